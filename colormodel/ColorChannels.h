@@ -15,15 +15,11 @@ inline uint32_t Pack(int r, int g, int b)
     return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
 }
 
-inline int ClampInt(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
+inline int ClampInt(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Truncates toward zero and clamps to 0..255; NaN gives 0. Clamping first keeps
 // the conversion to int defined for any input.
-template <typename Real>
-inline int TruncChannel(Real v)
+template <typename Real> inline int TruncChannel(Real v)
 {
     if (!(v > 0))
         return 0;
@@ -32,4 +28,4 @@ inline int TruncChannel(Real v)
     return static_cast<int>(v);
 }
 
-} // namespace colorchannels
+}  // namespace colorchannels

@@ -18,10 +18,7 @@ namespace {
 constexpr double kPi = 3.141592;
 constexpr double kInv180 = 0.005555555555555556;
 
-double Radians(double degrees)
-{
-    return degrees * kPi * kInv180;
-}
+double Radians(double degrees) { return degrees * kPi * kInv180; }
 
 // Distance from the centre to the edge of the colour triangle (corners at
 // radius 255 on hues 0, 120 and 240) along an integer hue.
@@ -59,8 +56,7 @@ int WebLevel(int v)
 }
 
 // Nearest display level; a value at the integer midpoint of two levels goes up.
-template <size_t N>
-int DisplayLevel(int v, const int (&levels)[N])
+template <size_t N> int DisplayLevel(int v, const int (&levels)[N])
 {
     v = ClampInt(v);
     int result = v;
@@ -73,7 +69,7 @@ int DisplayLevel(int v, const int (&levels)[N])
     return result;
 }
 
-} // namespace
+}  // namespace
 
 void ColorSystem::ConvertHsvSpace(double* x, double* y, int hue, eHsvMode mode) const
 {
@@ -133,10 +129,7 @@ int ColorSystem::ColorResemble(uint32_t color, const uint32_t* table, int count)
     return index;
 }
 
-uint32_t ColorSystem::To216WebColor(int r, int g, int b) const
-{
-    return Pack(WebLevel(r), WebLevel(g), WebLevel(b));
-}
+uint32_t ColorSystem::To216WebColor(int r, int g, int b) const { return Pack(WebLevel(r), WebLevel(g), WebLevel(b)); }
 
 uint32_t ColorSystem::To216WebColor(uint32_t color) const
 {
@@ -146,7 +139,7 @@ uint32_t ColorSystem::To216WebColor(uint32_t color) const
 uint32_t ColorSystem::ToH16BitWebColor(int r, int g, int b) const
 {
     return Pack(DisplayLevel(r, colormodeltables::kLevels5), DisplayLevel(g, colormodeltables::kLevels6),
-                DisplayLevel(b, colormodeltables::kLevels5));
+        DisplayLevel(b, colormodeltables::kLevels5));
 }
 
 uint32_t ColorSystem::ToH16BitWebColor(uint32_t color) const

@@ -3,17 +3,13 @@
 namespace {
 
 // Ordered comparisons are false for NaN, so a pair involving a NaN is equal.
-bool Differs(float a, float b)
-{
-    return a < b || a > b;
-}
+bool Differs(float a, float b) { return a < b || a > b; }
 
-} // namespace
+}  // namespace
 
-HLSINFO::HLSINFO() : hue(0), lightness(0), saturation(0) {}
+HLSINFO::HLSINFO() : hue(0), lightness(0), saturation(0) { }
 
-HLSINFO::HLSINFO(float hue, float lightness, float saturation)
-    : hue(hue), lightness(lightness), saturation(saturation)
+HLSINFO::HLSINFO(float hue, float lightness, float saturation) : hue(hue), lightness(lightness), saturation(saturation)
 {
 }
 
@@ -27,16 +23,12 @@ const HLSINFO& HLSINFO::operator=(const HLSINFO& other)
 
 bool HLSINFO::operator!=(const HLSINFO& other) const
 {
-    return Differs(hue, other.hue) || Differs(lightness, other.lightness)
-        || Differs(saturation, other.saturation);
+    return Differs(hue, other.hue) || Differs(lightness, other.lightness) || Differs(saturation, other.saturation);
 }
 
-HSVINFO::HSVINFO() : hue(0), saturation(0), value(0) {}
+HSVINFO::HSVINFO() : hue(0), saturation(0), value(0) { }
 
-HSVINFO::HSVINFO(float hue, float saturation, float value)
-    : hue(hue), saturation(saturation), value(value)
-{
-}
+HSVINFO::HSVINFO(float hue, float saturation, float value) : hue(hue), saturation(saturation), value(value) { }
 
 const HSVINFO& HSVINFO::operator=(const HSVINFO& other)
 {
@@ -48,14 +40,16 @@ const HSVINFO& HSVINFO::operator=(const HSVINFO& other)
 
 bool HSVINFO::operator!=(const HSVINFO& other) const
 {
-    return Differs(hue, other.hue) || Differs(saturation, other.saturation)
-        || Differs(value, other.value);
+    return Differs(hue, other.hue) || Differs(saturation, other.saturation) || Differs(value, other.value);
 }
 
-CMYKINFO::CMYKINFO() : cyan(0), magenta(0), yellow(0), black(0) {}
+CMYKINFO::CMYKINFO() : cyan(0), magenta(0), yellow(0), black(0) { }
 
 CMYKINFO::CMYKINFO(float cyan, float magenta, float yellow, float black)
-    : cyan(cyan), magenta(magenta), yellow(yellow), black(black)
+    : cyan(cyan),
+      magenta(magenta),
+      yellow(yellow),
+      black(black)
 {
 }
 

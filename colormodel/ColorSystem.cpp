@@ -37,7 +37,7 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(quotient);
 }
 
-} // namespace
+}  // namespace
 
 ColorSystem::ColorSystem() = default;
 ColorSystem::ColorSystem(const ColorSystem& other) = default;
@@ -58,8 +58,8 @@ HLSINFO ColorSystem::RgbToHls(int r, int g, int b, float scale) const
     // below could be zero.
     if (mx != mn) {
         const float delta = static_cast<float>(mx - mn);
-        saturation = lightness <= 0.5f ? delta / static_cast<float>(mx + mn)
-                                       : delta / static_cast<float>(510 - (mx + mn));
+        saturation =
+            lightness <= 0.5f ? delta / static_cast<float>(mx + mn) : delta / static_cast<float>(510 - (mx + mn));
         if (r == mx)
             hue = 60.0f * static_cast<float>(g - b) / delta;
         if (g == mx)
@@ -230,7 +230,7 @@ float PlainHueOfNoteHue(const ColorSystem& system, float noteHue)
     return system.RgbToHls(Red(c), Green(c), Blue(c), 255.0f).hue;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t ColorSystem::HHlsToRgb(float noteHue, float lightness, float saturation, float scale) const
 {
@@ -273,14 +273,11 @@ CMYKINFO ColorSystem::RgbToCmyk(int r, int g, int b) const
     const float k = std::min({c, m, y});
     if (k == 1.0f)
         return CMYKINFO(0.0f, 0.0f, 0.0f, 100.0f);
-    return CMYKINFO((c - k) / (1.0f - k) * 100.0f, (m - k) / (1.0f - k) * 100.0f,
-                    (y - k) / (1.0f - k) * 100.0f, k * 100.0f);
+    return CMYKINFO(
+        (c - k) / (1.0f - k) * 100.0f, (m - k) / (1.0f - k) * 100.0f, (y - k) / (1.0f - k) * 100.0f, k * 100.0f);
 }
 
-CMYKINFO ColorSystem::RgbToCmyk(uint32_t color) const
-{
-    return RgbToCmyk(Red(color), Green(color), Blue(color));
-}
+CMYKINFO ColorSystem::RgbToCmyk(uint32_t color) const { return RgbToCmyk(Red(color), Green(color), Blue(color)); }
 
 uint32_t ColorSystem::CmykToRgb(float c, float m, float y, float k) const
 {

@@ -20,16 +20,16 @@
 class CONSONA_API ColorSystem {
 public:
     enum eColorMode : int {
-        cmNoteHue = 0,       // note hue (RgbToHHls, scale 255)
-        cmLightness = 1,     // HLS lightness 0..255 (RgbToHHls)
-        cmHlsSaturation = 2, // HLS saturation 0..255 (RgbToHHls)
-        cmHsvSaturation = 3, // HSV saturation 0..255 (RgbToHHsv)
-        cmValue = 4,         // HSV value 0..255 (RgbToHHsv)
-        cmCyan = 5,          // percent (RgbToCmyk)
+        cmNoteHue = 0,        // note hue (RgbToHHls, scale 255)
+        cmLightness = 1,      // HLS lightness 0..255 (RgbToHHls)
+        cmHlsSaturation = 2,  // HLS saturation 0..255 (RgbToHHls)
+        cmHsvSaturation = 3,  // HSV saturation 0..255 (RgbToHHsv)
+        cmValue = 4,          // HSV value 0..255 (RgbToHHsv)
+        cmCyan = 5,           // percent (RgbToCmyk)
         cmMagenta = 6,
         cmYellow = 7,
         cmBlack = 8,
-        cmHue = 9,           // plain HLS hue in degrees (RgbToHls, no state change)
+        cmHue = 9,  // plain HLS hue in degrees (RgbToHls, no state change)
     };
 
     enum eHsvMode : int {
@@ -85,8 +85,8 @@ public:
     uint32_t ToH16BitWebColor(int r, int g, int b) const;
     uint32_t ToH16BitWebColor(uint32_t color) const;
 
-    HLSINFO lastHls; // plain HLS of the last RgbToHHls
-    HSVINFO lastHsv; // plain HSV of the last RgbToHHsv
+    HLSINFO lastHls;  // plain HLS of the last RgbToHHls
+    HSVINFO lastHsv;  // plain HSV of the last RgbToHHsv
 
 private:
     void ConvertHsvSpace(double* x, double* y, int hue, eHsvMode mode) const;

@@ -92,15 +92,11 @@ double ToChannel(double c)
     return scaled > 255.0 ? 255.0 : scaled;
 }
 
-double BaseFrequency(int octave)
-{
-    return std::pow(2.0, octave - 1) * kOctaveOneC;
-}
+double BaseFrequency(int octave) { return std::pow(2.0, octave - 1) * kOctaveOneC; }
 
-} // namespace
+}  // namespace
 
-ConsonaSystem::ConsonaSystem()
-    : pitch(0), octaveFraction(0), notePosition(0), lightness(0), red(0), green(0), blue(0)
+ConsonaSystem::ConsonaSystem() : pitch(0), octaveFraction(0), notePosition(0), lightness(0), red(0), green(0), blue(0)
 {
 }
 
@@ -161,8 +157,8 @@ void ConsonaSystem::GetRGB(double frequency, unsigned char* r, unsigned char* g,
     *b = static_cast<unsigned char>(blue);
 }
 
-void ConsonaSystem::GetRGB(unsigned char octave, unsigned char note, unsigned char* r, unsigned char* g,
-                           unsigned char* b)
+void ConsonaSystem::GetRGB(
+    unsigned char octave, unsigned char note, unsigned char* r, unsigned char* g, unsigned char* b)
 {
     double frequency;
     GetNoteToFreq(octave, note, &frequency);
@@ -174,8 +170,8 @@ void ConsonaSystem::GetNoteToFreq(unsigned char octave, unsigned char note, doub
     // The twelfth is the single-precision one, the product is formed in double:
     // A of octave 5 comes out as 440.0000068 Hz.
     constexpr float twelfth = 0.083333336f;
-    *frequency = std::pow(2.0, static_cast<double>(note) * static_cast<double>(twelfth))
-        * std::pow(2.0, static_cast<int>(octave) - 1) * kOctaveOneC;
+    *frequency = std::pow(2.0, static_cast<double>(note) * static_cast<double>(twelfth)) *
+        std::pow(2.0, static_cast<int>(octave) - 1) * kOctaveOneC;
 }
 
 void ConsonaSystem::GetFreqToNote(float frequency, int* octave, int* note, int steps)
@@ -197,7 +193,4 @@ void ConsonaSystem::GetFreqToNote(float frequency, int* octave, int* note, int s
     *note = n;
 }
 
-float ConsonaSystem::GetBaseFreqFmOctave(int octave)
-{
-    return static_cast<float>(BaseFrequency(octave));
-}
+float ConsonaSystem::GetBaseFreqFmOctave(int octave) { return static_cast<float>(BaseFrequency(octave)); }

@@ -29,19 +29,19 @@ public:
 
     // Colour of a frequency in Hz; updates the state.
     void GetRGB(double frequency, unsigned char* red, unsigned char* green, unsigned char* blue);
-    void GetRGB(unsigned char octave, unsigned char note, unsigned char* red, unsigned char* green,
-                unsigned char* blue);
+    void GetRGB(
+        unsigned char octave, unsigned char note, unsigned char* red, unsigned char* green, unsigned char* blue);
 
     void GetNoteToFreq(unsigned char octave, unsigned char note, double* frequency);
     // Octave and note index of a frequency, the octave split into steps parts;
     // the note is always within 0..steps-1.
     void GetFreqToNote(float frequency, int* octave, int* note, int steps);
 
-    double pitch;          // log2(frequency) + log2(0.9789675)
-    double octaveFraction; // pitch minus its integer part
-    double notePosition;   // 12 * octaveFraction
-    int32_t lightness;     // lightness parameter of the frequency
-    double red;            // channel values 0..255 from the wheel
+    double pitch;           // log2(frequency) + log2(0.9789675)
+    double octaveFraction;  // pitch minus its integer part
+    double notePosition;    // 12 * octaveFraction
+    int32_t lightness;      // lightness parameter of the frequency
+    double red;             // channel values 0..255 from the wheel
     double green;
     double blue;
 

@@ -14,23 +14,21 @@ namespace {
 
 // Grey level that a monitor of gamma 1.00 + 0.05 p shows at half the
 // luminance of white, rounded for the swatches of the gamma test.
-constexpr int kTestLevels[kGammaSliderMax + 1] = {
-    127, 131, 135, 139, 143, 146, 149, 152, 155, 158, 160, 163, 165, 167, 169, 171, 173, 175,
-    177, 178, 180, 182, 183, 184, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 197};
+constexpr int kTestLevels[kGammaSliderMax + 1] = {127, 131, 135, 139, 143, 146, 149, 152, 155, 158, 160, 163, 165, 167,
+    169, 171, 173, 175, 177, 178, 180, 182, 183, 184, 186, 187, 188, 190, 191, 192, 193, 194, 195, 196, 197};
 
 constexpr int kTemperatures[kWhitePointCount] = {5000, 5500, 6500, 7500, 9300};
 const char* const kWhitePointNames[kWhitePointCount] = {"5000K", "5500K", "6500K", "7500K", "9300K"};
-const char* const kWhitePointItems[kWhitePointCount] = {
-    "5000\xcb\x9aK (warm white)", "5500\xcb\x9aK", "6500\xcb\x9aK (daylight)", "7500\xcb\x9aK",
-    "9300\xcb\x9aK (cool white)"};
+const char* const kWhitePointItems[kWhitePointCount] = {"5000\xcb\x9aK (warm white)", "5500\xcb\x9aK",
+    "6500\xcb\x9aK (daylight)", "7500\xcb\x9aK", "9300\xcb\x9aK (cool white)"};
 
 const GammaPreset kPresets[3] = {
     {{2.5, 2.65, 1.55}, {30, 33, 11}},
     {{1.8, 1.8, 1.8}, {16, 16, 16}},
     {{2.2, 2.2, 2.2}, {24, 24, 24}},
 };
-const char* const kPresetItems[kGammaPresetCount] = {"Default Gamma", "Macintosh Default - 1.8",
-                                                     "Windows Default - 2.2", "UserGamma"};
+const char* const kPresetItems[kGammaPresetCount] = {
+    "Default Gamma", "Macintosh Default - 1.8", "Windows Default - 2.2", "UserGamma"};
 
 // Default primaries (sRGB / ITU-R BT.709) and white (D65) as xyz chromaticities.
 constexpr double kDefaultPrimaries[3][3] = {{0.64, 0.33, 0.03}, {0.30, 0.60, 0.10}, {0.15, 0.06, 0.79}};
@@ -41,21 +39,19 @@ constexpr size_t kMaxProfileSize = 64u << 20;
 
 uint32_t BigEndian32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+        static_cast<uint32_t>(p[3]);
 }
 
 void PutLittle(uint8_t*& p, uint64_t v, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        *p++ = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < bytes; ++i) *p++ = static_cast<uint8_t>(v >> (8 * i));
 }
 
 uint64_t GetLittle(const uint8_t*& p, int bytes)
 {
     uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint64_t>(*p++) << (8 * i);
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(*p++) << (8 * i);
     return v;
 }
 
@@ -80,22 +76,13 @@ std::string FileNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void AddNote(std::string& notes, const std::string& note)
-{
-    notes += notes.empty() ? note : "; " + note;
-}
+void AddNote(std::string& notes, const std::string& note) { notes += notes.empty() ? note : "; " + note; }
 
-} // namespace
+}  // namespace
 
-double TableGamma(int p)
-{
-    return 1.00 + 0.05 * std::clamp(p, 0, kGammaSliderMax);
-}
+double TableGamma(int p) { return 1.00 + 0.05 * std::clamp(p, 0, kGammaSliderMax); }
 
-int TestLevel(int p)
-{
-    return kTestLevels[std::clamp(p, 0, kGammaSliderMax)];
-}
+int TestLevel(int p) { return kTestLevels[std::clamp(p, 0, kGammaSliderMax)]; }
 
 Chromaticity WhitePointOfTemperature(double t)
 {
@@ -106,20 +93,11 @@ Chromaticity WhitePointOfTemperature(double t)
     return c;
 }
 
-int WhitePointTemperature(int index)
-{
-    return index >= 0 && index < kWhitePointCount ? kTemperatures[index] : 0;
-}
+int WhitePointTemperature(int index) { return index >= 0 && index < kWhitePointCount ? kTemperatures[index] : 0; }
 
-const char* WhitePointName(int index)
-{
-    return index >= 0 && index < kWhitePointCount ? kWhitePointNames[index] : "";
-}
+const char* WhitePointName(int index) { return index >= 0 && index < kWhitePointCount ? kWhitePointNames[index] : ""; }
 
-const char* WhitePointItem(int index)
-{
-    return index >= 0 && index < kWhitePointCount ? kWhitePointItems[index] : "";
-}
+const char* WhitePointItem(int index) { return index >= 0 && index < kWhitePointCount ? kWhitePointItems[index] : ""; }
 
 bool GammaPresetOf(int index, GammaPreset& preset)
 {
@@ -129,10 +107,7 @@ bool GammaPresetOf(int index, GammaPreset& preset)
     return true;
 }
 
-const char* GammaPresetItem(int index)
-{
-    return index >= 0 && index < kGammaPresetCount ? kPresetItems[index] : "";
-}
+const char* GammaPresetItem(int index) { return index >= 0 && index < kGammaPresetCount ? kPresetItems[index] : ""; }
 
 std::string ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out)
 {
@@ -226,11 +201,9 @@ std::string MonitorState::ComputeMatrices(const XyzValue primaries[3], const Chr
 
 double MonitorState::Luminance(uint32_t color) const
 {
-    const double channels[3] = {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                                ((color >> 16) & 0xFF) / 255.0};
+    const double channels[3] = {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0};
     double y = 0;
-    for (int i = 0; i < 3; ++i)
-        y += weights[i] * std::pow(channels[i], gammas[i]);
+    for (int i = 0; i < 3; ++i) y += weights[i] * std::pow(channels[i], gammas[i]);
     return y;
 }
 
@@ -282,17 +255,14 @@ bool MonitorState::ApplyGammaPreset(int index)
 
 void MonitorState::TakeWeightsFromWhiteScale()
 {
-    for (int i = 0; i < 3; ++i)
-        weights[i] = whiteScale.Get(i, 0);
+    for (int i = 0; i < 3; ++i) weights[i] = whiteScale.Get(i, 0);
 }
 
 std::string EncodeMonitorFile(const MonitorState& state, uint8_t* out)
 {
     uint8_t* p = out;
-    for (double g : state.gammas)
-        PutDouble(p, g);
-    for (double w : state.weights)
-        PutDouble(p, w);
+    for (double g : state.gammas) PutDouble(p, g);
+    for (double w : state.weights) PutDouble(p, w);
     const MonitorSettings& s = state.settings;
     PutLittle(p, s.whitePoint, 1);
     PutLittle(p, s.gammaPreset, 1);
@@ -314,15 +284,13 @@ std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& st
         std::copy(defaults.weights, defaults.weights + 3, state.weights);
         state.settings = defaults.settings;
         return "file of " + std::to_string(size) + " bytes is shorter than " + std::to_string(kMonitorFileSize) +
-               ": defaults used";
+            ": defaults used";
     }
     std::string notes;
     const uint8_t* p = data;
     double gammas[3], weights[3];
-    for (double& g : gammas)
-        g = GetDouble(p);
-    for (double& w : weights)
-        w = GetDouble(p);
+    for (double& g : gammas) g = GetDouble(p);
+    for (double& w : weights) w = GetDouble(p);
     for (int i = 0; i < 3; ++i) {
         if (std::isfinite(gammas[i]) && gammas[i] > 0 && gammas[i] <= 10) {
             state.gammas[i] = gammas[i];
@@ -331,11 +299,10 @@ std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& st
             AddNote(notes, "gamma " + std::to_string(i) + " out of range");
         }
     }
-    const bool weightsUsable = std::all_of(weights, weights + 3, [](double w) {
-        return std::isfinite(w) && w >= 0 && w <= 100;
-    });
-    std::copy(weightsUsable ? weights : defaults.weights, (weightsUsable ? weights : defaults.weights) + 3,
-              state.weights);
+    const bool weightsUsable =
+        std::all_of(weights, weights + 3, [](double w) { return std::isfinite(w) && w >= 0 && w <= 100; });
+    std::copy(
+        weightsUsable ? weights : defaults.weights, (weightsUsable ? weights : defaults.weights) + 3, state.weights);
     if (!weightsUsable)
         AddNote(notes, "luminance weights out of range");
 
@@ -343,8 +310,7 @@ std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& st
     s.whitePoint = static_cast<uint8_t>(GetLittle(p, 1));
     s.gammaPreset = static_cast<uint8_t>(GetLittle(p, 1));
     int32_t* ints[5] = {&s.singleGamma, &s.redSlider, &s.greenSlider, &s.blueSlider, &s.singleSlider};
-    for (int32_t* v : ints)
-        *v = static_cast<int32_t>(static_cast<uint32_t>(GetLittle(p, 4)));
+    for (int32_t* v : ints) *v = static_cast<int32_t>(static_cast<uint32_t>(GetLittle(p, 4)));
     const MonitorSettings& d = defaults.settings;
     if (s.whitePoint >= kWhitePointCount) {
         AddNote(notes, "white point index " + std::to_string(s.whitePoint) + " out of range");

@@ -16,10 +16,10 @@
 // 1024-byte zero-terminated profile file name (no folder).
 
 struct MonitorSettings {
-    uint8_t whitePoint = 2;     // 0..4: 5000, 5500, 6500, 7500, 9300 K
-    uint8_t gammaPreset = 0;    // 0..3: default, Macintosh, Windows, user
-    int32_t singleGamma = 0;    // 0 or 1
-    int32_t redSlider = 25;     // slider positions 0..34
+    uint8_t whitePoint = 2;   // 0..4: 5000, 5500, 6500, 7500, 9300 K
+    uint8_t gammaPreset = 0;  // 0..3: default, Macintosh, Windows, user
+    int32_t singleGamma = 0;  // 0 or 1
+    int32_t redSlider = 25;   // slider positions 0..34
     int32_t greenSlider = 31;
     int32_t blueSlider = 4;
     int32_t singleSlider = 0;

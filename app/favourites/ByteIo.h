@@ -10,8 +10,15 @@
 class ByteWriter {
 public:
     void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    void U16Be(uint16_t v) { U8(static_cast<uint8_t>(v >> 8)); U8(static_cast<uint8_t>(v)); }
-    void U32(uint32_t v) { for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i))); }
+    void U16Be(uint16_t v)
+    {
+        U8(static_cast<uint8_t>(v >> 8));
+        U8(static_cast<uint8_t>(v));
+    }
+    void U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+    }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
     void F64(double v)
@@ -39,7 +46,7 @@ private:
 // so a short or damaged file can never be read past its end.
 class ByteReader {
 public:
-    explicit ByteReader(std::string_view data) : data_(data) {}
+    explicit ByteReader(std::string_view data) : data_(data) { }
 
     std::size_t Offset() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }

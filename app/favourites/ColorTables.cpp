@@ -19,7 +19,7 @@ const int kListSystems[kColorSystemListSize] = {kNoReferenceSystem, kPantone, kN
 int32_t ReadInt32(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 int MaxEntries(int blockIndex)
@@ -27,7 +27,7 @@ int MaxEntries(int blockIndex)
     return blockIndex < kReferenceSystemCount ? kNameTableSize[blockIndex] : kMaxPaletteEntries;
 }
 
-} // namespace
+}  // namespace
 
 const char* ReferenceColorName(int system, int k)
 {
@@ -46,10 +46,7 @@ const char* ReferenceSystemTitle(int system)
     return system >= 0 && system < kReferenceSystemCount ? kSystemTitles[system] : "";
 }
 
-const char* ColorSystemListItem(int item)
-{
-    return item >= 0 && item < kColorSystemListSize ? kListItems[item] : "";
-}
+const char* ColorSystemListItem(int item) { return item >= 0 && item < kColorSystemListSize ? kListItems[item] : ""; }
 
 int SystemOfListItem(int item)
 {
@@ -69,7 +66,7 @@ std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInd
         const int32_t count = ReadInt32(data + 4 * b);
         if (count < 0 || count > MaxEntries(b))
             return "block " + std::to_string(b) + " claims " + std::to_string(count) + " entries (0.." +
-                   std::to_string(MaxEntries(b)) + " allowed)";
+                std::to_string(MaxEntries(b)) + " allowed)";
         if (b == blockIndex) {
             wantedOffset = offset;
             wantedCount = count;
@@ -78,7 +75,7 @@ std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInd
     }
     if (offset > size)
         return "file of " + std::to_string(size) + " bytes is shorter than the " + std::to_string(offset) +
-               " bytes its counts need";
+            " bytes its counts need";
     out.resize(static_cast<size_t>(wantedCount));
     const uint8_t* p = data + wantedOffset;
     for (auto& color : out) {
@@ -88,8 +85,7 @@ std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInd
     return {};
 }
 
-ColorTables::ColorTables(const ColorSystem& colors, std::string path)
-    : colorSystem(colors), dataPath(std::move(path))
+ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSystem(colors), dataPath(std::move(path))
 {
 }
 
@@ -167,24 +163,20 @@ void ColorTables::SimulateScheme(int mode, uint32_t* colors, int count)
         if (palette.empty())
             return;
     }
-    for (int i = 0; i < count; ++i)
-        colors[i] = SimulateColor(mode, colors[i], palette);
+    for (int i = 0; i < count; ++i) colors[i] = SimulateColor(mode, colors[i], palette);
 }
 
 uint32_t ColorTables::SimulateColor(int mode, uint32_t color, const std::vector<uint32_t>& palette) const
 {
     switch (mode) {
-    case kSimulateWebSafe:
-        return colorSystem.To216WebColor(color);
-    case kSimulateHighColor:
-        return colorSystem.ToH16BitWebColor(color);
+    case kSimulateWebSafe: return colorSystem.To216WebColor(color);
+    case kSimulateHighColor: return colorSystem.ToH16BitWebColor(color);
     case kSimulatePaletteA:
     case kSimulatePaletteB:
         if (palette.empty())
             return color;
         return palette[static_cast<size_t>(
             colorSystem.ColorResemble(color, palette.data(), static_cast<int>(palette.size())))];
-    default:
-        return color;
+    default: return color;
     }
 }

@@ -31,9 +31,9 @@ enum ColorReferenceSystem : int {
 
 enum DisplaySimulation : int {
     kSimulateWebSafe = 0,
-    kSimulatePaletteA = 1,  // block 6
-    kSimulatePaletteB = 2,  // block 5
-    kSimulateHighColor = 3, // 16-bit colour
+    kSimulatePaletteA = 1,   // block 6
+    kSimulatePaletteB = 2,   // block 5
+    kSimulateHighColor = 3,  // 16-bit colour
     kSimulateNone = 4,
 };
 
@@ -111,5 +111,4 @@ private:
 // Parses a whole "ColorSystem.csd" image: checks the counts against the name
 // tables and the byte size and copies block blockIndex (0..6) to out. Returns
 // "" on success, else what is wrong. Used by ColorTables and by the tools.
-std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex,
-                                  std::vector<uint32_t>& out);
+std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out);

@@ -8,20 +8,20 @@
 #include "ui/Window.h"
 
 class CFavorite : public ui::Window {
- public:
-  // Before the program closes: may ask to save the favourites. True: go on.
-  bool QueryClose() { return true; }
-  // Opens `path` when it is a favourites file (".fsp"); other files are left alone.
-  bool OpenIfFavourites(const std::string& path);
-  void ScrollToFirst() {}
-  void Reset() {}
-  bool HasSelection() const { return false; }
-  bool ClipboardFilled() const { return false; }
-  const std::string& LastOpened() const { return lastOpened_; }
+public:
+    // Before the program closes: may ask to save the favourites. True: go on.
+    bool QueryClose() { return true; }
+    // Opens `path` when it is a favourites file (".fsp"); other files are left alone.
+    bool OpenIfFavourites(const std::string& path);
+    void ScrollToFirst() { }
+    void Reset() { }
+    bool HasSelection() const { return false; }
+    bool ClipboardFilled() const { return false; }
+    const std::string& LastOpened() const { return lastOpened_; }
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
 
- private:
-  std::string lastOpened_;
+private:
+    std::string lastOpened_;
 };

@@ -7,11 +7,9 @@ const char* FavoriteList::MessageText(Status status)
 {
     switch (status) {
     case Status::Ok: return "";
-    case Status::LimitReached:
-        return "The maximum coloration number that can be saved in an fsp file is 50.";
+    case Status::LimitReached: return "The maximum coloration number that can be saved in an fsp file is 50.";
     case Status::EmptyName: return "Insert a name of the coloration.";
-    case Status::NameTaken:
-        return "The same coloration name already exists.\nInsert a new name of the coloration.";
+    case Status::NameTaken: return "The same coloration name already exists.\nInsert a new name of the coloration.";
     case Status::NoSelection: return "Select a coloration first.";
     case Status::NothingToPaste: return "There is no coloration to paste.";
     }
@@ -50,8 +48,7 @@ FavoriteList::Status FavoriteList::Insert(FavoriteScheme scheme, int position)
 
 bool FavoriteList::Contains(const std::string& name) const
 {
-    return std::any_of(schemes_.begin(), schemes_.end(),
-                       [&](const FavoriteScheme& s) { return s.name == name; });
+    return std::any_of(schemes_.begin(), schemes_.end(), [&](const FavoriteScheme& s) { return s.name == name; });
 }
 
 void FavoriteList::ReplaceByName(const FavoriteScheme& scheme)
@@ -135,10 +132,7 @@ FavoriteList::Status FavoriteList::Cut()
     return Status::Ok;
 }
 
-bool FavoriteList::CanPaste() const
-{
-    return !clipboard_.empty() && clipboard_.front().count >= 1;
-}
+bool FavoriteList::CanPaste() const { return !clipboard_.empty() && clipboard_.front().count >= 1; }
 
 FavoriteList::Status FavoriteList::Paste()
 {
@@ -183,8 +177,7 @@ FavoriteList::Status FavoriteList::Delete()
     std::vector<int> doomed = multi_;
     doomed.push_back(focused_);
     std::sort(doomed.begin(), doomed.end(), std::greater<>());
-    for (int row : doomed)
-        schemes_.erase(schemes_.begin() + row);
+    for (int row : doomed) schemes_.erase(schemes_.begin() + row);
     selected_ = false;
     multi_.clear();
     if (schemes_.empty())
@@ -213,8 +206,7 @@ std::vector<FavoriteScheme> FavoriteList::ExportSelection() const
     if (!HasSelection())
         return out;
     out.push_back(schemes_[focused_]);
-    for (int row : multi_)
-        out.push_back(schemes_[row]);
+    for (int row : multi_) out.push_back(schemes_[row]);
     return out;
 }
 

@@ -24,4 +24,4 @@ FileResult Decode(std::string_view bytes, std::vector<FavoriteScheme>& schemes);
 FileResult Save(const std::string& path, const std::vector<FavoriteScheme>& schemes);
 FileResult Load(const std::string& path, std::vector<FavoriteScheme>& schemes);
 
-} // namespace FspFile
+}  // namespace FspFile

@@ -33,7 +33,7 @@ std::size_t ExtensionDot(const std::string& path)
     return dot;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Format> FormatOf(const std::string& path)
 {
@@ -57,8 +57,8 @@ std::string ExportFileName(const std::string& typed, Format format)
     return base;
 }
 
-FileResult Render(const std::string& path, const std::vector<FavoriteScheme>& schemes,
-                  const Context& context, std::string& bytes)
+FileResult Render(
+    const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context, std::string& bytes)
 {
     const std::optional<Format> format = FormatOf(path);
     if (!format)
@@ -67,8 +67,7 @@ FileResult Render(const std::string& path, const std::vector<FavoriteScheme>& sc
     case Format::Aco:
         // The swatch count is a 16-bit field.
         if (schemes.size() > 0xFFFF / 16)
-            return FileResult::Failure("too many schemes for a Photoshop palette: "
-                                       + std::to_string(schemes.size()));
+            return FileResult::Failure("too many schemes for a Photoshop palette: " + std::to_string(schemes.size()));
         bytes = PaletteWriters::Aco(schemes);
         break;
     case Format::PspPalette: bytes = PaletteWriters::PspPalette(schemes); break;
@@ -84,8 +83,7 @@ FileResult Render(const std::string& path, const std::vector<FavoriteScheme>& sc
     return FileResult::Success();
 }
 
-FileResult Export(const std::string& path, const std::vector<FavoriteScheme>& schemes,
-                  const Context& context)
+FileResult Export(const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context)
 {
     std::string bytes;
     if (FileResult r = Render(path, schemes, context, bytes); !r)
@@ -101,4 +99,4 @@ std::tm LocalNow()
     return local;
 }
 
-} // namespace PaletteExport
+}  // namespace PaletteExport

@@ -41,14 +41,13 @@ struct Context {
 };
 
 // The bytes of `path`'s format, or a reason why there are none.
-FileResult Render(const std::string& path, const std::vector<FavoriteScheme>& schemes,
-                  const Context& context, std::string& bytes);
+FileResult Render(
+    const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context, std::string& bytes);
 
 // Renders and saves; the old file survives any failure.
-FileResult Export(const std::string& path, const std::vector<FavoriteScheme>& schemes,
-                  const Context& context);
+FileResult Export(const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context);
 
 // The local time now, for Context::now.
 std::tm LocalNow();
 
-} // namespace PaletteExport
+}  // namespace PaletteExport

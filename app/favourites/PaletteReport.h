@@ -32,5 +32,5 @@ public:
 // The readable palette information report (".cpi"): the favourites file, the
 // monitor settings, then every colour of every scheme in RGB, L*a*b*, CMYK,
 // hexadecimal and the five named systems. CR LF line ends, C-locale numbers.
-std::string PaletteReport(const std::vector<FavoriteScheme>& schemes,
-                          const std::string& favoritesPath, const ReportColorSource& source);
+std::string PaletteReport(
+    const std::vector<FavoriteScheme>& schemes, const std::string& favoritesPath, const ReportColorSource& source);

@@ -34,7 +34,7 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string Aco(const Schemes& schemes)
 {
@@ -71,16 +71,14 @@ std::string PspPalette(const Schemes& schemes)
             Append(out, "%d %d %d\r\n", Red(c), Green(c), Blue(c));
         }
     }
-    for (std::size_t i = kLinesPerScheme * schemes.size(); i < lines; ++i)
-        Line(out, "0 0 0");
+    for (std::size_t i = kLinesPerScheme * schemes.size(); i < lines; ++i) Line(out, "0 0 0");
     return out;
 }
 
 std::string PainterTxt(const Schemes& schemes)
 {
     int total = 0;
-    for (const FavoriteScheme& s : schemes)
-        total += ColorCount(s);
+    for (const FavoriteScheme& s : schemes) total += ColorCount(s);
     std::string out;
     Line(out, "ROWS 1");
     Append(out, "COLS %d\r\n", total);
@@ -110,8 +108,7 @@ std::string Cpl(const Schemes& schemes, const std::string& path)
     out.U8(0xDC);
     out.U8(static_cast<uint8_t>(name.size()));
     out.Bytes(name);
-    for (uint8_t b : {0xFA, 0x01, 0x05, 0x00, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00})
-        out.U8(b);
+    for (uint8_t b : {0xFA, 0x01, 0x05, 0x00, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00}) out.U8(b);
     for (const FavoriteScheme& s : schemes) {
         const int count = ColorCount(s);
         for (int k = 0; k < 10; ++k) {
@@ -120,12 +117,10 @@ std::string Cpl(const Schemes& schemes, const std::string& path)
             out.U8(static_cast<uint8_t>(Green(c)));
             out.U8(static_cast<uint8_t>(Red(c)));
             out.U8(0);
-            for (uint8_t b : {0x00, 0x05, 0x00, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00})
-                out.U8(b);
+            for (uint8_t b : {0x00, 0x05, 0x00, 0x05, 0x05, 0x00, 0x00, 0x00, 0x00}) out.U8(b);
         }
     }
-    for (int i = 0; i < 3; ++i)
-        out.U8(0);
+    for (int i = 0; i < 3; ++i) out.U8(0);
     return std::move(out.Data());
 }
 
@@ -133,11 +128,10 @@ std::string IllustratorFraction(int channel)
 {
     const float fraction = static_cast<float>(channel) * 0.003921569f;
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(fraction),
-                                   std::chars_format::fixed, 6).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(fraction), std::chars_format::fixed, 6).ptr;
     std::string text(buffer, end);
-    while (!text.empty() && text.back() == '0')
-        text.pop_back();
+    while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.')
         text.pop_back();
     return text;
@@ -147,8 +141,8 @@ std::string IllustratorDate(const std::tm& now)
 {
     const int hour12 = now.tm_hour % 12 == 0 ? 12 : now.tm_hour % 12;
     std::string out;
-    Append(out, "%d/%d/%d %d:%02d %s", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, hour12,
-           now.tm_min, now.tm_hour < 12 ? "AM" : "PM");
+    Append(out, "%d/%d/%d %d:%02d %s", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, hour12, now.tm_min,
+        now.tm_hour < 12 ? "AM" : "PM");
     return out;
 }
 
@@ -167,8 +161,7 @@ void AiPalette(std::string& out, const Schemes& schemes)
         const int count = ColorCount(s);
         for (int i = 0; i < count; ++i) {
             const int r = Red(s.colors[i]), g = Green(s.colors[i]), b = Blue(s.colors[i]);
-            Line(out, IllustratorFraction(r) + " " + IllustratorFraction(g) + " "
-                          + IllustratorFraction(b) + " Xa");
+            Line(out, IllustratorFraction(r) + " " + IllustratorFraction(g) + " " + IllustratorFraction(b) + " Xa");
             Append(out, "(%02X%02X%02X %d, %d, %d) Pc\r\n", r, g, b, r, g, b);
         }
         if (k + 1 == schemes.size())
@@ -182,7 +175,7 @@ void AiPalette(std::string& out, const Schemes& schemes)
     Line(out, "%AI5_EndPalette");
 }
 
-} // namespace
+}  // namespace
 
 std::string Illustrator(const Schemes& schemes, const std::string& path, const std::tm& now)
 {
@@ -208,7 +201,8 @@ std::string Illustrator(const Schemes& schemes, const std::string& path, const s
     Line(out, "%AI7_ImageSettings: 0");
     Line(out, "%%RGBProcessColor: 0 0 0 ([Registration])");
     Line(out, "%%AI6_ColorSeparationSet: 1 1 (AI6 Default Color Separation Set)");
-    Line(out, "%%+ Options: 1 16 0 1 0 1 0 0 0 0 1 1 1 8.504 0 0 0 0 0 0 0 0 -1 -1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 0 1 2 3 4");
+    Line(out,
+        "%%+ Options: 1 16 0 1 0 1 0 0 0 0 1 1 1 8.504 0 0 0 0 0 0 0 0 -1 -1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 0 1 2 3 4");
     Line(out, "%%+ PPD: 1 21 0 0 60 45 2 2 1 0 0 1 0 0 0 0 0 0 0 0 3 3 ()");
     Line(out, "%AI3_TemplateBox: 298.5 420.3896 298.5 420.3896");
     Line(out, "%AI3_TileBox: 0 0 592 840");
@@ -236,4 +230,4 @@ std::string Illustrator(const Schemes& schemes, const std::string& path, const s
     return out;
 }
 
-} // namespace PaletteWriters
+}  // namespace PaletteWriters

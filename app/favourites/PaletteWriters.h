@@ -34,4 +34,4 @@ std::string IllustratorFraction(int channel);
 // "%#m/%#d/%Y %#I:%M %p" in the C locale: "3/7/2026 9:05 PM".
 std::string IllustratorDate(const std::tm& now);
 
-} // namespace PaletteWriters
+}  // namespace PaletteWriters

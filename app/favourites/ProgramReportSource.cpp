@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-ProgramReportSource::ProgramReportSource(const ColorSystem& colorSystem, ColorTables& tables,
-                                         const MonitorState& monitor)
-    : colorSystem_(colorSystem), tables_(tables), monitor_(monitor)
+ProgramReportSource::ProgramReportSource(
+    const ColorSystem& colorSystem, ColorTables& tables, const MonitorState& monitor)
+    : colorSystem_(colorSystem),
+      tables_(tables),
+      monitor_(monitor)
 {
 }
 
@@ -23,16 +25,15 @@ std::array<double, 3> ProgramReportSource::Gammas() const
 
 std::array<double, 3> ProgramReportSource::Lab(uint32_t color) const
 {
-    const int channels[3] = {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                             static_cast<int>((color >> 16) & 0xFF)};
+    const int channels[3] = {
+        static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF)};
     double linear[3];
     for (int i = 0; i < 3; ++i)
         linear[i] = std::pow(channels[i] / 255.0, monitor_.gammas[i]) * monitor_.whiteScale.Get(i, 0);
     double xyz[3];
     for (int row = 0; row < 3; ++row) {
         xyz[row] = 0;
-        for (int i = 0; i < 3; ++i)
-            xyz[row] += monitor_.toXyz.Get(row, i) * linear[i];
+        for (int i = 0; i < 3; ++i) xyz[row] += monitor_.toXyz.Get(row, i) * linear[i];
     }
     const double x = xyz[0] / monitor_.white[0];
     const double y = xyz[1] / monitor_.white[1];
@@ -59,7 +60,8 @@ namespace {
 class StandaloneReportSource : public ReportColorSource {
 public:
     StandaloneReportSource(const std::string& setupFolder, std::string* note)
-        : tables_(colorSystem_, setupFolder + "/ColorSystem.csd"), source_(colorSystem_, tables_, monitor_)
+        : tables_(colorSystem_, setupFolder + "/ColorSystem.csd"),
+          source_(colorSystem_, tables_, monitor_)
     {
         std::string problem;
         if (!monitor_.ReadSettings(setupFolder, &problem) && note)
@@ -73,10 +75,7 @@ public:
     std::array<double, 3> Gammas() const override { return source_.Gammas(); }
     std::array<double, 3> Lab(uint32_t color) const override { return source_.Lab(color); }
     std::array<float, 4> Cmyk(uint32_t color) const override { return source_.Cmyk(color); }
-    std::string NearestName(System system, uint32_t color) const override
-    {
-        return source_.NearestName(system, color);
-    }
+    std::string NearestName(System system, uint32_t color) const override { return source_.NearestName(system, color); }
 
 private:
     ColorSystem colorSystem_;
@@ -85,7 +84,7 @@ private:
     ProgramReportSource source_;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ReportColorSource> MakeProgramReportSource(const std::string& setupFolder, std::string* note)
 {

@@ -33,5 +33,4 @@ private:
 // A report source owning its own colour model, reading "Monitor.csd" and
 // "ColorSystem.csd" from `setupFolder`; missing files leave the default
 // monitor and empty names (`note` then says what was missing).
-std::unique_ptr<ReportColorSource> MakeProgramReportSource(const std::string& setupFolder,
-                                                           std::string* note = nullptr);
+std::unique_ptr<ReportColorSource> MakeProgramReportSource(const std::string& setupFolder, std::string* note = nullptr);

@@ -32,10 +32,7 @@ ssize_t WriteSome(int fd, const char* data, std::size_t size, long long written)
     return ::write(fd, data, size);
 }
 
-std::string FitShort(const std::string& name)
-{
-    return name.size() <= 200 ? name : name.substr(0, 200);
-}
+std::string FitShort(const std::string& name) { return name.size() <= 200 ? name : name.substr(0, 200); }
 
 // Makes the rename itself durable; a folder that cannot be synced is no reason
 // to call the save failed.
@@ -55,11 +52,11 @@ mode_t CurrentUmask()
     return mask;
 }
 
-} // namespace
+}  // namespace
 
 namespace SafeFileTesting {
 void FailWritesAfter(long long bytes) { g_failAfter = bytes; }
-}
+}  // namespace SafeFileTesting
 
 FileResult SaveFileSafely(const std::string& requested, std::string_view bytes)
 {
@@ -69,9 +66,9 @@ FileResult SaveFileSafely(const std::string& requested, std::string_view bytes)
     // Saving through a symbolic link replaces the file it points to, not the link.
     std::string path = requested;
     std::vector<char> resolved(PATH_MAX + 1);
-    struct stat linkInfo {};
-    if (::lstat(requested.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)
-        && ::realpath(requested.c_str(), resolved.data()))
+    struct stat linkInfo { };
+    if (::lstat(requested.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode) &&
+        ::realpath(requested.c_str(), resolved.data()))
         path = resolved.data();
 
     const auto slash = path.rfind('/');
@@ -90,9 +87,8 @@ FileResult SaveFileSafely(const std::string& requested, std::string_view bytes)
         return FileResult::Failure(Reason(what, path, err));
     };
 
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                        : (0666 & ~CurrentUmask());
+    struct stat old { };
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(fd, mode) != 0)
         return fail("cannot set permissions of", errno);
 
@@ -133,8 +129,7 @@ FileResult LoadWholeFile(const std::string& path, std::string& bytes, std::size_
     while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         if (data.size() + n > maxBytes) {
             std::fclose(file);
-            return FileResult::Failure(path + " is too large (more than "
-                                       + std::to_string(maxBytes) + " bytes)");
+            return FileResult::Failure(path + " is too large (more than " + std::to_string(maxBytes) + " bytes)");
         }
         data.append(chunk, n);
     }

@@ -12,15 +12,12 @@ constexpr size_t kNameField = 128;
 int32_t ReadInt32(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
-std::string At(size_t offset, const std::string& what)
-{
-    return what + " at offset " + std::to_string(offset);
-}
+std::string At(size_t offset, const std::string& what) { return what + " at offset " + std::to_string(offset); }
 
-} // namespace
+}  // namespace
 
 std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount)
 {
@@ -37,8 +34,9 @@ std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int 
         if (noteCount < kMinChordNotes || noteCount > kMaxChordNotes)
             return At(pos, "note count " + std::to_string(noteCount) + " outside 2..7");
         if (noteCount != expected)
-            return At(pos, "group of " + std::to_string(noteCount) + " notes where " +
-                               std::to_string(expected) + " notes were expected");
+            return At(pos,
+                "group of " + std::to_string(noteCount) + " notes where " + std::to_string(expected) +
+                    " notes were expected");
         if (groupCount == 0)
             return At(pos, "empty group of " + std::to_string(noteCount) + " notes");
         pos += 2;
@@ -48,8 +46,7 @@ std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int 
                 return At(pos, "chord entry cut short");
             ChordDef chord;
             size_t len = 0;
-            while (len < sizeof chord.name - 1 && data[pos + len] != 0)
-                ++len;
+            while (len < sizeof chord.name - 1 && data[pos + len] != 0) ++len;
             std::copy(data + pos, data + pos + len, chord.name);
             chord.name[len] = '\0';
             chord.noteCount = static_cast<uint8_t>(noteCount);
@@ -92,8 +89,7 @@ void GetChords(const ChordSet& set, int n, std::vector<ChordDef>& out)
     if (first == last)
         return;
     const int groupCount = first->second.groupCount;
-    for (auto it = first; it != last && static_cast<int>(out.size()) < groupCount; ++it)
-        out.push_back(it->second);
+    for (auto it = first; it != last && static_cast<int>(out.size()) < groupCount; ++it) out.push_back(it->second);
 }
 
 PlacedNote PlaceNote(const ChordDef& chord, int i, int baseHue)

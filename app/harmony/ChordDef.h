@@ -36,8 +36,7 @@ constexpr int kChordIconSlots = 29;  // icons per note count
 // fault (unopenable, truncated, a count outside 2..7, a hue outside 0..359)
 // out is left untouched and the reason is returned; "" on success.
 std::string ReadChordFile(const std::string& path, ChordSet& out, int firstCount = kMinChordNotes);
-std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out,
-                           int firstCount = kMinChordNotes);
+std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount = kMinChordNotes);
 
 // Clears out and appends the chords of note count n in file order.
 void GetChords(const ChordSet& set, int n, std::vector<ChordDef>& out);

@@ -11,20 +11,19 @@ namespace {
 // More rectangles than the chord list can show are a damaged layout.
 constexpr int kMaxIcons = (kMaxChordNotes - kMinChordNotes + 1) * 255;
 
-} // namespace
+}  // namespace
 
 bool ChordIcons::LoadChordIcons(const std::string& iniPath, const std::string& archivePath, const ChordSet& set)
 {
     for (auto& row : chordIcons)
-        for (SkinImage& icon : row)
-            icon.Release();
+        for (SkinImage& icon : row) icon.Release();
     lastError.clear();
 
     SkinArchive archive;
     SkinImage sheet;
     if (!archive.Load(archivePath, "ConsonaChord") || !sheet.CopyBitmap(archive.Get("ConsonaChord"))) {
         lastError = archivePath + ": no image \"ConsonaChord\"" +
-                    (archive.LastError().empty() ? "" : " (" + archive.LastError() + ")");
+            (archive.LastError().empty() ? "" : " (" + archive.LastError() + ")");
         return false;
     }
     LayoutIni ini;

@@ -1,7 +1,8 @@
 #include "SetupData.h"
 
 CSetupData::CSetupData(const ColorSystem& colorSystem, std::string folder)
-    : colorTables(colorSystem, folder + "/ColorSystem.csd"), setupFolder(std::move(folder))
+    : colorTables(colorSystem, folder + "/ColorSystem.csd"),
+      setupFolder(std::move(folder))
 {
 }
 
@@ -11,7 +12,4 @@ bool CSetupData::ReadChords(const std::string& path)
     return lastError.empty();
 }
 
-void CSetupData::GetChords(int n, std::vector<ChordDef>& out) const
-{
-    ::GetChords(chordSet, n, out);
-}
+void CSetupData::GetChords(int n, std::vector<ChordDef>& out) const { ::GetChords(chordSet, n, out); }

@@ -14,8 +14,7 @@ constexpr size_t kEntryTail = 2 + 32 + 4 + 4;
 uint32_t Little(const uint8_t* p, int bytes)
 {
     uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
     return v;
 }
 
@@ -26,7 +25,7 @@ size_t SkipString(const uint8_t* data, size_t size, size_t pos)
     return zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - data) + 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string FindContainerEntry(const uint8_t* data, size_t size, const std::string& name, ContainerEntry& entry)
 {
@@ -73,7 +72,7 @@ std::string ParseAthData(const uint8_t* data, size_t size, std::vector<double>& 
         return error;
     if (entry.size < 8u * kAthBins)
         return "entry \"Ath_Data\" holds " + std::to_string(entry.size) + " bytes, the table needs " +
-               std::to_string(8 * kAthBins);
+            std::to_string(8 * kAthBins);
     std::vector<double> table(kAthBins);
     for (int i = 0; i < kAthBins; ++i) {
         const uint8_t* p = data + entry.offset + 8 * static_cast<size_t>(i);

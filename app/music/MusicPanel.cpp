@@ -2,7 +2,8 @@
 
 #include "ShellObjects.h"
 
-void CMusicPanel::OnPaint(ui::DeviceContext& dc) {
-  const ui::Rect client = ClientRect();
-  DrawSkinBackground(dc, "Back_Mode_Music", client.Width(), client.Height());
+void CMusicPanel::OnPaint(ui::DeviceContext& dc)
+{
+    const ui::Rect client = ClientRect();
+    DrawSkinBackground(dc, "Back_Mode_Music", client.Width(), client.Height());
 }

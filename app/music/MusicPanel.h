@@ -7,18 +7,18 @@
 #include "ui/Window.h"
 
 class CMusicPanel : public ui::Window {
- public:
-  // The panel becomes the active mode with the scheme's colour count.
-  void Activate(int colorCount) { colorCount_ = colorCount; }
-  void Pause() {}
-  void Reset() { colorCount_ = 7; }
-  int ColorCount() const { return colorCount_; }
-  const std::string& Name() const { return name_; }
+public:
+    // The panel becomes the active mode with the scheme's colour count.
+    void Activate(int colorCount) { colorCount_ = colorCount; }
+    void Pause() { }
+    void Reset() { colorCount_ = 7; }
+    int ColorCount() const { return colorCount_; }
+    const std::string& Name() const { return name_; }
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
 
- private:
-  int colorCount_ = 7;
-  std::string name_ = "noname";
+private:
+    int colorCount_ = 7;
+    std::string name_ = "noname";
 };

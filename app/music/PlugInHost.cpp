@@ -8,22 +8,15 @@ namespace {
 std::string UpperAscii(std::string_view text)
 {
     std::string upper(text);
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
-bool IsFileType(std::int32_t type)
-{
-    return type == kSourcePcmFile || type == kSourceMidiFile;
-}
+bool IsFileType(std::int32_t type) { return type == kSourcePcmFile || type == kSourceMidiFile; }
 
-} // namespace
+}  // namespace
 
-PlugInHost::~PlugInHost()
-{
-    UnloadAll();
-}
+PlugInHost::~PlugInHost() { UnloadAll(); }
 
 void PlugInHost::StoreDefaults(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize)
 {
@@ -32,8 +25,8 @@ void PlugInHost::StoreDefaults(HWND notifyWindow, std::uint32_t bufferCount, std
     bufferSize_ = bufferSize;
 }
 
-int PlugInHost::Init(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize,
-                     const std::string& subFolder)
+int PlugInHost::Init(
+    HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& subFolder)
 {
     if (!notifyWindow)
         return 0;
@@ -47,8 +40,8 @@ int PlugInHost::Init(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t
     return 1;
 }
 
-int PlugInHost::LoadPlugIn(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize,
-                           const std::string& path)
+int PlugInHost::LoadPlugIn(
+    HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& path)
 {
     StoreDefaults(notifyWindow, bufferCount, bufferSize);
     if (count_ >= kMaxPlugIns)
@@ -161,10 +154,7 @@ int PlugInHost::OpenFile(const char* name, std::uint32_t bufferCount, std::uint3
     return source->Open ? source->Open(source->player, &params) : 0;
 }
 
-int PlugInHost::IsSupported(const char* name) const
-{
-    return name && *name && FindSource(name) ? 1 : 0;
-}
+int PlugInHost::IsSupported(const char* name) const { return name && *name && FindSource(name) ? 1 : 0; }
 
 int PlugInHost::Play()
 {
@@ -175,20 +165,11 @@ int PlugInHost::Play()
     return current_->Play(current_->player);
 }
 
-int PlugInHost::Stop()
-{
-    return current_ && current_->Stop ? current_->Stop(current_->player) : 0;
-}
+int PlugInHost::Stop() { return current_ && current_->Stop ? current_->Stop(current_->player) : 0; }
 
-int PlugInHost::Pause()
-{
-    return current_ && current_->Pause ? current_->Pause(current_->player) : 0;
-}
+int PlugInHost::Pause() { return current_ && current_->Pause ? current_->Pause(current_->player) : 0; }
 
-int PlugInHost::Resume()
-{
-    return current_ && current_->Resume ? current_->Resume(current_->player) : 0;
-}
+int PlugInHost::Resume() { return current_ && current_->Resume ? current_->Resume(current_->player) : 0; }
 
 int PlugInHost::IsPlaying() const
 {
@@ -200,13 +181,10 @@ int PlugInHost::IsStopped() const
     return current_ && current_->IsStopped ? current_->IsStopped(current_->player) : 0;
 }
 
-int PlugInHost::IsPaused() const
-{
-    return current_ && current_->IsPaused ? current_->IsPaused(current_->player) : 0;
-}
+int PlugInHost::IsPaused() const { return current_ && current_->IsPaused ? current_->IsPaused(current_->player) : 0; }
 
-std::int32_t PlugInHost::GetPlayedDataAligned(std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset,
-                                              std::int32_t divisor)
+std::int32_t PlugInHost::GetPlayedDataAligned(
+    std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor)
 {
     if (!current_ || !current_->GetPlayedDataAligned)
         return 0;
@@ -236,10 +214,7 @@ std::uint32_t PlugInHost::GetLength() const
     return current_ && current_->GetLength ? current_->GetLength(current_->player) : 0;
 }
 
-int PlugInHost::IsFileSource() const
-{
-    return current_ && IsFileType(current_->type) ? 1 : 0;
-}
+int PlugInHost::IsFileSource() const { return current_ && IsFileType(current_->type) ? 1 : 0; }
 
 int PlugInHost::IsWaveSource() const
 {
@@ -256,10 +231,7 @@ std::uint32_t PlugInHost::GetSampleRate() const
     return current_ && current_->format ? current_->format->samplesPerSec : 0;
 }
 
-std::uint32_t PlugInHost::GetChannels() const
-{
-    return current_ && current_->format ? current_->format->channels : 0;
-}
+std::uint32_t PlugInHost::GetChannels() const { return current_ && current_->format ? current_->format->channels : 0; }
 
 std::uint32_t PlugInHost::GetBitsPerSample() const
 {

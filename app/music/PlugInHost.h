@@ -42,8 +42,8 @@ public:
     int IsPlaying() const;
     int IsStopped() const;
     int IsPaused() const;
-    std::int32_t GetPlayedDataAligned(std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset,
-                                      std::int32_t divisor);
+    std::int32_t GetPlayedDataAligned(
+        std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor);
     int Seek(std::uint32_t position);
     std::uint32_t GetPosition() const;
     std::uint32_t GetLength() const;

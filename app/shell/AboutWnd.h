@@ -7,16 +7,16 @@
 inline constexpr uint32_t WM_ABOUT_CLOSED = 0x0BBE;
 
 class CAboutWnd : public ui::Window {
- public:
-  static constexpr int kWidth = 505;
-  static constexpr int kHeight = 415;
-  // Opens at 160, 80 pixels right of and below (left, top).
-  bool Open(int left, int top, ui::Window* mainWindow);
+public:
+    static constexpr int kWidth = 505;
+    static constexpr int kHeight = 415;
+    // Opens at 160, 80 pixels right of and below (left, top).
+    bool Open(int left, int top, ui::Window* mainWindow);
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
-  void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
 
- private:
-  ui::Window* main_ = nullptr;
+private:
+    ui::Window* main_ = nullptr;
 };

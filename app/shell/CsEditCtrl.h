@@ -16,40 +16,40 @@
 class EditField;
 
 class CsEditCtrl : public ui::Window {
- public:
-  static constexpr int kEnter = 1, kNumeric = 2, kHex = 4, kTabMember = 8, kTabEnd = 0x10;
-  static constexpr int kControlId = 2000;
+public:
+    static constexpr int kEnter = 1, kNumeric = 2, kHex = 4, kTabMember = 8, kTabEnd = 0x10;
+    static constexpr int kControlId = 2000;
 
-  CsEditCtrl();
-  ~CsEditCtrl() override;
-  bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind, int limit);
-  void SetMax(int value);
-  void SetText(const std::string& text);
-  std::string GetText() const;
-  void SetSel(int start, int end);  // end -1: to the end
-  bool HasSelection() const;
-  int ControlId() const { return kControlId; }
-  const std::vector<CsEditCtrl*> TabGroup() const { return group_.Members(); }
+    CsEditCtrl();
+    ~CsEditCtrl() override;
+    bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind, int limit);
+    void SetMax(int value);
+    void SetText(const std::string& text);
+    std::string GetText() const;
+    void SetSel(int start, int end);  // end -1: to the end
+    bool HasSelection() const;
+    int ControlId() const { return kControlId; }
+    const std::vector<CsEditCtrl*> TabGroup() const { return group_.Members(); }
 
-  // Leading integer of a text as the field reads it ("-12ab" -> -12, "" -> 0).
-  static int LeadingInteger(const std::string& text);
+    // Leading integer of a text as the field reads it ("-12ab" -> -12, "" -> 0).
+    static int LeadingInteger(const std::string& text);
 
- protected:
-  void OnSetFocus() override;
-  void OnKillFocus() override;
+protected:
+    void OnSetFocus() override;
+    void OnKillFocus() override;
 
- private:
-  friend class EditField;
-  friend class ControlGroup<CsEditCtrl>;
-  // Returns true when the key was handled here.
-  bool HandleKey(int qtKey, const std::string& text, bool isPaste);
-  void TypeChar(char c);
-  void Changed(int value);
+private:
+    friend class EditField;
+    friend class ControlGroup<CsEditCtrl>;
+    // Returns true when the key was handled here.
+    bool HandleKey(int qtKey, const std::string& text, bool isPaste);
+    void TypeChar(char c);
+    void Changed(int value);
 
-  int kind_ = 0;
-  int limit_ = 0;
-  int max_ = 0;
-  std::string previous_ = "0";
-  EditField* field_ = nullptr;
-  ControlGroup<CsEditCtrl> group_;
+    int kind_ = 0;
+    int limit_ = 0;
+    int max_ = 0;
+    std::string previous_ = "0";
+    EditField* field_ = nullptr;
+    ControlGroup<CsEditCtrl> group_;
 };

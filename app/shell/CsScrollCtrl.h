@@ -8,33 +8,33 @@
 #include "ui/Window.h"
 
 class CsScrollCtrl : public ui::Window {
- public:
-  int range = 255;  // set by the owner
+public:
+    int range = 255;  // set by the owner
 
-  bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, bool live);
-  void SetImages(const SkinImage* track, const SkinImage* thumb);
-  void SetThumbHalfWidth(int h) { half_ = h; }
-  void SetPosition(int v);
-  int GetPosition() const { return position_; }
-  float ThumbOffset() const { return offset_; }
-  bool IsDragging() const { return dragging_; }
+    bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, bool live);
+    void SetImages(const SkinImage* track, const SkinImage* thumb);
+    void SetThumbHalfWidth(int h) { half_ = h; }
+    void SetPosition(int v);
+    int GetPosition() const { return position_; }
+    float ThumbOffset() const { return offset_; }
+    bool IsDragging() const { return dragging_; }
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
-  void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-  void OnMouseMove(ui::Point p) override;
-  void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+    void OnMouseMove(ui::Point p) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
 
- private:
-  int Track() const { return ClientRect().Width() - 2 * half_; }
-  void PositionFromOffset(int offset);
-  void Redraw();
+private:
+    int Track() const { return ClientRect().Width() - 2 * half_; }
+    void PositionFromOffset(int offset);
+    void Redraw();
 
-  bool live_ = false;
-  int position_ = 0;
-  int half_ = 0;
-  float offset_ = 0;
-  bool dragging_ = false;
-  const SkinImage* track_ = nullptr;
-  const SkinImage* thumb_ = nullptr;
+    bool live_ = false;
+    int position_ = 0;
+    int half_ = 0;
+    float offset_ = 0;
+    bool dragging_ = false;
+    const SkinImage* track_ = nullptr;
+    const SkinImage* thumb_ = nullptr;
 };

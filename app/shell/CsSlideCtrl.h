@@ -8,37 +8,41 @@
 #include "ui/Window.h"
 
 class CsSlideCtrl : public ui::Window {
- public:
-  bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind = 1);
-  void SetImages(const SkinImage* track, const SkinImage* thumb, const SkinImage* disabledThumb);
-  void SetMargins(int mx, int my);
-  void SetRange(int n);
-  void SetLimitPercent(int percent);
-  void ShowLimitMarks() { limitMarks_ = true; Redraw(); }
-  void SetPosition(int v);
-  int GetPosition() const { return track_.GetPosition(); }
-  void Enable(bool enable);
-  bool IsDisabled() const { return disabled_; }
-  const SlideTrack& Track() const { return track_; }
-  ui::Rect ActiveArea() const { return active_; }
+public:
+    bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind = 1);
+    void SetImages(const SkinImage* track, const SkinImage* thumb, const SkinImage* disabledThumb);
+    void SetMargins(int mx, int my);
+    void SetRange(int n);
+    void SetLimitPercent(int percent);
+    void ShowLimitMarks()
+    {
+        limitMarks_ = true;
+        Redraw();
+    }
+    void SetPosition(int v);
+    int GetPosition() const { return track_.GetPosition(); }
+    void Enable(bool enable);
+    bool IsDisabled() const { return disabled_; }
+    const SlideTrack& Track() const { return track_; }
+    ui::Rect ActiveArea() const { return active_; }
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
-  void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-  void OnMouseMove(ui::Point p) override;
-  void OnMouseUp(ui::Point p, ui::MouseButton b) override;
-  void OnMouseWheel(int delta, ui::Point p) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+    void OnMouseMove(ui::Point p) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+    void OnMouseWheel(int delta, ui::Point p) override;
 
- private:
-  void Redraw();
+private:
+    void Redraw();
 
-  const SkinImage* trackImage_ = nullptr;
-  const SkinImage* thumb_ = nullptr;
-  const SkinImage* disabledThumb_ = nullptr;
-  SlideTrack track_;
-  bool disabled_ = false;
-  bool dragging_ = false;
-  bool limitMarks_ = false;
-  int lastSent_ = 100;
-  ui::Rect active_;
+    const SkinImage* trackImage_ = nullptr;
+    const SkinImage* thumb_ = nullptr;
+    const SkinImage* disabledThumb_ = nullptr;
+    SlideTrack track_;
+    bool disabled_ = false;
+    bool dragging_ = false;
+    bool limitMarks_ = false;
+    int lastSent_ = 100;
+    ui::Rect active_;
 };

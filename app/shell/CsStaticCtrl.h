@@ -9,21 +9,21 @@
 #include "ui/Window.h"
 
 class CsStaticCtrl : public ui::Window {
- public:
-  const SkinImage* image = nullptr;  // set by the owner
+public:
+    const SkinImage* image = nullptr;  // set by the owner
 
-  bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, unsigned format);
-  void SetText(const std::string& text, const std::string& face, int points);
-  const std::string& Text() const { return text_; }
-  void Redraw();
+    bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, unsigned format);
+    void SetText(const std::string& text, const std::string& face, int points);
+    const std::string& Text() const { return text_; }
+    void Redraw();
 
- protected:
-  void OnPaint(ui::DeviceContext& dc) override;
-  void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
 
- private:
-  std::string text_;
-  std::string face_ = "MS Sans Serif";
-  int points_ = 9;
-  unsigned format_ = 4;
+private:
+    std::string text_;
+    std::string face_ = "MS Sans Serif";
+    int points_ = 9;
+    unsigned format_ = 4;
 };

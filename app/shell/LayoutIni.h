@@ -14,20 +14,20 @@
 #include "ui/UiTypes.h"
 
 struct LayoutValue {
-  enum class Kind { None, Integer, Rectangle };
-  Kind kind = Kind::None;
-  int32_t integer = 0;
-  ui::Rect rect;
+    enum class Kind { None, Integer, Rectangle };
+    Kind kind = Kind::None;
+    int32_t integer = 0;
+    ui::Rect rect;
 };
 
 class LayoutIni {
- public:
-  bool Open(const char* path);
-  bool Parse(std::string_view text);
-  LayoutValue Lookup(const std::string& section, const std::string& key) const;
-  const std::string& LastError() const { return error_; }
+public:
+    bool Open(const char* path);
+    bool Parse(std::string_view text);
+    LayoutValue Lookup(const std::string& section, const std::string& key) const;
+    const std::string& LastError() const { return error_; }
 
- private:
-  std::map<std::string, std::map<std::string, LayoutValue>> sections_;
-  std::string error_;
+private:
+    std::map<std::string, std::map<std::string, LayoutValue>> sections_;
+    std::string error_;
 };

@@ -14,25 +14,25 @@ class QAction;
 class QTimer;
 
 class MainFrame : public QMainWindow {
- public:
-  explicit MainFrame(CMainDlg& dlg);
-  ~MainFrame() override;
+public:
+    explicit MainFrame(CMainDlg& dlg);
+    ~MainFrame() override;
 
-  QAction* Action(int id) const;
-  // Runs the update rule of every item of the menu bar, popups included.
-  void UpdateMenuStates();
-  int MenuHeight() const;
+    QAction* Action(int id) const;
+    // Runs the update rule of every item of the menu bar, popups included.
+    void UpdateMenuStates();
+    int MenuHeight() const;
 
- protected:
-  void moveEvent(QMoveEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
+protected:
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
- private:
-  CMainDlg& dlg_;
-  std::map<int, QAction*> actions_;
-  QTimer* idle_ = nullptr;
+private:
+    CMainDlg& dlg_;
+    std::map<int, QAction*> actions_;
+    QTimer* idle_ = nullptr;
 };
 
 // Outer (frame) rectangles of top-level widgets in screen pixels, and placing

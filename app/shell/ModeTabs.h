@@ -5,10 +5,10 @@
 #include "SchemeState.h"
 
 struct TabChoice {
-  bool accepted = true;
-  bool warnNoSound = false;     // show the sound card warning
-  bool recheckCurrent = false;  // put the tab check back on the current mode
-  Mode mode = ModeChord;        // the mode after the choice
+    bool accepted = true;
+    bool warnNoSound = false;     // show the sound card warning
+    bool recheckCurrent = false;  // put the tab check back on the current mode
+    Mode mode = ModeChord;        // the mode after the choice
 };
 
 // A click on the tab of `chosen` while `current` is active. Saves the scheme

@@ -4,31 +4,31 @@
 // 352 wide; the favourites window sits below it (160 high at start), the
 // preview to its right (460 wide), and the three together start centred.
 struct PlaceRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  constexpr int Width() const { return right - left; }
-  constexpr int Height() const { return bottom - top; }
-  friend bool operator==(const PlaceRect&, const PlaceRect&) = default;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    friend bool operator==(const PlaceRect&, const PlaceRect&) = default;
 };
 
 struct PlaceSize {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PlaceSize&, const PlaceSize&) = default;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PlaceSize&, const PlaceSize&) = default;
 };
 
 struct FrameMetrics {
-  int menuHeight = 0;
-  int frameHeight = 0;  // one horizontal frame edge
-  int captionHeight = 0;
+    int menuHeight = 0;
+    int frameHeight = 0;  // one horizontal frame edge
+    int captionHeight = 0;
 };
 
 struct Arrangement {
-  PlaceRect main;
-  PlaceRect favourites;
-  PlaceRect preview;
+    PlaceRect main;
+    PlaceRect favourites;
+    PlaceRect preview;
 };
 
 inline constexpr int kMainWidth = 352;

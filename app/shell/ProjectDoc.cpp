@@ -14,8 +14,7 @@ std::string Checked(const std::string& field, int value, int low, int high)
 {
     if (value >= low && value <= high)
         return {};
-    return field + " " + std::to_string(value) + " outside " + std::to_string(low) + ".."
-           + std::to_string(high);
+    return field + " " + std::to_string(value) + " outside " + std::to_string(low) + ".." + std::to_string(high);
 }
 
 // Counts and indices packed in the words, checked before anything uses them.
@@ -35,7 +34,7 @@ std::string CheckWords(const CProjectDoc& d)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::string Encode(const CProjectDoc& d)
 {
@@ -68,12 +67,10 @@ std::string Encode(const CProjectDoc& d)
     out.I32(d.editWord);
     out.U32(d.editCurrent);
     out.U32(d.editStart);
-    for (uint32_t c : d.editColors)
-        out.U32(c);
+    for (uint32_t c : d.editColors) out.U32(c);
     for (const HistoryFrame& frame : d.history) {
         // A frame never holds more than 100 items; more would make the file unreadable.
-        const std::size_t n = frame.size() < CProjectDoc::kMaxFrameItems ? frame.size()
-                                                                         : CProjectDoc::kMaxFrameItems;
+        const std::size_t n = frame.size() < CProjectDoc::kMaxFrameItems ? frame.size() : CProjectDoc::kMaxFrameItems;
         out.I32(static_cast<int32_t>(n));
         for (std::size_t k = 0; k < n; ++k) {
             out.F32(frame[k].amplitude);
@@ -91,8 +88,8 @@ std::string Encode(const CProjectDoc& d)
 FileResult Decode(std::string_view bytes, CProjectDoc& doc)
 {
     if (bytes.size() < CProjectDoc::kFixedBytes)
-        return FileResult::Failure("project file too short: " + std::to_string(bytes.size())
-                                   + " bytes, at least 2500 expected");
+        return FileResult::Failure(
+            "project file too short: " + std::to_string(bytes.size()) + " bytes, at least 2500 expected");
     ByteReader in(bytes);
     CProjectDoc d;
     d.mainModeWord = in.I32();
@@ -123,27 +120,25 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
     d.editWord = in.I32();
     d.editCurrent = in.U32();
     d.editStart = in.U32();
-    for (uint32_t& c : d.editColors)
-        c = in.U32();
+    for (uint32_t& c : d.editColors) c = in.U32();
 
     if (std::string problem = CheckWords(d); !problem.empty())
         return FileResult::Failure("project file: " + problem);
 
     // Every frame takes at least its 4-byte count.
     if (d.historyFrameCount < 0 || static_cast<std::size_t>(d.historyFrameCount) > in.Remaining() / 4)
-        return FileResult::Failure("project file says it holds " + std::to_string(d.historyFrameCount)
-                                   + " history frames, but only " + std::to_string(in.Remaining())
-                                   + " bytes follow the settings");
+        return FileResult::Failure("project file says it holds " + std::to_string(d.historyFrameCount) +
+            " history frames, but only " + std::to_string(in.Remaining()) + " bytes follow the settings");
     d.history.reserve(static_cast<std::size_t>(d.historyFrameCount));
     for (int32_t f = 0; f < d.historyFrameCount; ++f) {
-        const std::string where = "history frame " + std::to_string(f + 1) + " at offset "
-                                  + std::to_string(in.Offset());
+        const std::string where =
+            "history frame " + std::to_string(f + 1) + " at offset " + std::to_string(in.Offset());
         if (!in.Has(4))
             return FileResult::Failure("project file ends before " + where);
         const int32_t n = in.I32();
         if (n < 0 || n > CProjectDoc::kMaxFrameItems)
-            return FileResult::Failure("project file: " + where + " has " + std::to_string(n)
-                                       + " items; a frame holds 0 to 100");
+            return FileResult::Failure(
+                "project file: " + where + " has " + std::to_string(n) + " items; a frame holds 0 to 100");
         if (!in.Has(static_cast<std::size_t>(n) * CProjectDoc::kItemBytes))
             return FileResult::Failure("project file ends inside " + where);
         HistoryFrame frame(static_cast<std::size_t>(n));
@@ -161,10 +156,7 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
     return FileResult::Success();
 }
 
-FileResult Write(const CProjectDoc& doc, const std::string& path)
-{
-    return SaveFileSafely(path, Encode(doc));
-}
+FileResult Write(const CProjectDoc& doc, const std::string& path) { return SaveFileSafely(path, Encode(doc)); }
 
 FileResult Read(CProjectDoc& doc, const std::string& path)
 {
@@ -177,13 +169,12 @@ FileResult Read(CProjectDoc& doc, const std::string& path)
     return r;
 }
 
-} // namespace ProjectFile
+}  // namespace ProjectFile
 
 bool IsSame(const CProjectDoc& a, const CProjectDoc& b)
 {
-    return a.mainModeWord == b.mainModeWord && a.mainContrastWord == b.mainContrastWord
-           && a.chordWord == b.chordWord && a.chordColors == b.chordColors
-           && a.musicWord1 == b.musicWord1 && a.musicWord2 == b.musicWord2
-           && a.musicColors == b.musicColors && a.historyFrameCount == b.historyFrameCount
-           && a.editWord == b.editWord && a.editColors == b.editColors;
+    return a.mainModeWord == b.mainModeWord && a.mainContrastWord == b.mainContrastWord && a.chordWord == b.chordWord &&
+        a.chordColors == b.chordColors && a.musicWord1 == b.musicWord1 && a.musicWord2 == b.musicWord2 &&
+        a.musicColors == b.musicColors && a.historyFrameCount == b.historyFrameCount && a.editWord == b.editWord &&
+        a.editColors == b.editColors;
 }

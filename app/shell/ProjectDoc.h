@@ -84,7 +84,7 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc);
 FileResult Write(const CProjectDoc& doc, const std::string& path);
 FileResult Read(CProjectDoc& doc, const std::string& path);
 
-} // namespace ProjectFile
+}  // namespace ProjectFile
 
 // True when the two documents agree in everything the save prompt looks at:
 // the mode, contrast, chord, music and edit words, the chord, music and edit

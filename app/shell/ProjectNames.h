@@ -29,8 +29,8 @@ std::string CleanStartPath(const std::string& commandLine);
 // The start-up decision: a ".tna" start path is read as the project, anything
 // else starts an untitled project.
 struct StartProject {
-  std::string projectPath;
-  bool readProject = false;
+    std::string projectPath;
+    bool readProject = false;
 };
 StartProject ProjectForStart(const std::string& startPath, const std::string& projectFolder);
 

@@ -10,14 +10,14 @@
 enum class PromptAnswer { Yes, No, Cancel };
 
 struct SavePromptSteps {
-  // The untitled project against the state right after start or New.
-  std::function<bool()> untitledChanged;
-  // A named project against its file (which is read without applying).
-  std::function<bool()> fileChanged;
-  std::function<PromptAnswer(const std::string& text)> ask;
-  // The save dialog, pre-filled; nothing when the user cancels it.
-  std::function<std::optional<std::string>(const std::string& initialPath)> chooseFile;
-  std::function<bool(const std::string& path)> write;
+    // The untitled project against the state right after start or New.
+    std::function<bool()> untitledChanged;
+    // A named project against its file (which is read without applying).
+    std::function<bool()> fileChanged;
+    std::function<PromptAnswer(const std::string& text)> ask;
+    // The save dialog, pre-filled; nothing when the user cancels it.
+    std::function<std::optional<std::string>(const std::string& initialPath)> chooseFile;
+    std::function<bool(const std::string& path)> write;
 };
 
 // True: go on with the command. False: the user cancelled it.

@@ -13,26 +13,26 @@
 #include "ui/ToolTip.h"
 
 class SchemePanel {
- public:
-  static constexpr int kNamedSystemId = 600;
+public:
+    static constexpr int kNamedSystemId = 600;
 
-  void Create(ui::Window* parent);
-  // The boxes of the scheme bar for `count` colours (1..7), in client pixels.
-  static std::vector<ui::Rect> Boxes(int count);
-  // Paints the bar and the swatches with the first `count` colours.
-  void DrawBar(ui::DeviceContext& dc, int count) const;
-  void SetLabel(const std::string& label);
-  void ShowLabel(bool show) { label.Show(show); }
-  ui::ToolTip& Tip() { return tip; }
+    void Create(ui::Window* parent);
+    // The boxes of the scheme bar for `count` colours (1..7), in client pixels.
+    static std::vector<ui::Rect> Boxes(int count);
+    // Paints the bar and the swatches with the first `count` colours.
+    void DrawBar(ui::DeviceContext& dc, int count) const;
+    void SetLabel(const std::string& label);
+    void ShowLabel(bool show) { label.Show(show); }
+    ui::ToolTip& Tip() { return tip; }
 
-  CsCheckCtrl autoContrast;
-  CsStaticCtrl contrastLabel;
-  CsButtonCtrl minus, plus;
-  CsSlideCtrl luminance, saturation;
-  CsStaticCtrl luminanceValue, saturationValue;
-  CsStaticCtrl label;
-  CsCheckCtrl quantize[5];
-  ui::ListControl namedSystem;
-  CsButtonCtrl toFavourites;
-  ui::ToolTip tip;
+    CsCheckCtrl autoContrast;
+    CsStaticCtrl contrastLabel;
+    CsButtonCtrl minus, plus;
+    CsSlideCtrl luminance, saturation;
+    CsStaticCtrl luminanceValue, saturationValue;
+    CsStaticCtrl label;
+    CsCheckCtrl quantize[5];
+    ui::ListControl namedSystem;
+    CsButtonCtrl toFavourites;
+    ui::ToolTip tip;
 };

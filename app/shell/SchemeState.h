@@ -13,33 +13,33 @@ enum Mode : int { ModeChord = 0, ModeMusic = 1, ModeEdit = 2 };
 using SchemeColors = std::array<uint32_t, 7>;
 
 struct SchemeState {
-  static constexpr int kMidiMapper = -1;
-  static constexpr std::size_t kMaxProjectPath = 1023;
+    static constexpr int kMidiMapper = -1;
+    static constexpr std::size_t kMaxProjectPath = 1023;
 
-  int colorCount = 2;
-  SchemeColors schemeColors{};
-  SchemeColors variedColors{};
-  SchemeColors namedColors{};
-  SchemeColors chordColors{};
-  SchemeColors musicColors{};
-  SchemeColors editColors{};
-  SchemeColors chordOctaveColors{};
-  SchemeColors musicOctaveColors{};
-  SchemeColors referenceColors{};
-  int selectedIndex = 0;
-  int soundAvailable = 1;
-  int midiOutDevice = kMidiMapper;
-  std::string programFolder;  // the executable's folder, no trailing slash
-  std::string startPath;      // the command line, later the last dropped file
-  std::string projectPath;    // full path of the current project file
+    int colorCount = 2;
+    SchemeColors schemeColors{};
+    SchemeColors variedColors{};
+    SchemeColors namedColors{};
+    SchemeColors chordColors{};
+    SchemeColors musicColors{};
+    SchemeColors editColors{};
+    SchemeColors chordOctaveColors{};
+    SchemeColors musicOctaveColors{};
+    SchemeColors referenceColors{};
+    int selectedIndex = 0;
+    int soundAvailable = 1;
+    int midiOutDevice = kMidiMapper;
+    std::string programFolder;  // the executable's folder, no trailing slash
+    std::string startPath;      // the command line, later the last dropped file
+    std::string projectPath;    // full path of the current project file
 
-  std::string SetupFolder() const { return programFolder + "/SetUp/"; }
-  std::string ImageFolder() const { return programFolder + "/SetUp/Image/"; }
-  std::string ProjectFolder() const { return programFolder + "/TNA/"; }
-  std::string HelpPage() const { return programFolder + "/SetUp/Help/TnaHelp.htm"; }
+    std::string SetupFolder() const { return programFolder + "/SetUp/"; }
+    std::string ImageFolder() const { return programFolder + "/SetUp/Image/"; }
+    std::string ProjectFolder() const { return programFolder + "/TNA/"; }
+    std::string HelpPage() const { return programFolder + "/SetUp/Help/TnaHelp.htm"; }
 
-  // Keeps at most kMaxProjectPath bytes, never cutting a UTF-8 sequence.
-  void SetProjectPath(const std::string& path);
+    // Keeps at most kMaxProjectPath bytes, never cutting a UTF-8 sequence.
+    void SetProjectPath(const std::string& path);
 };
 
 // The one instance every window reaches.

@@ -12,23 +12,26 @@
 ShellObjects::ShellObjects() = default;
 ShellObjects::~ShellObjects() = default;
 
-void ShellObjects::Release() {
-  chordIcons.reset();
-  setup.reset();
-  colors.reset();
-  consona.reset();
+void ShellObjects::Release()
+{
+    chordIcons.reset();
+    setup.reset();
+    colors.reset();
+    consona.reset();
 }
 
-ShellObjects& Shell() {
-  static ShellObjects objects;
-  return objects;
+ShellObjects& Shell()
+{
+    static ShellObjects objects;
+    return objects;
 }
 
-bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height) {
-  dc.FillSolidRect({0, 0, width, height}, kPanelGrey);
-  SkinArchive& archive = SkinArchive::Instance();
-  archive.Load(Scheme().ImageFolder() + "Image2.cif", name);
-  SkinImage picture;
-  picture.CopyBitmap(archive.Get(""));
-  return picture.Draw(dc, 0, 0);
+bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height)
+{
+    dc.FillSolidRect({0, 0, width, height}, kPanelGrey);
+    SkinArchive& archive = SkinArchive::Instance();
+    archive.Load(Scheme().ImageFolder() + "Image2.cif", name);
+    SkinImage picture;
+    picture.CopyBitmap(archive.Get(""));
+    return picture.Draw(dc, 0, 0);
 }

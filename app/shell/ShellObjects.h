@@ -11,14 +11,14 @@ class CSetupData;
 class ChordIcons;
 
 struct ShellObjects {
-  std::unique_ptr<ConsonaSystem> consona;
-  std::unique_ptr<ColorSystem> colors;
-  std::unique_ptr<CSetupData> setup;
-  std::unique_ptr<ChordIcons> chordIcons;
+    std::unique_ptr<ConsonaSystem> consona;
+    std::unique_ptr<ColorSystem> colors;
+    std::unique_ptr<CSetupData> setup;
+    std::unique_ptr<ChordIcons> chordIcons;
 
-  ShellObjects();
-  ~ShellObjects();
-  void Release();
+    ShellObjects();
+    ~ShellObjects();
+    void Release();
 };
 
 ShellObjects& Shell();

@@ -11,29 +11,29 @@
 class QLocalServer;
 
 class SingleInstance {
- public:
-  enum class Role { First, Second, Failed };
+public:
+    enum class Role { First, Second, Failed };
 
-  explicit SingleInstance(std::string key = DefaultKey());
-  ~SingleInstance();
-  SingleInstance(const SingleInstance&) = delete;
-  SingleInstance& operator=(const SingleInstance&) = delete;
+    explicit SingleInstance(std::string key = DefaultKey());
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // Decides this process's role. Second: the running instance has been asked
-  // to come forward. Failed: no socket could be made; the program may run.
-  Role Claim();
-  // Called on the first instance each time a later start knocks.
-  void OnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
+    // Decides this process's role. Second: the running instance has been asked
+    // to come forward. Failed: no socket could be made; the program may run.
+    Role Claim();
+    // Called on the first instance each time a later start knocks.
+    void OnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
 
-  const std::string& Key() const { return key_; }
-  // "tintonia-<user id>", or $TINTONIA_INSTANCE_KEY when set (tests).
-  static std::string DefaultKey();
+    const std::string& Key() const { return key_; }
+    // "tintonia-<user id>", or $TINTONIA_INSTANCE_KEY when set (tests).
+    static std::string DefaultKey();
 
- private:
-  bool Knock();
-  void Accept();
+private:
+    bool Knock();
+    void Accept();
 
-  std::string key_;
-  std::unique_ptr<QLocalServer> server_;
-  std::function<void()> onActivate_;
+    std::string key_;
+    std::unique_ptr<QLocalServer> server_;
+    std::function<void()> onActivate_;
 };

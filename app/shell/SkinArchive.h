@@ -14,24 +14,24 @@
 #include "ui/Image.h"
 
 class SkinArchive {
- public:
-  // Clears, then reads the file. With an empty name every record is kept (the
-  // first of a name wins); otherwise only the first record of that name.
-  // True once the file could be read, whether or not the name was found.
-  bool Load(const std::string& path, const std::string& name);
-  bool LoadFromBytes(std::span<const uint8_t> data, const std::string& name);
-  // Empty name: the first entry in name order. Null when absent.
-  const ui::Image* Get(const std::string& name) const;
-  void Clear() { images_.clear(); }
-  size_t Count() const { return images_.size(); }
-  std::vector<std::string> Names() const;
-  const std::string& LastError() const { return error_; }
+public:
+    // Clears, then reads the file. With an empty name every record is kept (the
+    // first of a name wins); otherwise only the first record of that name.
+    // True once the file could be read, whether or not the name was found.
+    bool Load(const std::string& path, const std::string& name);
+    bool LoadFromBytes(std::span<const uint8_t> data, const std::string& name);
+    // Empty name: the first entry in name order. Null when absent.
+    const ui::Image* Get(const std::string& name) const;
+    void Clear() { images_.clear(); }
+    size_t Count() const { return images_.size(); }
+    std::vector<std::string> Names() const;
+    const std::string& LastError() const { return error_; }
 
-  static SkinArchive& Instance();
+    static SkinArchive& Instance();
 
- private:
-  std::map<std::string, ui::Image> images_;
-  std::string error_;
+private:
+    std::map<std::string, ui::Image> images_;
+    std::string error_;
 };
 
 // Decodes one ".bmp" file held in memory (uncompressed 1, 4, 8, 24 or 32 bits,

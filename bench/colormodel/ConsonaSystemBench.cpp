@@ -41,8 +41,7 @@ void MixOfSevenColours(benchmark::State& state)
 {
     const ColorSystem system;
     const uint32_t scheme[7] = {0x0000FFu, 0x0089FFu, 0x00FFEAu, 0xFF5400u, 0xFF00A3u, 0x9300FFu, 0x336699u};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(system.CalculMix(scheme, 7));
+    for (auto _ : state) benchmark::DoNotOptimize(system.CalculMix(scheme, 7));
 }
 BENCHMARK(MixOfSevenColours);
 
@@ -61,4 +60,4 @@ void NearestOfBlock(benchmark::State& state)
 }
 BENCHMARK(NearestOfBlock);
 
-} // namespace
+}  // namespace

@@ -19,8 +19,8 @@ std::vector<FavoriteScheme> FullFavourites()
         schemes[i].name = "scheme " + std::to_string(i);
         schemes[i].count = 7;
         for (int k = 0; k < 7; ++k)
-            schemes[i].colors[k] = static_cast<uint32_t>((i * 37 + k * 53) % 256 | ((i * 11 + k * 97) % 256) << 8
-                                                         | ((i * 5 + k * 29) % 256) << 16);
+            schemes[i].colors[k] = static_cast<uint32_t>(
+                (i * 37 + k * 53) % 256 | ((i * 11 + k * 97) % 256) << 8 | ((i * 5 + k * 29) % 256) << 16);
     }
     return schemes;
 }
@@ -66,9 +66,8 @@ void Report(benchmark::State& state)
 {
     const auto schemes = FullFavourites();
     const auto source = MakeProgramReportSource(TINTONIA_SETUP_DIR);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PaletteReport(schemes, "bench.fsp", *source));
+    for (auto _ : state) benchmark::DoNotOptimize(PaletteReport(schemes, "bench.fsp", *source));
 }
 BENCHMARK(Report)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -12,10 +12,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 long long DecodeOurs(const std::vector<uint8_t>& file, long long& checksum)
 {
@@ -62,7 +59,7 @@ long long DecodeReference(const std::vector<uint8_t>& file, long long& checksum)
     return samples;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -79,8 +76,7 @@ int main(int argc, char** argv)
     std::vector<uint8_t> file;
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        file.insert(file.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) file.insert(file.end(), chunk, chunk + n);
     std::fclose(f);
 #if MPG123_API_VERSION < 46
     mpg123_init();

@@ -33,6 +33,6 @@ void ConvertSevenColoursToCos(benchmark::State& state)
 }
 BENCHMARK(ConvertSevenColoursToCos);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

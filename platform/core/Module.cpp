@@ -68,7 +68,7 @@ bool EndsWithNoCase(const std::string& name, const std::string& ending)
     });
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension)
 {
@@ -88,11 +88,11 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
     std::vector<std::string> paths;
     for (const std::string& name : names) {
         std::string path = folder.empty() ? name : (folder.back() == '/' ? folder + name : folder + "/" + name);
-        struct stat info{};
+        struct stat info { };
         if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
             paths.push_back(std::move(path));
     }
     return paths;
 }
 
-} // namespace tna
+}  // namespace tna

@@ -25,4 +25,4 @@ std::string ProgramFolder();
 // cannot be read.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& extension);
 
-} // namespace tna
+}  // namespace tna

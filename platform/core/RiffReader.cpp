@@ -16,12 +16,9 @@ std::uint32_t Le32(const std::uint8_t* p)
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-} // namespace
+}  // namespace
 
-RiffReader::~RiffReader()
-{
-    Close();
-}
+RiffReader::~RiffReader() { Close(); }
 
 bool RiffReader::Open(const std::string& path)
 {
@@ -65,10 +62,7 @@ void RiffReader::Close()
     bufferFill_ = 0;
 }
 
-bool RiffReader::IsOpen() const
-{
-    return file_ != nullptr || isMemory_;
-}
+bool RiffReader::IsOpen() const { return file_ != nullptr || isMemory_; }
 
 std::size_t RiffReader::Read(void* buffer, std::size_t size)
 {
@@ -108,15 +102,9 @@ bool RiffReader::Seek(std::uint64_t offset)
     return true;
 }
 
-std::uint64_t RiffReader::Tell() const
-{
-    return position_;
-}
+std::uint64_t RiffReader::Tell() const { return position_; }
 
-std::uint64_t RiffReader::Size() const
-{
-    return size_;
-}
+std::uint64_t RiffReader::Size() const { return size_; }
 
 bool RiffReader::ReadHeader(ChunkInfo& chunk, std::uint64_t limit)
 {
@@ -179,4 +167,4 @@ bool RiffReader::Ascend(const ChunkInfo& chunk)
     return true;
 }
 
-} // namespace tna
+}  // namespace tna

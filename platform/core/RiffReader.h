@@ -18,8 +18,8 @@ namespace tna {
 
 constexpr std::uint32_t MakeFourCC(char a, char b, char c, char d)
 {
-    return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 |
-           std::uint32_t(std::uint8_t(c)) << 16 | std::uint32_t(std::uint8_t(d)) << 24;
+    return std::uint32_t(std::uint8_t(a)) | std::uint32_t(std::uint8_t(b)) << 8 | std::uint32_t(std::uint8_t(c)) << 16 |
+        std::uint32_t(std::uint8_t(d)) << 24;
 }
 
 // One chunk: its id, the size of its data as stored, the form type of a "RIFF" or
@@ -79,4 +79,4 @@ private:
     std::size_t bufferFill_ = 0;
 };
 
-} // namespace tna
+}  // namespace tna

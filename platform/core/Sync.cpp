@@ -20,9 +20,9 @@ bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, in
     return cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
 }
 
-} // namespace
+}  // namespace
 
-Event::Event(bool manualReset, bool initiallySet) : manualReset_(manualReset), set_(initiallySet) {}
+Event::Event(bool manualReset, bool initiallySet) : manualReset_(manualReset), set_(initiallySet) { }
 
 void Event::Set()
 {
@@ -55,7 +55,7 @@ bool Event::Wait(int timeoutMs)
     return true;
 }
 
-Semaphore::Semaphore(int initialCount, int maximumCount) : count_(initialCount), maximum_(maximumCount) {}
+Semaphore::Semaphore(int initialCount, int maximumCount) : count_(initialCount), maximum_(maximumCount) { }
 
 bool Semaphore::Release(int count)
 {
@@ -112,9 +112,6 @@ bool SetCurrentThreadPriority(ThreadPriority priority)
     return pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
 }
 
-void SleepMs(int milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void SleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-} // namespace tna
+}  // namespace tna

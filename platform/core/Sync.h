@@ -67,4 +67,4 @@ bool SetCurrentThreadPriority(ThreadPriority priority);
 
 void SleepMs(int milliseconds);
 
-} // namespace tna
+}  // namespace tna

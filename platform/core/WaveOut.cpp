@@ -21,7 +21,10 @@ std::string WaveErrorText(WaveError error)
 }
 
 WaveOutDevice::WaveOutDevice(const WaveFormat& format, WaveDoneProc done, void* instance)
-    : format_(format), done_(done), instance_(instance), notifier_([this] { NotifyLoop(); })
+    : format_(format),
+      done_(done),
+      instance_(instance),
+      notifier_([this] { NotifyLoop(); })
 {
 }
 
@@ -191,8 +194,7 @@ std::size_t WaveOutDevice::QueuedBytes() const
 {
     std::lock_guard lock(mutex_);
     std::size_t bytes = 0;
-    for (const WaveHeader* header : queue_)
-        bytes += header->bufferLength;
+    for (const WaveHeader* header : queue_) bytes += header->bufferLength;
     return bytes - headOffset_;
 }
 
@@ -229,4 +231,4 @@ ManualWaveOut::~ManualWaveOut()
     Close();
 }
 
-} // namespace tna
+}  // namespace tna

@@ -108,9 +108,9 @@ protected:
     std::size_t QueuedBuffers() const;
 
     // Backend hooks, called without the device lock held.
-    virtual void OnPause(bool /*paused*/) {}
-    virtual void OnQueued() {}
-    virtual void OnClose() {}
+    virtual void OnPause(bool /*paused*/) { }
+    virtual void OnQueued() { }
+    virtual void OnClose() { }
 
 private:
     void NotifyLoop();
@@ -131,8 +131,8 @@ private:
 };
 
 // Opens the output device for the format: the null device or the sound card.
-WaveError OpenWaveOut(const WaveFormat& format, WaveDoneProc done, void* instance,
-                      std::unique_ptr<WaveOutDevice>& device);
+WaveError OpenWaveOut(
+    const WaveFormat& format, WaveDoneProc done, void* instance, std::unique_ptr<WaveOutDevice>& device);
 
 // A device that plays only when told to; for tests and tools that drive the
 // timing themselves.
@@ -151,4 +151,4 @@ public:
     using WaveOutDevice::QueuedBytes;
 };
 
-} // namespace tna
+}  // namespace tna

@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <strings.h>
 #include <vector>
 
@@ -22,11 +22,13 @@ std::atomic<bool> nullAudioSetting{false};
 
 bool IsPlayableFormat(const WaveFormat& format)
 {
-    if (format.channels == 0 || format.samplesPerSec == 0 || format.blockAlign == 0 ||
-        format.avgBytesPerSec == 0)
+    if (format.channels == 0 || format.samplesPerSec == 0 || format.blockAlign == 0 || format.avgBytesPerSec == 0)
         return false;
     switch (format.bitsPerSample) {
-    case 8: case 16: case 24: case 32: break;
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return false;
     }
     return format.blockAlign == format.channels * format.bitsPerSample / 8;
@@ -35,7 +37,8 @@ bool IsPlayableFormat(const WaveFormat& format)
 class NullWaveOut : public WaveOutDevice {
 public:
     NullWaveOut(const WaveFormat& format, WaveDoneProc done, void* instance)
-        : WaveOutDevice(format, done, instance), clock_([this] { Run(); })
+        : WaveOutDevice(format, done, instance),
+          clock_([this] { Run(); })
     {
     }
 
@@ -121,10 +124,7 @@ private:
 
 class SdlWaveOut : public WaveOutDevice {
 public:
-    SdlWaveOut(const WaveFormat& format, WaveDoneProc done, void* instance)
-        : WaveOutDevice(format, done, instance)
-    {
-    }
+    SdlWaveOut(const WaveFormat& format, WaveDoneProc done, void* instance) : WaveOutDevice(format, done, instance) { }
 
     ~SdlWaveOut() override
     {
@@ -147,7 +147,7 @@ public:
         switch (Format().bitsPerSample) {
         case 8: want.format = AUDIO_U8; break;
         case 16: want.format = AUDIO_S16LSB; break;
-        default: want.format = AUDIO_S32LSB; break; // 24-bit samples are widened to 32
+        default: want.format = AUDIO_S32LSB; break;  // 24-bit samples are widened to 32
         }
         SDL_AudioSpec have{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -208,12 +208,9 @@ private:
     std::vector<std::uint8_t> wide_;
 };
 
-} // namespace
+}  // namespace
 
-void SetNullAudio(bool useNullDevice)
-{
-    nullAudioSetting = useNullDevice;
-}
+void SetNullAudio(bool useNullDevice) { nullAudioSetting = useNullDevice; }
 
 bool UsingNullAudio()
 {
@@ -235,8 +232,8 @@ unsigned WaveOutDeviceCount()
     return count < 0 ? 1u : unsigned(count);
 }
 
-WaveError OpenWaveOut(const WaveFormat& format, WaveDoneProc done, void* instance,
-                      std::unique_ptr<WaveOutDevice>& device)
+WaveError OpenWaveOut(
+    const WaveFormat& format, WaveDoneProc done, void* instance, std::unique_ptr<WaveOutDevice>& device)
 {
     device.reset();
     if (!IsPlayableFormat(format))
@@ -254,4 +251,4 @@ WaveError OpenWaveOut(const WaveFormat& format, WaveDoneProc done, void* instanc
     return WaveError::None;
 }
 
-} // namespace tna
+}  // namespace tna

@@ -42,7 +42,7 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return target ? target->HandleMessage(message, wParam, lParam) : 0;
 }
 
-} // namespace
+}  // namespace
 
 void SetMessageDispatcher(MessageDispatcher* dispatcher)
 {
@@ -74,10 +74,7 @@ void UnregisterWindow(HWND window)
     registry.windows.erase(reinterpret_cast<std::uintptr_t>(window));
 }
 
-bool IsWindow(HWND window)
-{
-    return window && FindTarget(window) != nullptr;
-}
+bool IsWindow(HWND window) { return window && FindTarget(window) != nullptr; }
 
 bool PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -130,7 +127,7 @@ struct MessageQueue::State {
     std::thread::id owner = std::this_thread::get_id();
 };
 
-MessageQueue::MessageQueue() : state_(std::make_unique<State>()) {}
+MessageQueue::MessageQueue() : state_(std::make_unique<State>()) { }
 
 MessageQueue::~MessageQueue() = default;
 
@@ -143,10 +140,7 @@ void MessageQueue::Queue(std::function<void()> task)
     state_->queued.notify_all();
 }
 
-bool MessageQueue::IsWindowThread() const
-{
-    return std::this_thread::get_id() == state_->owner;
-}
+bool MessageQueue::IsWindowThread() const { return std::this_thread::get_id() == state_->owner; }
 
 void MessageQueue::ShowMessageBox(HWND, const std::string& text, const std::string& caption)
 {
@@ -186,4 +180,4 @@ std::vector<std::string> MessageQueue::TakeMessageBoxes()
     return std::exchange(state_->boxes, {});
 }
 
-} // namespace tna
+}  // namespace tna

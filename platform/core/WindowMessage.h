@@ -92,4 +92,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace tna
+}  // namespace tna

@@ -28,11 +28,11 @@ void RemoveCoreDispatcher();
 
 // Installs for its lifetime: one line in the program's start-up.
 class CoreDispatcherScope {
- public:
-  CoreDispatcherScope() { InstallCoreDispatcher(); }
-  ~CoreDispatcherScope() { RemoveCoreDispatcher(); }
-  CoreDispatcherScope(const CoreDispatcherScope&) = delete;
-  CoreDispatcherScope& operator=(const CoreDispatcherScope&) = delete;
+public:
+    CoreDispatcherScope() { InstallCoreDispatcher(); }
+    ~CoreDispatcherScope() { RemoveCoreDispatcher(); }
+    CoreDispatcherScope(const CoreDispatcherScope&) = delete;
+    CoreDispatcherScope& operator=(const CoreDispatcherScope&) = delete;
 };
 
 // The live window behind a core handle, or null. UI thread only.

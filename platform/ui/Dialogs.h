@@ -33,25 +33,25 @@ constexpr unsigned OFN_PATHMUSTEXIST = 0x0800;
 constexpr unsigned OFN_FILEMUSTEXIST = 0x1000;
 
 struct FileFilter {
-  std::string description;  // "Tiff Files (*.tif)"
-  std::string patterns;     // "*.tif;*.tiff"
+    std::string description;  // "Tiff Files (*.tif)"
+    std::string patterns;     // "*.tif;*.tiff"
 };
 
 struct FileDialogRequest {
-  bool open = true;
-  std::string title;
-  std::string initialPath;  // file name or full path
-  std::string initialDir;
-  std::string defaultExtension;  // without the dot
-  std::vector<FileFilter> filters;
-  int filterIndex = 1;  // 1-based
-  unsigned flags = 0;
+    bool open = true;
+    std::string title;
+    std::string initialPath;  // file name or full path
+    std::string initialDir;
+    std::string defaultExtension;  // without the dot
+    std::vector<FileFilter> filters;
+    int filterIndex = 1;  // 1-based
+    unsigned flags = 0;
 };
 
 struct FileDialogResult {
-  bool ok = false;
-  std::string path;
-  int filterIndex = 0;  // 1-based entry the user chose
+    bool ok = false;
+    std::string path;
+    int filterIndex = 0;  // 1-based entry the user chose
 };
 
 using FileDialogHook = std::function<FileDialogResult(const FileDialogRequest&)>;

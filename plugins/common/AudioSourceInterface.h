@@ -19,14 +19,14 @@ constexpr std::int32_t kSourceMidiFile = 3;
 constexpr std::int32_t kSourceMidiNoFile = 4;
 
 // Messages a source sends to its notify window.
-constexpr UINT WM_SOURCE_OPENED = 0x0FB8;  // sent at the end of a successful Open
-constexpr UINT WM_SOURCE_CLOSED = 0x0FB9;  // sent from Close
-constexpr UINT WM_SOURCE_PLAYING = 0x0FBA; // sent after a successful Play
-constexpr UINT WM_SOURCE_STOPPED = 0x0FBB; // sent after a successful Stop
-constexpr UINT WM_SOURCE_ENDED = 0x0FBC;   // posted when the data ran out and every buffer played
-constexpr UINT WM_SOURCE_FAILED = 0x0FBD;  // posted when reading data failed
-constexpr UINT WM_MIDI_METER = 0x0FC2;     // posted: wParam numerator * 256 + denominator
-constexpr UINT WM_MIDI_BEAT = 0x0FC3;      // posted: wParam elapsed ms, lParam beat length ms
+constexpr UINT WM_SOURCE_OPENED = 0x0FB8;   // sent at the end of a successful Open
+constexpr UINT WM_SOURCE_CLOSED = 0x0FB9;   // sent from Close
+constexpr UINT WM_SOURCE_PLAYING = 0x0FBA;  // sent after a successful Play
+constexpr UINT WM_SOURCE_STOPPED = 0x0FBB;  // sent after a successful Stop
+constexpr UINT WM_SOURCE_ENDED = 0x0FBC;    // posted when the data ran out and every buffer played
+constexpr UINT WM_SOURCE_FAILED = 0x0FBD;   // posted when reading data failed
+constexpr UINT WM_MIDI_METER = 0x0FC2;      // posted: wParam numerator * 256 + denominator
+constexpr UINT WM_MIDI_BEAT = 0x0FC3;       // posted: wParam elapsed ms, lParam beat length ms
 
 // SourceInfo flags.
 constexpr std::uint32_t kInfoNotifyWindow = 1;
@@ -37,11 +37,11 @@ struct SourceInfo {
     std::uint16_t size = sizeof(SourceInfo);
     std::uint16_t padding = 0;
     std::uint32_t flags = 0;
-    HWND notifyWindow = nullptr;       // flag 1
-    std::uint32_t samplesPerSec = 0;   // flag 2
-    std::uint16_t channels = 0;        // flag 2
-    std::uint16_t bitsPerSample = 0;   // flag 2
-    std::uint32_t timeDivision = 0;    // flag 4: ticks per quarter note
+    HWND notifyWindow = nullptr;      // flag 1
+    std::uint32_t samplesPerSec = 0;  // flag 2
+    std::uint16_t channels = 0;       // flag 2
+    std::uint16_t bitsPerSample = 0;  // flag 2
+    std::uint32_t timeDivision = 0;   // flag 4: ticks per quarter note
 };
 
 struct OpenParams {
@@ -56,13 +56,13 @@ struct AudioSourceInterface;
 using SourceDestroyProc = void (*)(AudioSourceInterface* record);
 
 struct AudioSourceInterface {
-    const SourceDestroyProc* destroyTable; // used only by the plug-in itself
+    const SourceDestroyProc* destroyTable;  // used only by the plug-in itself
     std::int32_t type;
     std::uint32_t version;
     const char* name;
-    const char* filter;   // "Description (*.EXT)|*.EXT|" pairs
-    void* module;         // the plug-in module's base address
-    const tna::WaveFormat* format; // null for MIDI sources
+    const char* filter;             // "Description (*.EXT)|*.EXT|" pairs
+    void* module;                   // the plug-in module's base address
+    const tna::WaveFormat* format;  // null for MIDI sources
     std::uint32_t midiValue;
     void* player;
 
@@ -80,8 +80,8 @@ struct AudioSourceInterface {
     // Bytes copied, -1 when stopped.
     std::int32_t (*GetPlayedData)(void* player, std::uint8_t* buffer, std::int32_t count);
     // Bytes copied, -1 when not playing; the snapped offset goes to *outOffset.
-    std::int32_t (*GetPlayedDataAligned)(void* player, std::uint8_t* buffer, std::int32_t count,
-                                         std::uint32_t* outOffset, std::int32_t divisor);
+    std::int32_t (*GetPlayedDataAligned)(
+        void* player, std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor);
     const void* (*GetEvents)(void* player);
     double (*GetTempo)(void* player);
     void* (*GetStreamState)(void* player);

@@ -36,10 +36,7 @@ void DestroyRecord(AudioSourceInterface* record)
 
 constexpr SourceDestroyProc kDestroyTable[1] = {&DestroyRecord};
 
-TalWaveOutBase* P(void* player)
-{
-    return static_cast<TalWaveOutBase*>(player);
-}
+TalWaveOutBase* P(void* player) { return static_cast<TalWaveOutBase*>(player); }
 
 LRESULT Notify(TalWaveOutBase* player, UINT message)
 {
@@ -55,20 +52,17 @@ void CloseQuietly(TalWaveOutBase* player)
     player->CloseSource();
 }
 
-} // namespace
+}  // namespace
 
 bool IsValidOpenParams(const OpenParams* params)
 {
     return params && params->size == sizeof(OpenParams) && params->bufferCount != 0 && params->bufferSize != 0 &&
-           params->fileName != nullptr;
+        params->fileName != nullptr;
 }
 
 namespace pcm_slots {
 
-std::int32_t SetInfo(void* player, SourceInfo* info)
-{
-    return info && P(player)->SetInfo(*info) ? 1 : 0;
-}
+std::int32_t SetInfo(void* player, SourceInfo* info) { return info && P(player)->SetInfo(*info) ? 1 : 0; }
 
 std::int32_t Shutdown(void* player)
 {
@@ -129,8 +123,8 @@ std::int32_t GetPlayedData(void* player, std::uint8_t* buffer, std::int32_t coun
     return P(player)->GetPlayedData(buffer, count);
 }
 
-std::int32_t GetPlayedDataAligned(void* player, std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset,
-                                  std::int32_t divisor)
+std::int32_t GetPlayedDataAligned(
+    void* player, std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor)
 {
     return P(player)->GetPlayedDataAligned(buffer, count, outOffset, divisor);
 }
@@ -140,7 +134,7 @@ std::int32_t Seek(void* player, std::uint32_t position) { return P(player)->Seek
 std::uint32_t GetPosition(void* player) { return P(player)->GetPosition(); }
 std::uint32_t GetLength(void* player) { return P(player)->GetLength(); }
 
-} // namespace pcm_slots
+}  // namespace pcm_slots
 
 AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> player, std::int32_t type)
 {

@@ -36,13 +36,13 @@ std::int32_t IsPlaying(void* player);
 std::int32_t IsStopped(void* player);
 std::int32_t IsPaused(void* player);
 std::int32_t GetPlayedData(void* player, std::uint8_t* buffer, std::int32_t count);
-std::int32_t GetPlayedDataAligned(void* player, std::uint8_t* buffer, std::int32_t count,
-                                  std::uint32_t* outOffset, std::int32_t divisor);
+std::int32_t GetPlayedDataAligned(
+    void* player, std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor);
 std::uint32_t GetBitRate(void* player);
 std::int32_t Seek(void* player, std::uint32_t position);
 std::uint32_t GetPosition(void* player);
 std::uint32_t GetLength(void* player);
-} // namespace pcm_slots
+}  // namespace pcm_slots
 
 // Whether an OpenParams record may be used: right size, no zero field.
 bool IsValidOpenParams(const OpenParams* params);

@@ -15,14 +15,11 @@ constexpr int kIdleSleepMs = 55;
 // Longest system error text shown in a box.
 constexpr std::size_t kMaxErrorText = 128;
 
-} // namespace
+}  // namespace
 
 TalWaveOutBase::TalWaveOutBase() = default;
 
-TalWaveOutBase::~TalWaveOutBase()
-{
-    FreeBuffers();
-}
+TalWaveOutBase::~TalWaveOutBase() { FreeBuffers(); }
 
 bool TalWaveOutBase::SetInfo(const SourceInfo& info)
 {
@@ -66,8 +63,7 @@ bool TalWaveOutBase::AllocateBuffers(std::uint32_t count, std::uint32_t size)
     try {
         blocks_.assign(count, std::vector<std::uint8_t>(size, 0));
         headers_.clear();
-        for (std::uint32_t i = 0; i < count; ++i)
-            headers_.push_back(std::make_unique<tna::WaveHeader>());
+        for (std::uint32_t i = 0; i < count; ++i) headers_.push_back(std::make_unique<tna::WaveHeader>());
         history_.assign(size, 0);
         inFlight_.assign(count, 0);
     } catch (const std::bad_alloc&) {
@@ -178,8 +174,7 @@ bool TalWaveOutBase::TearDown(bool fromWorker)
     if (!fromWorker) {
         // Wake a worker blocked on the semaphore, wait until it is between two
         // steps, and end it.
-        while (freeBuffers_.Release(1)) {
-        }
+        while (freeBuffers_.Release(1)) { }
         idleEvent_.Wait();
         StopThread();
     }
@@ -215,12 +210,12 @@ bool TalWaveOutBase::TearDown(bool fromWorker)
         stopping_ = false;
     }
     ReportStopErrors(pause, reset, unprepare, close);
-    return pause == tna::WaveError::None && reset == tna::WaveError::None &&
-           unprepare == tna::WaveError::None && close == tna::WaveError::None;
+    return pause == tna::WaveError::None && reset == tna::WaveError::None && unprepare == tna::WaveError::None &&
+        close == tna::WaveError::None;
 }
 
-void TalWaveOutBase::ReportStopErrors(tna::WaveError pause, tna::WaveError reset, tna::WaveError unprepare,
-                                      tna::WaveError close) const
+void TalWaveOutBase::ReportStopErrors(
+    tna::WaveError pause, tna::WaveError reset, tna::WaveError unprepare, tna::WaveError close) const
 {
     if (pause != tna::WaveError::None)
         ShowWaveError(pause, "TalWaveOutBase::Stop(), waveOutPause");
@@ -361,8 +356,8 @@ tna::WaveError TalWaveOutBase::ReadCursor(std::uint32_t& cursor, std::uint32_t& 
     return error;
 }
 
-std::int32_t TalWaveOutBase::CopyPlayed(std::uint8_t* buffer, std::uint32_t count, std::uint32_t cursor,
-                                        std::uint32_t offset) const
+std::int32_t TalWaveOutBase::CopyPlayed(
+    std::uint8_t* buffer, std::uint32_t count, std::uint32_t cursor, std::uint32_t offset) const
 {
     if (historyLength_ != 0 && historyIndex_ == cursor && !inFlight_[cursor]) {
         // The device has finished the cursor buffer (the short last one of the
@@ -413,8 +408,8 @@ std::int32_t TalWaveOutBase::GetPlayedData(std::uint8_t* buffer, std::int32_t co
     return copied;
 }
 
-std::int32_t TalWaveOutBase::GetPlayedDataAligned(std::uint8_t* buffer, std::int32_t count,
-                                                  std::uint32_t* outOffset, std::int32_t divisor)
+std::int32_t TalWaveOutBase::GetPlayedDataAligned(
+    std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor)
 {
     tna::WaveError error = tna::WaveError::None;
     std::int32_t copied = 0;
@@ -457,8 +452,8 @@ std::uint32_t TalWaveOutBase::GetPosition()
     return seekBase_ + std::uint32_t(played);
 }
 
-tna::WaveError TalWaveOutBase::OpenDevice(const tna::WaveFormat& format, tna::WaveDoneProc done, void* instance,
-                                          std::unique_ptr<tna::WaveOutDevice>& device)
+tna::WaveError TalWaveOutBase::OpenDevice(
+    const tna::WaveFormat& format, tna::WaveDoneProc done, void* instance, std::unique_ptr<tna::WaveOutDevice>& device)
 {
     return tna::OpenWaveOut(format, done, instance, device);
 }

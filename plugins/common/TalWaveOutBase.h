@@ -65,8 +65,8 @@ public:
     // As GetPlayedData with the cursor snapped down to a multiple of
     // count / divisor and of the block alignment; the snapped offset in the cursor
     // buffer goes to *outOffset. -1 when not playing or when the step is 0.
-    std::int32_t GetPlayedDataAligned(std::uint8_t* buffer, std::int32_t count,
-                                      std::uint32_t* outOffset, std::int32_t divisor);
+    std::int32_t GetPlayedDataAligned(
+        std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor);
 
     HWND NotifyWindow() const { return notifyWindow_.load(); }
     const tna::WaveFormat& Format() const { return format_; }
@@ -77,7 +77,7 @@ public:
     // OpenSource opens the named file and reports its rate, channels and bits per
     // sample in `format` (flag 2). CloseSource closes it.
     virtual bool OpenSource(const char* /*fileName*/, SourceInfo& /*format*/) { return false; }
-    virtual void CloseSource() {}
+    virtual void CloseSource() { }
     virtual std::uint32_t GetBitRate() const { return format_.avgBytesPerSec * 8; }
 
     virtual bool Seek(std::uint32_t /*position*/) { return true; }
@@ -92,14 +92,14 @@ protected:
     // Bytes placed in the buffer, -1 when there is no more data, 0 on a read error.
     virtual std::int32_t ReadData(std::uint8_t* /*buffer*/, std::uint32_t /*capacity*/) { return 0; }
     virtual bool ProcessData(std::uint8_t* /*buffer*/, std::uint32_t /*size*/) { return true; }
-    virtual void OnEndOfData() {}
-    virtual void OnReadError() {}
+    virtual void OnEndOfData() { }
+    virtual void OnReadError() { }
     // Opens the output device; tests substitute a device they drive by hand.
-    virtual tna::WaveError OpenDevice(const tna::WaveFormat& format, tna::WaveDoneProc done,
-                                      void* instance, std::unique_ptr<tna::WaveOutDevice>& device);
+    virtual tna::WaveError OpenDevice(const tna::WaveFormat& format, tna::WaveDoneProc done, void* instance,
+        std::unique_ptr<tna::WaveOutDevice>& device);
 
     bool OnThreadStart() override { return true; }
-    void OnThreadEnd() override {}
+    void OnThreadEnd() override { }
     bool LoopFunc() override;
 
     // Shows "<error text> - <context>" with caption "Error" in a box owned by the
@@ -118,10 +118,10 @@ private:
     bool TearDown(bool fromWorker);
     bool ClaimStop();
     void ResetHeaders();
-    std::int32_t CopyPlayed(std::uint8_t* buffer, std::uint32_t count, std::uint32_t cursor,
-                            std::uint32_t offset) const;
-    void ReportStopErrors(tna::WaveError pause, tna::WaveError reset, tna::WaveError unprepare,
-                          tna::WaveError close) const;
+    std::int32_t CopyPlayed(
+        std::uint8_t* buffer, std::uint32_t count, std::uint32_t cursor, std::uint32_t offset) const;
+    void ReportStopErrors(
+        tna::WaveError pause, tna::WaveError reset, tna::WaveError unprepare, tna::WaveError close) const;
     tna::WaveError ReadCursor(std::uint32_t& cursor, std::uint32_t& offset) const;
 
     std::uint32_t bufferCount_ = 0;

@@ -43,25 +43,13 @@ void WorkerThread::SetPriority(tna::ThreadPriority priority)
     priorityChanged_ = true;
 }
 
-bool WorkerThread::HasThread() const
-{
-    return threadId_.load() != std::thread::id();
-}
+bool WorkerThread::HasThread() const { return threadId_.load() != std::thread::id(); }
 
-bool WorkerThread::IsWorkerThread() const
-{
-    return threadId_.load() == std::this_thread::get_id();
-}
+bool WorkerThread::IsWorkerThread() const { return threadId_.load() == std::this_thread::get_id(); }
 
-bool WorkerThread::SleepOrStop(int milliseconds)
-{
-    return stopEvent_.Wait(milliseconds);
-}
+bool WorkerThread::SleepOrStop(int milliseconds) { return stopEvent_.Wait(milliseconds); }
 
-bool WorkerThread::StopRequested() const
-{
-    return stopEvent_.IsSet();
-}
+bool WorkerThread::StopRequested() const { return stopEvent_.IsSet(); }
 
 void WorkerThread::Run()
 {

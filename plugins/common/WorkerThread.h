@@ -32,7 +32,7 @@ public:
 
 protected:
     virtual bool OnThreadStart() { return true; }
-    virtual void OnThreadEnd() {}
+    virtual void OnThreadEnd() { }
     // One step of work: true to be called again, false to end the thread.
     virtual bool LoopFunc() { return false; }
 

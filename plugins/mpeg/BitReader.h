@@ -11,7 +11,7 @@ namespace mpeg {
 class BitReader {
 public:
     BitReader() = default;
-    BitReader(const uint8_t* data, size_t sizeBytes) : data_(data), sizeBytes_(sizeBytes) {}
+    BitReader(const uint8_t* data, size_t sizeBytes) : data_(data), sizeBytes_(sizeBytes) { }
 
     uint32_t Read(int count)
     {
@@ -62,4 +62,4 @@ private:
     size_t position_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

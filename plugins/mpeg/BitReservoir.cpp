@@ -4,7 +4,8 @@
 
 namespace mpeg {
 
-bool BitReservoir::Append(const uint8_t* data, size_t count, int mainDataBegin, const uint8_t*& begin, size_t& available)
+bool BitReservoir::Append(
+    const uint8_t* data, size_t count, int mainDataBegin, const uint8_t*& begin, size_t& available)
 {
     if (count > kMaxFrameData)
         count = kMaxFrameData;
@@ -24,4 +25,4 @@ bool BitReservoir::Append(const uint8_t* data, size_t count, int mainDataBegin, 
     return complete;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

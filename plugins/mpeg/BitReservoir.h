@@ -8,7 +8,7 @@ namespace mpeg {
 // data may begin in the frames before it. Fixed storage; nothing is allocated while decoding.
 class BitReservoir {
 public:
-    static constexpr size_t kMaxBack = 511;     // largest main_data_begin
+    static constexpr size_t kMaxBack = 511;  // largest main_data_begin
     static constexpr size_t kMaxFrameData = 4096;
     static constexpr size_t kPadding = 8;
 
@@ -25,4 +25,4 @@ private:
     size_t size_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

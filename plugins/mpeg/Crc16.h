@@ -19,12 +19,10 @@ inline bool FrameCrcMatches(const uint8_t* frame, size_t frameBytes, size_t prot
             crc ^= 0x8005;
     };
     for (int byte = 2; byte < 4; ++byte)
-        for (int b = 7; b >= 0; --b)
-            feed((frame[byte] >> b) & 1);
-    for (size_t i = 0; i < protectedBits; ++i)
-        feed((frame[6 + i / 8] >> (7 - i % 8)) & 1);
+        for (int b = 7; b >= 0; --b) feed((frame[byte] >> b) & 1);
+    for (size_t i = 0; i < protectedBits; ++i) feed((frame[6 + i / 8] >> (7 - i % 8)) & 1);
     uint32_t stored = (uint32_t(frame[4]) << 8) | frame[5];
     return crc == stored;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -67,17 +67,11 @@ int DecodeEngine::Fail(int code, const char* what, const char* detail)
     return code;
 }
 
-void DecodeEngine::ReportError(int code, const char* what, const char* detail)
-{
-    Fail(code, what, detail);
-}
+void DecodeEngine::ReportError(int code, const char* what, const char* detail) { Fail(code, what, detail); }
 
 namespace {
-bool VersionMatches(uint32_t version)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(version >> 8)) == 0x0404;
-}
-} // namespace
+bool VersionMatches(uint32_t version) { return static_cast<int16_t>(static_cast<uint16_t>(version >> 8)) == 0x0404; }
+}  // namespace
 
 int DecodeEngine::RegisterCodec(const CodecDescriptor& d)
 {
@@ -300,4 +294,4 @@ void DecodeEngine::DestroyCodec()
     codecInstance_ = nullptr;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

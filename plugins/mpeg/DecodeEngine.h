@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace mpeg {
@@ -53,7 +53,7 @@ struct DecodedFrame {
     enum : uint32_t { kSampleSizeChanged = 1, kChannelsChanged = 2, kSampleRateChanged = 4 };
     uint32_t changeFlags = 0;
     int16_t* data = nullptr;
-    int samples = 0;        // per channel
+    int samples = 0;  // per channel
     int bytesPerSample = 2;
     int channels = 0;
     int sampleRate = 0;
@@ -182,8 +182,8 @@ private:
     int Fail(int code, const char* what, const char* detail);
     void DestroyCodec();
 
-    std::list<InputEntry> inputs_;   // newest first
-    std::list<CodecEntry> codecs_;   // newest first
+    std::list<InputEntry> inputs_;  // newest first
+    std::list<CodecEntry> codecs_;  // newest first
     ErrorCallback errorCallback_ = nullptr;
     void* errorUser_ = nullptr;
     int reportingModule_ = -1;
@@ -208,4 +208,4 @@ private:
     size_t decodeBufferBytes_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -9,4 +9,4 @@ const InputModuleDescriptor& FileInputModule();
 // The codec "MPEG Audio Codec": MPEG-1, MPEG-2 and MPEG 2.5, layers I to III.
 const CodecDescriptor& MpegAudioCodec();
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -18,10 +18,7 @@ struct FileStream {
     bool standardInput = false;
 };
 
-int Probe(const char*)
-{
-    return 0;
-}
+int Probe(const char*) { return 0; }
 
 int Query(ModuleInfo* info, uint32_t)
 {
@@ -105,28 +102,36 @@ int Seek(void* stream, int64_t offset)
     return fseeko(s->file, static_cast<off_t>(offset), SEEK_SET) == 0 ? 0 : -1;
 }
 
-int Seekable(void* stream)
-{
-    return static_cast<FileStream*>(stream)->standardInput ? 0 : 1;
-}
+int Seekable(void* stream) { return static_cast<FileStream*>(stream)->standardInput ? 0 : 1; }
 
 int64_t Size(void* stream)
 {
     auto* s = static_cast<FileStream*>(stream);
-    struct stat st {};
+    struct stat st { };
     if (!s->file || fstat(fileno(s->file), &st) != 0)
         return 0;
     return static_cast<int64_t>(st.st_size);
 }
 
-} // namespace
+}  // namespace
 
 const InputModuleDescriptor& FileInputModule()
 {
     static const InputModuleDescriptor descriptor = {
-        kModuleVersion, Probe, Query, Create, Destroy, Open, Close, Read, Seek, Seekable, Size, nullptr,
+        kModuleVersion,
+        Probe,
+        Query,
+        Create,
+        Destroy,
+        Open,
+        Close,
+        Read,
+        Seek,
+        Seekable,
+        Size,
+        nullptr,
     };
     return descriptor;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -62,4 +62,4 @@ int FrameHeader::SideInfoBytes() const
     return channels == 1 ? 9 : 17;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

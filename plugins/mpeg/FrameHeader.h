@@ -12,19 +12,19 @@ enum class ChannelMode : uint8_t { Stereo = 0, JointStereo = 1, DualChannel = 2,
 // frameBytes 0 until the stream's frame length is known.
 struct FrameHeader {
     MpegVersion version = MpegVersion::Mpeg1;
-    int layer = 0;               // 1, 2 or 3
+    int layer = 0;  // 1, 2 or 3
     bool hasCrc = false;
     int bitRateIndex = 0;
-    int bitRateKbps = 0;         // 0 for free format
-    int sampleRateIndex = 0;     // 0..2 within the version
-    int sampleRate = 0;          // Hz
+    int bitRateKbps = 0;      // 0 for free format
+    int sampleRateIndex = 0;  // 0..2 within the version
+    int sampleRate = 0;       // Hz
     bool padding = false;
     ChannelMode mode = ChannelMode::Stereo;
     int modeExtension = 0;
     int emphasis = 0;
     int channels = 2;
-    int samplesPerFrame = 0;     // per channel: 384, 1152 or 576
-    int frameBytes = 0;          // whole frame including header; 0 when free format
+    int samplesPerFrame = 0;  // per channel: 384, 1152 or 576
+    int frameBytes = 0;       // whole frame including header; 0 when free format
 
     static bool Parse(uint32_t word, FrameHeader& out);
     static bool Parse(const uint8_t* bytes, FrameHeader& out);
@@ -46,4 +46,4 @@ struct FrameHeader {
     }
 };
 
-} // namespace mpeg
+}  // namespace mpeg

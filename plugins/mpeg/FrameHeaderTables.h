@@ -28,4 +28,4 @@ inline constexpr uint32_t kSampleRates[3][3] = {
     {11025, 12000, 8000},
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -20,9 +20,9 @@ private:
     void Short(const float* in, float* result) const;
 
     float overlap_[2][32][18];
-    float longCos_[18][18];   // [k][i - 9] for outputs 9..26
+    float longCos_[18][18];  // [k][i - 9] for outputs 9..26
     float shortCos_[6][12];
     float window_[4][36];
 };
 
-} // namespace mpeg
+}  // namespace mpeg

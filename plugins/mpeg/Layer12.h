@@ -20,11 +20,10 @@ public:
 // freeFormatKbps is the bit rate measured from the frame length when the header has none.
 class Layer2Decoder {
 public:
-    static bool Decode(BitReader& bits, const FrameHeader& header, int freeFormatKbps, SubbandBlock& out,
-                       int& crcBits);
+    static bool Decode(BitReader& bits, const FrameHeader& header, int freeFormatKbps, SubbandBlock& out, int& crcBits);
 };
 
 // Scale factor index 0..63 -> 2^(1 - index/3) (ISO/IEC 11172-3 Table B.1).
 float LayerScaleFactor(int index);
 
-} // namespace mpeg
+}  // namespace mpeg

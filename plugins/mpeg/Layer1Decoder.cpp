@@ -11,8 +11,7 @@ float LayerScaleFactor(int index)
         float values[64];
         Table()
         {
-            for (int i = 0; i < 64; ++i)
-                values[i] = static_cast<float>(std::pow(2.0, 1.0 - i / 3.0));
+            for (int i = 0; i < 64; ++i) values[i] = static_cast<float>(std::pow(2.0, 1.0 - i / 3.0));
         }
     };
     static const Table table;
@@ -29,8 +28,7 @@ bool Layer1Decoder::Decode(BitReader& bits, const FrameHeader& header, SubbandBl
 
     for (int sb = 0; sb < 32; ++sb) {
         if (sb < bound) {
-            for (int ch = 0; ch < channels; ++ch)
-                allocation[ch][sb] = static_cast<int>(bits.Read(4));
+            for (int ch = 0; ch < channels; ++ch) allocation[ch][sb] = static_cast<int>(bits.Read(4));
         } else {
             allocation[0][sb] = allocation[1][sb] = static_cast<int>(bits.Read(4));
         }
@@ -60,8 +58,7 @@ bool Layer1Decoder::Decode(BitReader& bits, const FrameHeader& header, SubbandBl
                 if (sb < bound) {
                     out[ch][slot][sb] = fraction * scale[ch][sb];
                 } else {
-                    for (int c = 0; c < channels; ++c)
-                        out[c][slot][sb] = fraction * scale[c][sb];
+                    for (int c = 0; c < channels; ++c) out[c][slot][sb] = fraction * scale[c][sb];
                 }
             }
         }
@@ -69,4 +66,4 @@ bool Layer1Decoder::Decode(BitReader& bits, const FrameHeader& header, SubbandBl
     return !bits.Overrun();
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -28,10 +28,10 @@ inline float Dequantise(int code, int levels)
     return static_cast<float>(2 * code - levels + 1) / static_cast<float>(levels);
 }
 
-} // namespace
+}  // namespace
 
-bool Layer2Decoder::Decode(BitReader& bits, const FrameHeader& header, int freeFormatKbps, SubbandBlock& out,
-                           int& crcBits)
+bool Layer2Decoder::Decode(
+    BitReader& bits, const FrameHeader& header, int freeFormatKbps, SubbandBlock& out, int& crcBits)
 {
     const int kbps = header.bitRateKbps != 0 ? header.bitRateKbps : freeFormatKbps;
     const AllocationTable& table = PickTable(header, kbps);
@@ -77,9 +77,7 @@ bool Layer2Decoder::Decode(BitReader& bits, const FrameHeader& header, int freeF
                 s[0] = s[1] = LayerScaleFactor(static_cast<int>(bits.Read(6)));
                 s[2] = LayerScaleFactor(static_cast<int>(bits.Read(6)));
                 break;
-            case 2:
-                s[0] = s[1] = s[2] = LayerScaleFactor(static_cast<int>(bits.Read(6)));
-                break;
+            case 2: s[0] = s[1] = s[2] = LayerScaleFactor(static_cast<int>(bits.Read(6))); break;
             default:
                 s[0] = LayerScaleFactor(static_cast<int>(bits.Read(6)));
                 s[1] = s[2] = LayerScaleFactor(static_cast<int>(bits.Read(6)));
@@ -112,16 +110,14 @@ bool Layer2Decoder::Decode(BitReader& bits, const FrameHeader& header, int freeF
                 const int first = ch;
                 const int last = sb < bound ? ch : channels - 1;
                 for (int c = first; c <= last; ++c)
-                    for (int k = 0; k < 3; ++k)
-                        out[c][slot + k][sb] = fraction[k] * scale[c][sb][part];
+                    for (int k = 0; k < 3; ++k) out[c][slot + k][sb] = fraction[k] * scale[c][sb][part];
             }
         }
         for (int sb = sblimit; sb < 32; ++sb)
             for (int ch = 0; ch < channels; ++ch)
-                for (int k = 0; k < 3; ++k)
-                    out[ch][slot + k][sb] = 0.0f;
+                for (int k = 0; k < 3; ++k) out[ch][slot + k][sb] = 0.0f;
     }
     return !bits.Overrun();
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -6,15 +6,29 @@
 namespace mpeg {
 
 struct QuantClass {
-    uint16_t levels;   // number of steps
-    uint8_t bits;      // bits per sample, or per group of three when grouped
+    uint16_t levels;  // number of steps
+    uint8_t bits;     // bits per sample, or per group of three when grouped
     bool grouped;
 };
 
 inline constexpr QuantClass kQuantClasses[17] = {
-    {3, 5, true},     {5, 7, true},     {7, 3, false},    {9, 10, true},    {15, 4, false},   {31, 5, false},
-    {63, 6, false},   {127, 7, false},  {255, 8, false},  {511, 9, false},  {1023, 10, false}, {2047, 11, false},
-    {4095, 12, false}, {8191, 13, false}, {16383, 14, false}, {32767, 15, false}, {65535, 16, false},
+    {3, 5, true},
+    {5, 7, true},
+    {7, 3, false},
+    {9, 10, true},
+    {15, 4, false},
+    {31, 5, false},
+    {63, 6, false},
+    {127, 7, false},
+    {255, 8, false},
+    {511, 9, false},
+    {1023, 10, false},
+    {2047, 11, false},
+    {4095, 12, false},
+    {8191, 13, false},
+    {16383, 14, false},
+    {32767, 15, false},
+    {65535, 16, false},
 };
 
 // One row of an allocation table: the width of the allocation field and, for each
@@ -40,17 +54,21 @@ struct AllocationTable {
 };
 
 // B.2a: 27 subbands; B.2b: 30 subbands; B.2c: 8; B.2d: 12; 13818-3 B.1: 30.
-inline constexpr AllocationTable kAllocationA = {27, {&kRowA1, &kRowA1, &kRowA1, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2,
-    &kRowA2, &kRowA2, &kRowA2, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3,
-    &kRowA3, &kRowA3, &kRowA4, &kRowA4, &kRowA4, &kRowA4}};
-inline constexpr AllocationTable kAllocationB = {30, {&kRowA1, &kRowA1, &kRowA1, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2,
-    &kRowA2, &kRowA2, &kRowA2, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3,
-    &kRowA3, &kRowA3, &kRowA4, &kRowA4, &kRowA4, &kRowA4, &kRowA4, &kRowA4, &kRowA4}};
-inline constexpr AllocationTable kAllocationC = {8, {&kRowC1, &kRowC1, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2}};
-inline constexpr AllocationTable kAllocationD = {12, {&kRowC1, &kRowC1, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2,
-    &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2}};
-inline constexpr AllocationTable kAllocationLsf = {30, {&kRowL1, &kRowL1, &kRowL1, &kRowL1, &kRowL2, &kRowL2, &kRowL2,
-    &kRowL2, &kRowL2, &kRowL2, &kRowL2, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3,
-    &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3}};
+inline constexpr AllocationTable kAllocationA = {27,
+    {&kRowA1, &kRowA1, &kRowA1, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA3,
+        &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA4,
+        &kRowA4, &kRowA4, &kRowA4}};
+inline constexpr AllocationTable kAllocationB = {30,
+    {&kRowA1, &kRowA1, &kRowA1, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA2, &kRowA3,
+        &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA3, &kRowA4,
+        &kRowA4, &kRowA4, &kRowA4, &kRowA4, &kRowA4, &kRowA4}};
+inline constexpr AllocationTable kAllocationC = {
+    8, {&kRowC1, &kRowC1, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2}};
+inline constexpr AllocationTable kAllocationD = {
+    12, {&kRowC1, &kRowC1, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2, &kRowC2}};
+inline constexpr AllocationTable kAllocationLsf = {30,
+    {&kRowL1, &kRowL1, &kRowL1, &kRowL1, &kRowL2, &kRowL2, &kRowL2, &kRowL2, &kRowL2, &kRowL2, &kRowL2, &kRowL3,
+        &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3,
+        &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3, &kRowL3}};
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -23,12 +23,11 @@ void Layer3Decoder::Reset()
 void Layer3Decoder::Silence(const FrameHeader& header, int granule, HybridOutput& hybrid)
 {
     const float zeros[576] = {};
-    for (int ch = 0; ch < header.channels; ++ch)
-        imdct_.Process(ch, zeros, 0, false, 0, hybrid[granule][ch]);
+    for (int ch = 0; ch < header.channels; ++ch) imdct_.Process(ch, zeros, 0, false, 0, hybrid[granule][ch]);
 }
 
-bool Layer3Decoder::Decode(const uint8_t* frame, size_t frameBytes, const FrameHeader& header, bool checkCrc,
-                           HybridOutput& hybrid)
+bool Layer3Decoder::Decode(
+    const uint8_t* frame, size_t frameBytes, const FrameHeader& header, bool checkCrc, HybridOutput& hybrid)
 {
     const size_t headerBytes = header.hasCrc ? 6 : 4;
     const size_t sideBytes = static_cast<size_t>(header.SideInfoBytes());
@@ -44,8 +43,7 @@ bool Layer3Decoder::Decode(const uint8_t* frame, size_t frameBytes, const FrameH
     if (!sound) {
         // Keep the reservoir's bytes aligned with the stream; this frame's data is lost.
         reservoir_.Reset();
-        for (int g = 0; g < granules; ++g)
-            Silence(header, g, hybrid);
+        for (int g = 0; g < granules; ++g) Silence(header, g, hybrid);
         return false;
     }
 
@@ -53,8 +51,7 @@ bool Layer3Decoder::Decode(const uint8_t* frame, size_t frameBytes, const FrameH
     size_t available = 0;
     const size_t frameData = frameBytes - headerBytes - sideBytes;
     if (!reservoir_.Append(frame + headerBytes + sideBytes, frameData, side.mainDataBegin, mainData, available)) {
-        for (int g = 0; g < granules; ++g)
-            Silence(header, g, hybrid);
+        for (int g = 0; g < granules; ++g) Silence(header, g, hybrid);
         return false;
     }
     BitReader bits(mainData, available);
@@ -69,7 +66,7 @@ bool Layer3Decoder::Decode(const uint8_t* frame, size_t frameBytes, const FrameH
 }
 
 bool Layer3Decoder::DecodeGranule(BitReader& bits, size_t availableBits, const FrameHeader& header,
-                                  const Layer3SideInfo& side, int granule, HybridOutput& hybrid)
+    const Layer3SideInfo& side, int granule, HybridOutput& hybrid)
 {
     const ScaleFactorBands& bands = kScaleFactorBands[header.RateTableIndex()];
     const int channels = header.channels;
@@ -118,4 +115,4 @@ bool Layer3Decoder::DecodeGranule(BitReader& bits, size_t availableBits, const F
     return true;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -21,12 +21,12 @@ public:
 
     // Returns false when the frame had to be concealed (CRC mismatch, reservoir short
     // after a seek, damaged side information or main data); hybrid is filled either way.
-    bool Decode(const uint8_t* frame, size_t frameBytes, const FrameHeader& header, bool checkCrc,
-                HybridOutput& hybrid);
+    bool Decode(
+        const uint8_t* frame, size_t frameBytes, const FrameHeader& header, bool checkCrc, HybridOutput& hybrid);
 
 private:
     bool DecodeGranule(BitReader& bits, size_t availableBits, const FrameHeader& header, const Layer3SideInfo& side,
-                       int granule, HybridOutput& hybrid);
+        int granule, HybridOutput& hybrid);
     void Silence(const FrameHeader& header, int granule, HybridOutput& hybrid);
 
     BitReservoir reservoir_;
@@ -37,4 +37,4 @@ private:
     float scratch_[576];
 };
 
-} // namespace mpeg
+}  // namespace mpeg

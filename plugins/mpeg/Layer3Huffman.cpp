@@ -35,8 +35,8 @@ public:
     {
         std::vector<Code> list;
         for (int i = 0; i < count; ++i) {
-            uint16_t symbol = quadruple ? static_cast<uint16_t>(i)
-                                        : static_cast<uint16_t>(((i / dimension) << 4) | (i % dimension));
+            uint16_t symbol =
+                quadruple ? static_cast<uint16_t>(i) : static_cast<uint16_t>(((i / dimension) << 4) | (i % dimension));
             list.push_back({codes[i].bits, codes[i].length, symbol});
         }
         return Build(list, 0);
@@ -49,8 +49,7 @@ private:
     DecodeTable Build(const std::vector<Code>& codes, int consumed)
     {
         int longest = 0;
-        for (const Code& c : codes)
-            longest = std::max(longest, c.length - consumed);
+        for (const Code& c : codes) longest = std::max(longest, c.length - consumed);
         const int bits = std::min(longest, kLevelBits);
         const uint32_t start = static_cast<uint32_t>(pool_.size());
         pool_.resize(pool_.size() + (size_t(1) << bits), LookupEntry{0, 0, 0});
@@ -93,10 +92,21 @@ struct HuffmanSet {
             int dimension;
         };
         const Source sources[] = {
-            {1, kHuffmanTable1, 2},   {2, kHuffmanTable2, 3},   {3, kHuffmanTable3, 3},   {5, kHuffmanTable5, 4},
-            {6, kHuffmanTable6, 4},   {7, kHuffmanTable7, 6},   {8, kHuffmanTable8, 6},   {9, kHuffmanTable9, 6},
-            {10, kHuffmanTable10, 8}, {11, kHuffmanTable11, 8}, {12, kHuffmanTable12, 8}, {13, kHuffmanTable13, 16},
-            {15, kHuffmanTable15, 16}, {16, kHuffmanTable16, 16}, {24, kHuffmanTable24, 16},
+            {1, kHuffmanTable1, 2},
+            {2, kHuffmanTable2, 3},
+            {3, kHuffmanTable3, 3},
+            {5, kHuffmanTable5, 4},
+            {6, kHuffmanTable6, 4},
+            {7, kHuffmanTable7, 6},
+            {8, kHuffmanTable8, 6},
+            {9, kHuffmanTable9, 6},
+            {10, kHuffmanTable10, 8},
+            {11, kHuffmanTable11, 8},
+            {12, kHuffmanTable12, 8},
+            {13, kHuffmanTable13, 16},
+            {15, kHuffmanTable15, 16},
+            {16, kHuffmanTable16, 16},
+            {24, kHuffmanTable24, 16},
         };
         for (const Source& s : sources) {
             pairs[s.table] = pool.Add(s.codes, s.dimension * s.dimension, false, s.dimension);
@@ -145,10 +155,10 @@ inline int WithSign(BitReader& bits, int magnitude)
     return bits.ReadBit() ? -magnitude : magnitude;
 }
 
-} // namespace
+}  // namespace
 
-int Layer3Huffman::Decode(BitReader& bits, size_t endBit, const GranuleChannel& gc, const uint16_t* longBands,
-                          int shortBand3, int* values)
+int Layer3Huffman::Decode(
+    BitReader& bits, size_t endBit, const GranuleChannel& gc, const uint16_t* longBands, int shortBand3, int* values)
 {
     const HuffmanSet& set = Tables();
     const LookupEntry* pool = set.pool.Data();
@@ -170,8 +180,7 @@ int Layer3Huffman::Decode(BitReader& bits, size_t endBit, const GranuleChannel& 
         const int table = gc.tableSelect[region];
         const int end = std::max(regionEnd[region], line);
         if (table == 0 || !set.usable[table]) {
-            for (; line < end; ++line)
-                values[line] = 0;
+            for (; line < end; ++line) values[line] = 0;
             continue;
         }
         const DecodeTable decode = set.pairs[table];
@@ -221,8 +230,7 @@ int Layer3Huffman::Decode(BitReader& bits, size_t endBit, const GranuleChannel& 
     }
     if (bits.Position() > endBit) {
         // The big values ran past the granule's data: a damaged granule.
-        for (int i = 0; i < 576; ++i)
-            values[i] = 0;
+        for (int i = 0; i < 576; ++i) values[i] = 0;
         bits.SetPosition(endBit);
         return 0;
     }
@@ -234,8 +242,7 @@ int Layer3Huffman::Decode(BitReader& bits, size_t endBit, const GranuleChannel& 
         else
             symbol = DecodeSymbol(bits, pool, set.count1A);
         int quad[4] = {(symbol >> 3) & 1, (symbol >> 2) & 1, (symbol >> 1) & 1, symbol & 1};
-        for (int k = 0; k < 4; ++k)
-            quad[k] = WithSign(bits, quad[k]);
+        for (int k = 0; k < 4; ++k) quad[k] = WithSign(bits, quad[k]);
         if (bits.Position() > endBit)
             break;  // the last quadruple was cut off by the end of the data: not part of it
         values[line] = quad[0];
@@ -244,10 +251,9 @@ int Layer3Huffman::Decode(BitReader& bits, size_t endBit, const GranuleChannel& 
         values[line + 3] = quad[3];
         line += 4;
     }
-    for (int i = line; i < 576; ++i)
-        values[i] = 0;
+    for (int i = line; i < 576; ++i) values[i] = 0;
     bits.SetPosition(endBit);
     return line;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

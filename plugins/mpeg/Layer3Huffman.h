@@ -13,7 +13,7 @@ public:
     // (the rest are zero). sfBands are the long band boundaries of the stream's rate and
     // shortBand3 the start of short band 3 (per window).
     static int Decode(BitReader& bits, size_t endBit, const GranuleChannel& gc, const uint16_t* longBands,
-                      int shortBand3, int* values);
+        int shortBand3, int* values);
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -11,15 +11,13 @@ void Layer3Reorder::Apply(const GranuleChannel& gc, const ScaleFactorBands& band
         return;
     int band = 0;
     if (gc.mixedBlock)
-        while (band < 13 && 3 * bands.shortBands[band] < 36)
-            ++band;
+        while (band < 13 && 3 * bands.shortBands[band] < 36) ++band;
     const int start = 3 * bands.shortBands[band];
     for (; band < 13; ++band) {
         const int base = 3 * bands.shortBands[band];
         const int width = bands.shortBands[band + 1] - bands.shortBands[band];
         for (int w = 0; w < 3; ++w)
-            for (int j = 0; j < width; ++j)
-                scratch[base + 3 * j + w] = xr[base + w * width + j];
+            for (int j = 0; j < width; ++j) scratch[base + 3 * j + w] = xr[base + w * width + j];
     }
     std::memcpy(xr + start, scratch + start, sizeof(float) * static_cast<size_t>(576 - start));
 }
@@ -40,7 +38,7 @@ struct AliasTables {
     }
 };
 
-} // namespace
+}  // namespace
 
 void Layer3Antialias::Apply(const GranuleChannel& gc, float* xr, int activeSubbands)
 {
@@ -60,4 +58,4 @@ void Layer3Antialias::Apply(const GranuleChannel& gc, float* xr, int activeSubba
     }
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -19,4 +19,4 @@ public:
     static void Apply(const GranuleChannel& gc, float* xr, int activeSubbands);
 };
 
-} // namespace mpeg
+}  // namespace mpeg

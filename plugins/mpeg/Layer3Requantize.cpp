@@ -20,8 +20,7 @@ struct PowerTables {
             double magnitude = std::pow(static_cast<double>(i < 0 ? -i : i), 4.0 / 3.0);
             signedPow43[i + kLargest] = static_cast<float>(i < 0 ? -magnitude : magnitude);
         }
-        for (int q = kGainLow; q <= kGainHigh; ++q)
-            gain[q - kGainLow] = static_cast<float>(std::pow(2.0, q / 4.0));
+        for (int q = kGainLow; q <= kGainHigh; ++q) gain[q - kGainLow] = static_cast<float>(std::pow(2.0, q / 4.0));
     }
 };
 
@@ -43,14 +42,13 @@ inline float Gain(int quarterSteps)
 
 inline void ScaleRange(const int* values, float* xr, int from, int to, float gain, const float* pow43)
 {
-    for (int i = from; i < to; ++i)
-        xr[i] = pow43[values[i]] * gain;
+    for (int i = from; i < to; ++i) xr[i] = pow43[values[i]] * gain;
 }
 
-} // namespace
+}  // namespace
 
 void Layer3Requantize::Apply(const int* values, int nonzeroLines, const GranuleChannel& gc,
-                             const Layer3ScaleFactors& sf, const ScaleFactorBands& bands, float* xr)
+    const Layer3ScaleFactors& sf, const ScaleFactorBands& bands, float* xr)
 {
     const float* pow43 = Powers().signedPow43 + kLargest;
     const int global = gc.globalGain - 210;
@@ -76,8 +74,7 @@ void Layer3Requantize::Apply(const int* values, int nonzeroLines, const GranuleC
     if (gc.blockType == 2) {
         int band = 0;
         if (gc.mixedBlock) {
-            while (band < 13 && 3 * bands.shortBands[band] < 36)
-                ++band;
+            while (band < 13 && 3 * bands.shortBands[band] < 36) ++band;
         }
         for (; band < 13 && line < end; ++band) {
             int width = bands.shortBands[band + 1] - bands.shortBands[band];
@@ -91,8 +88,7 @@ void Layer3Requantize::Apply(const int* values, int nonzeroLines, const GranuleC
             line = 3 * bands.shortBands[band + 1];
         }
     }
-    for (int i = end; i < 576; ++i)
-        xr[i] = 0.0f;
+    for (int i = end; i < 576; ++i) xr[i] = 0.0f;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -11,7 +11,7 @@ namespace mpeg {
 class Layer3Requantize {
 public:
     static void Apply(const int* values, int nonzeroLines, const GranuleChannel& gc, const Layer3ScaleFactors& sf,
-                      const ScaleFactorBands& bands, float* xr);
+        const ScaleFactorBands& bands, float* xr);
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -6,8 +6,8 @@
 
 namespace mpeg {
 
-void Layer3ScaleFactors::ReadMpeg1(BitReader& bits, const GranuleChannel& gc, const bool* scfsi, int granule,
-                                   const Layer3ScaleFactors& previous)
+void Layer3ScaleFactors::ReadMpeg1(
+    BitReader& bits, const GranuleChannel& gc, const bool* scfsi, int granule, const Layer3ScaleFactors& previous)
 {
     const int slen1 = kSlen[0][gc.scalefacCompress];
     const int slen2 = kSlen[1][gc.scalefacCompress];
@@ -17,14 +17,12 @@ void Layer3ScaleFactors::ReadMpeg1(BitReader& bits, const GranuleChannel& gc, co
     if (gc.blockType == 2) {
         int band = 0;
         if (gc.mixedBlock) {
-            for (; band < 8; ++band)
-                longFactors[band] = static_cast<uint8_t>(bits.Read(slen1));
+            for (; band < 8; ++band) longFactors[band] = static_cast<uint8_t>(bits.Read(slen1));
             band = 3;
         }
         for (int b = band; b < 12; ++b) {
             int len = b < 6 ? slen1 : slen2;
-            for (int w = 0; w < 3; ++w)
-                shortFactors[b][w] = static_cast<uint8_t>(bits.Read(len));
+            for (int w = 0; w < 3; ++w) shortFactors[b][w] = static_cast<uint8_t>(bits.Read(len));
         }
         shortFactors[12][0] = shortFactors[12][1] = shortFactors[12][2] = 0;
         return;
@@ -125,4 +123,4 @@ void Layer3ScaleFactors::ReadLsf(BitReader& bits, const GranuleChannel& gc, bool
     }
 }
 
-} // namespace mpeg
+}  // namespace mpeg

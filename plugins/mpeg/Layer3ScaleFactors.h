@@ -19,11 +19,11 @@ struct Layer3ScaleFactors {
 
     // MPEG-1: granule 1 reuses granule 0's factors where scfsi says so (previous is the
     // granule 0 set of the same channel).
-    void ReadMpeg1(BitReader& bits, const GranuleChannel& gc, const bool* scfsi, int granule,
-                   const Layer3ScaleFactors& previous);
+    void ReadMpeg1(
+        BitReader& bits, const GranuleChannel& gc, const bool* scfsi, int granule, const Layer3ScaleFactors& previous);
     // Lower sampling frequencies; intensityChannel is true for the right channel of an
     // intensity-stereo frame.
     void ReadLsf(BitReader& bits, const GranuleChannel& gc, bool intensityChannel);
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -14,8 +14,7 @@ bool Layer3SideInfo::Parse(BitReader& bits, const FrameHeader& header)
         mainDataBegin = static_cast<int>(bits.Read(9));
         bits.Skip(channels == 1 ? 5 : 3);
         for (int ch = 0; ch < channels; ++ch)
-            for (int band = 0; band < 4; ++band)
-                scfsi[ch][band] = bits.ReadBit();
+            for (int band = 0; band < 4; ++band) scfsi[ch][band] = bits.ReadBit();
     }
     for (int g = 0; g < granules; ++g) {
         for (int ch = 0; ch < channels; ++ch) {
@@ -31,8 +30,7 @@ bool Layer3SideInfo::Parse(BitReader& bits, const FrameHeader& header)
                 gc.tableSelect[0] = static_cast<int>(bits.Read(5));
                 gc.tableSelect[1] = static_cast<int>(bits.Read(5));
                 gc.tableSelect[2] = 0;
-                for (int w = 0; w < 3; ++w)
-                    gc.subblockGain[w] = static_cast<int>(bits.Read(3));
+                for (int w = 0; w < 3; ++w) gc.subblockGain[w] = static_cast<int>(bits.Read(3));
                 if (gc.blockType == 0)
                     return false;
                 // Region counts are implicit; the Huffman stage works out the boundaries.
@@ -41,8 +39,7 @@ bool Layer3SideInfo::Parse(BitReader& bits, const FrameHeader& header)
             } else {
                 gc.blockType = 0;
                 gc.mixedBlock = false;
-                for (int r = 0; r < 3; ++r)
-                    gc.tableSelect[r] = static_cast<int>(bits.Read(5));
+                for (int r = 0; r < 3; ++r) gc.tableSelect[r] = static_cast<int>(bits.Read(5));
                 gc.subblockGain[0] = gc.subblockGain[1] = gc.subblockGain[2] = 0;
                 gc.region0Count = static_cast<int>(bits.Read(4));
                 gc.region1Count = static_cast<int>(bits.Read(3));
@@ -57,4 +54,4 @@ bool Layer3SideInfo::Parse(BitReader& bits, const FrameHeader& header)
     return !bits.Overrun();
 }
 
-} // namespace mpeg
+}  // namespace mpeg

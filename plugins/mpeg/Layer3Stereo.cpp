@@ -96,10 +96,10 @@ int LastNonzero(const float* lines, int from, int to)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void Layer3Stereo::Apply(const FrameHeader& header, const GranuleChannel& gc, const Layer3ScaleFactors& sf,
-                         const ScaleFactorBands& bands, float* left, float* right, int* nonzero)
+    const ScaleFactorBands& bands, float* left, float* right, int* nonzero)
 {
     if (header.mode != ChannelMode::JointStereo)
         return;
@@ -159,8 +159,7 @@ void Layer3Stereo::Apply(const FrameHeader& header, const GranuleChannel& gc, co
     if (gc.blockType != 2) {
         int last = LastNonzero(right, 0, nonzero[1]);
         int firstBand = 0;
-        while (firstBand < 22 && lb[firstBand] <= last)
-            ++firstBand;
+        while (firstBand < 22 && lb[firstBand] <= last) ++firstBand;
         longPart(firstBand, 576);
     } else if (!gc.mixedBlock) {
         int firstBand[3];
@@ -168,8 +167,7 @@ void Layer3Stereo::Apply(const FrameHeader& header, const GranuleChannel& gc, co
         shortPart(0, firstBand);
     } else {
         int shortStart = 0;
-        while (shortStart < 13 && 3 * sb[shortStart] < 36)
-            ++shortStart;
+        while (shortStart < 13 && 3 * sb[shortStart] < 36) ++shortStart;
         const int split = 3 * sb[shortStart];
         int firstBand[3];
         if (LastNonzero(right, split, nonzero[1]) >= 0) {
@@ -178,8 +176,7 @@ void Layer3Stereo::Apply(const FrameHeader& header, const GranuleChannel& gc, co
         } else {
             int last = LastNonzero(right, 0, split);
             int longFirst = 0;
-            while (longFirst < 22 && lb[longFirst] <= last)
-                ++longFirst;
+            while (longFirst < 22 && lb[longFirst] <= last) ++longFirst;
             longPart(longFirst, split);
             firstBand[0] = firstBand[1] = firstBand[2] = shortStart;
         }
@@ -188,4 +185,4 @@ void Layer3Stereo::Apply(const FrameHeader& header, const GranuleChannel& gc, co
     nonzero[0] = nonzero[1] = extent;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -14,7 +14,7 @@ namespace mpeg {
 class Layer3Stereo {
 public:
     static void Apply(const FrameHeader& header, const GranuleChannel& right, const Layer3ScaleFactors& rightFactors,
-                      const ScaleFactorBands& bands, float* left, float* rightLines, int* nonzero);
+        const ScaleFactorBands& bands, float* left, float* rightLines, int* nonzero);
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -38,8 +38,8 @@ void MpegAudioDecoder::Synthesize(const float (*slots)[32], int channel, int cou
         filterbank_.Synthesize(channel, slots[t], pcm + t * 32 * channels + channel, channels);
 }
 
-MpegAudioDecoder::Result MpegAudioDecoder::Decode(const uint8_t* frame, size_t frameBytes, const FrameHeader& header,
-                                                  int freeFormatKbps, int16_t* pcm, int& samples)
+MpegAudioDecoder::Result MpegAudioDecoder::Decode(
+    const uint8_t* frame, size_t frameBytes, const FrameHeader& header, int freeFormatKbps, int16_t* pcm, int& samples)
 {
     samples = 0;
     if (IsHeaderFrame(frame, frameBytes, header))
@@ -73,10 +73,9 @@ MpegAudioDecoder::Result MpegAudioDecoder::Decode(const uint8_t* frame, size_t f
     }
     if (!sound)
         std::memset(subbands_, 0, sizeof subbands_);
-    for (int ch = 0; ch < channels; ++ch)
-        Synthesize(subbands_[ch], ch, slots, channels, pcm);
+    for (int ch = 0; ch < channels; ++ch) Synthesize(subbands_[ch], ch, slots, channels, pcm);
     samples = slots * 32;
     return sound ? Result::Audio : Result::Concealed;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -18,9 +18,9 @@ public:
     static constexpr int kMaxSamplesPerFrame = 1152;
 
     enum class Result {
-        Audio,       // the frame decoded cleanly
-        Concealed,   // the frame was damaged or its reservoir missing; pcm holds the concealment
-        HeaderFrame, // a Xing/Info/VBRI frame that carries stream information, no audio
+        Audio,        // the frame decoded cleanly
+        Concealed,    // the frame was damaged or its reservoir missing; pcm holds the concealment
+        HeaderFrame,  // a Xing/Info/VBRI frame that carries stream information, no audio
     };
 
     void Reset();
@@ -29,8 +29,8 @@ public:
     // pcm must hold header.samplesPerFrame * header.channels samples. freeFormatKbps is
     // the bit rate measured for a free-format stream (0 otherwise). samples receives the
     // number of samples per channel written (0 for a header frame).
-    Result Decode(const uint8_t* frame, size_t frameBytes, const FrameHeader& header, int freeFormatKbps,
-                  int16_t* pcm, int& samples);
+    Result Decode(const uint8_t* frame, size_t frameBytes, const FrameHeader& header, int freeFormatKbps, int16_t* pcm,
+        int& samples);
 
     // Whether a layer III frame carries a Xing, Info or VBRI tag in place of audio.
     static bool IsHeaderFrame(const uint8_t* frame, size_t frameBytes, const FrameHeader& header);
@@ -45,4 +45,4 @@ private:
     bool checkCrc_ = true;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -23,29 +23,23 @@ public:
 struct MpegCodec {
     EngineSource source;
     MpegStreamDecoder decoder{&source};
-    StreamHead head;            // audioStart (C), audioSize (E), seek table
+    StreamHead head;  // audioStart (C), audioSize (E), seek table
     bool exact = false;
-    int64_t seekOffset = 0;     // u: where the last seek went
+    int64_t seekOffset = 0;        // u: where the last seek went
     int64_t firstFrameOffset = 0;  // the first frame found after it
     int64_t samplesSinceSeek = 0;  // n
     bool haveLast = false;
     FrameHeader last;
     int lastKbps = 0;
-    int64_t smoothed = -1;      // 1/1024 kbit/s, -1 until started
+    int64_t smoothed = -1;  // 1/1024 kbit/s, -1 until started
     int lastChannels = 0;
     int lastRate = 0;
     int options[3] = {};
 };
 
-int LevelOf(MpegVersion v)
-{
-    return v == MpegVersion::Mpeg1 ? 1 : v == MpegVersion::Mpeg2 ? 2 : 0;
-}
+int LevelOf(MpegVersion v) { return v == MpegVersion::Mpeg1 ? 1 : v == MpegVersion::Mpeg2 ? 2 : 0; }
 
-int Probe(const char*)
-{
-    return 0;
-}
+int Probe(const char*) { return 0; }
 
 int Query(ModuleInfo* info, uint32_t)
 {
@@ -57,15 +51,9 @@ int Query(ModuleInfo* info, uint32_t)
     return 0;
 }
 
-void* Create()
-{
-    return new (std::nothrow) MpegCodec;
-}
+void* Create() { return new (std::nothrow) MpegCodec; }
 
-void Destroy(void* codec)
-{
-    delete static_cast<MpegCodec*>(codec);
-}
+void Destroy(void* codec) { delete static_cast<MpegCodec*>(codec); }
 
 int Reset(void* instance, EngineIo* io)
 {
@@ -213,7 +201,8 @@ int Decode(void* instance, EngineIo* io, DecodedFrame* frame, EngineStatus* stat
     frame->samples = samples;
     frame->bytesPerSample = 2;
     if (h.channels != c->lastChannels)
-        frame->changeFlags |= DecodedFrame::kChannelsChanged | (c->lastChannels == 0 ? uint32_t(DecodedFrame::kSampleSizeChanged) : 0u);
+        frame->changeFlags |=
+            DecodedFrame::kChannelsChanged | (c->lastChannels == 0 ? uint32_t(DecodedFrame::kSampleSizeChanged) : 0u);
     if (h.sampleRate != c->lastRate)
         frame->changeFlags |= DecodedFrame::kSampleRateChanged;
     frame->channels = h.channels;
@@ -241,8 +230,7 @@ double FractionToOffset(void* instance, double fraction)
 int Options(void* instance, const int* values, uint32_t flags)
 {
     auto* c = static_cast<MpegCodec*>(instance);
-    for (int i = 0; i < 3; ++i)
-        c->options[i] = (flags & (1u << i)) ? values[i] : 0;
+    for (int i = 0; i < 3; ++i) c->options[i] = (flags & (1u << i)) ? values[i] : 0;
     return 0;
 }
 
@@ -255,15 +243,29 @@ int OptionsReadBack(void* instance, int* values, uint32_t flags)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 const CodecDescriptor& MpegAudioCodec()
 {
     static const CodecDescriptor descriptor = {
-        kModuleVersion, Probe, Query, Create, Destroy, Decode, Start, OffsetToFraction, FractionToOffset, Reset,
-        nullptr, SeekNotice, StopCodec, Options, OptionsReadBack, nullptr,
+        kModuleVersion,
+        Probe,
+        Query,
+        Create,
+        Destroy,
+        Decode,
+        Start,
+        OffsetToFraction,
+        FractionToOffset,
+        Reset,
+        nullptr,
+        SeekNotice,
+        StopCodec,
+        Options,
+        OptionsReadBack,
+        nullptr,
     };
     return descriptor;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

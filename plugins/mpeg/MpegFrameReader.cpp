@@ -142,4 +142,4 @@ bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeade
     }
 }
 
-} // namespace mpeg
+}  // namespace mpeg

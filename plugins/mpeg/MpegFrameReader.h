@@ -18,7 +18,7 @@ public:
 // A source over bytes already in memory, which must outlive it.
 class MemoryByteSource : public ByteSource {
 public:
-    MemoryByteSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    MemoryByteSource(const uint8_t* data, size_t size) : data_(data), size_(size) { }
     size_t Read(uint8_t* buffer, size_t count) override
     {
         const size_t n = count < size_ - position_ ? count : size_ - position_;
@@ -44,7 +44,7 @@ public:
     static constexpr size_t kBufferSize = 65536;
     static constexpr int kMaxFrameBytes = 8192;
 
-    explicit MpegFrameReader(ByteSource* source = nullptr) : source_(source) {}
+    explicit MpegFrameReader(ByteSource* source = nullptr) : source_(source) { }
     void SetSource(ByteSource* source) { source_ = source; }
 
     // Forgets buffered bytes and sync; streamOffset is the byte offset the source is at now.
@@ -53,9 +53,9 @@ public:
     // The next frame; false at the end of the data. frame stays valid until the next call.
     bool Next(const uint8_t*& frame, size_t& frameBytes, FrameHeader& header);
 
-    int64_t FrameOffset() const { return frameOffset_; }        // stream offset of the last frame
+    int64_t FrameOffset() const { return frameOffset_; }  // stream offset of the last frame
     int64_t ConsumedOffset() const { return bufferOffset_ + static_cast<int64_t>(cursor_); }
-    int64_t SkippedBytes() const { return skipped_; }            // bytes passed over while searching
+    int64_t SkippedBytes() const { return skipped_; }  // bytes passed over while searching
     int FreeFormatKbps() const { return freeKbps_; }
 
 private:
@@ -78,4 +78,4 @@ private:
     int freeKbps_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -72,7 +72,8 @@ int64_t MpegPlayback::GetLength() const
 {
     if (durationMs_ <= 0)
         return 0;
-    return static_cast<int64_t>(static_cast<double>(durationMs_) * 0.001 * static_cast<double>(AverageBytesPerSecond()));
+    return static_cast<int64_t>(
+        static_cast<double>(durationMs_) * 0.001 * static_cast<double>(AverageBytesPerSecond()));
 }
 
 int MpegPlayback::ReadData(uint8_t* buffer, int capacity)
@@ -100,8 +101,8 @@ int MpegPlayback::ReadData(uint8_t* buffer, int capacity)
         count -= count % BlockAlign();
         if (count == 0)
             break;
-        std::memcpy(buffer + total, reinterpret_cast<const uint8_t*>(pending_) + pendingOffset_,
-                    static_cast<size_t>(count));
+        std::memcpy(
+            buffer + total, reinterpret_cast<const uint8_t*>(pending_) + pendingOffset_, static_cast<size_t>(count));
         total += count;
         pendingOffset_ += count;
         pendingBytes_ -= count;
@@ -129,4 +130,4 @@ bool MpegPlayback::Seek(int64_t position, int64_t& seekBase)
     return engine_.SeekSeconds(seconds) >= 0;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

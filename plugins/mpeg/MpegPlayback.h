@@ -57,4 +57,4 @@ private:
     int pendingOffset_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -28,4 +28,4 @@ int MpegStreamDecoder::DecodeNext(int16_t* pcm)
     }
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -8,7 +8,7 @@ namespace mpeg {
 // Xing/Info/VBRI frames. Counts frames and concealed frames; keeps the last header.
 class MpegStreamDecoder {
 public:
-    explicit MpegStreamDecoder(ByteSource* source = nullptr) : reader_(source) {}
+    explicit MpegStreamDecoder(ByteSource* source = nullptr) : reader_(source) { }
     void SetSource(ByteSource* source) { reader_.SetSource(source); }
     void SetCrcCheck(bool check) { decoder_.SetCrcCheck(check); }
 
@@ -32,4 +32,4 @@ private:
     int64_t concealed_ = 0;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -36,14 +36,12 @@ int PcmFormatConverter::Convert(const int16_t* in, int samples, int channels, in
         for (int i = 0; i < samples; ++i)
             for (int c = 0; c < targetChannels_; ++c)
                 out[i * targetChannels_ + c] = static_cast<int16_t>(sampleAt(i, c));
-        for (int c = 0; c < targetChannels_; ++c)
-            previous_[c] = static_cast<int16_t>(sampleAt(samples - 1, c));
+        for (int c = 0; c < targetChannels_; ++c) previous_[c] = static_cast<int16_t>(sampleAt(samples - 1, c));
         havePrevious_ = true;
         return samples;
     }
     if (!havePrevious_) {
-        for (int c = 0; c < targetChannels_; ++c)
-            previous_[c] = static_cast<int16_t>(sampleAt(0, c));
+        for (int c = 0; c < targetChannels_; ++c) previous_[c] = static_cast<int16_t>(sampleAt(0, c));
         havePrevious_ = true;
     }
     // Positions are measured from previous_ (index -1) in input samples.
@@ -64,9 +62,8 @@ int PcmFormatConverter::Convert(const int16_t* in, int samples, int channels, in
         phase_ += step;
     }
     phase_ -= samples;
-    for (int c = 0; c < targetChannels_; ++c)
-        previous_[c] = static_cast<int16_t>(sampleAt(samples - 1, c));
+    for (int c = 0; c < targetChannels_; ++c) previous_[c] = static_cast<int16_t>(sampleAt(samples - 1, c));
     return produced;
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -22,9 +22,9 @@ public:
 private:
     int targetChannels_ = 2;
     int targetRate_ = 44100;
-    double phase_ = 0.0;           // position of the next output sample, in input samples after previous_
-    int16_t previous_[2] = {0, 0}; // last input sample of the previous frame
+    double phase_ = 0.0;            // position of the next output sample, in input samples after previous_
+    int16_t previous_[2] = {0, 0};  // last input sample of the previous frame
     bool havePrevious_ = false;
 };
 
-} // namespace mpeg
+}  // namespace mpeg

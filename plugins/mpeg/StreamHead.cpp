@@ -11,7 +11,7 @@ uint32_t BigEndian32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
-} // namespace
+}  // namespace
 
 int64_t DurationFromBitRate(int64_t audioBytes, int kbps)
 {
@@ -38,8 +38,9 @@ int64_t StreamHead::Id3v2Size(const uint8_t* bytes, size_t count)
 {
     if (count < 10 || std::memcmp(bytes, "ID3", 3) != 0)
         return 0;
-    return 10 + ((int64_t(bytes[6] & 0x7F) << 21) | (int64_t(bytes[7] & 0x7F) << 14) |
-                 (int64_t(bytes[8] & 0x7F) << 7) | int64_t(bytes[9] & 0x7F));
+    return 10 +
+        ((int64_t(bytes[6] & 0x7F) << 21) | (int64_t(bytes[7] & 0x7F) << 14) | (int64_t(bytes[8] & 0x7F) << 7) |
+            int64_t(bytes[9] & 0x7F));
 }
 
 StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileSize, int64_t id3Size)
@@ -66,8 +67,9 @@ StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileS
         head.bitRateKbps = head.durationMs > 0 ? static_cast<int>(head.audioSize / head.durationMs * 8) : 0;
         head.exactDuration = true;
     };
-    if (xing + 8 <= count && (std::memcmp(bytes + xing, "Xing", 4) == 0 || std::memcmp(bytes + xing, "Lame", 4) == 0 ||
-                              std::memcmp(bytes + xing, "Info", 4) == 0)) {
+    if (xing + 8 <= count &&
+        (std::memcmp(bytes + xing, "Xing", 4) == 0 || std::memcmp(bytes + xing, "Lame", 4) == 0 ||
+            std::memcmp(bytes + xing, "Info", 4) == 0)) {
         const uint32_t flags = BigEndian32(bytes + xing + 4);
         size_t at = xing + 8;
         if ((flags & 1) && at + 4 <= count) {
@@ -117,4 +119,4 @@ double StreamHead::OffsetToFraction(int64_t offset) const
     return static_cast<double>(offset - audioStart) / static_cast<double>(audioSize);
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -12,12 +12,12 @@ namespace mpeg {
 struct StreamHead {
     bool valid = false;
     FrameHeader header;
-    int64_t audioStart = 0;   // C: bytes before the audio (ID3v2 tag)
-    int64_t audioSize = 0;    // E: bytes of audio
+    int64_t audioStart = 0;  // C: bytes before the audio (ID3v2 tag)
+    int64_t audioSize = 0;   // E: bytes of audio
     int64_t durationMs = 0;
     int bitRateKbps = 0;
     bool exactDuration = false;
-    int64_t frameCount = 0;   // from a Xing/VBRI header, 0 otherwise
+    int64_t frameCount = 0;  // from a Xing/VBRI header, 0 otherwise
     bool hasToc = false;
     uint8_t toc[100] = {};
 
@@ -45,4 +45,4 @@ int64_t DurationFromFrames(int64_t frames, int samplesPerFrame, int sampleRate);
 // Bytes of 16-bit PCM for a duration: durationMs * 0.001 * averageBytesPerSecond, truncated.
 int64_t PcmLengthBytes(int64_t durationMs, int64_t averageBytesPerSecond);
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -7,8 +7,8 @@
 
 // With GCC on x86-64 the windowing loop is also built for AVX2 and picked at load time
 // (not in sanitizer builds, whose runtimes are not ready when load-time resolvers run).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) \
-    && !defined(__SANITIZE_THREAD__)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) &&               \
+    !defined(__SANITIZE_THREAD__)
 #define MPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MPEG_VECTOR_CLONES
@@ -37,8 +37,7 @@ struct DctFactors {
     }
     static void Fill(float* f, int n)
     {
-        for (int k = 0; k < n / 2; ++k)
-            f[k] = static_cast<float>(0.5 / std::cos(kPi * (2 * k + 1) / (2.0 * n)));
+        for (int k = 0; k < n / 2; ++k) f[k] = static_cast<float>(0.5 / std::cos(kPi * (2 * k + 1) / (2.0 * n)));
     }
 };
 
@@ -48,8 +47,7 @@ const DctFactors& Factors()
     return factors;
 }
 
-template <int N>
-const float* FactorsFor(const DctFactors& f)
+template <int N> const float* FactorsFor(const DctFactors& f)
 {
     if constexpr (N == 32)
         return f.f32;
@@ -64,8 +62,7 @@ const float* FactorsFor(const DctFactors& f)
 }
 
 // out[m] = sum_k in[k] cos(pi m (2k+1) / 2N), unnormalised DCT-II.
-template <int N>
-inline void Dct(const float* in, float* out, const DctFactors& factors)
+template <int N> inline void Dct(const float* in, float* out, const DctFactors& factors)
 {
     if constexpr (N == 1) {
         out[0] = in[0];
@@ -91,7 +88,7 @@ inline void Dct(const float* in, float* out, const DctFactors& factors)
     }
 }
 
-} // namespace
+}  // namespace
 
 SynthesisFilterbank::SynthesisFilterbank()
 {
@@ -118,21 +115,17 @@ void SynthesisFilterbank::Synthesize(int channel, const float* subbands, int16_t
     int head = (head_[channel] - 1) & 15;
     head_[channel] = head;
     float* v = v_[channel][head];
-    for (int i = 0; i < 16; ++i)
-        v[i] = x[16 + i];
+    for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
     v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i)
-        v[i] = -x[48 - i];
-    for (int i = 48; i < 64; ++i)
-        v[i] = -x[i - 48];
+    for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
+    for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
 
     float acc[32] = {};
     for (int i = 0; i < 8; ++i) {
         const float* even = v_[channel][(head + 2 * i) & 15];
         const float* odd = v_[channel][(head + 2 * i + 1) & 15] + 32;
         const float* w = window_[i];
-        for (int j = 0; j < 32; ++j)
-            acc[j] += even[j] * w[j] + odd[j] * w[32 + j];
+        for (int j = 0; j < 32; ++j) acc[j] += even[j] * w[j] + odd[j] * w[32 + j];
     }
     for (int j = 0; j < 32; ++j) {
         float s = acc[j] * 32768.0f;
@@ -144,4 +137,4 @@ void SynthesisFilterbank::Synthesize(int channel, const float* subbands, int16_t
     }
 }
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -21,4 +21,4 @@ private:
     float window_[8][64];  // window_[i][j]: coefficient for V vector 2i (j < 32) and 2i+1 (j >= 32)
 };
 
-} // namespace mpeg
+}  // namespace mpeg

@@ -14,10 +14,7 @@ TalMp3Out::TalMp3Out()
     filter = "Mpeg Audio Files (*.MP3;*.MP2;*.MP1)|*.MP3;*.MP2;*.MP1|";
 }
 
-TalMp3Out::~TalMp3Out()
-{
-    FreeBuffers();
-}
+TalMp3Out::~TalMp3Out() { FreeBuffers(); }
 
 bool TalMp3Out::OpenSource(const char* fileName, SourceInfo& format)
 {
@@ -46,10 +43,7 @@ void TalMp3Out::CloseSource()
     open_ = false;
 }
 
-std::uint32_t TalMp3Out::GetBitRate() const
-{
-    return static_cast<std::uint32_t>(std::max(bitRate_, 0)) * 1024u;
-}
+std::uint32_t TalMp3Out::GetBitRate() const { return static_cast<std::uint32_t>(std::max(bitRate_, 0)) * 1024u; }
 
 std::uint32_t TalMp3Out::GetLength()
 {
@@ -80,15 +74,9 @@ std::int32_t TalMp3Out::ReadData(std::uint8_t* buffer, std::uint32_t capacity)
     return playback_.ReadData(buffer, room);
 }
 
-void TalMp3Out::OnEndOfData()
-{
-    PostToNotifyWindow(WM_SOURCE_ENDED);
-}
+void TalMp3Out::OnEndOfData() { PostToNotifyWindow(WM_SOURCE_ENDED); }
 
-void TalMp3Out::OnReadError()
-{
-    PostToNotifyWindow(WM_SOURCE_FAILED);
-}
+void TalMp3Out::OnReadError() { PostToNotifyWindow(WM_SOURCE_FAILED); }
 
 std::int32_t Mp3OpenSlot(void* player, const OpenParams* params)
 {

@@ -10,10 +10,7 @@ TalWavOut::TalWavOut()
     filter = "Microsoft Waveform Audio Files (*.WAV)|*.WAV|";
 }
 
-TalWavOut::~TalWavOut()
-{
-    FreeBuffers();
-}
+TalWavOut::~TalWavOut() { FreeBuffers(); }
 
 bool TalWavOut::OpenSource(const char* fileName, SourceInfo& format)
 {
@@ -40,10 +37,7 @@ void TalWavOut::CloseSource()
     fileOpen_ = false;
 }
 
-std::uint32_t TalWavOut::GetBitRate() const
-{
-    return reader_.Format().avgBytesPerSec * 8;
-}
+std::uint32_t TalWavOut::GetBitRate() const { return reader_.Format().avgBytesPerSec * 8; }
 
 bool TalWavOut::Seek(std::uint32_t position)
 {
@@ -60,27 +54,15 @@ bool TalWavOut::Seek(std::uint32_t position)
     return true;
 }
 
-std::uint32_t TalWavOut::GetLength()
-{
-    return reader_.DataSize();
-}
+std::uint32_t TalWavOut::GetLength() { return reader_.DataSize(); }
 
-bool TalWavOut::OnStop()
-{
-    return reader_.Rewind();
-}
+bool TalWavOut::OnStop() { return reader_.Rewind(); }
 
 std::int32_t TalWavOut::ReadData(std::uint8_t* buffer, std::uint32_t capacity)
 {
     return reader_.Read(buffer, capacity);
 }
 
-void TalWavOut::OnEndOfData()
-{
-    PostToNotifyWindow(WM_SOURCE_ENDED);
-}
+void TalWavOut::OnEndOfData() { PostToNotifyWindow(WM_SOURCE_ENDED); }
 
-void TalWavOut::OnReadError()
-{
-    PostToNotifyWindow(WM_SOURCE_FAILED);
-}
+void TalWavOut::OnReadError() { PostToNotifyWindow(WM_SOURCE_FAILED); }

@@ -11,17 +11,14 @@ constexpr std::uint32_t kData = tna::MakeFourCC('d', 'a', 't', 'a');
 constexpr std::uint32_t kRiff = tna::MakeFourCC('R', 'I', 'F', 'F');
 constexpr std::uint32_t kBasicFormatSize = 16;
 
-std::uint16_t Le16(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | p[1] << 8);
-}
+std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
-} // namespace
+}  // namespace
 
 bool WaveFileReader::Open(const std::string& path)
 {
@@ -137,10 +134,7 @@ std::int32_t WaveFileReader::Read(std::uint8_t* buffer, std::uint32_t capacity)
     return std::int32_t(count);
 }
 
-bool WaveFileReader::Rewind()
-{
-    return open_ && SeekData(0);
-}
+bool WaveFileReader::Rewind() { return open_ && SeekData(0); }
 
 bool WaveFileReader::SeekData(std::uint32_t position)
 {

@@ -16,18 +16,15 @@ struct MixCase {
 TEST(CalculMix, MixesAdditivelyInTheTriangle)
 {
     const MixCase cases[] = {
-        {{{255, 0, 0}, {0, 255, 0}}, {255, 255, 0}},
-        {{{0, 255, 0}, {0, 0, 255}}, {0, 255, 255}},
-        {{{200, 100, 50}}, {200, 100, 50}},
-        {{{200, 100, 50}, {200, 100, 50}}, {200, 100, 50}},
+        {{{255, 0, 0}, {0, 255, 0}}, {255, 255, 0}}, {{{0, 255, 0}, {0, 0, 255}}, {0, 255, 255}},
+        {{{200, 100, 50}}, {200, 100, 50}}, {{{200, 100, 50}, {200, 100, 50}}, {200, 100, 50}},
         {{{255, 0, 0}}, {255, 0, 0}},
         {{{255, 255, 255}, {0, 0, 0}}, {128, 128, 128}},  // grey of mean value 127.5, rounded
     };
     const ColorSystem system;
     for (const auto& c : cases) {
         std::vector<uint32_t> packed;
-        for (const Rgb& colour : c.colours)
-            packed.push_back(Pack(colour));
+        for (const Rgb& colour : c.colours) packed.push_back(Pack(colour));
         EXPECT_EQ(Split(system.CalculMix(packed.data(), static_cast<int>(packed.size()))), c.mix)
             << c.colours.front() << " and " << c.colours.size() - 1 << " more";
     }
@@ -38,8 +35,7 @@ TEST(CalculMix, PrimariesTogetherGiveNearWhiteGrey)
     const uint32_t primaries[] = {Pack({255, 0, 0}), Pack({0, 255, 0}), Pack({0, 0, 255})};
     const ColorSystem system;
     const Rgb mix = Split(system.CalculMix(primaries, 3));
-    for (int channel : {mix.r, mix.g, mix.b})
-        EXPECT_TRUE(channel == 254 || channel == 255) << mix;
+    for (int channel : {mix.r, mix.g, mix.b}) EXPECT_TRUE(channel == 254 || channel == 255) << mix;
     EXPECT_EQ(std::max({mix.r, mix.g, mix.b}), 255) << mix;
 }
 
@@ -63,15 +59,14 @@ TEST(ColorResemble, FindsTheFirstNearestEntry)
         {{10, 20, 30}, {}, 0},
         {{10, 20, 30}, {{255, 255, 255}}, 0},
         {{10, 20, 30}, {{0, 0, 0}, {10, 20, 30}, {10, 20, 30}}, 1},
-        {{10, 20, 30}, {{12, 20, 30}, {8, 20, 30}}, 0},            // a tie keeps the first
+        {{10, 20, 30}, {{12, 20, 30}, {8, 20, 30}}, 0},  // a tie keeps the first
         {{100, 100, 100}, {{0, 0, 0}, {255, 255, 255}, {90, 110, 100}, {101, 100, 100}}, 3},
         {{0, 0, 0}, {{255, 255, 255}, {255, 255, 254}}, 1},
     };
     const ColorSystem system;
     for (const auto& c : cases) {
         std::vector<uint32_t> packed;
-        for (const Rgb& entry : c.table)
-            packed.push_back(Pack(entry));
+        for (const Rgb& entry : c.table) packed.push_back(Pack(entry));
         EXPECT_EQ(system.ColorResemble(Pack(c.colour), packed.data(), static_cast<int>(packed.size())), c.index)
             << c.colour;
     }
@@ -84,8 +79,20 @@ TEST(WebColours, To216WebColorSnapsEachChannel)
         int level;
     };
     const Case cases[] = {
-        {0, 0}, {25, 0}, {26, 51}, {76, 51}, {77, 102}, {127, 102}, {128, 153},
-        {178, 153}, {179, 204}, {229, 204}, {230, 255}, {255, 255}, {-9, 0}, {999, 255},
+        {0, 0},
+        {25, 0},
+        {26, 51},
+        {76, 51},
+        {77, 102},
+        {127, 102},
+        {128, 153},
+        {178, 153},
+        {179, 204},
+        {229, 204},
+        {230, 255},
+        {255, 255},
+        {-9, 0},
+        {999, 255},
     };
     const ColorSystem system;
     for (const auto& c : cases) {
@@ -104,11 +111,9 @@ TEST(WebColours, ToH16BitWebColorShowsWhatA565DisplayShows)
         Rgb shown;
     };
     const Case cases[] = {
-        {{255, 255, 255}, {255, 255, 255}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{4, 2, 28}, {8, 4, 33}},      // integer midpoints go up
-        {{3, 1, 27}, {0, 0, 24}},
-        {{251, 253, 250}, {255, 255, 247}},
+        {{255, 255, 255}, {255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}},
+        {{4, 2, 28}, {8, 4, 33}},  // integer midpoints go up
+        {{3, 1, 27}, {0, 0, 24}}, {{251, 253, 250}, {255, 255, 247}},
         {{-5, 300, 1000}, {0, 255, 255}},  // channels clamp first
     };
     const ColorSystem system;
@@ -145,4 +150,4 @@ TEST(WebColours, ToH16BitWebColorKeepsDisplayLevelsAndMovesOthersToANeighbour)
     }
 }
 
-} // namespace
+}  // namespace

@@ -112,10 +112,10 @@ TEST(ColorConversion, RgbToHsvUsesWholeDegreesRoundedHalfAway)
         {{0, 255, 0}, 255, {120, 255, 255}},
         {{0, 0, 255}, 255, {240, 255, 255}},
         {{255, 0, 0}, 100, {0, 100, 100}},
-        {{8, 1, 0}, 255, {8, 255, 8}},     // 7.5 degrees rounds up
-        {{8, 0, 1}, 255, {352, 255, 8}},   // -7.5 rounds to -8
-        {{7, 1, 0}, 255, {9, 255, 7}},     // 8.57 rounds to nearest, not down
-        {{2, 1, 1}, 255, {0, 128, 2}},     // saturation 127.5 rounds up
+        {{8, 1, 0}, 255, {8, 255, 8}},    // 7.5 degrees rounds up
+        {{8, 0, 1}, 255, {352, 255, 8}},  // -7.5 rounds to -8
+        {{7, 1, 0}, 255, {9, 255, 7}},    // 8.57 rounds to nearest, not down
+        {{2, 1, 1}, 255, {0, 128, 2}},    // saturation 127.5 rounds up
         {{300, -5, 0}, 255, {0, 255, 255}},
     };
     const ColorSystem system;
@@ -173,8 +173,8 @@ TEST(ColorConversion, HsvToRgb)
         {360, 255, 255, 255, {255, 0, 0}},
         {360.5f, 255, 255, 255, {0, 0, 0}},
         {kNaN, 255, 255, 255, {0, 0, 0}},
-        {0, 300, 255, 255, {255, 0, 0}},       // saturation limited to 255
-        {0, 255, 300, 255, {255, 0, 0}},       // value clamps, not wraps
+        {0, 300, 255, 255, {255, 0, 0}},  // saturation limited to 255
+        {0, 255, 300, 255, {255, 0, 0}},  // value clamps, not wraps
         {0, 0, 300, 255, {255, 255, 255}},
         // the largest hue below 360 stays in the last sector
         {std::nextafter(360.0f, 0.0f), 255, 255, 255, {255, 0, 4}},
@@ -248,7 +248,7 @@ TEST(ColorConversion, CmykPercentRoundTrip)
             for (int b = 0; b <= 255; b += 15) {
                 const CMYKINFO p = system.RgbToCmyk(r, g, b);
                 EXPECT_EQ(Split(system.CmykToRgb(p.cyan * 0.01f, p.magenta * 0.01f, p.yellow * 0.01f, p.black * 0.01f)),
-                          (Rgb{r, g, b}));
+                    (Rgb{r, g, b}));
             }
 }
 
@@ -259,12 +259,21 @@ TEST(NoteHue, PlainHueToNoteHue)
         float note;
     };
     const Case cases[] = {
-        {0, 0}, {361, 0}, {kNaN, 0}, {30, 27.723f}, {60, 55.167f}, {90, 88.203f}, {180, 142.746f},
-        {240, 198.435f}, {270, 253.806f}, {270.5f, 253.635f + 0.5f * 1.8467f}, {300, 309.036f}, {360, 360},
+        {0, 0},
+        {361, 0},
+        {kNaN, 0},
+        {30, 27.723f},
+        {60, 55.167f},
+        {90, 88.203f},
+        {180, 142.746f},
+        {240, 198.435f},
+        {270, 253.806f},
+        {270.5f, 253.635f + 0.5f * 1.8467f},
+        {300, 309.036f},
+        {360, 360},
     };
     const ColorSystem system;
-    for (const auto& c : cases)
-        EXPECT_NEAR(system.RgbToHHue(c.plain), c.note, 1e-3) << c.plain;
+    for (const auto& c : cases) EXPECT_NEAR(system.RgbToHHue(c.plain), c.note, 1e-3) << c.plain;
 }
 
 TEST(NoteHue, RgbToHHlsGivesNoteHueAndRemembersPlainHls)
@@ -275,8 +284,10 @@ TEST(NoteHue, RgbToHHlsGivesNoteHueAndRemembersPlainHls)
         float plainHue;
     };
     const Case cases[] = {
-        {{255, 255, 0}, 55.167f, 60}, {{0, 255, 255}, 142.746f, 180},
-        {{255, 0, 255}, 309.036f, 300}, {{0, 0, 255}, 198.435f, 240},
+        {{255, 255, 0}, 55.167f, 60},
+        {{0, 255, 255}, 142.746f, 180},
+        {{255, 0, 255}, 309.036f, 300},
+        {{0, 0, 255}, 198.435f, 240},
     };
     for (const auto& c : cases) {
         ColorSystem system;
@@ -297,8 +308,18 @@ TEST(NoteHue, RgbToHHlsGivesNoteHueAndRemembersPlainHls)
 
 // The wheel colours of the twelve notes at lightness 50.
 const Rgb kNoteColours[12] = {
-    {255, 0, 0}, {255, 137, 0}, {234, 255, 0}, {119, 255, 0}, {5, 255, 0}, {0, 221, 255},
-    {0, 84, 255}, {25, 0, 255}, {94, 0, 255}, {163, 0, 255}, {232, 0, 255}, {255, 0, 147},
+    {255, 0, 0},
+    {255, 137, 0},
+    {234, 255, 0},
+    {119, 255, 0},
+    {5, 255, 0},
+    {0, 221, 255},
+    {0, 84, 255},
+    {25, 0, 255},
+    {94, 0, 255},
+    {163, 0, 255},
+    {232, 0, 255},
+    {255, 0, 147},
 };
 
 void ExpectWithin(const Rgb& actual, const Rgb& expected, int units, int note)
@@ -346,12 +367,18 @@ TEST(OutColorData, EachModeReadsItsComponent)
         float value;
     };
     const Case cases[] = {
-        {ColorSystem::cmNoteHue, hls.hue}, {ColorSystem::cmLightness, hls.lightness},
-        {ColorSystem::cmHlsSaturation, hls.saturation}, {ColorSystem::cmHsvSaturation, hsv.saturation},
-        {ColorSystem::cmValue, hsv.value}, {ColorSystem::cmCyan, cmyk.cyan},
-        {ColorSystem::cmMagenta, cmyk.magenta}, {ColorSystem::cmYellow, cmyk.yellow},
-        {ColorSystem::cmBlack, cmyk.black}, {ColorSystem::cmHue, 210},
-        {static_cast<ColorSystem::eColorMode>(10), 0}, {static_cast<ColorSystem::eColorMode>(-1), 0},
+        {ColorSystem::cmNoteHue, hls.hue},
+        {ColorSystem::cmLightness, hls.lightness},
+        {ColorSystem::cmHlsSaturation, hls.saturation},
+        {ColorSystem::cmHsvSaturation, hsv.saturation},
+        {ColorSystem::cmValue, hsv.value},
+        {ColorSystem::cmCyan, cmyk.cyan},
+        {ColorSystem::cmMagenta, cmyk.magenta},
+        {ColorSystem::cmYellow, cmyk.yellow},
+        {ColorSystem::cmBlack, cmyk.black},
+        {ColorSystem::cmHue, 210},
+        {static_cast<ColorSystem::eColorMode>(10), 0},
+        {static_cast<ColorSystem::eColorMode>(-1), 0},
     };
     for (const auto& c : cases) {
         ColorSystem system;
@@ -400,4 +427,4 @@ TEST(OctaveShading, RemembersThePlainHlsOfTheWheelColour)
     EXPECT_FALSE(assigned.lastHls != expected);
 }
 
-} // namespace
+}  // namespace

@@ -74,4 +74,4 @@ TEST_F(ColorsysOracle, AgreesWithinOneUnit)
     EXPECT_GT(hsvLines, 1000);
 }
 
-} // namespace
+}  // namespace

@@ -24,7 +24,7 @@ struct WheelCase {
     Rgb colour;
 };
 
-class WheelColour : public testing::TestWithParam<WheelCase> {};
+class WheelColour : public testing::TestWithParam<WheelCase> { };
 
 TEST_P(WheelColour, MatchesPublishedColour)
 {
@@ -38,37 +38,36 @@ TEST_P(WheelColour, MatchesPublishedColour)
     EXPECT_EQ(r, std::trunc(r));
 }
 
-INSTANTIATE_TEST_SUITE_P(TwelveNotes, WheelColour, testing::Values(
-    WheelCase{0, 50, {255, 0, 0}}, WheelCase{1, 50, {255, 137, 0}}, WheelCase{2, 50, {234, 255, 0}},
-    WheelCase{3, 50, {119, 255, 0}}, WheelCase{4, 50, {5, 255, 0}}, WheelCase{5, 50, {0, 221, 255}},
-    WheelCase{6, 50, {0, 84, 255}}, WheelCase{7, 50, {25, 0, 255}}, WheelCase{8, 50, {94, 0, 255}},
-    WheelCase{9, 50, {163, 0, 255}}, WheelCase{10, 50, {232, 0, 255}}, WheelCase{11, 50, {255, 0, 147}}));
+INSTANTIATE_TEST_SUITE_P(TwelveNotes, WheelColour,
+    testing::Values(WheelCase{0, 50, {255, 0, 0}}, WheelCase{1, 50, {255, 137, 0}}, WheelCase{2, 50, {234, 255, 0}},
+        WheelCase{3, 50, {119, 255, 0}}, WheelCase{4, 50, {5, 255, 0}}, WheelCase{5, 50, {0, 221, 255}},
+        WheelCase{6, 50, {0, 84, 255}}, WheelCase{7, 50, {25, 0, 255}}, WheelCase{8, 50, {94, 0, 255}},
+        WheelCase{9, 50, {163, 0, 255}}, WheelCase{10, 50, {232, 0, 255}}, WheelCase{11, 50, {255, 0, 147}}));
 
 // Each breakpoint belongs to the colour named after it.
-INSTANTIATE_TEST_SUITE_P(Breakpoints, WheelColour, testing::Values(
-    WheelCase{1.8389, 50, {255, 255, 0}}, WheelCase{4.0656, 50, {0, 255, 0}},
-    WheelCase{4.7582, 50, {0, 255, 255}}, WheelCase{6.6215, 50, {0, 0, 255}},
-    WheelCase{10.3012, 50, {255, 0, 255}}, WheelCase{11.99, 50, {255, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Breakpoints, WheelColour,
+    testing::Values(WheelCase{1.8389, 50, {255, 255, 0}}, WheelCase{4.0656, 50, {0, 255, 0}},
+        WheelCase{4.7582, 50, {0, 255, 255}}, WheelCase{6.6215, 50, {0, 0, 255}}, WheelCase{10.3012, 50, {255, 0, 255}},
+        WheelCase{11.99, 50, {255, 0, 0}}));
 
 // 100 is not pure white: the increment is truncated before the conversion.
-INSTANTIATE_TEST_SUITE_P(ShadingOfA, WheelColour, testing::Values(
-    WheelCase{9, 0, {0, 0, 0}}, WheelCase{9, 10, {30, 0, 51}}, WheelCase{9, 25, {81, 0, 127}},
-    WheelCase{9, 40, {130, 0, 204}}, WheelCase{9, 60, {181, 48, 255}}, WheelCase{9, 75, {206, 127, 255}},
-    WheelCase{9, 90, {234, 204, 255}}, WheelCase{9, 100, {252, 255, 255}}));
+INSTANTIATE_TEST_SUITE_P(ShadingOfA, WheelColour,
+    testing::Values(WheelCase{9, 0, {0, 0, 0}}, WheelCase{9, 10, {30, 0, 51}}, WheelCase{9, 25, {81, 0, 127}},
+        WheelCase{9, 40, {130, 0, 204}}, WheelCase{9, 60, {181, 48, 255}}, WheelCase{9, 75, {206, 127, 255}},
+        WheelCase{9, 90, {234, 204, 255}}, WheelCase{9, 100, {252, 255, 255}}));
 
 // Out-of-circle positions wrap (12 is C again) and out-of-range lightness
 // clamps instead of wrapping or mirroring.
-INSTANTIATE_TEST_SUITE_P(OutOfRange, WheelColour, testing::Values(
-    WheelCase{12, 50, {255, 0, 0}}, WheelCase{24, 50, {255, 0, 0}}, WheelCase{-12, 50, {255, 0, 0}},
-    WheelCase{21, 50, {163, 0, 255}}, WheelCase{-3, 50, {163, 0, 255}}, WheelCase{kNaN, 50, {255, 0, 0}},
-    WheelCase{kInf, 50, {255, 0, 0}}, WheelCase{-kInf, 50, {255, 0, 0}},
-    WheelCase{9, 105, {255, 255, 255}}, WheelCase{9, 200, {255, 255, 255}}, WheelCase{9, 1e9, {255, 255, 255}},
-    WheelCase{9, -40, {0, 0, 0}}, WheelCase{0, -1e9, {0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, WheelColour,
+    testing::Values(WheelCase{12, 50, {255, 0, 0}}, WheelCase{24, 50, {255, 0, 0}}, WheelCase{-12, 50, {255, 0, 0}},
+        WheelCase{21, 50, {163, 0, 255}}, WheelCase{-3, 50, {163, 0, 255}}, WheelCase{kNaN, 50, {255, 0, 0}},
+        WheelCase{kInf, 50, {255, 0, 0}}, WheelCase{-kInf, 50, {255, 0, 0}}, WheelCase{9, 105, {255, 255, 255}},
+        WheelCase{9, 200, {255, 255, 255}}, WheelCase{9, 1e9, {255, 255, 255}}, WheelCase{9, -40, {0, 0, 0}},
+        WheelCase{0, -1e9, {0, 0, 0}}));
 
 TEST(ConsonaWheel, LightnessZeroIsBlackEverywhere)
 {
-    for (double note = 0; note < 12; note += 0.05)
-        EXPECT_EQ(Wheel(note, 0), (Rgb{0, 0, 0})) << note;
+    for (double note = 0; note < 12; note += 0.05) EXPECT_EQ(Wheel(note, 0), (Rgb{0, 0, 0})) << note;
 }
 
 TEST(ConsonaWheel, EveryChannelIsWrittenForAnyPosition)
@@ -77,8 +76,7 @@ TEST(ConsonaWheel, EveryChannelIsWrittenForAnyPosition)
     for (double note : {-1e12, -13.5, -1e-12, 11.9999999999, 12.0, 12.5, 1e12, kNaN}) {
         double r = -7, g = -7, b = -7;
         wheel.ToConsonaColor(note, &r, &g, &b, 50);
-        for (double c : {r, g, b})
-            EXPECT_TRUE(c >= 0 && c <= 255) << note;
+        for (double c : {r, g, b}) EXPECT_TRUE(c >= 0 && c <= 255) << note;
     }
 }
 
@@ -90,10 +88,18 @@ struct SaturationCase {
 TEST(ConsonaSaturation, FollowsTheReferenceCurve)
 {
     const SaturationCase cases[] = {
-        {0, 100}, {12, 100}, {4.0656, 66}, {6.6215, 43},
-        {2, 100 - 8.36281 * 2}, {5, 102.5853 - 8.9987 * 5}, {9, 10.5978 * 9 - 27.1741},
+        {0, 100},
+        {12, 100},
+        {4.0656, 66},
+        {6.6215, 43},
+        {2, 100 - 8.36281 * 2},
+        {5, 102.5853 - 8.9987 * 5},
+        {9, 10.5978 * 9 - 27.1741},
         // wrapped onto the circle
-        {24, 100}, {14, 100 - 8.36281 * 2}, {-3, 10.5978 * 9 - 27.1741}, {kNaN, 100},
+        {24, 100},
+        {14, 100 - 8.36281 * 2},
+        {-3, 10.5978 * 9 - 27.1741},
+        {kNaN, 100},
     };
     for (const auto& c : cases) {
         ConsonaSystem system;
@@ -113,11 +119,16 @@ struct FrequencyCase {
 TEST(ConsonaFrequency, ColoursAndLightnessOfFrequencies)
 {
     const FrequencyCase cases[] = {
-        {440, 9.0083, 50, {163, 0, 255}}, {261.6256, 0.0083, 42, {214, 0, 0}},
-        {27.5, 9.0083, 10, {30, 0, 51}}, {880, 9.0083, 60, {181, 48, 255}},
-        {20000, 3.0845, 105, {255, 255, 255}}, {110, 9.0083, 30, {-1, -1, -1}},
-        {1760, 9.0083, 70, {-1, -1, -1}}, {14080, 9.0083, 100, {-1, -1, -1}},
-        {13.75, 9.0083, 0, {0, 0, 0}}, {10, 3.4951, 0, {0, 0, 0}},
+        {440, 9.0083, 50, {163, 0, 255}},
+        {261.6256, 0.0083, 42, {214, 0, 0}},
+        {27.5, 9.0083, 10, {30, 0, 51}},
+        {880, 9.0083, 60, {181, 48, 255}},
+        {20000, 3.0845, 105, {255, 255, 255}},
+        {110, 9.0083, 30, {-1, -1, -1}},
+        {1760, 9.0083, 70, {-1, -1, -1}},
+        {14080, 9.0083, 100, {-1, -1, -1}},
+        {13.75, 9.0083, 0, {0, 0, 0}},
+        {10, 3.4951, 0, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         ConsonaSystem system;
@@ -129,8 +140,8 @@ TEST(ConsonaFrequency, ColoursAndLightnessOfFrequencies)
         if (c.colour.r >= 0) {
             EXPECT_EQ((Rgb{r, g, b}), c.colour) << c.frequency;
         }
-        EXPECT_EQ((Rgb{r, g, b}), (Rgb{static_cast<int>(system.red), static_cast<int>(system.green),
-                                       static_cast<int>(system.blue)}));
+        EXPECT_EQ((Rgb{r, g, b}),
+            (Rgb{static_cast<int>(system.red), static_cast<int>(system.green), static_cast<int>(system.blue)}));
     }
 }
 
@@ -193,7 +204,7 @@ TEST(ConsonaNotes, NoteToFrequency)
         double tolerance;
     };
     const Case cases[] = {
-        {5, 9, 440.0000068, 1e-7},         // the single-precision twelfth shows
+        {5, 9, 440.0000068, 1e-7},  // the single-precision twelfth shows
         {1, 0, 16.351597831287414, 0},
         {0, 0, 8.175798915643707, 0},
         {5, 0, 261.6255653005986, 1e-9},
@@ -220,8 +231,14 @@ struct FreqToNoteCase {
 TEST(ConsonaNotes, FrequencyToNote)
 {
     const FreqToNoteCase cases[] = {
-        {440.0f, 12, 5, 9}, {261.6256f, 12, 5, 0}, {254.3f, 12, 5, 0}, {254.0f, 12, 4, 11},
-        {31.8f, 12, 2, 0}, {440.0f, 24, 5, 18}, {16.351598f, 12, 1, 0}, {4186.009f, 12, 9, 0},
+        {440.0f, 12, 5, 9},
+        {261.6256f, 12, 5, 0},
+        {254.3f, 12, 5, 0},
+        {254.0f, 12, 4, 11},
+        {31.8f, 12, 2, 0},
+        {440.0f, 24, 5, 18},
+        {16.351598f, 12, 1, 0},
+        {4186.009f, 12, 9, 0},
     };
     for (const auto& c : cases) {
         ConsonaSystem system;
@@ -252,8 +269,7 @@ TEST(ConsonaNotes, ExactCIsNoteZeroAndJustBelowTheMeanIsB)
 TEST(ConsonaNotes, NoteIndexStaysWithinTheOctave)
 {
     const float frequencies[] = {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity(), 1e-30f, 0.5f, 3.0f,
-                                 5.0f, 7.9f, 8.0f, 1e30f};
+        std::numeric_limits<float>::infinity(), 1e-30f, 0.5f, 3.0f, 5.0f, 7.9f, 8.0f, 1e30f};
     for (int steps : {1, 12, 24}) {
         for (float frequency : frequencies) {
             ConsonaSystem system;
@@ -301,4 +317,4 @@ TEST(ConsonaState, CopiesCarryTheLastFrequency)
     }
 }
 
-} // namespace
+}  // namespace

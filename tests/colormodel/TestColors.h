@@ -12,15 +12,12 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-    return out << c.r << ',' << c.g << ',' << c.b;
-}
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << ',' << c.g << ',' << c.b; }
 
 inline Rgb Split(uint32_t color)
 {
-    return Rgb{static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-               static_cast<int>((color >> 16) & 0xFF)};
+    return Rgb{
+        static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF)};
 }
 
 inline uint32_t Pack(const Rgb& c)

@@ -43,16 +43,14 @@ TEST(Module, ListsOnlyMatchingRegularFilesSortedByName)
     const fs::path folder = fs::temp_directory_path() / "tintonia-list-test";
     fs::remove_all(folder);
     fs::create_directories(folder / "sub.so");
-    for (const char* name : {"b.so", "a.so", "C.SO", "notes.txt", "x.so.1", "so"})
-        std::ofstream(folder / name) << "x";
+    for (const char* name : {"b.so", "a.so", "C.SO", "notes.txt", "x.so.1", "so"}) std::ofstream(folder / name) << "x";
 
     const auto files = tna::ListFiles(folder.string(), ".so");
     std::vector<std::string> names;
-    for (const auto& file : files)
-        names.push_back(fs::path(file).filename().string());
+    for (const auto& file : files) names.push_back(fs::path(file).filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"C.SO", "a.so", "b.so"}));
     EXPECT_TRUE(tna::ListFiles((folder / "missing").string(), ".so").empty());
     fs::remove_all(folder);
 }
 
-} // namespace
+}  // namespace

@@ -18,14 +18,10 @@ using tna::RiffFind;
 
 void Put32(Bytes& out, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(std::uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
 }
 
-void PutId(Bytes& out, const char* id)
-{
-    out.insert(out.end(), id, id + 4);
-}
+void PutId(Bytes& out, const char* id) { out.insert(out.end(), id, id + 4); }
 
 // A chunk with the stated size (which may lie) and the given body, padded when odd.
 Bytes Chunk(const char* id, const Bytes& body, std::int64_t statedSize = -1, bool pad = true)
@@ -43,8 +39,7 @@ Bytes Riff(const char* form, const std::vector<Bytes>& chunks, std::int64_t stat
 {
     Bytes body;
     PutId(body, form);
-    for (const Bytes& chunk : chunks)
-        body.insert(body.end(), chunk.begin(), chunk.end());
+    for (const Bytes& chunk : chunks) body.insert(body.end(), chunk.begin(), chunk.end());
     return Chunk("RIFF", body, statedSize, false);
 }
 
@@ -123,7 +118,7 @@ TEST_P(RiffReaderTest, SearchEndsAtTheParentAndAtACutHeader)
     Bytes bytes = Riff("WAVE", {Chunk("aaaa", {1, 2})});
     const Bytes outside = Chunk("data", {7, 7});
     bytes.insert(bytes.end(), outside.begin(), outside.end());
-    bytes.insert(bytes.end(), {'x', 'y', 'z'}); // a header cut short
+    bytes.insert(bytes.end(), {'x', 'y', 'z'});  // a header cut short
     OpenBytes(bytes);
     ChunkInfo riff, data, any;
     ASSERT_TRUE(reader_.Descend(riff, nullptr, RiffFind::Next));
@@ -138,8 +133,7 @@ TEST_P(RiffReaderTest, SearchEndsAtTheParentAndAtACutHeader)
 TEST_P(RiffReaderTest, ReadsAcrossTheReadBuffer)
 {
     Bytes body(200000);
-    for (std::size_t i = 0; i < body.size(); ++i)
-        body[i] = std::uint8_t(i * 7);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = std::uint8_t(i * 7);
     OpenBytes(Riff("WAVE", {Chunk("data", body)}));
     ChunkInfo riff, data;
     data.id = MakeFourCC('d', 'a', 't', 'a');
@@ -151,7 +145,7 @@ TEST_P(RiffReaderTest, ReadsAcrossTheReadBuffer)
     EXPECT_TRUE(std::equal(part.begin(), part.end(), body.begin() + 65530));
 }
 
-INSTANTIATE_TEST_SUITE_P(MemoryAndFile, RiffReaderTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+INSTANTIATE_TEST_SUITE_P(
+    MemoryAndFile, RiffReaderTest, ::testing::Bool(), [](const auto& info) { return info.param ? "File" : "Memory"; });
 
-} // namespace
+}  // namespace

@@ -57,4 +57,4 @@ TEST(Event, SetWakesEveryWaiterOfAManualEvent)
     EXPECT_EQ(woken.load(), 2);
 }
 
-} // namespace
+}  // namespace

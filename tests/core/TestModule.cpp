@@ -1,4 +1,1 @@
-extern "C" __attribute__((visibility("default"))) int Answer()
-{
-    return 42;
-}
+extern "C" __attribute__((visibility("default"))) int Answer() { return 42; }

@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <string>
 #include <mutex>
 #include <numeric>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,8 +48,7 @@ struct DoneLog {
     }
     void WaitFor(int count)
     {
-        for (int i = 0; i < count; ++i)
-            ASSERT_TRUE(arrived.Wait(5000));
+        for (int i = 0; i < count; ++i) ASSERT_TRUE(arrived.Wait(5000));
     }
 };
 
@@ -82,8 +81,7 @@ TEST(ManualWaveOut, PlaysBuffersInOrderAndReportsEachOnceOnAnotherThread)
     log.WaitFor(3);
     EXPECT_EQ(played, (std::vector<std::uint8_t>{0, 1, 2, 3, 16, 17, 18, 19, 32, 33, 34, 35}));
     EXPECT_EQ(log.buffers, (std::vector<std::uintptr_t>{0, 1, 2}));
-    for (auto id : log.threads)
-        EXPECT_NE(id, std::this_thread::get_id());
+    for (auto id : log.threads) EXPECT_NE(id, std::this_thread::get_id());
     std::uint64_t position = 0;
     ASSERT_EQ(device.GetPosition(position), WaveError::None);
     EXPECT_EQ(position, 12u);
@@ -115,8 +113,7 @@ TEST(ManualWaveOut, PauseFreezesThePositionAndResetReturnsEveryBuffer)
     EXPECT_EQ(log.buffers, (std::vector<std::uintptr_t>{0, 1, 2}));
     device.GetPosition(position);
     EXPECT_EQ(position, 0u);
-    for (auto& header : buffers.headers)
-        EXPECT_EQ(device.Unprepare(header), WaveError::None);
+    for (auto& header : buffers.headers) EXPECT_EQ(device.Unprepare(header), WaveError::None);
     EXPECT_EQ(device.Close(), WaveError::None);
     EXPECT_EQ(device.Write(buffers.headers[0]), WaveError::InvalidHandle);
 }
@@ -159,7 +156,7 @@ TEST(NullWaveOut, CountsAsADeviceAndPlaysNoFasterThanRealTime)
     DoneLog log;
     std::unique_ptr<tna::WaveOutDevice> device;
     ASSERT_EQ(tna::OpenWaveOut(Pcm(8000, 1, 8), &DoneLog::Proc, &log, device), WaveError::None);
-    Buffers buffers(2, 400); // 50 ms each
+    Buffers buffers(2, 400);  // 50 ms each
     const auto start = std::chrono::steady_clock::now();
     for (auto& header : buffers.headers) {
         device->Prepare(header);
@@ -177,8 +174,7 @@ TEST(NullWaveOut, CountsAsADeviceAndPlaysNoFasterThanRealTime)
 TEST(WaveOut, ErrorTextsAreShortAndDistinct)
 {
     const WaveError errors[] = {WaveError::NoDevice, WaveError::BadFormat, WaveError::InvalidHandle,
-                                WaveError::InvalidParameter, WaveError::Unprepared, WaveError::StillPlaying,
-                                WaveError::DeviceFailed};
+        WaveError::InvalidParameter, WaveError::Unprepared, WaveError::StillPlaying, WaveError::DeviceFailed};
     std::vector<std::string> texts;
     for (WaveError error : errors) {
         texts.push_back(tna::WaveErrorText(error));
@@ -188,7 +184,7 @@ TEST(WaveOut, ErrorTextsAreShortAndDistinct)
     EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -224,4 +220,4 @@ TEST(SdlWaveOut, PlaysThroughSdlAndReportsEveryBuffer)
     EXPECT_EQ(device->Close(), WaveError::None);
 }
 
-} // namespace
+}  // namespace

@@ -39,15 +39,13 @@ protected:
 TEST_F(WindowMessageTest, PostsFromAnotherThreadArriveInOrderOnTheWindowThread)
 {
     std::thread poster([this] {
-        for (WPARAM i = 0; i < 100; ++i)
-            EXPECT_TRUE(tna::PostMessage(window_, WM_USER + 1, i));
+        for (WPARAM i = 0; i < 100; ++i) EXPECT_TRUE(tna::PostMessage(window_, WM_USER + 1, i));
     });
     poster.join();
     EXPECT_TRUE(recorder_.received.empty()) << "nothing is delivered before the queue runs";
     EXPECT_EQ(queue_.Pump(), 100);
     ASSERT_EQ(recorder_.received.size(), 100u);
-    for (WPARAM i = 0; i < 100; ++i)
-        EXPECT_EQ(recorder_.received[i].second, i);
+    for (WPARAM i = 0; i < 100; ++i) EXPECT_EQ(recorder_.received[i].second, i);
     EXPECT_EQ(recorder_.lastThread, std::this_thread::get_id());
 }
 
@@ -73,8 +71,7 @@ TEST_F(WindowMessageTest, SendReturnsTheAnswerFromAnyThread)
     EXPECT_EQ(tna::SendMessage(window_, WM_USER + 3, 5, 7), 12);
     LRESULT fromWorker = 0;
     std::thread sender([&] { fromWorker = tna::SendMessage(window_, WM_USER + 3, 1, 2); });
-    while (recorder_.received.size() < 2)
-        queue_.WaitAndPump(10);
+    while (recorder_.received.size() < 2) queue_.WaitAndPump(10);
     sender.join();
     EXPECT_EQ(fromWorker, 3);
     EXPECT_EQ(recorder_.lastThread, std::this_thread::get_id());
@@ -102,4 +99,4 @@ TEST(WindowMessage, PostingWithoutADispatcherFails)
     tna::UnregisterWindow(window);
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
 std::vector<FavoriteScheme> Favourites()
 {
     return {Scheme("one", {Rgb(255, 0, 0), Rgb(0, 0, 255)}), Scheme("two", {Rgb(1, 2, 3)}),
-            Scheme("three", {Rgb(9, 9, 9), Rgb(8, 8, 8), Rgb(7, 7, 7)})};
+        Scheme("three", {Rgb(9, 9, 9), Rgb(8, 8, 8), Rgb(7, 7, 7)})};
 }
 
 int RunExport(const std::string& arguments, std::string* output = nullptr)
@@ -27,7 +27,10 @@ TEST(ExportCommand, WritesEachFormatChosenByExtension)
 {
     TempFolder folder;
     ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", Favourites()));
-    struct Case { const char* file; std::string expected; };
+    struct Case {
+        const char* file;
+        std::string expected;
+    };
     const Case cases[] = {
         {"p.aco", PaletteWriters::Aco(Favourites())},
         {"p.PspPalette", PaletteWriters::PspPalette(Favourites())},
@@ -58,7 +61,11 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
     ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", Favourites()));
     WriteBytes(folder / "broken.fsp", std::string("\x05\0\0\0", 4));
     WriteBytes(folder / "old.aco", "old");
-    struct Case { std::string arguments; int status; const char* says; };
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
     const Case cases[] = {
         {folder / "fav.fsp", 2, "usage"},
         {folder / "fav.fsp" + " " + folder / "out.png", 2, "extension"},
@@ -75,4 +82,4 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
     }
 }
 
-} // namespace
+}  // namespace

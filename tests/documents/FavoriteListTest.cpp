@@ -11,8 +11,7 @@ using Modifier = FavoriteList::Modifier;
 FavoriteList ListOf(std::initializer_list<const char*> names)
 {
     FavoriteList list;
-    for (const char* name : names)
-        EXPECT_EQ(list.Insert(Scheme(name, {Rgb(1, 2, 3), Rgb(4, 5, 6)}), 0), Status::Ok);
+    for (const char* name : names) EXPECT_EQ(list.Insert(Scheme(name, {Rgb(1, 2, 3), Rgb(4, 5, 6)}), 0), Status::Ok);
     return list;
 }
 
@@ -27,8 +26,7 @@ FavoriteList FullList()
 std::vector<std::string> Names(const FavoriteList& list)
 {
     std::vector<std::string> names;
-    for (const FavoriteScheme& s : list.Schemes())
-        names.push_back(s.name);
+    for (const FavoriteScheme& s : list.Schemes()) names.push_back(s.name);
     return names;
 }
 
@@ -56,7 +54,10 @@ bool IsUtf8(const std::string& text)
 
 TEST(FavoriteList, InsertPositionsAndTheLimit)
 {
-    struct Case { int position; std::vector<std::string> expected; };
+    struct Case {
+        int position;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {0, {"A", "B", "C", "N"}},
         {1, {"A", "N", "B", "C"}},
@@ -73,7 +74,7 @@ TEST(FavoriteList, InsertPositionsAndTheLimit)
     EXPECT_EQ(full.Insert(Scheme("one too many", {Rgb(1, 1, 1)}), 0), Status::LimitReached);
     EXPECT_EQ(full.Count(), 50);
     EXPECT_STREQ(FavoriteList::MessageText(Status::LimitReached),
-                 "The maximum coloration number that can be saved in an fsp file is 50.");
+        "The maximum coloration number that can be saved in an fsp file is 50.");
 }
 
 TEST(FavoriteList, PasteNamesAndOrder)
@@ -96,11 +97,9 @@ TEST(FavoriteList, PasteNamesAndOrder)
     for (const Case& c : cases) {
         FavoriteList list = ListOf({"A", "B", "C"});
         list.Click(c.focus);
-        for (int row : c.ctrlRows)
-            ClickWith(list, Modifier::Add, row);
+        for (int row : c.ctrlRows) ClickWith(list, Modifier::Add, row);
         ASSERT_EQ(list.Copy(), Status::Ok) << c.what;
-        for (int i = 0; i < c.pastes; ++i)
-            EXPECT_EQ(list.Paste(), Status::Ok) << c.what;
+        for (int i = 0; i < c.pastes; ++i) EXPECT_EQ(list.Paste(), Status::Ok) << c.what;
         EXPECT_EQ(Names(list), c.expected) << c.what;
         EXPECT_FALSE(list.HasSelection()) << c.what;
         EXPECT_TRUE(list.CanPaste()) << c.what << ": a copy stays on the clipboard";
@@ -176,9 +175,8 @@ TEST(FavoriteList, CopyPasteAtTheLimitIsRefused)
 TEST(FavoriteList, NamesAreCutToFitTheFieldAtACharacterBoundary)
 {
     std::string accented;
-    while (accented.size() < 126)
-        accented += "\xC3\xA9";  // é, two bytes
-    accented = "x" + accented;   // 127 bytes, ends on a whole character
+    while (accented.size() < 126) accented += "\xC3\xA9";  // é, two bytes
+    accented = "x" + accented;                             // 127 bytes, ends on a whole character
 
     FavoriteList list;
     ASSERT_EQ(list.Insert(Scheme(accented + "tail", {Rgb(1, 1, 1)}), 0), Status::Ok);
@@ -195,7 +193,11 @@ TEST(FavoriteList, NamesAreCutToFitTheFieldAtACharacterBoundary)
 
 TEST(FavoriteList, SelectionWithModifiers)
 {
-    struct Case { Modifier modifier; int row; std::vector<int> expected; };
+    struct Case {
+        Modifier modifier;
+        int row;
+        std::vector<int> expected;
+    };
     const Case cases[] = {
         {Modifier::Range, 2, {2, 3, 4}},
         {Modifier::Range, 8, {6, 7, 8}},
@@ -257,8 +259,7 @@ TEST(FavoriteList, ExportSelectionNeedsASelection)
     list.Click(2);
     ClickWith(list, Modifier::Add, 0);
     std::vector<std::string> names;
-    for (const FavoriteScheme& s : list.ExportSelection())
-        names.push_back(s.name);
+    for (const FavoriteScheme& s : list.ExportSelection()) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"C", "A"})) << "focused first, then ascending";
     EXPECT_EQ(list.ExportAll().size(), 3u);
 }
@@ -272,7 +273,7 @@ TEST(FavoriteList, Rename)
     EXPECT_EQ(list.Rename("s7"), Status::NameTaken);
     EXPECT_EQ(list.Rename("s0"), Status::NameTaken) << "its own name counts as used";
     EXPECT_STREQ(FavoriteList::MessageText(Status::NameTaken),
-                 "The same coloration name already exists.\nInsert a new name of the coloration.");
+        "The same coloration name already exists.\nInsert a new name of the coloration.");
     EXPECT_STREQ(FavoriteList::MessageText(Status::EmptyName), "Insert a name of the coloration.");
     EXPECT_EQ(list.Rename("Spring"), Status::Ok) << "renaming works at the limit";
     EXPECT_EQ(list.Schemes()[0].name, "Spring") << "and keeps the place";
@@ -280,15 +281,31 @@ TEST(FavoriteList, Rename)
 
 TEST(FavoriteList, HasChanged)
 {
-    const std::vector<FavoriteScheme> saved = {Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(3, 3, 3)}),
-                                               Scheme("B", {Rgb(4, 4, 4)})};
-    struct Case { const char* what; void (*edit)(FavoriteList&); bool changed; };
+    const std::vector<FavoriteScheme> saved = {
+        Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(3, 3, 3)}), Scheme("B", {Rgb(4, 4, 4)})};
+    struct Case {
+        const char* what;
+        void (*edit)(FavoriteList&);
+        bool changed;
+    };
     const Case cases[] = {
         {"unchanged", [](FavoriteList&) {}, false},
         {"third colour replaced",
-         [](FavoriteList& l) { l.ReplaceByName(Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(9, 9, 9)})); }, true},
-        {"colour count", [](FavoriteList& l) { l.ReplaceByName(Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2)})); }, true},
-        {"renamed", [](FavoriteList& l) { l.Click(1); l.Rename("C"); }, true},
+            [](FavoriteList& l) {
+                l.ReplaceByName(Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(9, 9, 9)}));
+            },
+            true},
+        {"colour count",
+            [](FavoriteList& l) {
+                l.ReplaceByName(Scheme("A", {Rgb(1, 1, 1), Rgb(2, 2, 2)}));
+            },
+            true},
+        {"renamed",
+            [](FavoriteList& l) {
+                l.Click(1);
+                l.Rename("C");
+            },
+            true},
         {"one more", [](FavoriteList& l) { l.Insert(Scheme("C", {Rgb(1, 1, 1)}), 0); }, true},
         {"emptied", [](FavoriteList& l) { l.Clear(); }, true},
     };
@@ -303,4 +320,4 @@ TEST(FavoriteList, HasChanged)
     EXPECT_TRUE(list.HasChanged({})) << "an empty file";
 }
 
-} // namespace
+}  // namespace

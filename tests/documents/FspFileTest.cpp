@@ -1,5 +1,5 @@
-#include "FavoritesDocument.h"
 #include "FspFile.h"
+#include "FavoritesDocument.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ std::string Record(const std::string& nameField, int32_t count, std::vector<uint
     std::string out = nameField;
     out.resize(128, '\0');
     out += Le32(static_cast<uint32_t>(count));
-    for (uint32_t c : colors)
-        out += Le32(c);
+    for (uint32_t c : colors) out += Le32(c);
     return out;
 }
 
@@ -26,13 +25,13 @@ TEST(FspFile, SizeAndLayout)
     const std::vector<FavoriteScheme> schemes = {
         Scheme("Spring", {Rgb(255, 0, 0), Rgb(0, 0, 255)}),
         Scheme("Empty", {}),
-        Scheme("Seven", {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15),
-                         Rgb(16, 17, 18), Rgb(19, 20, 21)}),
+        Scheme("Seven",
+            {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18),
+                Rgb(19, 20, 21)}),
     };
     const std::string bytes = FspFile::Encode(schemes);
     EXPECT_EQ(bytes.size(), 4u + 3 * 132 + 4 * 9);
-    EXPECT_EQ(bytes.substr(0, 4 + 140),
-              Le32(3) + Record("Spring", 2, {0x0000FF, 0xFF0000}));
+    EXPECT_EQ(bytes.substr(0, 4 + 140), Le32(3) + Record("Spring", 2, {0x0000FF, 0xFF0000}));
 
     std::vector<FavoriteScheme> back;
     ASSERT_TRUE(FspFile::Decode(bytes, back));
@@ -58,7 +57,11 @@ TEST(FspFile, NameFillingTheWholeFieldEndsAtItsLastByte)
 
 TEST(FspFile, DamagedFilesAreRefusedAndChangeNothing)
 {
-    struct Case { const char* what; std::string bytes; const char* says; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
     const Case cases[] = {
         {"empty", "", "too short"},
         {"negative count", Le32(0xFFFFFFFF), "cannot hold"},
@@ -68,7 +71,7 @@ TEST(FspFile, DamagedFilesAreRefusedAndChangeNothing)
         {"negative colours", Le32(1) + Record("a", -1, {}), "0 to 7"},
         {"colours cut short", Le32(1) + Record("a", 3, {1, 2}), "ends inside the colours"},
         {"second record cut short",
-         Le32(2) + Record("a", 3, {1, 2, 3}) + Record("b", 5, {1, 2, 3, 4, 5}).substr(0, 140), "ends inside"},
+            Le32(2) + Record("a", 3, {1, 2, 3}) + Record("b", 5, {1, 2, 3, 4, 5}).substr(0, 140), "ends inside"},
     };
     TempFolder folder;
     for (const Case& c : cases) {
@@ -138,4 +141,4 @@ TEST(FspFile, LinkedFileOfAProject)
     EXPECT_EQ(doc.Path(), "noname");
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "PaletteExport.h"
 #include "PaletteReport.h"
+#include "PaletteExport.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -34,20 +34,19 @@ public:
 
 TEST(PaletteReport, Layout)
 {
-    const std::vector<FavoriteScheme> schemes = {Scheme("warm", {Rgb(255, 0, 0), Rgb(0, 0, 255)}),
-                                                 Scheme("empty", {})};
+    const std::vector<FavoriteScheme> schemes = {Scheme("warm", {Rgb(255, 0, 0), Rgb(0, 0, 255)}), Scheme("empty", {})};
     const std::string text = PaletteReport(schemes, "/home/me/mine.fsp", FixedSource());
     EXPECT_EQ(text,
-              "Favorites Scheme : /home/me/mine.fsp\r\n\r\n"
-              "ProFileName : sRGB Color Space Profile.icm\r\n"
-              "\r\nWhitePoint  : 6500K\r\n"
-              "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n"
-              "\r\n\r\nScheme Name : warm\r\n"
-              "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100,  99,   0 "
-              "\r\nHEXA : FF0000 / Pantone : P255 / NCS : N255\r\nTOYO : T255 / DIC : D255 / COS : C255\r\n"
-              "\r\nRGB :   0,   0, 255 / Lab :  30,  -3,   0 / CMYK : 100, 100,   0,   0 "
-              "\r\nHEXA :     FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
-              "\r\n\r\nScheme Name : empty\r\n");
+        "Favorites Scheme : /home/me/mine.fsp\r\n\r\n"
+        "ProFileName : sRGB Color Space Profile.icm\r\n"
+        "\r\nWhitePoint  : 6500K\r\n"
+        "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n"
+        "\r\n\r\nScheme Name : warm\r\n"
+        "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100,  99,   0 "
+        "\r\nHEXA : FF0000 / Pantone : P255 / NCS : N255\r\nTOYO : T255 / DIC : D255 / COS : C255\r\n"
+        "\r\nRGB :   0,   0, 255 / Lab :  30,  -3,   0 / CMYK : 100, 100,   0,   0 "
+        "\r\nHEXA :     FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
+        "\r\n\r\nScheme Name : empty\r\n");
 }
 
 TEST(PaletteReport, ExportedThroughTheFrontEnd)
@@ -71,4 +70,4 @@ TEST(PaletteReport, CommaLocaleStillWritesDots)
     EXPECT_NE(text.find("Red Gamma   : 2.50\r\nGreen Gamma : 2.65\r\n"), std::string::npos) << text;
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
-#include "PaletteExport.h"
 #include "PaletteWriters.h"
+#include "PaletteExport.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,13 @@ const std::vector<FavoriteScheme> kRedBlue = {Scheme("warm", {Rgb(255, 0, 0), Rg
 std::vector<FavoriteScheme> Mixed()
 {
     return {Scheme("five", {Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255), Rgb(128, 51, 7), Rgb(1, 254, 100)}),
-            Scheme("two", {Rgb(12, 34, 56), Rgb(200, 100, 50)}),
-            Scheme("none", {})};
+        Scheme("two", {Rgb(12, 34, 56), Rgb(200, 100, 50)}), Scheme("none", {})};
 }
 
 std::vector<uint32_t> AllColors(const std::vector<FavoriteScheme>& schemes)
 {
     std::vector<uint32_t> out;
-    for (const FavoriteScheme& s : schemes)
-        out.insert(out.end(), s.colors.begin(), s.colors.begin() + s.count);
+    for (const FavoriteScheme& s : schemes) out.insert(out.end(), s.colors.begin(), s.colors.begin() + s.count);
     return out;
 }
 
@@ -43,7 +41,10 @@ std::string Hex(const std::string& bytes)
 // --- Adobe Photoshop swatches, version 1 section: u16 version, u16 count, then per
 // swatch u16 colour space and four u16 components, all big-endian; RGB components
 // scale 0..65535.
-struct AcoSwatch { int space; int r, g, b; };
+struct AcoSwatch {
+    int space;
+    int r, g, b;
+};
 std::vector<AcoSwatch> ReadAco(const std::string& bytes)
 {
     auto u16 = [&](std::size_t at) {
@@ -64,10 +65,12 @@ std::vector<AcoSwatch> ReadAco(const std::string& bytes)
 TEST(PaletteWriters, AcoBytes)
 {
     const std::string black = "00000000000000000000";
-    std::string expected = "0001" "0010" + black + black + black + black
-                           + "0000FFFF000000000000" + "00000000" "0000FFFF0000";
-    for (int i = 0; i < 10; ++i)
-        expected += black;
+    std::string expected = "0001"
+                           "0010" +
+        black + black + black + black + "0000FFFF000000000000" +
+        "00000000"
+        "0000FFFF0000";
+    for (int i = 0; i < 10; ++i) expected += black;
     const std::string bytes = PaletteWriters::Aco(kRedBlue);
     EXPECT_EQ(bytes.size(), 164u);
     EXPECT_EQ(Hex(bytes), expected);
@@ -124,16 +127,15 @@ TEST(PaletteWriters, PspPaletteCountLineMatchesTheLines)
         const std::vector<uint32_t> colors = ReadJasc(PaletteWriters::PspPalette(list));
         EXPECT_EQ(colors.size(), std::max<std::size_t>(256, 13 * schemes)) << schemes << " schemes";
         for (std::size_t k = 0; k < schemes; ++k)
-            for (int i = 0; i < 13; ++i)
-                EXPECT_EQ(colors[13 * k + i], i < 2 ? list[k].colors[i] : 0u);
+            for (int i = 0; i < 13; ++i) EXPECT_EQ(colors[13 * k + i], i < 2 ? list[k].colors[i] : 0u);
     }
 }
 
 TEST(PaletteWriters, PainterText)
 {
     EXPECT_EQ(PaletteWriters::PainterTxt(kRedBlue),
-              "ROWS 1\r\nCOLS 2\r\nWIDTH 32\r\nHEIGHT 32\r\nTEXTHEIGHT 0\r\nSPACING 1\r\n"
-              "R: 255, G:   0, B:   0\r\nR:   0, G:   0, B: 255\r\n");
+        "ROWS 1\r\nCOLS 2\r\nWIDTH 32\r\nHEIGHT 32\r\nTEXTHEIGHT 0\r\nSPACING 1\r\n"
+        "R: 255, G:   0, B:   0\r\nR:   0, G:   0, B: 255\r\n");
     const std::string mixed = PaletteWriters::PainterTxt(Mixed());
     EXPECT_NE(mixed.find("COLS 7\r\n"), std::string::npos) << "empty schemes add nothing";
 }
@@ -148,12 +150,9 @@ TEST(PaletteWriters, CorelDrawPalette)
     const std::string bytes = PaletteWriters::Cpl(kRedBlue, "warm.cpl");
     const std::string slotTail("\x00\x05\x00\x05\x05\x00\x00\x00\x00", 9);
     const std::string blackSlot = std::string(4, '\0') + slotTail;
-    std::string expected = std::string("\xFA\x01\x05\x00\x05\x05\x00\x00\x00\x00", 10)
-                           + blackSlot + blackSlot
-                           + std::string("\x00\x00\xFF\x00", 4) + slotTail
-                           + std::string("\xFF\x00\x00\x00", 4) + slotTail;
-    for (int i = 0; i < 6; ++i)
-        expected += blackSlot;
+    std::string expected = std::string("\xFA\x01\x05\x00\x05\x05\x00\x00\x00\x00", 10) + blackSlot + blackSlot +
+        std::string("\x00\x00\xFF\x00", 4) + slotTail + std::string("\xFF\x00\x00\x00", 4) + slotTail;
+    for (int i = 0; i < 6; ++i) expected += blackSlot;
     expected += std::string(3, '\0');
     EXPECT_EQ(Hex(bytes.substr(19)), Hex(expected));
 
@@ -164,11 +163,15 @@ TEST(PaletteWriters, CorelDrawPalette)
 
 TEST(PaletteWriters, IllustratorNumbersAndDate)
 {
-    const std::pair<int, const char*> fractions[] = {{0, "0"}, {255, "1"}, {128, "0.501961"}, {51, "0.2"}, {1, "0.003922"}};
+    const std::pair<int, const char*> fractions[] = {
+        {0, "0"}, {255, "1"}, {128, "0.501961"}, {51, "0.2"}, {1, "0.003922"}};
     for (const auto& [channel, text] : fractions)
         EXPECT_EQ(PaletteWriters::IllustratorFraction(channel), text) << channel;
 
-    struct DateCase { int mon, mday, year, hour, min; const char* text; };
+    struct DateCase {
+        int mon, mday, year, hour, min;
+        const char* text;
+    };
     const DateCase dates[] = {
         {2, 7, 2026, 21, 5, "3/7/2026 9:05 PM"},
         {11, 31, 1999, 0, 0, "12/31/1999 12:00 AM"},
@@ -196,24 +199,26 @@ TEST(PaletteWriters, IllustratorLayout)
     EXPECT_NE(text.find("\r\n%%Title: (mine.ai)\r\n%%CreationDate: 3/7/2026 9:05 PM\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n%%PageOrigin:0 0\r\n"), std::string::npos);
     EXPECT_NE(PaletteWriters::Illustrator({}, "/x/a\nquit.ai", FixedClock()).find("%%Title: (a quit.ai)\r\n"),
-              std::string::npos)
+        std::string::npos)
         << "a line break in the name cannot end the comment";
     EXPECT_NE(text.find("%%BeginSetup\r\n%AI5_BeginPalette\r\n0 0 Pb\r\n0 0 0 1 ([Registration]) 0 Xs\r\n"
                         "([Registration]) Pc\r\n1 0 0 Xa\r\n(FF0000 255, 0, 0) Pc\r\n"),
-              std::string::npos);
+        std::string::npos);
     EXPECT_NE(text.find("0.501961 0.2 0.027451 Xa\r\n(803307 128, 51, 7) Pc\r\n"), std::string::npos);
     EXPECT_NE(text.find("(01FE64 1, 254, 100) Pc\r\n0 0 0 Xa\r\n(Divider 1) Pc\r\n"), std::string::npos);
     EXPECT_NE(text.find("0 0 0 Xa\r\n(Divider 7) Pc\r\n0.047059 0.133333 0.219608 Xa\r\n"), std::string::npos)
         << "five colours get seven dividers, then the next scheme";
     EXPECT_NE(text.find("(Divider 17) Pc\r\nPB\r\n"), std::string::npos) << "two colours get ten";
     EXPECT_EQ(text.find("(Divider 18)"), std::string::npos) << "no dividers after the last scheme";
-    EXPECT_EQ(text.substr(text.size() - 51),
-              "PB\r\n%AI5_EndPalette\r\n%%EndSetup\r\n%%Trailer\r\n%%EOF\r\n");
+    EXPECT_EQ(text.substr(text.size() - 51), "PB\r\n%AI5_EndPalette\r\n%%EndSetup\r\n%%Trailer\r\n%%EOF\r\n");
 }
 
 // --- The Illustrator file run through Ghostscript with stand-in definitions of the
 // palette operators: each swatch prints its three components and its name.
-struct AiSwatch { double r, g, b; std::string name; };
+struct AiSwatch {
+    double r, g, b;
+    std::string name;
+};
 std::vector<AiSwatch> ReadAiWithGhostscript(const std::string& path)
 {
     const std::string stubs =
@@ -221,8 +226,8 @@ std::vector<AiSwatch> ReadAiWithGhostscript(const std::string& path)
         "/Xa {/bb exch def /gg exch def /rr exch def rr =only ( ) print gg =only ( ) print bb =only (|) print} def "
         "/Pc {=} def";
     int status = 0;
-    const std::string out = RunCommand("gs -q -dNODISPLAY -dBATCH -dNOPAUSE -c '" + stubs + "' -f '" + path + "' 2>&1",
-                                       &status);
+    const std::string out =
+        RunCommand("gs -q -dNODISPLAY -dBATCH -dNOPAUSE -c '" + stubs + "' -f '" + path + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
     std::vector<AiSwatch> swatches;
     std::istringstream lines(out);
@@ -271,7 +276,11 @@ TEST(PaletteWriters, IllustratorReadByPostScript)
 
 TEST(PaletteExport, FileNamesAndFormats)
 {
-    struct NameCase { const char* typed; Format format; const char* expected; };
+    struct NameCase {
+        const char* typed;
+        Format format;
+        const char* expected;
+    };
     const NameCase names[] = {
         {"warm", Format::Aco, "warm.aco"},
         {"warm.txt", Format::Aco, "warm.aco"},
@@ -280,17 +289,25 @@ TEST(PaletteExport, FileNamesAndFormats)
         {".hidden", Format::PspPalette, ".hidden.PspPalette"},
         {"/a.b/.hidden", Format::Report, "/a.b/.hidden.cpi"},
     };
-    for (const NameCase& c : names)
-        EXPECT_EQ(PaletteExport::ExportFileName(c.typed, c.format), c.expected) << c.typed;
+    for (const NameCase& c : names) EXPECT_EQ(PaletteExport::ExportFileName(c.typed, c.format), c.expected) << c.typed;
 
-    struct FormatCase { const char* path; std::optional<Format> format; };
-    const FormatCase formats[] = {
-        {"a.aco", Format::Aco}, {"a.PspPalette", Format::PspPalette}, {"a.psppalette", Format::PspPalette},
-        {"a.txt", Format::PainterTxt}, {"A.CPL", Format::Cpl}, {"a.ai", Format::Illustrator},
-        {"a.cpi", Format::Report}, {"a.png", std::nullopt}, {"/x.aco/palette", std::nullopt}, {".aco", std::nullopt},
+    struct FormatCase {
+        const char* path;
+        std::optional<Format> format;
     };
-    for (const FormatCase& c : formats)
-        EXPECT_EQ(PaletteExport::FormatOf(c.path), c.format) << c.path;
+    const FormatCase formats[] = {
+        {"a.aco", Format::Aco},
+        {"a.PspPalette", Format::PspPalette},
+        {"a.psppalette", Format::PspPalette},
+        {"a.txt", Format::PainterTxt},
+        {"A.CPL", Format::Cpl},
+        {"a.ai", Format::Illustrator},
+        {"a.cpi", Format::Report},
+        {"a.png", std::nullopt},
+        {"/x.aco/palette", std::nullopt},
+        {".aco", std::nullopt},
+    };
+    for (const FormatCase& c : formats) EXPECT_EQ(PaletteExport::FormatOf(c.path), c.format) << c.path;
 }
 
 TEST(PaletteExport, UnknownExtensionWritesNothing)
@@ -313,4 +330,4 @@ TEST(PaletteWriters, CommaLocaleStillWritesDots)
     EXPECT_EQ(text.find("0,5"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

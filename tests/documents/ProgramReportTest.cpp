@@ -25,8 +25,7 @@ std::string ColorTableFile()
     auto le32 = [&](int32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
     };
-    for (int b = 0; b < 7; ++b)
-        le32(b < 5 ? 3 : 0);
+    for (int b = 0; b < 7; ++b) le32(b < 5 ? 3 : 0);
     for (const auto& system : kEntries)
         for (uint32_t c : system) {
             out.push_back(static_cast<char>(c & 0xFF));
@@ -60,18 +59,17 @@ TEST(ProgramReport, DefaultMonitorLines)
         "\r\nHEXA :     FF / Pantone : ",
         "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n",
     };
-    for (const char* line : expected)
-        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+    for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
 
     // Nearest entries by squared RGB distance, the first of equals winning.
     auto name = [](int system, int k) { return std::string(ReferenceColorName(system, k)); };
-    EXPECT_NE(text.find("HEXA : FF0000 / Pantone : " + name(0, 1) + " / NCS : " + name(1, 1) + "\r\nTOYO : "
-                        + name(2, 0) + " / DIC : " + name(3, 0) + " / COS : " + name(4, 0) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("HEXA : FF0000 / Pantone : " + name(0, 1) + " / NCS : " + name(1, 1) +
+                  "\r\nTOYO : " + name(2, 0) + " / DIC : " + name(3, 0) + " / COS : " + name(4, 0) + "\r\n"),
+        std::string::npos)
         << text;
-    EXPECT_NE(text.find("HEXA :     FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) + "\r\nTOYO : "
-                        + name(2, 2) + " / DIC : " + name(3, 1) + " / COS : " + name(4, 2) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("HEXA :     FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) +
+                  "\r\nTOYO : " + name(2, 2) + " / DIC : " + name(3, 1) + " / COS : " + name(4, 2) + "\r\n"),
+        std::string::npos)
         << text;
 }
 
@@ -86,4 +84,4 @@ TEST(ProgramReport, MissingSetupFilesStillGiveAReport)
     EXPECT_NE(text.find("Pantone :  / NCS : \r\n"), std::string::npos) << "no tables, no names";
 }
 
-} // namespace
+}  // namespace

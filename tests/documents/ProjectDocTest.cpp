@@ -113,7 +113,11 @@ TEST(ProjectFile, WrittenAndReadBackIsByteIdentical)
 
 TEST(ProjectFile, IsSameLooksAtExactlyItsFields)
 {
-    struct Case { const char* field; void (*edit)(CProjectDoc&); bool same; };
+    struct Case {
+        const char* field;
+        void (*edit)(CProjectDoc&);
+        bool same;
+    };
     const Case cases[] = {
         {"mainModeWord", [](CProjectDoc& d) { d.mainModeWord ^= 1; }, false},
         {"mainContrastWord", [](CProjectDoc& d) { d.mainContrastWord ^= 1; }, false},
@@ -156,7 +160,11 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndChangeNothing)
         return out;
     };
     const std::string fixed = good.substr(0, 2500);
-    struct Case { const char* what; std::string bytes; const char* says; };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
     const Case cases[] = {
         {"empty", "", "too short"},
         {"shorter than the fixed part", good.substr(0, 2499), "too short"},
@@ -200,4 +208,4 @@ TEST(ProjectFile, TextFieldsWithoutTerminatorEndInsideTheirField)
     EXPECT_EQ(doc.chordName, std::string(127, 'c'));
 }
 
-} // namespace
+}  // namespace

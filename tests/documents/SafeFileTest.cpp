@@ -1,7 +1,7 @@
+#include "SafeFile.h"
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "ProjectDoc.h"
-#include "SafeFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -97,13 +97,13 @@ TEST(SafeFile, KeepsPermissionsAndLinks)
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(SaveFileSafely(path, "new"));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
     const mode_t mask = ::umask(022);
     ASSERT_TRUE(SaveFileSafely(folder / "fresh.fsp", "x"));
     ::umask(mask);
     EXPECT_EQ(fs::status(folder / "fresh.fsp").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
     const std::string longName = folder / (std::string(250, 'n') + ".fsp");
     EXPECT_TRUE(SaveFileSafely(longName, "long")) << "the temporary name stays within the limit";
@@ -115,4 +115,4 @@ TEST(SafeFile, KeepsPermissionsAndLinks)
     EXPECT_EQ(ReadBytes(path), "through the link");
 }
 
-} // namespace
+}  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -12,8 +12,8 @@
 TempFolder::TempFolder()
 {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path()
-            / ("tna-documents-" + std::to_string(random()) + std::to_string(random()));
+    path_ = std::filesystem::temp_directory_path() /
+        ("tna-documents-" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
 }
 
@@ -38,10 +38,7 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 FavoriteScheme Scheme(const std::string& name, std::vector<uint32_t> colors)
 {
@@ -57,15 +54,16 @@ std::string RunCommand(const std::string& command, int* status)
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) {
-        if (status) *status = -1;
+        if (status)
+            *status = -1;
         return output;
     }
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     const int raw = ::pclose(pipe);
-    if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (status)
+        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return output;
 }
 
@@ -80,9 +78,9 @@ CommaLocale::CommaLocale()
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tintonia-test-locales";
     int status = 0;
     if (!std::filesystem::exists(folder / "de_DE.UTF-8" / "LC_NUMERIC"))
-        RunCommand("mkdir -p '" + folder.string() + "' && localedef -i de_DE -f UTF-8 '"
-                       + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1",
-                   &status);
+        RunCommand("mkdir -p '" + folder.string() + "' && localedef -i de_DE -f UTF-8 '" +
+                (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1",
+            &status);
     if (status == 0) {
         ::setenv("LOCPATH", folder.c_str(), 1);
         if (std::setlocale(LC_ALL, "de_DE.UTF-8") && Active())

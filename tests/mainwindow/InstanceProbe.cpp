@@ -5,14 +5,16 @@
 
 #include "SingleInstance.h"
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  if (argc < 2) return 3;
-  SingleInstance instance(argv[1]);
-  switch (instance.Claim()) {
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 3;
+    SingleInstance instance(argv[1]);
+    switch (instance.Claim()) {
     case SingleInstance::Role::Second: return 0;
     case SingleInstance::Role::First: return 1;
     case SingleInstance::Role::Failed: return 2;
-  }
-  return 3;
+    }
+    return 3;
 }

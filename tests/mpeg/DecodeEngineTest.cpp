@@ -144,4 +144,4 @@ TEST(DecodeEngine, OpeningAndStartingErrors)
     EXPECT_EQ(refusing.OpenInput("x.mp3"), -508);
 }
 
-} // namespace
+}  // namespace

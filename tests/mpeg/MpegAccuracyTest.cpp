@@ -11,7 +11,7 @@ namespace {
 
 struct EncoderCase {
     const char* name;
-    const char* encoder;   // program
+    const char* encoder;  // program
     const char* options;
     int rate;
     int channels;
@@ -40,7 +40,7 @@ const EncoderCase kCases[] = {
     {"Layer2Mpeg2", "twolame", "-b 96", 24000, 2, "mp2"},
 };
 
-class EncoderAccuracy : public ::testing::TestWithParam<EncoderCase> {};
+class EncoderAccuracy : public ::testing::TestWithParam<EncoderCase> { };
 
 TEST_P(EncoderAccuracy, MatchesReferenceDecoder)
 {
@@ -53,8 +53,8 @@ TEST_P(EncoderAccuracy, MatchesReferenceDecoder)
     const auto wav = folder / "in.wav";
     const auto coded = folder / (std::string("clip.") + c.extension);
     ASSERT_TRUE(WriteWave(wav, MakeTestSignal(c.rate, c.channels, 1.5)));
-    ASSERT_TRUE(RunQuietly(std::string(c.encoder) + " --quiet " + c.options + " '" + wav.string() + "' '" +
-                    coded.string() + "'"))
+    ASSERT_TRUE(RunQuietly(
+        std::string(c.encoder) + " --quiet " + c.options + " '" + wav.string() + "' '" + coded.string() + "'"))
         << "encoder failed for " << c.name;
     const std::vector<uint8_t> stream = ReadFile(coded);
     int64_t concealed = -1;
@@ -74,6 +74,6 @@ TEST_P(EncoderAccuracy, MatchesReferenceDecoder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EncoderAccuracy, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EncoderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EncoderCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -22,9 +22,11 @@ protected:
             return;
         TempFolder folder;
         WriteWave(folder / "in.wav", MakeTestSignal(44100, 2, 2.0, 3));
-        if (RunQuietly("lame --quiet -b 128 '" + (folder / "in.wav").string() + "' '" + (folder / "c.mp3").string() + "'"))
+        if (RunQuietly(
+                "lame --quiet -b 128 '" + (folder / "in.wav").string() + "' '" + (folder / "c.mp3").string() + "'"))
             clip_ = new std::vector<uint8_t>(ReadFile(folder / "c.mp3"));
-        if (RunQuietly("lame --quiet -p -b 128 '" + (folder / "in.wav").string() + "' '" + (folder / "p.mp3").string() + "'"))
+        if (RunQuietly(
+                "lame --quiet -p -b 128 '" + (folder / "in.wav").string() + "' '" + (folder / "p.mp3").string() + "'"))
             protectedClip_ = new std::vector<uint8_t>(ReadFile(folder / "p.mp3"));
     }
     static void TearDownTestSuite()
@@ -52,7 +54,8 @@ void ExpectSameTail(const Pcm& damaged, const Pcm& clean, size_t count)
     ASSERT_GE(clean.samples.size(), count);
     int worst = 0;
     for (size_t i = 1; i <= count; ++i)
-        worst = std::max(worst, std::abs(damaged.samples[damaged.samples.size() - i] - clean.samples[clean.samples.size() - i]));
+        worst = std::max(
+            worst, std::abs(damaged.samples[damaged.samples.size() - i] - clean.samples[clean.samples.size() - i]));
     EXPECT_LE(worst, 1);
 }
 
@@ -78,8 +81,7 @@ TEST_F(DamagedStream, RandomBytesGiveLittleOrNothing)
 {
     std::mt19937 random(42);
     std::vector<uint8_t> noise(200000);
-    for (uint8_t& b : noise)
-        b = static_cast<uint8_t>(random());
+    for (uint8_t& b : noise) b = static_cast<uint8_t>(random());
     // Sprinkle sync words so that the header search has to work.
     for (size_t i = 0; i + 4 < noise.size(); i += 997) {
         noise[i] = 0xFF;
@@ -95,8 +97,7 @@ TEST_F(DamagedStream, OverwrittenMiddleIsSkippedAndDecodingResumes)
     std::vector<uint8_t> damaged = *clip_;
     std::mt19937 random(7);
     const size_t from = damaged.size() / 3;
-    for (size_t i = from; i < from + 3000; ++i)
-        damaged[i] = static_cast<uint8_t>(random());
+    for (size_t i = from; i < from + 3000; ++i) damaged[i] = static_cast<uint8_t>(random());
     damaged[from + 500] = 0xFF;  // a false header inside the damage
     damaged[from + 501] = 0xFB;
     damaged[from + 502] = 0x90;
@@ -135,4 +136,4 @@ TEST_F(DamagedStream, StartInTheMiddleConcealsTheMissingReservoir)
     ExpectSameTail(pcm, clean, 44100);
 }
 
-} // namespace
+}  // namespace

@@ -7,7 +7,7 @@
 namespace {
 class BlockSource : public mpeg::ByteSource {
 public:
-    BlockSource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    BlockSource(const uint8_t* data, size_t size) : data_(data), size_(size) { }
     size_t Read(uint8_t* buffer, size_t count) override
     {
         // Hand out small pieces so refills happen at every possible place.
@@ -25,7 +25,7 @@ private:
     size_t size_;
     size_t position_ = 0;
 };
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -41,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decoder.SetCrcCheck(size % 2 == 0);
     decoder.Restart(0, true);
     static int16_t pcm[1152 * 2];
-    for (int frames = 0; frames < 10000 && decoder.DecodeNext(pcm) >= 0; ++frames) {
-    }
+    for (int frames = 0; frames < 10000 && decoder.DecodeNext(pcm) >= 0; ++frames) { }
     return 0;
 }

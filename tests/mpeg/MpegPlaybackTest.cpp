@@ -19,7 +19,8 @@ protected:
         if (!HaveProgram("lame"))
             GTEST_SKIP() << "lame is not installed: no files to play";
     }
-    std::filesystem::path Encode(const std::string& name, int rate, int channels, double seconds, const std::string& options)
+    std::filesystem::path Encode(
+        const std::string& name, int rate, int channels, double seconds, const std::string& options)
     {
         const auto wav = folder_ / (name + ".wav");
         const auto mp3 = folder_ / (name + ".mp3");
@@ -56,12 +57,16 @@ TEST_F(Playback, OpensWithTheFormatOfTheFirstFrame)
         const char* options;
     };
     const Case cases[] = {
-        {44100, 2, "-b 128"}, {44100, 1, "-m m -b 64"}, {8000, 2, "-b 16"}, {11025, 1, "-b 24"}, {12000, 2, "-b 32"},
+        {44100, 2, "-b 128"},
+        {44100, 1, "-m m -b 64"},
+        {8000, 2, "-b 16"},
+        {11025, 1, "-b 24"},
+        {12000, 2, "-b 32"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        const auto file = Encode("f" + std::to_string(c.rate) + "_" + std::to_string(c.channels), c.rate, c.channels, 1.0,
-                                 c.options);
+        const auto file =
+            Encode("f" + std::to_string(c.rate) + "_" + std::to_string(c.channels), c.rate, c.channels, 1.0, c.options);
         mpeg::MpegPlayback p;
         ASSERT_TRUE(p.OpenFile(file.c_str()));
         EXPECT_EQ(p.SampleRate(), c.rate);
@@ -95,8 +100,9 @@ TEST_F(Playback, BuffersGetWholeFramesAndAreNeverOverrun)
         ASSERT_TRUE(p.OpenFile(file.c_str()));
         const std::vector<uint8_t> all = ReadAll(p, capacity);
         ASSERT_EQ(all.size() + firstFrameBytes, whole.samples.size() * 2);
-        EXPECT_EQ(0, std::memcmp(all.data(), reinterpret_cast<const uint8_t*>(whole.samples.data()) + firstFrameBytes,
-                                 all.size()));
+        EXPECT_EQ(0,
+            std::memcmp(
+                all.data(), reinterpret_cast<const uint8_t*>(whole.samples.data()) + firstFrameBytes, all.size()));
         EXPECT_EQ(p.ReadData(std::vector<uint8_t>(16).data(), 16), -1);
     }
     mpeg::MpegPlayback p;
@@ -126,7 +132,8 @@ TEST_F(Playback, SeekLandsWithinOneFrame)
         const int16_t* probe = reinterpret_cast<const int16_t*>(chunk.data()) + 3 * 2304;
         const int64_t expected = position / 4 + 3 * 1152;
         int64_t found = -1;
-        for (int64_t start = std::max<int64_t>(0, expected - 4 * 1152); start <= expected + 4 * 1152 && found < 0; ++start) {
+        for (int64_t start = std::max<int64_t>(0, expected - 4 * 1152); start <= expected + 4 * 1152 && found < 0;
+             ++start) {
             if (static_cast<size_t>(start + 1152) * 2 > whole.samples.size())
                 break;
             bool same = true;
@@ -221,4 +228,4 @@ TEST_F(Playback, FormatChangesMidStreamAreConvertedToTheOpeningFormat)
     EXPECT_NEAR(static_cast<double>(all.size()) / 2 / 44100, 3.0, 0.2);
 }
 
-} // namespace
+}  // namespace

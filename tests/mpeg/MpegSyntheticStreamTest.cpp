@@ -58,15 +58,13 @@ std::vector<uint8_t> LayerOneStream(int mode, int frames, uint32_t seed)
         w.Put(0, 4);
         int allocation[2][32] = {};
         for (int sb = 0; sb < 16; ++sb)
-            for (int ch = 0; ch < channels; ++ch)
-                allocation[ch][sb] = static_cast<int>(random() % 5);
+            for (int ch = 0; ch < channels; ++ch) allocation[ch][sb] = static_cast<int>(random() % 5);
         for (int sb = 0; sb < 32; ++sb) {
             if (sb >= bound) {
                 allocation[1][sb] = allocation[0][sb];
                 w.Put(static_cast<uint32_t>(allocation[0][sb]), 4);
             } else {
-                for (int ch = 0; ch < channels; ++ch)
-                    w.Put(static_cast<uint32_t>(allocation[ch][sb]), 4);
+                for (int ch = 0; ch < channels; ++ch) w.Put(static_cast<uint32_t>(allocation[ch][sb]), 4);
             }
         }
         for (int sb = 0; sb < 32; ++sb)
@@ -91,10 +89,10 @@ std::vector<uint8_t> LayerOneStream(int mode, int frames, uint32_t seed)
 // ---- layer III with intensity stereo and mixed blocks ----
 
 struct Layer3Options {
-    bool lsf;          // MPEG-2 at 24 kHz instead of MPEG-1 at 44.1 kHz
-    int blockType;     // 0 or 2
+    bool lsf;       // MPEG-2 at 24 kHz instead of MPEG-1 at 44.1 kHz
+    int blockType;  // 0 or 2
     bool mixed;
-    int modeExtension; // bit 1 mid/side, bit 0 intensity
+    int modeExtension;  // bit 1 mid/side, bit 0 intensity
 };
 
 struct ChannelPlan {
@@ -106,7 +104,7 @@ struct ChannelPlan {
     int globalGain;
     std::vector<int> factors;  // in stream order
     std::vector<int> factorBits;
-    std::vector<int> values;   // 2 * bigValues
+    std::vector<int> values;  // 2 * bigValues
 };
 
 void WriteHuffmanPairs(BitWriter& w, const std::vector<int>& values)
@@ -130,8 +128,7 @@ ChannelPlan PlanChannel(const Layer3Options& o, bool intensityChannel, int bigVa
     p.blockType = o.blockType;
     p.mixed = o.mixed;
     p.globalGain = 170 + static_cast<int>(random() % 10);
-    for (int& g : p.subblockGain)
-        g = static_cast<int>(random() % 3);
+    for (int& g : p.subblockGain) g = static_cast<int>(random() % 3);
     const bool shortBlocks = o.blockType == 2;
     // Scale factor counts and widths per stream order.
     std::vector<int> widths;
@@ -191,13 +188,13 @@ std::vector<uint8_t> LayerThreeStream(const Layer3Options& o, int frames, uint32
         BitWriter w;
         w.Put(0xFFF, 12);
         w.Put(o.lsf ? 0 : 1, 1);
-        w.Put(1, 2);                 // layer III
-        w.Put(1, 1);                 // no CRC
-        w.Put(14, 4);                // 320 kbit/s (MPEG-1) or 160 kbit/s (MPEG-2)
-        w.Put(o.lsf ? 1 : 0, 2);     // 24 kHz or 44.1 kHz
+        w.Put(1, 2);              // layer III
+        w.Put(1, 1);              // no CRC
+        w.Put(14, 4);             // 320 kbit/s (MPEG-1) or 160 kbit/s (MPEG-2)
+        w.Put(o.lsf ? 1 : 0, 2);  // 24 kHz or 44.1 kHz
         w.Put(0, 1);
         w.Put(0, 1);
-        w.Put(1, 2);                 // joint stereo
+        w.Put(1, 2);  // joint stereo
         w.Put(static_cast<uint32_t>(o.modeExtension), 2);
         w.Put(0, 4);
         if (o.lsf) {
@@ -206,7 +203,7 @@ std::vector<uint8_t> LayerThreeStream(const Layer3Options& o, int frames, uint32
         } else {
             w.Put(0, 9);
             w.Put(0, 3);
-            w.Put(0, 8);             // scfsi
+            w.Put(0, 8);  // scfsi
         }
         for (int g = 0; g < granules; ++g) {
             for (int ch = 0; ch < 2; ++ch) {
@@ -221,8 +218,7 @@ std::vector<uint8_t> LayerThreeStream(const Layer3Options& o, int frames, uint32
                     w.Put(p.mixed ? 1 : 0, 1);
                     w.Put(1, 5);
                     w.Put(1, 5);
-                    for (int s : p.subblockGain)
-                        w.Put(static_cast<uint32_t>(s), 3);
+                    for (int s : p.subblockGain) w.Put(static_cast<uint32_t>(s), 3);
                 } else {
                     w.Put(0, 1);
                     w.Put(1, 5);
@@ -232,9 +228,9 @@ std::vector<uint8_t> LayerThreeStream(const Layer3Options& o, int frames, uint32
                     w.Put(7, 3);
                 }
                 if (!o.lsf)
-                    w.Put(0, 1);     // preflag
-                w.Put(0, 1);         // scalefac_scale
-                w.Put(1, 1);         // count1 table B
+                    w.Put(0, 1);  // preflag
+                w.Put(0, 1);      // scalefac_scale
+                w.Put(1, 1);      // count1 table B
             }
         }
         std::vector<uint8_t>& bytes = w.Bytes();
@@ -268,8 +264,8 @@ TEST(SyntheticLayerOne, MatchesReferenceForEachMode)
         GTEST_SKIP() << "libmpg123 is not installed: no reference decoder";
     for (int mode : {0, 1, 3}) {
         SCOPED_TRACE(mode);
-        ExpectMatchesReference(LayerOneStream(mode, 20, 11 + static_cast<uint32_t>(mode)),
-                               20 * 384 * (mode == 3 ? 1 : 2));
+        ExpectMatchesReference(
+            LayerOneStream(mode, 20, 11 + static_cast<uint32_t>(mode)), 20 * 384 * (mode == 3 ? 1 : 2));
     }
 }
 
@@ -278,7 +274,7 @@ struct Layer3Case {
     Layer3Options options;
 };
 
-class SyntheticLayerThree : public ::testing::TestWithParam<Layer3Case> {};
+class SyntheticLayerThree : public ::testing::TestWithParam<Layer3Case> { };
 
 TEST_P(SyntheticLayerThree, MatchesReference)
 {
@@ -289,20 +285,16 @@ TEST_P(SyntheticLayerThree, MatchesReference)
 }
 
 const Layer3Case kLayer3Cases[] = {
-    {"Mpeg1IntensityLong", {false, 0, false, 1}},
-    {"Mpeg1IntensityMidSideLong", {false, 0, false, 3}},
-    {"Mpeg1IntensityShort", {false, 2, false, 1}},
-    {"Mpeg1IntensityMidSideMixed", {false, 2, true, 3}},
-    {"Mpeg1MixedMidSide", {false, 2, true, 2}},
-    {"LsfIntensityLong", {true, 0, false, 1}},
-    {"LsfIntensityMidSideShort", {true, 2, false, 3}},
-    {"LsfMixedPlain", {true, 2, true, 0}},
+    {"Mpeg1IntensityLong", {false, 0, false, 1}}, {"Mpeg1IntensityMidSideLong", {false, 0, false, 3}},
+    {"Mpeg1IntensityShort", {false, 2, false, 1}}, {"Mpeg1IntensityMidSideMixed", {false, 2, true, 3}},
+    {"Mpeg1MixedMidSide", {false, 2, true, 2}}, {"LsfIntensityLong", {true, 0, false, 1}},
+    {"LsfIntensityMidSideShort", {true, 2, false, 3}}, {"LsfMixedPlain", {true, 2, true, 0}},
     // Intensity stereo in mixed blocks at the lower sampling frequencies is left out: the
     // reference decoder looks up those intensity positions at the MPEG-1 places of the
     // scale factors (two places off), so it is no oracle there.
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, SyntheticLayerThree, ::testing::ValuesIn(kLayer3Cases),
-                         [](const ::testing::TestParamInfo<Layer3Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Layer3Case>& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -62,10 +62,9 @@ Pcm MakeTestSignal(int rate, int channels, double seconds, uint32_t seed)
 namespace {
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
-} // namespace
+}  // namespace
 
 bool WriteWave(const std::filesystem::path& path, const Pcm& pcm)
 {
@@ -83,8 +82,7 @@ bool WriteWave(const std::filesystem::path& path, const Pcm& pcm)
     Put(out, 16, 2);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put(out, data, 4);
-    for (int16_t s : pcm.samples)
-        Put(out, static_cast<uint16_t>(s), 2);
+    for (int16_t s : pcm.samples) Put(out, static_cast<uint16_t>(s), 2);
     return WriteFile(path, out);
 }
 
@@ -101,15 +99,9 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     return static_cast<bool>(out);
 }
 
-bool HaveProgram(const std::string& name)
-{
-    return RunQuietly("command -v " + name);
-}
+bool HaveProgram(const std::string& name) { return RunQuietly("command -v " + name); }
 
-bool RunQuietly(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 Pcm DecodeOurs(const std::vector<uint8_t>& stream, int64_t* concealed)
 {
@@ -204,4 +196,4 @@ Comparison Compare(const Pcm& a, const Pcm& b)
     return c;
 }
 
-} // namespace mpegtest
+}  // namespace mpegtest

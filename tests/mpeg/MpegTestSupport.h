@@ -44,10 +44,10 @@ bool ReferenceAvailable();
 Pcm DecodeReference(const std::vector<uint8_t>& stream);
 
 struct Comparison {
-    double psnr = 0.0;         // dB against full scale; +inf when equal
+    double psnr = 0.0;  // dB against full scale; +inf when equal
     int maxDifference = 0;
     size_t compared = 0;
 };
 Comparison Compare(const Pcm& a, const Pcm& b);
 
-} // namespace mpegtest
+}  // namespace mpegtest

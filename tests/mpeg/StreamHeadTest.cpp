@@ -1,7 +1,7 @@
 // Stream-head arithmetic: tag size, length from the bit rate or a frame count, the seek
 // table mapping, and the header fields of each version.
-#include "FrameHeader.h"
 #include "StreamHead.h"
+#include "FrameHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ std::vector<uint8_t> HeadWith(uint32_t header)
 
 void PutBigEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
 constexpr uint32_t kMpeg1Layer3Stereo128 = 0xFFFB9000;  // 44.1 kHz, 128 kbit/s, stereo
@@ -87,8 +86,7 @@ TEST(StreamHead, XingFrameCountGivesExactLength)
         std::memcpy(head.data() + c.tagOffset, c.tag, 4);
         PutBigEndian(head, c.tagOffset + 4, 1 | 4);  // frames and seek table
         PutBigEndian(head, c.tagOffset + 8, 383);
-        for (int i = 0; i < 100; ++i)
-            head[c.tagOffset + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(2 * i);
+        for (int i = 0; i < 100; ++i) head[c.tagOffset + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(2 * i);
         const StreamHead h = StreamHead::Analyse(head.data(), head.size(), 200000, 0);
         EXPECT_TRUE(h.exactDuration);
         EXPECT_EQ(h.durationMs, 10004);  // 383 * 1152 * 1000 / 44100, truncated
@@ -111,8 +109,7 @@ TEST(StreamHead, SeekTableMapping)
 {
     StreamHead h;
     h.hasToc = true;
-    for (int i = 0; i < 100; ++i)
-        h.toc[i] = static_cast<uint8_t>(2 * i);
+    for (int i = 0; i < 100; ++i) h.toc[i] = static_cast<uint8_t>(2 * i);
     struct Case {
         double fraction;
         double expected;
@@ -120,14 +117,13 @@ TEST(StreamHead, SeekTableMapping)
     const Case cases[] = {
         {0.0, 0.0},
         {0.5, 100.0 / 256},
-        {0.255, 51.0 / 256},           // halfway between entries 25 and 26
-        {1.0, 1.0},                    // last entry runs up to 256
+        {0.255, 51.0 / 256},  // halfway between entries 25 and 26
+        {1.0, 1.0},           // last entry runs up to 256
         {0.995, (198 + 0.5 * 58) / 256.0},
         {-3.0, 0.0},
         {7.0, 1.0},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(h.FractionToFileFraction(c.fraction), c.expected, 1e-12) << c.fraction;
+    for (const Case& c : cases) EXPECT_NEAR(h.FractionToFileFraction(c.fraction), c.expected, 1e-12) << c.fraction;
 
     // Past an ID3v2 tag of 1000 bytes before 9000 audio bytes.
     h.audioStart = 1000;
@@ -150,13 +146,10 @@ TEST(FrameHeader, FieldsOfEachVersion)
         int frameBytes;
     };
     const Case cases[] = {
-        {0xFFFB9000, 44100, 3, 2, 1152, 417},
-        {0xFFFB9200, 44100, 3, 2, 1152, 418},  // padded
-        {0xFFFB90C0, 44100, 3, 1, 1152, 417},
-        {0xFFF39000, 22050, 3, 2, 576, 261},   // MPEG-2, 80 kbit/s
-        {0xFFE39000, 11025, 3, 2, 576, 522},   // MPEG 2.5, 80 kbit/s
-        {0xFFE39400, 12000, 3, 2, 576, 480},
-        {0xFFE39800, 8000, 3, 2, 576, 720},
+        {0xFFFB9000, 44100, 3, 2, 1152, 417}, {0xFFFB9200, 44100, 3, 2, 1152, 418},  // padded
+        {0xFFFB90C0, 44100, 3, 1, 1152, 417}, {0xFFF39000, 22050, 3, 2, 576, 261},   // MPEG-2, 80 kbit/s
+        {0xFFE39000, 11025, 3, 2, 576, 522},                                         // MPEG 2.5, 80 kbit/s
+        {0xFFE39400, 12000, 3, 2, 576, 480}, {0xFFE39800, 8000, 3, 2, 576, 720},
         {0xFFFD9000, 44100, 2, 2, 1152, 522},  // layer II 160 kbit/s
         {0xFFFF9000, 44100, 1, 2, 384, 312},   // layer I 288 kbit/s: 78 slots of 4 bytes
     };
@@ -183,4 +176,4 @@ TEST(FrameHeader, FieldsOfEachVersion)
     }
 }
 
-} // namespace
+}  // namespace

@@ -32,8 +32,7 @@ struct RecordingWindow : tna::MessageTarget {
     int Count(UINT message) const
     {
         int n = 0;
-        for (UINT m : messages)
-            n += m == message;
+        for (UINT m : messages) n += m == message;
         return n;
     }
 };
@@ -70,8 +69,7 @@ protected:
             samples[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440.0 * double(i / channels) / rate));
         std::ofstream out(wav, std::ios::binary);
         auto put = [&out](uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                out.put(static_cast<char>(v >> (8 * i)));
+            for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i)));
         };
         const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
         out.write("RIFF", 4);
@@ -137,8 +135,7 @@ TEST_F(MpegPlay, OpenUsesItsOwnBuffersAndReportsTheFile)
     EXPECT_EQ(player.Format().samplesPerSec, 44100u);
     EXPECT_EQ(player.Format().channels, 2u);
     EXPECT_EQ(player.Format().blockAlign, 4u);
-    EXPECT_EQ(player.GetLength(),
-              static_cast<uint32_t>(player.DurationMs() * 0.001 * player.Format().avgBytesPerSec));
+    EXPECT_EQ(player.GetLength(), static_cast<uint32_t>(player.DurationMs() * 0.001 * player.Format().avgBytesPerSec));
     EXPECT_TRUE(player.Seek(4410 * 4 + 3));
     EXPECT_EQ(player.GetPosition(), 4410u * 4);
 
@@ -191,4 +188,4 @@ TEST_F(MpegPlay, PlaysAFileToTheEndThroughTheHost)
     EXPECT_EQ(recorder_.Count(WM_SOURCE_CLOSED), 2);
 }
 
-} // namespace
+}  // namespace

@@ -27,15 +27,15 @@ std::uint32_t FrameAt(const std::uint8_t* p)
     return std::uint32_t(p[0] | p[1] << 8) | std::uint32_t(p[2] | p[3] << 8) << 16;
 }
 
-class EndToEndTest : public test::WindowFixture {};
+class EndToEndTest : public test::WindowFixture { };
 
 TEST_F(EndToEndTest, TheAnalyserPullSeesTheFileBytesAtThePlayCursor)
 {
     tna::SetNullAudio(true);
     constexpr std::uint32_t kBufferSize = 16384;
     const Bytes data = CountingFrames(44100);
-    const auto path = test::WriteTemp("e2e.wav", test::Riff({test::Chunk("fmt ", test::FormatBody(1, 2, 44100, 16)),
-                                                              test::Chunk("data", data)}));
+    const auto path = test::WriteTemp(
+        "e2e.wav", test::Riff({test::Chunk("fmt ", test::FormatBody(1, 2, 44100, 16)), test::Chunk("data", data)}));
     {
         PlugInHost host;
         ASSERT_EQ(host.LoadPlugIn(window_, 4, kBufferSize, std::string(TINTONIA_BIN_DIR) + "/waveplay.so"), 1);
@@ -60,8 +60,7 @@ TEST_F(EndToEndTest, TheAnalyserPullSeesTheFileBytesAtThePlayCursor)
                 const std::uint32_t start = FrameAt(pulled.data()) * 4;
                 const std::uint32_t end = start + 8192;
                 ASSERT_LE(end, data.size());
-                EXPECT_EQ(Bytes(pulled.begin(), pulled.end()),
-                          Bytes(data.begin() + start, data.begin() + end));
+                EXPECT_EQ(Bytes(pulled.begin(), pulled.end()), Bytes(data.begin() + start, data.begin() + end));
                 EXPECT_EQ(offset % 4096, 0u);
                 EXPECT_EQ(end % kBufferSize, offset) << "the pull ends at the snapped cursor";
                 EXPECT_LE(end, after);
@@ -80,4 +79,4 @@ TEST_F(EndToEndTest, TheAnalyserPullSeesTheFileBytesAtThePlayCursor)
     std::filesystem::remove(path);
 }
 
-} // namespace
+}  // namespace

@@ -86,7 +86,7 @@ std::int32_t IsStopped(void* p) { return P(p)->playing ? 0 : 1; }
 }
 std::uint32_t GetLength(void*) { return 1234; }
 
-} // namespace
+}  // namespace
 
 TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
 {

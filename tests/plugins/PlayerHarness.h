@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "AudioSourceInterface.h"
-#include "WaveBuilder.h"
 #include "Sync.h"
+#include "WaveBuilder.h"
 #include "WaveOut.h"
 #include "WindowMessage.h"
 
@@ -82,8 +82,7 @@ protected:
 
 // Adds to a player class a hand-driven device: the test plays the bytes the
 // player queued and collects them.
-template <class Player>
-class Driven : public Player {
+template <class Player> class Driven : public Player {
 public:
     ~Driven() override { this->FreeBuffers(); }
 
@@ -118,7 +117,7 @@ public:
 
 protected:
     tna::WaveError OpenDevice(const tna::WaveFormat& format, tna::WaveDoneProc done, void* instance,
-                              std::unique_ptr<tna::WaveOutDevice>& out) override
+        std::unique_ptr<tna::WaveOutDevice>& out) override
     {
         done_ = done;
         instance_ = instance;
@@ -134,8 +133,7 @@ private:
     static void Gate(tna::WaveOutDevice* device, tna::WaveHeader* header, void* self)
     {
         auto* me = static_cast<Driven*>(self);
-        while (me->holdNotifications.load())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (me->holdNotifications.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         me->done_(device, header, me->instance_);
     }
 
@@ -143,4 +141,4 @@ private:
     void* instance_ = nullptr;
 };
 
-} // namespace test
+}  // namespace test

@@ -43,16 +43,23 @@ TEST_F(PlugInHostTest, PicksTheSourceByExtension)
 {
     struct Case {
         const char* file;
-        const char* source; // "" when no source fits
+        const char* source;  // "" when no source fits
     };
     const Case cases[] = {
-        {"song.mp3", "a_mpeg"},         {"/music/SONG.Mp2", "a_mpeg"},
-        {"x.P3", "a_mpeg"},             {"x.WA", "b_wave"},
-        {"x.wav", "b_wave"},            {"x.wave", "c_wave_too"},
-        {"a.mid", "d_midi"},            {"a.MIDI", "d_midi"},
-        {"take.noseek", "e_noseek"},    {"noext", ""},
-        {"song.", ""},                  {"live.liv", ""},
-        {"album.mp3/track", ""},        {"x.ogg", ""},
+        {"song.mp3", "a_mpeg"},
+        {"/music/SONG.Mp2", "a_mpeg"},
+        {"x.P3", "a_mpeg"},
+        {"x.WA", "b_wave"},
+        {"x.wav", "b_wave"},
+        {"x.wave", "c_wave_too"},
+        {"a.mid", "d_midi"},
+        {"a.MIDI", "d_midi"},
+        {"take.noseek", "e_noseek"},
+        {"noext", ""},
+        {"song.", ""},
+        {"live.liv", ""},
+        {"album.mp3/track", ""},
+        {"x.ogg", ""},
         {"x.nul", ""},
     };
     for (const Case& c : cases) {
@@ -172,4 +179,4 @@ TEST(PlugInHostFilter, MatchesPatternsAfterEachDescription)
         EXPECT_EQ(PlugInHost::FilterMatches(c.filter, c.extension), c.matches) << c.filter << " / " << c.extension;
 }
 
-} // namespace
+}  // namespace

@@ -47,8 +47,7 @@ protected:
     {
         const int running = ++stopsRunning;
         int most = mostStopsAtOnce.load();
-        while (running > most && !mostStopsAtOnce.compare_exchange_weak(most, running)) {
-        }
+        while (running > most && !mostStopsAtOnce.compare_exchange_weak(most, running)) { }
         tna::SleepMs(1);
         readPosition_ = 0;
         ++stops;
@@ -109,8 +108,7 @@ TEST_F(TalWaveOutBaseTest, EndsOnlyAfterEveryBufferHasPlayed)
     EXPECT_TRUE(player.IsPlaying());
 
     std::uint8_t last = 0;
-    while (player.device->PlayBytes(1, &last) == 0)
-        tna::SleepMs(1);
+    while (player.device->PlayBytes(1, &last) == 0) tna::SleepMs(1);
     played.push_back(last);
     ASSERT_TRUE(WaitForMessage(WM_SOURCE_ENDED));
     EXPECT_EQ(played, player.data);
@@ -150,11 +148,11 @@ TEST_F(TalWaveOutBaseTest, DeviceErrorsOfTheWorkerAreShownOnTheWindowThread)
     ASSERT_TRUE(WaitUntil([&] { return player.IsStopped(); }));
     tna::SleepMs(50);
     EXPECT_TRUE(queue_.TakeMessageBoxes().empty()) << "nothing may be shown from the worker";
-    player.FreeBuffers(); // joins the worker: every box it queued is in the queue now
+    player.FreeBuffers();  // joins the worker: every box it queued is in the queue now
     queue_.Pump();
     const auto boxes = queue_.TakeMessageBoxes();
     const std::string expected = "Error: " + tna::WaveErrorText(tna::WaveError::InvalidHandle) +
-                                 " - TalWaveOutBase::LoopFunc(), waveOutPrepareHeader";
+        " - TalWaveOutBase::LoopFunc(), waveOutPrepareHeader";
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), expected), boxes.end());
 }
 
@@ -204,7 +202,7 @@ TEST_F(TalWaveOutBaseTest, ABufferFinishingWhilePausedKeepsItsSlot)
 TEST_F(TalWaveOutBaseTest, AStopRacingTheEndOfTheDataTearsDownOnce)
 {
     tna::SetNullAudio(true);
-    MemoryPlayer player(8000, 1, 8); // 8000 bytes a second
+    MemoryPlayer player(8000, 1, 8);  // 8000 bytes a second
     player.SetInfo(WindowInfo());
     ASSERT_TRUE(player.AllocateBuffers(2, 40));
     player.data = test::Pattern(80);
@@ -235,7 +233,7 @@ TEST_F(TalWaveOutBaseTest, StopAndCloseWhileBuffersAreInFlightLeaveNoThreadBehin
         tna::SleepMs(round);
         if (round % 2)
             player->Pause();
-        player.reset(); // the destructor stops, joins the worker and frees everything
+        player.reset();  // the destructor stops, joins the worker and frees everything
     }
 }
 
@@ -283,8 +281,8 @@ TEST_F(TalWaveOutBaseTest, PullsTheBytesJustBeforeThePlayCursor)
         Bytes buffer(128, 0xEE);
         std::uint32_t offset = 0xFFFF;
         const std::int32_t result = c.divisor == 0
-                                        ? player.GetPlayedData(buffer.data(), c.count)
-                                        : player.GetPlayedDataAligned(buffer.data(), c.count, &offset, c.divisor);
+            ? player.GetPlayedData(buffer.data(), c.count)
+            : player.GetPlayedDataAligned(buffer.data(), c.count, &offset, c.divisor);
         ASSERT_EQ(result, c.result);
         if (result <= 0)
             continue;
@@ -309,7 +307,7 @@ TEST_F(TalWaveOutBaseTest, PullsTheOlderBufferItselfWhileItsNotificationIsLate)
     ASSERT_TRUE(player.Play());
     ASSERT_TRUE(WaitUntil([&] { return player.device->QueuedBuffers() == 4; }));
     player.holdNotifications = true;
-    player.device->PlayBytes(20); // buffer 0 has played, the player has not heard yet
+    player.device->PlayBytes(20);  // buffer 0 has played, the player has not heard yet
     const Bytes expected(player.data.begin() + 12, player.data.begin() + 20);
     Bytes buffer(8);
     ASSERT_EQ(player.GetPlayedData(buffer.data(), 8), 8);
@@ -341,7 +339,7 @@ TEST_F(TalWaveOutBaseTest, TheRecordRefusesWrongSizedParameterRecords)
     EXPECT_EQ(record->format->avgBytesPerSec, 176400u);
     EXPECT_EQ(record->GetBitRate(record->player), 1411200u);
 
-    info.size = 24; // the size of a record with 32-bit handles
+    info.size = 24;  // the size of a record with 32-bit handles
     info.samplesPerSec = 8000;
     EXPECT_EQ(record->SetInfo(record->player, &info), 0);
     EXPECT_EQ(record->format->samplesPerSec, 44100u);
@@ -354,8 +352,7 @@ TEST_F(TalWaveOutBaseTest, TheRecordRefusesWrongSizedParameterRecords)
         {sizeof(OpenParams), 0, 4, 1024, nullptr},
     };
     EXPECT_TRUE(IsValidOpenParams(&good));
-    for (const OpenParams& params : bad)
-        EXPECT_EQ(record->Open(record->player, &params), 0);
+    for (const OpenParams& params : bad) EXPECT_EQ(record->Open(record->player, &params), 0);
 }
 
-} // namespace
+}  // namespace

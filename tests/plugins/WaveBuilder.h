@@ -37,8 +37,8 @@ inline Bytes Chunk(const std::string& id, const Bytes& body, std::int64_t stated
 
 // A "fmt " body: tag, channels, rate, bits; block alignment and byte rate are
 // derived unless given.
-inline Bytes FormatBody(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                        int blockAlign = -1)
+inline Bytes FormatBody(
+    std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, int blockAlign = -1)
 {
     Bytes body;
     const std::uint16_t align = blockAlign < 0 ? std::uint16_t(channels * bits / 8) : std::uint16_t(blockAlign);
@@ -54,8 +54,7 @@ inline Bytes FormatBody(std::uint16_t tag, std::uint16_t channels, std::uint32_t
 inline Bytes Riff(const std::vector<Bytes>& chunks, const std::string& form = "WAVE", std::int64_t statedSize = -1)
 {
     Bytes body(form.begin(), form.end());
-    for (const Bytes& chunk : chunks)
-        body.insert(body.end(), chunk.begin(), chunk.end());
+    for (const Bytes& chunk : chunks) body.insert(body.end(), chunk.begin(), chunk.end());
     return Chunk("RIFF", body, statedSize, false);
 }
 
@@ -74,8 +73,9 @@ inline Bytes Pattern(std::size_t size, std::uint32_t seed = 1)
 inline std::filesystem::path WriteTemp(const std::string& name, const Bytes& bytes)
 {
     const auto path = std::filesystem::temp_directory_path() / ("tintonia-" + std::to_string(::getpid()) + "-" + name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
-} // namespace test
+}  // namespace test

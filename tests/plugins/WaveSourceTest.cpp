@@ -15,8 +15,8 @@ using test::Riff;
 
 using DrivenWav = test::Driven<TalWavOut>;
 
-Bytes Extensible(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t extraSize,
-                 std::size_t extraBytes)
+Bytes Extensible(
+    std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint16_t extraSize, std::size_t extraBytes)
 {
     Bytes body = FormatBody(0xFFFE, channels, rate, bits);
     test::Put16(body, extraSize);
@@ -28,8 +28,7 @@ class WaveSourceTest : public test::WindowFixture {
 protected:
     void TearDown() override
     {
-        for (const auto& path : paths_)
-            std::filesystem::remove(path);
+        for (const auto& path : paths_) std::filesystem::remove(path);
         test::WindowFixture::TearDown();
     }
     std::string Write(const Bytes& bytes)
@@ -76,15 +75,15 @@ TEST_F(WaveSourceTest, DeliversExactlyTheDataChunk)
     const Case cases[] = {
         {"fmt then data", Riff({Chunk("fmt ", pcm16), Chunk("data", data)}), data, 2},
         {"an odd chunk before fmt", Riff({Chunk("LIST", {1, 2, 3, 4, 5}), Chunk("fmt ", pcm16), Chunk("data", data)}),
-         data, 2},
+            data, 2},
         {"odd chunks between fmt and data",
-         Riff({Chunk("fmt ", pcm16), Chunk("junk", {9, 9, 9}), Chunk("fact", {0, 0, 0, 0}), Chunk("data", data)}),
-         data, 2},
+            Riff({Chunk("fmt ", pcm16), Chunk("junk", {9, 9, 9}), Chunk("fact", {0, 0, 0, 0}), Chunk("data", data)}),
+            data, 2},
         {"extensible format", Riff({Chunk("fmt ", Extensible(2, 44100, 16, 22, 22)), Chunk("data", data)}), data, 2},
-        {"extra size beyond the fmt chunk", Riff({Chunk("fmt ", Extensible(2, 44100, 16, 5000, 2)), Chunk("data", data)}),
-         data, 2},
+        {"extra size beyond the fmt chunk",
+            Riff({Chunk("fmt ", Extensible(2, 44100, 16, 5000, 2)), Chunk("data", data)}), data, 2},
         {"odd-sized 8-bit data with a chunk after it",
-         Riff({Chunk("fmt ", FormatBody(1, 1, 8000, 8)), Chunk("data", odd), Chunk("tail", {1, 2})}), odd, 1},
+            Riff({Chunk("fmt ", FormatBody(1, 1, 8000, 8)), Chunk("data", odd), Chunk("tail", {1, 2})}), odd, 1},
         {"data larger than the file", Riff({Chunk("fmt ", pcm16), Chunk("data", data, 100000)}), data, 2},
         {"empty data", Riff({Chunk("fmt ", pcm16), Chunk("data", {})}), {}, 2},
     };
@@ -108,7 +107,8 @@ TEST_F(WaveSourceTest, ExtraFormatBytesAreKeptWithinTheChunk)
     EXPECT_EQ(reader.Format().extraSize, 22);
     EXPECT_EQ(reader.FormatExtra().size(), 22u);
 
-    const Bytes overstated = Riff({Chunk("fmt ", Extensible(2, 48000, 24, 60000, 4)), Chunk("data", {1, 2, 3, 4, 5, 6})});
+    const Bytes overstated =
+        Riff({Chunk("fmt ", Extensible(2, 48000, 24, 60000, 4)), Chunk("data", {1, 2, 3, 4, 5, 6})});
     ASSERT_TRUE(reader.OpenMemory(overstated));
     EXPECT_EQ(reader.Format().extraSize, 4);
 }
@@ -130,7 +130,7 @@ TEST_F(WaveSourceTest, BrokenFilesAreRefusedWithAReason)
         {"AVI form", Riff({Chunk("fmt ", pcm16), Chunk("data", data)}, "AVI "), "not a RIFF WAVE"},
         {"no fmt", Riff({Chunk("data", data)}), "without a fmt"},
         {"fmt of 14 bytes", Riff({Chunk("fmt ", Bytes(pcm16.begin(), pcm16.begin() + 14)), Chunk("data", data)}),
-         "shorter than 16 bytes at offset 20"},
+            "shorter than 16 bytes at offset 20"},
         {"fmt cut by the end of the file", cutFmt, "cut short"},
         {"zero channels", Riff({Chunk("fmt ", FormatBody(1, 0, 44100, 16, 4)), Chunk("data", data)}), "zero"},
         {"zero rate", Riff({Chunk("fmt ", FormatBody(1, 2, 0, 16)), Chunk("data", data)}), "zero"},
@@ -138,7 +138,7 @@ TEST_F(WaveSourceTest, BrokenFilesAreRefusedWithAReason)
         {"zero block alignment", Riff({Chunk("fmt ", FormatBody(1, 2, 44100, 16, 0)), Chunk("data", data)}), "zero"},
         {"no data", Riff({Chunk("fmt ", pcm16), Chunk("junk", data)}), "without a data"},
         {"data outside the RIFF chunk", Riff({Chunk("fmt ", pcm16), Chunk("data", data)}, "WAVE", 28),
-         "without a data"},
+            "without a data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,8 +174,8 @@ TEST_F(WaveSourceTest, SeeksLandOnBlockBoundariesAndStayInsideTheData)
         SCOPED_TRACE(c.what);
         const Bytes data = test::Pattern(c.dataSize, 3);
         DrivenWav player;
-        ASSERT_TRUE(Open(player, Write(Riff({Chunk("fmt ", FormatBody(1, c.channels, 8000, c.bits)),
-                                              Chunk("data", data)}))));
+        ASSERT_TRUE(
+            Open(player, Write(Riff({Chunk("fmt ", FormatBody(1, c.channels, 8000, c.bits)), Chunk("data", data)}))));
         ASSERT_TRUE(player.Seek(c.seekTo));
         EXPECT_EQ(player.GetPosition(), c.landsAt);
         const Bytes rest(data.begin() + c.landsAt, data.end());
@@ -197,4 +197,4 @@ TEST_F(WaveSourceTest, SeekWhilePlayingIsRefusedAndStopRewinds)
     EXPECT_EQ(PlayToEnd(player, data.size()), data);
 }
 
-} // namespace
+}  // namespace

@@ -24,14 +24,12 @@ struct Container {
 
     static void Put(std::vector<uint8_t>& out, uint64_t v, int bytes)
     {
-        for (int i = 0; i < bytes; ++i)
-            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
     std::vector<uint8_t> Bytes() const
     {
         size_t directory = 12;
-        for (const Entry& e : entries)
-            directory += e.name.size() + 1 + 5 + 34 + 8;
+        for (const Entry& e : entries) directory += e.name.size() + 1 + 5 + 34 + 8;
         std::vector<uint8_t> out{'I', 'n', 'F', 'i'};
         Put(out, version, 2);
         Put(out, buckets, 4);
@@ -46,8 +44,7 @@ struct Container {
             Put(out, static_cast<uint64_t>(static_cast<int64_t>(e.data.size()) + e.sizeShift), 4);
             dataAt += e.data.size();
         }
-        for (const Entry& e : entries)
-            out.insert(out.end(), e.data.begin(), e.data.end());
+        for (const Entry& e : entries) out.insert(out.end(), e.data.begin(), e.data.end());
         return out;
     }
 };
@@ -69,7 +66,7 @@ std::string Parse(const std::vector<uint8_t>& bytes, std::vector<double>& out)
     return ParseAthData(bytes.data(), bytes.size(), out);
 }
 
-} // namespace
+}  // namespace
 
 TEST(AthContainer, FindsTheTableAmongOtherEntries)
 {
@@ -135,8 +132,7 @@ TEST(ShippedAth, FollowsTerhardtOnTheAnalyserScale)
         int bin;
         double expected;
     } cases[] = {{0, 71.5074}, {46, -8.3080}, {153, -16.6916}, {1000, 84.2881}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(table[c.bin], c.expected, 1e-3) << c.bin;
+    for (const Case& c : cases) EXPECT_NEAR(table[c.bin], c.expected, 1e-3) << c.bin;
     const auto lowest = std::min_element(table.begin(), table.end()) - table.begin();
     EXPECT_NEAR(lowest * 44100.0 / 2048, 3300, 50);
 }

@@ -26,8 +26,7 @@ struct ChordFileBuilder {
         field.resize(128, '\0');
         bytes.insert(bytes.end(), field.begin(), field.end());
         for (int32_t v : values)
-            for (int b = 0; b < 4; ++b)
-                bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
         return *this;
     }
     // One plain chord per count from first to 7; count 2 holds value v.
@@ -51,7 +50,7 @@ std::string Parse(const ChordFileBuilder& b, ChordSet& out, int first = 2)
 
 const std::string kSetup = TINTONIA_BIN_DIR "/SetUp";
 
-} // namespace
+}  // namespace
 
 TEST(ChordFile, ValueEncodesHueAndOctave)
 {
@@ -113,8 +112,7 @@ TEST(ChordFile, LongNamesAreCutAndTerminated)
 {
     ChordFileBuilder b;
     b.Group(2, 1).Chord(std::string(128, 'A'), {0, 60});  // no terminator anywhere in the field
-    for (int n = 3; n <= 7; ++n)
-        b.Group(n, 1).Chord("x", std::vector<int32_t>(static_cast<size_t>(n), 0));
+    for (int n = 3; n <= 7; ++n) b.Group(n, 1).Chord("x", std::vector<int32_t>(static_cast<size_t>(n), 0));
     ChordSet set;
     ASSERT_EQ(Parse(b, set), "");
     EXPECT_EQ(std::string(set.find(2)->second.name), std::string(63, 'A'));
@@ -133,8 +131,7 @@ TEST(ChordFile, DamagedFilesFailAndLeaveTheSetAlone)
         return b;
     };
     ChordFileBuilder noFive;
-    for (int n : {2, 3, 4, 6, 7})
-        noFive.Group(n, 1).Chord("x", std::vector<int32_t>(static_cast<size_t>(n), 0));
+    for (int n : {2, 3, 4, 6, 7}) noFive.Group(n, 1).Chord("x", std::vector<int32_t>(static_cast<size_t>(n), 0));
     ChordFileBuilder emptyGroup = ChordFileBuilder::Complete();
     emptyGroup.bytes[1] = 0;
     struct Case {
@@ -206,7 +203,7 @@ TEST(ShippedChords, PianoFileHolds38ChordsWithTheMajorTriad)
     bool major = false;
     for (const auto& [n, c] : set)
         major |= n == 3 && c.hue[0] == 0 && c.hue[1] == 120 && c.hue[2] == 210 && c.octave[0] == 5 &&
-                 c.octave[1] == 5 && c.octave[2] == 5;
+            c.octave[1] == 5 && c.octave[2] == 5;
     EXPECT_TRUE(major);
 }
 

@@ -20,10 +20,8 @@ ChordSet Chords()
         c.groupCount = static_cast<uint8_t>(groupCount);
         set.emplace(n, c);
     };
-    for (int i = 0; i < 30; ++i)
-        add(2, 30);
-    for (int n = 3; n <= 7; ++n)
-        add(n, 1);
+    for (int i = 0; i < 30; ++i) add(2, 30);
+    for (int n = 3; n <= 7; ++n) add(n, 1);
     return set;
 }
 
@@ -34,7 +32,7 @@ std::string WriteIni(const std::string& name, const std::string& body)
     return path;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ChordIcons, ShippedIconsCoverEveryChord)
 {
@@ -56,8 +54,8 @@ TEST(ChordIcons, RectanglesAreHandedOutAcrossNoteCounts)
 {
     std::string body = "Number = 32\r\n";
     for (int k = 0; k < 31; ++k)
-        body += "CHORD_" + std::to_string(k) + " = (" + std::to_string(k) + ", 0, " + std::to_string(k + 1) +
-                ", 2)\r\n";
+        body +=
+            "CHORD_" + std::to_string(k) + " = (" + std::to_string(k) + ", 0, " + std::to_string(k + 1) + ", 2)\r\n";
     body += "CHORD_30b = 1\r\nCHORD_31 = 7\r\nCHORD_32 = (0, 0, 9, 9)\r\n";
     ChordIcons icons;
     ASSERT_TRUE(icons.LoadChordIcons(WriteIni("icons.ini", body), kArchive, Chords())) << icons.lastError;

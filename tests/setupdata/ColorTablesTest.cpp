@@ -18,12 +18,10 @@ std::vector<uint8_t> CsdBytes(const std::vector<std::vector<uint32_t>>& blocks, 
     std::vector<uint8_t> out;
     for (size_t b = 0; b < 7; ++b) {
         const uint32_t n = counts ? static_cast<uint32_t>(counts[b]) : static_cast<uint32_t>(blocks[b].size());
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
     }
     for (const auto& block : blocks)
-        for (uint32_t c : block)
-            out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        for (uint32_t c : block) out.insert(out.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
     return out;
 }
 
@@ -32,8 +30,8 @@ class ColorTablesFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = ::testing::TempDir() + "ColorSystem-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csd";
+        path = ::testing::TempDir() + "ColorSystem-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            ".csd";
         Write(CsdBytes(blocks));
     }
     void TearDown() override { std::remove(path.c_str()); }
@@ -57,7 +55,7 @@ protected:
     ColorSystem colors;
 };
 
-} // namespace
+}  // namespace
 
 TEST(ColorNames, TablesHaveTheirSizesAndEnds)
 {
@@ -67,8 +65,10 @@ TEST(ColorNames, TablesHaveTheirSizesAndEnds)
         const char* first;
         const char* last;
     } cases[] = {
-        {kPantone, 1002, "Yellow C", "877 C"},   {kNcs, 1750, "S 0500-N", "S 8010-G90Y"},
-        {kToyo, 1050, "0001pc*", "1050pc*"},     {kDic, 1280, "1p", "2638p"},
+        {kPantone, 1002, "Yellow C", "877 C"},
+        {kNcs, 1750, "S 0500-N", "S 8010-G90Y"},
+        {kToyo, 1050, "0001pc*", "1050pc*"},
+        {kDic, 1280, "1p", "2638p"},
         {kCos, 1305, "R1-90020", "N-15"},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,7 @@ TEST(ColorNames, TablesHaveTheirSizesAndEnds)
     EXPECT_STREQ(ReferenceColorName(kPantone, -1), "");
     EXPECT_STREQ(ReferenceColorName(kPantone, 17), "Process Black C");
     int plainToyo = 0;
-    for (int k = 0; k < 1050; ++k)
-        plainToyo += std::strchr(ReferenceColorName(kToyo, k), '*') == nullptr;
+    for (int k = 0; k < 1050; ++k) plainToyo += std::strchr(ReferenceColorName(kToyo, k), '*') == nullptr;
     EXPECT_EQ(plainToyo, 623);
 }
 
@@ -134,10 +133,10 @@ TEST_F(ColorTablesFixture, SimulationModesUseTheirPalettes)
         int mode;
         uint32_t in, out;
     } cases[] = {
-        {kSimulatePaletteA, 0x002000F0, 0x000000FF},  // block 6: red is nearest
-        {kSimulatePaletteB, 0x002000F0, 0x00000000},  // block 5: black is nearest
-        {kSimulateWebSafe, 0x00FF1A19, 0x00FF3300},   // (25, 26, 255) -> (0, 51, 255)
-        {kSimulateHighColor, 0x001C0204, 0x00210408}, // (4, 2, 28) -> (8, 4, 33)
+        {kSimulatePaletteA, 0x002000F0, 0x000000FF},   // block 6: red is nearest
+        {kSimulatePaletteB, 0x002000F0, 0x00000000},   // block 5: black is nearest
+        {kSimulateWebSafe, 0x00FF1A19, 0x00FF3300},    // (25, 26, 255) -> (0, 51, 255)
+        {kSimulateHighColor, 0x001C0204, 0x00210408},  // (4, 2, 28) -> (8, 4, 33)
         {kSimulateNone, 0x00123456, 0x00123456},
     };
     for (const Case& c : cases) {
@@ -157,8 +156,7 @@ TEST_F(ColorTablesFixture, BadFilesGiveNoData)
     const std::vector<uint8_t> good = CsdBytes(blocks);
     auto withCount = [&](int block, int32_t count) {
         int32_t counts[7];
-        for (int b = 0; b < 7; ++b)
-            counts[b] = static_cast<int32_t>(blocks[static_cast<size_t>(b)].size());
+        for (int b = 0; b < 7; ++b) counts[b] = static_cast<int32_t>(blocks[static_cast<size_t>(b)].size());
         counts[block] = count;
         return CsdBytes(blocks, counts);
     };

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 std::string TempFolder()
 {
     const fs::path folder = fs::path(::testing::TempDir()) /
-                            ("monitor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("monitor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(folder);
     return folder.string();
 }
@@ -43,8 +43,7 @@ std::vector<uint8_t> IccProfile(const std::vector<IccTag>& tags)
 {
     std::vector<uint8_t> out(128, 0);
     auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
     };
     std::memcpy(&out[36], "acsp", 4);
     out.resize(132 + 12 * tags.size() + 20 * tags.size());
@@ -69,7 +68,7 @@ std::vector<IccTag> SrgbTags()
     return {{"rXYZ", 0.4124, 0.2126, 0.0193}, {"gXYZ", 0.3576, 0.7152, 0.1192}, {"bXYZ", 0.1805, 0.0722, 0.9505}};
 }
 
-} // namespace
+}  // namespace
 
 TEST(MonitorModel, WhitePointsOfTemperatures)
 {
@@ -78,9 +77,8 @@ TEST(MonitorModel, WhitePointsOfTemperatures)
         int index;
         double x, y, z;
         const char* name;
-    } cases[] = {{0, 0.345741, 0.358666, 0.295593, "5000K"},
-                 {2, 0.312779, 0.329183, 0.358038, "6500K"},
-                 {4, 0.283306, 0.297302, 0.419392, "9300K"}};
+    } cases[] = {{0, 0.345741, 0.358666, 0.295593, "5000K"}, {2, 0.312779, 0.329183, 0.358038, "6500K"},
+        {4, 0.283306, 0.297302, 0.419392, "9300K"}};
     for (const Case& c : cases) {
         MonitorState state;
         const Chromaticity w = state.SelectWhitePoint(c.index);
@@ -232,7 +230,7 @@ TEST(MonitorFile, DamagedFieldsFallBackToDefaults)
         EXPECT_LT(state.settings.whitePoint, 5);
         EXPECT_LT(state.settings.gammaPreset, 4);
         for (int32_t p : {state.settings.redSlider, state.settings.greenSlider, state.settings.blueSlider,
-                          state.settings.singleSlider})
+                 state.settings.singleSlider})
             EXPECT_TRUE(p >= 0 && p <= 34) << c.what;
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(std::isfinite(state.gammas[i]) && state.gammas[i] > 0) << c.what;
@@ -297,7 +295,10 @@ TEST(IccProfile, BrokenProfilesAreReportedAndChangeNothing)
         {"not a profile", notIcc, "no 'acsp'"},
         {"wrong type", mutated([](auto& t) { t[0].type = "curv"; }), "not of type 'XYZ '"},
         {"zero Y", mutated([](auto& t) { t[2].Y = 0; }), "not above 0"},
-        {"singular", mutated([](auto& t) { t[1] = {"gXYZ", 0.4124, 0.2126, 0.0193}; }), "no inverse"},
+        {"singular", mutated([](auto& t) {
+             t[1] = {"gXYZ", 0.4124, 0.2126, 0.0193};
+         }),
+            "no inverse"},
     };
     for (const Case& c : cases) {
         const std::string path = folder + "/broken.icc";
@@ -313,7 +314,7 @@ TEST(IccProfile, BrokenProfilesAreReportedAndChangeNothing)
     }
     MonitorState state;
     EXPECT_NE(state.LoadProfile(folder + "/none.icc").find("file linked to does not exist on this route."),
-              std::string::npos);
+        std::string::npos);
 }
 
 // Independent check: profiles written by Little CMS are read by our reader and
@@ -330,17 +331,15 @@ TEST(IccProfile, AgreesWithLittleCms)
     cmsHPROFILE wideGamut = cmsCreateRGBProfile(&d50, &wide, curves);
     cmsFreeToneCurve(gamma);
     ASSERT_TRUE(srgb && wideGamut);
-    const std::pair<cmsHPROFILE, std::string> profiles[] = {{srgb, folder + "/srgb-lcms.icc"},
-                                                           {wideGamut, folder + "/wide-lcms.icc"}};
+    const std::pair<cmsHPROFILE, std::string> profiles[] = {
+        {srgb, folder + "/srgb-lcms.icc"}, {wideGamut, folder + "/wide-lcms.icc"}};
     for (const auto& [profile, path] : profiles) {
         ASSERT_TRUE(cmsSaveProfileToFile(profile, path.c_str()));
         cmsCloseProfile(profile);
         cmsHPROFILE reread = cmsOpenProfileFromFile(path.c_str(), "r");
         ASSERT_TRUE(reread);
         const std::pair<const char*, cmsTagSignature> tags[] = {{"rXYZ", cmsSigRedColorantTag},
-                                                                {"gXYZ", cmsSigGreenColorantTag},
-                                                                {"bXYZ", cmsSigBlueColorantTag},
-                                                                {"wtpt", cmsSigMediaWhitePointTag}};
+            {"gXYZ", cmsSigGreenColorantTag}, {"bXYZ", cmsSigBlueColorantTag}, {"wtpt", cmsSigMediaWhitePointTag}};
         for (const auto& [signature, tag] : tags) {
             const auto* expected = static_cast<const cmsCIEXYZ*>(cmsReadTag(reread, tag));
             ASSERT_TRUE(expected) << path << " " << signature;

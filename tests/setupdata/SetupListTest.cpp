@@ -11,8 +11,7 @@ TEST(SetupList, ShowsTheEndsOfEveryTableAndTheChords)
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     EXPECT_EQ(pclose(pipe), 0);
     const char* expected[] = {
         "Pantone  1002 names  first \"Yellow C\"  last \"877 C\"  values: 0",

@@ -40,11 +40,10 @@ double AnalyserThreshold(int bin)
 
 void Put(std::string& out, uint64_t v, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,9 +54,9 @@ int main(int argc, char** argv)
     const std::string name = "Ath_Data";
     const std::string note = "absolute threshold of hearing (Terhardt), dB, 1024 bins of 2048 at 44100 Hz";
     std::string header = "InFi";
-    Put(header, 8, 2);   // header version
-    Put(header, 1, 4);   // buckets of the name index
-    Put(header, 1, 2);   // directory entries
+    Put(header, 8, 2);  // header version
+    Put(header, 1, 4);  // buckets of the name index
+    Put(header, 1, 2);  // directory entries
     std::string entry = name + '\0' + note + '\0';
     entry.append(2 + 32, '\0');
     const uint32_t offset = static_cast<uint32_t>(header.size() + entry.size() + 8);

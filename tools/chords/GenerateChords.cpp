@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kIcon = 22;      // icon size in pixels
-constexpr int kCell = 24;      // sheet cell: the icon and a 2-pixel gutter
+constexpr int kIcon = 22;  // icon size in pixels
+constexpr int kCell = 24;  // sheet cell: the icon and a 2-pixel gutter
 constexpr int kMaxPerCount = 29;
 
 struct Chord {
@@ -85,7 +85,7 @@ std::map<int, std::vector<Chord>> ReadList(const std::string& path)
             Fail(where + "name used twice: " + chord.name);
         if (static_cast<int>(chord.semitones.size()) != current)
             Fail(where + chord.name + " has " + std::to_string(chord.semitones.size()) + " notes in the group of " +
-                 std::to_string(current));
+                std::to_string(current));
         for (size_t i = 0; i < chord.semitones.size(); ++i) {
             const int s = chord.semitones[i];
             if (s < 0 || s > 23 || (i > 0 && s <= chord.semitones[i - 1]))
@@ -104,10 +104,7 @@ std::map<int, std::vector<Chord>> ReadList(const std::string& path)
 }
 
 // File value of a note: hue offset (30 degrees a semitone), plus 1 in the upper octave.
-int32_t NoteValue(int semitone)
-{
-    return (semitone % 12) * 30 + (semitone >= 12 ? 1 : 0);
-}
+int32_t NoteValue(int semitone) { return (semitone % 12) * 30 + (semitone >= 12 ? 1 : 0); }
 
 void WriteChordFile(const std::string& path, const std::map<int, std::vector<Chord>>& groups, bool pianoOnly)
 {
@@ -127,8 +124,7 @@ void WriteChordFile(const std::string& path, const std::map<int, std::vector<Cho
             bytes += name;
             for (int s : c->semitones) {
                 const uint32_t v = static_cast<uint32_t>(NoteValue(s));
-                for (int b = 0; b < 4; ++b)
-                    bytes += static_cast<char>(v >> (8 * b));
+                for (int b = 0; b < 4; ++b) bytes += static_cast<char>(v >> (8 * b));
             }
         }
     }
@@ -144,7 +140,7 @@ struct Rgb {
 
 class Sheet {
 public:
-    Sheet(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h), Rgb{0, 0, 255}) {}
+    Sheet(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h), Rgb{0, 0, 255}) { }
     void Set(int x, int y, Rgb c)
     {
         if (x >= 0 && y >= 0 && x < width && y < height)
@@ -160,8 +156,14 @@ public:
             if (x0 == x1 && y0 == y1)
                 break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     // Pixels whose centre lies within [inner, outer] of (cx, cy).
@@ -221,7 +223,7 @@ void DrawIcon(Sheet& sheet, int left, int top, const Chord& chord)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,5 +12,5 @@ struct CliCommand {
 // Registers a command at start-up; returns true so it can initialise a static.
 bool RegisterCliCommand(const CliCommand& command);
 
-#define TINTONIA_CLI_COMMAND(ident, name, usage, fn) \
+#define TINTONIA_CLI_COMMAND(ident, name, usage, fn)                                                                   \
     static const bool ident##Registered = RegisterCliCommand(CliCommand{name, usage, fn})

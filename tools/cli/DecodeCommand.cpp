@@ -15,8 +15,7 @@ namespace {
 
 void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 bool WriteWaveHeader(std::FILE* file, int channels, int rate, uint32_t dataBytes)
@@ -84,8 +83,8 @@ int RunDecode(int argc, char** argv)
     if (result >= 0)
         result = engine.Start();
     if (result < 0) {
-        std::fprintf(stderr, "decode: %s: %s (%d)\n", inPath, error.text.empty() ? "cannot open" : error.text.c_str(),
-                     result);
+        std::fprintf(
+            stderr, "decode: %s: %s (%d)\n", inPath, error.text.empty() ? "cannot open" : error.text.c_str(), result);
         return 1;
     }
 
@@ -147,12 +146,15 @@ int RunDecode(int argc, char** argv)
         const int64_t mode = number("mpeg/mode");
         const double seconds = static_cast<double>(dataBytes) / (2.0 * channels * rate);
         std::printf("version: %s\nlayer: %lld\nmode: %s\nrate: %d Hz\nbit rate: %d kbit/s\nduration: %.3f s\n",
-                    level == 1 ? "MPEG-1" : level == 2 ? "MPEG-2" : "MPEG 2.5", static_cast<long long>(number("mpeg/layer")),
-                    ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate, status.bitRateKbps, seconds);
+            level == 1       ? "MPEG-1"
+                : level == 2 ? "MPEG-2"
+                             : "MPEG 2.5",
+            static_cast<long long>(number("mpeg/layer")), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate,
+            status.bitRateKbps, seconds);
     }
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TINTONIA_CLI_COMMAND(Decode, "decode", "decode IN OUT.wav [--info]  decode MPEG audio to 16-bit PCM WAVE", RunDecode);

@@ -66,8 +66,8 @@ int RunExport(int argc, char** argv)
     }
     const std::string& out = files[1];
     if (!PaletteExport::FormatOf(out)) {
-        std::fprintf(stderr, "export: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi\n",
-                     out.c_str());
+        std::fprintf(
+            stderr, "export: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi\n", out.c_str());
         return 2;
     }
 
@@ -81,14 +81,13 @@ int RunExport(int argc, char** argv)
     if (selected) {
         for (int row : rows)
             if (row < 0 || row >= list.Count()) {
-                std::fprintf(stderr, "export: row %d is not in %s (it holds %d schemes)\n", row + 1,
-                             files[0].c_str(), list.Count());
+                std::fprintf(stderr, "export: row %d is not in %s (it holds %d schemes)\n", row + 1, files[0].c_str(),
+                    list.Count());
                 return 1;
             }
         list.Click(rows.front());
         list.SetModifier(FavoriteList::Modifier::Add);
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            list.Click(rows[i]);
+        for (std::size_t i = 1; i < rows.size(); ++i) list.Click(rows[i]);
         schemes = list.ExportSelection();
     }
 
@@ -110,6 +109,6 @@ int RunExport(int argc, char** argv)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TINTONIA_CLI_COMMAND(Export, "export", kUsage, RunExport);

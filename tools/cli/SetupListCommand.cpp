@@ -37,7 +37,7 @@ void ListColorTables(const std::string& folder)
     for (int s = 0; s < kReferenceSystemCount; ++s) {
         const int n = ReferenceNameCount(s);
         std::printf("  %-8s %4d names  first \"%s\"  last \"%s\"  values: %s\n", ReferenceSystemTitle(s), n,
-                    ReferenceColorName(s, 0), ReferenceColorName(s, n - 1), valueCount(s).c_str());
+            ReferenceColorName(s, 0), ReferenceColorName(s, n - 1), valueCount(s).c_str());
     }
     std::printf("  palette A (block 6): %s colours\n", valueCount(6).c_str());
     std::printf("  palette B (block 5): %s colours\n", valueCount(5).c_str());
@@ -55,8 +55,8 @@ void ListChords(const std::string& path, int firstCount)
     for (int n = firstCount; n <= kMaxChordNotes; ++n) {
         std::vector<ChordDef> chords;
         GetChords(set, n, chords);
-        std::printf("  %d notes, %zu chords: first %s, last %s\n", n, chords.size(), chords.front().name,
-                    chords.back().name);
+        std::printf(
+            "  %d notes, %zu chords: first %s, last %s\n", n, chords.size(), chords.front().name, chords.back().name);
         for (const ChordDef& chord : chords) {
             std::printf("    %-16s", chord.name);
             for (int i = 0; i < chord.noteCount; ++i)
@@ -79,6 +79,6 @@ int Run(int argc, char** argv)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TINTONIA_CLI_COMMAND(SetupList, "setup-list", "setup-list [SETUP_DIR]    list the colour name tables and chords", Run);

@@ -11,8 +11,8 @@ static void PrintUsage(std::FILE* out)
 {
     std::fprintf(out, "usage: tintonia-cli COMMAND [ARGS...]\n\ncommands:\n");
     auto commands = CliCommands();
-    std::sort(commands.begin(), commands.end(),
-              [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
+    std::sort(
+        commands.begin(), commands.end(), [](const CliCommand& a, const CliCommand& b) { return a.name < b.name; });
     for (const CliCommand& command : commands)
         std::fprintf(out, "  %.*s\n", static_cast<int>(command.usage.size()), command.usage.data());
 }

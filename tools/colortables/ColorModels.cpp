@@ -15,10 +15,7 @@ double Encode(double linear)
     return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
 
-double InverseF(double t)
-{
-    return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29);
-}
+double InverseF(double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); }
 
 // Linear sRGB of a CIELAB colour (IEC 61966-2-1 matrix).
 void LabToLinear(double L, double a, double b, double rgb[3])
@@ -35,10 +32,7 @@ bool InGamut(const double rgb[3])
     return std::all_of(rgb, rgb + 3, [](double v) { return v >= -1e-9 && v <= 1 + 1e-9; });
 }
 
-uint8_t To8(double linear)
-{
-    return static_cast<uint8_t>(std::lround(255 * Encode(std::clamp(linear, 0.0, 1.0))));
-}
+uint8_t To8(double linear) { return static_cast<uint8_t>(std::lround(255 * Encode(std::clamp(linear, 0.0, 1.0)))); }
 
 Rgb8 LchToSrgb(double L, double C, double hDegrees)
 {
@@ -80,10 +74,7 @@ constexpr Lch kElementary[4] = {
 };
 
 // Munsell Y (percent) of value V, ASTM D1535.
-double MunsellY(double v)
-{
-    return v * (1.1914 + v * (-0.22533 + v * (0.23352 + v * (-0.020484 + v * 0.00081939))));
-}
+double MunsellY(double v) { return v * (1.1914 + v * (-0.22533 + v * (0.23352 + v * (-0.020484 + v * 0.00081939)))); }
 
 double LightnessOfY(double yPercent)
 {
@@ -114,7 +105,7 @@ double HueAngle(double munsell)
     return MixAngle(kFamilyAngles[i], kFamilyAngles[(i + 1) % 10], t);
 }
 
-} // namespace
+}  // namespace
 
 Rgb8 LabToSrgb(double L, double a, double b)
 {

@@ -90,18 +90,17 @@ std::vector<Rgb8> PaletteB()
 
 std::vector<Rgb8> PaletteA()
 {
-    return {{0, 0, 0},      {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
-            {170, 85, 0},   {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-            {255, 85, 85},  {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+    return {{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170}, {170, 85, 0},
+        {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255}, {255, 85, 85}, {255, 85, 255},
+        {255, 255, 85}, {255, 255, 255}};
 }
 
 void PutInt(std::string& out, int32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -131,8 +130,7 @@ int main(int argc, char** argv)
     blocks[6] = PaletteA();
 
     std::string bytes;
-    for (const auto& block : blocks)
-        PutInt(bytes, static_cast<int32_t>(block.size()));
+    for (const auto& block : blocks) PutInt(bytes, static_cast<int32_t>(block.size()));
     for (const auto& block : blocks)
         for (const Rgb8& c : block) {
             bytes += static_cast<char>(c.r);

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct NamedImage {
-  std::string name;
-  QImage image;
+    std::string name;
+    QImage image;
 };
 
 // False (with the reason in error) when a name is too long or the file fails.

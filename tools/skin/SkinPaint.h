@@ -25,8 +25,25 @@ inline const QColor kField(250, 250, 248);
 enum class State { Off, On, Disabled };
 
 enum class Glyph {
-  Play, Stop, Open, New, Delete, Menu, Hand, Zoom, Picker, Bucket, Rotate,
-  Plus, Minus, Check, Clear, Star, StarPlus, Keyboard, Notes
+    Play,
+    Stop,
+    Open,
+    New,
+    Delete,
+    Menu,
+    Hand,
+    Zoom,
+    Picker,
+    Bucket,
+    Rotate,
+    Plus,
+    Minus,
+    Check,
+    Clear,
+    Star,
+    StarPlus,
+    Keyboard,
+    Notes
 };
 
 QImage Canvas(int width, int height, const QColor& fill);
@@ -37,7 +54,7 @@ void Surface(QPainter& p, const QRectF& rect, State state, qreal radius = 3);
 void Well(QPainter& p, const QRect& rect, const QColor& inside);
 QFont UiFont(qreal points, bool bold = false);
 void Label(QPainter& p, const QRect& rect, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter,
-           bool bold = false, const QColor& colour = kInk, qreal points = 8);
+    bool bold = false, const QColor& colour = kInk, qreal points = 8);
 QColor GlyphColour(State state);
 void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, State state);
 // A thin horizontal group caption with a separator line to the right.

@@ -9,8 +9,8 @@
 #include "CifWriter.h"
 
 struct PackedSheet {
-  QImage sheet;
-  std::vector<std::pair<std::string, QRect>> rects;  // in piece order
+    QImage sheet;
+    std::vector<std::pair<std::string, QRect>> rects;  // in piece order
 };
 
 // Every control picture, keyed by its layout name.
