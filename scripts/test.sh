@@ -5,7 +5,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$top/scripts/install-deps.sh"
 # Release: the same optimised code users run, and a much quicker build than with
 # debug information.
-"$top/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release
+"$top/scripts/build.sh" -DCMAKE_BUILD_TYPE=RelWithAsserts
 build=${TINTONIA_BUILD_DIR:-$top/build}
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy TINTONIA_AUDIO=null
 cd "$build"
