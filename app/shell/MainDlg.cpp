@@ -541,11 +541,10 @@ void CMainDlg::Shutdown()
 
     ShellObjects& shell = Shell();
     if (shell.setup) {
-        std::string reason;
-        if (!shell.setup->monitor.WriteSettings(shell.setup->SetupFolder(), &reason)) {
+        if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
-                    (reason.empty() ? std::string() : "\n" + reason),
+                    (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }
