@@ -47,7 +47,7 @@ void CsButtonCtrl::EndPress(bool clicked)
     PostParent(CSN_BUTTON_RELEASED, clicked ? 1 : 0);
 }
 
-void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
+void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (disabled_ || b != ui::MouseButton::Left)
         return;
@@ -58,7 +58,7 @@ void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
     PostParent(CSN_BUTTON_PRESSED, 0);
 }
 
-void CsButtonCtrl::OnMouseUp(ui::Point p, ui::MouseButton b)
+void CsButtonCtrl::OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (disabled_ || b != ui::MouseButton::Left)
         return;

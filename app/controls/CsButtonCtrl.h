@@ -18,8 +18,8 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnCaptureLost() override;
 
 private:

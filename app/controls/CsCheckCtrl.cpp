@@ -82,7 +82,7 @@ void CsCheckCtrl::Press()
     }
 }
 
-void CsCheckCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsCheckCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (disabled_ || b != ui::MouseButton::Left)
         return;
@@ -91,13 +91,13 @@ void CsCheckCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
         Press();
 }
 
-void CsCheckCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsCheckCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left)
         ReleaseCapture();
 }
 
-void CsCheckCtrl::OnDoubleClick(ui::Point p, ui::MouseButton b)
+void CsCheckCtrl::OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (disabled_ || b != ui::MouseButton::Left)
         return;

@@ -27,9 +27,9 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
-    void OnDoubleClick(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     friend class ControlGroup<CsCheckCtrl>;

@@ -77,7 +77,7 @@ void CsPianoCtrl::OnPaint(ui::DeviceContext& dc)
     dc.TextOut(downImage_->Width() / 2 - 3, downImage_->Height() - 18, label_);
 }
 
-void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;
@@ -89,7 +89,7 @@ void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     Redraw();
 }
 
-void CsPianoCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsPianoCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left)
         ReleaseCapture();

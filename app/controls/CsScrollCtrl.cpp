@@ -62,7 +62,7 @@ void CsScrollCtrl::OnPaint(ui::DeviceContext& dc)
     dc.BitBlt(0, 0, client.Width(), client.Height(), frame, 0, 0);
 }
 
-void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left || !ClientRect().Contains(p))
         return;
@@ -73,7 +73,7 @@ void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     Redraw();
 }
 
-void CsScrollCtrl::OnMouseMove(ui::Point p)
+void CsScrollCtrl::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!dragging_)
         return;
@@ -83,7 +83,7 @@ void CsScrollCtrl::OnMouseMove(ui::Point p)
     Redraw();
 }
 
-void CsScrollCtrl::OnMouseUp(ui::Point p, ui::MouseButton b)
+void CsScrollCtrl::OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;

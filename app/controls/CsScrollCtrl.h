@@ -21,9 +21,9 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseMove(ui::Point p) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     int Track() const { return ClientRect().Width() - 2 * half_; }

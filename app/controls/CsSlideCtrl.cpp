@@ -94,7 +94,7 @@ void CsSlideCtrl::OnPaint(ui::DeviceContext& dc)
     dc.BitBlt(0, 0, client.Width(), client.Height(), frame, 0, 0);
 }
 
-void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left || track_.StepSize() == 0 || disabled_)
         return;
@@ -110,7 +110,7 @@ void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     Redraw();
 }
 
-void CsSlideCtrl::OnMouseMove(ui::Point p)
+void CsSlideCtrl::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!dragging_)
         return;
@@ -123,7 +123,7 @@ void CsSlideCtrl::OnMouseMove(ui::Point p)
     Redraw();
 }
 
-void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;
@@ -131,7 +131,7 @@ void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
     dragging_ = false;
 }
 
-void CsSlideCtrl::OnMouseWheel(int delta, ui::Point)
+void CsSlideCtrl::OnMouseWheel(int delta, ui::Point, ui::Modifiers)
 {
     if (disabled_ || track_.StepSize() == 0 || delta == 0)
         return;

@@ -28,10 +28,10 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseMove(ui::Point p) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
-    void OnMouseWheel(int delta, ui::Point p) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseWheel(int delta, ui::Point p, ui::Modifiers mods) override;
 
 private:
     void Redraw();

@@ -38,7 +38,7 @@ void CsStaticCtrl::OnPaint(ui::DeviceContext& dc)
     dc.DrawText(text_, client, format_ | ui::DT_SINGLELINE);
 }
 
-void CsStaticCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
+void CsStaticCtrl::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (image && b == ui::MouseButton::Left)
         NotifyParent(CSN_SPACE_CHANGED, 0);

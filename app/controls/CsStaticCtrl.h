@@ -19,7 +19,7 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     std::string text_;

@@ -25,7 +25,7 @@ bool CAboutWnd::Open(int left, int top, ui::Window* mainWindow)
     return true;
 }
 
-void CAboutWnd::OnMouseDown(ui::Point, ui::MouseButton b)
+void CAboutWnd::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left && main_)
         main_->Post(WM_ABOUT_CLOSED, AsWParam(), 0);

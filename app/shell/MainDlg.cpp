@@ -360,7 +360,7 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
     panel_.DrawBar(dc, Scheme().colorCount);
 }
 
-bool CMainDlg::OnKeyDown(int vk)
+bool CMainDlg::OnKeyDown(int vk, ui::Modifiers)
 {
     // Escape would end a dialog; the main window stays.
     return SwallowsKey(vk);

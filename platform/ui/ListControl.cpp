@@ -135,7 +135,7 @@ void ListControl::UserSelect(int index)
         parent->Send(WM_COMMAND, MakeWParam(uint16_t(target->id_), code), reinterpret_cast<LPARAM>(target));
 }
 
-void ListControl::OnMouseDown(Point p, MouseButton b)
+void ListControl::OnMouseDown(Point p, MouseButton b, Modifiers)
 {
     if (b != MouseButton::Left)
         return;
@@ -146,7 +146,7 @@ void ListControl::OnMouseDown(Point p, MouseButton b)
     UserSelect(top_ + p.y / itemHeight_);
 }
 
-void ListControl::OnMouseWheel(int delta, Point)
+void ListControl::OnMouseWheel(int delta, Point, Modifiers)
 {
     if (kind_ != Kind::ListBox)
         return;
@@ -155,7 +155,7 @@ void ListControl::OnMouseWheel(int delta, Point)
     Invalidate();
 }
 
-bool ListControl::OnKeyDown(int vk)
+bool ListControl::OnKeyDown(int vk, Modifiers)
 {
     if (vk == VK_UP || vk == VK_DOWN) {
         const int next = std::clamp(selection_ + (vk == VK_DOWN ? 1 : -1), 0, GetCount() - 1);

@@ -50,9 +50,9 @@ public:
 
 protected:
     void OnPaint(DeviceContext& dc) override;
-    void OnMouseDown(Point p, MouseButton b) override;
-    void OnMouseWheel(int delta, Point p) override;
-    bool OnKeyDown(int vk) override;
+    void OnMouseDown(Point p, MouseButton b, Modifiers mods) override;
+    void OnMouseWheel(int delta, Point p, Modifiers mods) override;
+    bool OnKeyDown(int vk, Modifiers mods) override;
 
 private:
     void UserSelect(int index);

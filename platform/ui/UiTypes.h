@@ -1,7 +1,8 @@
 #pragma once
 // Small value types shared by the window layer and its users: rectangles in
 // pixels (right and bottom exclusive), points, packed colour values 0x00BBGGRR,
-// message parameters of pointer width and the message numbers the program uses.
+// message parameters of pointer width, the message numbers the program uses and
+// the keyboard modifiers held during input.
 #include <cstdint>
 
 namespace ui {
@@ -75,5 +76,16 @@ enum Key : int {
 };
 
 enum class MouseButton { Left, Right, Middle };
+
+// The keyboard modifiers held during a mouse or key event.
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    friend bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+constexpr Modifiers kShift{true, false, false};
+constexpr Modifiers kCtrl{false, true, false};
+constexpr Modifiers kAlt{false, false, true};
 
 }  // namespace ui

@@ -17,6 +17,15 @@ namespace ui {
 
 enum MouseKind { kDown, kUp, kDouble, kMove, kWheel };
 
+namespace {
+
+Modifiers FromQt(Qt::KeyboardModifiers m)
+{
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+}
+
+}  // namespace
+
 // The toolkit side of a Window: forwards input and paints the surface.
 class WindowWidget : public QWidget {
 public:
@@ -53,14 +62,14 @@ protected:
         if (!owner_)
             return;
         const QPoint p = e->position().toPoint();
-        owner_->DispatchMouse(kWheel, {p.x(), p.y()}, MouseButton::Left, e->angleDelta().y());
+        owner_->DispatchMouse(kWheel, {p.x(), p.y()}, MouseButton::Left, e->angleDelta().y(), FromQt(e->modifiers()));
         e->accept();
     }
     // Tab is a key like any other for our windows.
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String()))
+        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers())))
             e->accept();
         else
             e->ignore();
@@ -90,7 +99,7 @@ private:
         const MouseButton b = e->button() == Qt::RightButton ? MouseButton::Right
             : e->button() == Qt::MiddleButton                ? MouseButton::Middle
                                                              : MouseButton::Left;
-        owner_->DispatchMouse(kind, {p.x(), p.y()}, b, 0);
+        owner_->DispatchMouse(kind, {p.x(), p.y()}, b, 0, FromQt(e->modifiers()));
         e->accept();
     }
     Window* owner_;
@@ -371,7 +380,7 @@ void Window::ResizeSurface(int width, int height)
 
 LRESULT Window::OnMessage(uint32_t, WPARAM, LPARAM) { return 0; }
 
-void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta)
+void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return;
@@ -380,32 +389,32 @@ void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta
         const QPoint local = capture_->widget_->mapFromGlobal(global);
         Window* target = capture_;
         if (target->IsWindowEnabled())
-            target->DispatchMouse(kind, {local.x(), local.y()}, button, wheelDelta);
+            target->DispatchMouse(kind, {local.x(), local.y()}, button, wheelDelta, mods);
         return;
     }
     switch (kind) {
-    case kDown: OnMouseDown(p, button); break;
-    case kUp: OnMouseUp(p, button); break;
+    case kDown: OnMouseDown(p, button, mods); break;
+    case kUp: OnMouseUp(p, button, mods); break;
     case kDouble:
         if (acceptsDoubleClicks_)
-            OnDoubleClick(p, button);
+            OnDoubleClick(p, button, mods);
         else
-            OnMouseDown(p, button);
+            OnMouseDown(p, button, mods);
         break;
-    case kMove: OnMouseMove(p); break;
+    case kMove: OnMouseMove(p, mods); break;
     case kWheel: {
         Window* target = focus_ && focus_->IsWindowEnabled() ? focus_ : this;
-        target->OnMouseWheel(wheelDelta, p);
+        target->OnMouseWheel(wheelDelta, p, mods);
         break;
     }
     }
 }
 
-bool Window::DispatchKey(int qtKey, const std::u32string& text)
+bool Window::DispatchKey(int qtKey, const std::u32string& text, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return false;
-    if (OnKeyDown(VirtualKey(qtKey)))
+    if (OnKeyDown(VirtualKey(qtKey), mods))
         return true;
     bool used = false;
     for (char32_t ch : text) {

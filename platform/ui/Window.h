@@ -85,8 +85,8 @@ public:
     QWidget* KeyTarget() const;
 
     // Called by the toolkit glue; not for general use.
-    void DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta);
-    bool DispatchKey(int vk, const std::u32string& text);
+    void DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta, Modifiers mods);
+    bool DispatchKey(int vk, const std::u32string& text, Modifiers mods);
     void DispatchTimer(int nativeId);
     void DispatchFocus(bool gained);
     void PaintNow();
@@ -99,13 +99,14 @@ protected:
     virtual LRESULT OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     virtual void OnCreate() { }
     virtual void OnPaint(DeviceContext& /*dc*/) { }
-    virtual void OnMouseDown(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnMouseUp(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnDoubleClick(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnMouseMove(Point /*p*/) { }
-    virtual void OnMouseWheel(int /*delta*/, Point /*p*/) { }
+    // Every mouse and key handler receives the modifiers held at the time.
+    virtual void OnMouseDown(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnMouseUp(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnDoubleClick(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnMouseMove(Point /*p*/, Modifiers /*mods*/) { }
+    virtual void OnMouseWheel(int /*delta*/, Point /*p*/, Modifiers /*mods*/) { }
     // Return true when the key was used.
-    virtual bool OnKeyDown(int /*vk*/) { return false; }
+    virtual bool OnKeyDown(int /*vk*/, Modifiers /*mods*/) { return false; }
     virtual void OnChar(char32_t /*ch*/) { }
     virtual void OnTimer(uint32_t /*id*/) { }
     virtual void OnSetFocus() { }
