@@ -22,6 +22,7 @@
 #include "SkinArchive.h"
 #include "WaveOut.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -356,7 +357,7 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height());
-    ControlImage(kTabImages[mode_]).DrawTransparent(dc, kSkinKey, 4, 0);
+    ControlImage(kTabImages[mode_]).DrawTransparent(dc, ui::Palette::kSkinKey, 4, 0);
     panel_.DrawBar(dc, Scheme().colorCount);
 }
 

@@ -8,6 +8,7 @@
 #include "SetupData.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
+#include "ui/Palette.h"
 
 ShellObjects::ShellObjects() = default;
 ShellObjects::~ShellObjects() = default;
@@ -28,7 +29,7 @@ ShellObjects& Shell()
 
 bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height)
 {
-    dc.FillSolidRect({0, 0, width, height}, kPanelGrey);
+    dc.FillSolidRect({0, 0, width, height}, ui::Palette::kPanel);
     SkinArchive& archive = SkinArchive::Instance();
     archive.Load(Scheme().ImageFolder() + "Image2.cif", name);
     SkinImage picture;

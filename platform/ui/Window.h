@@ -112,6 +112,9 @@ protected:
     virtual void OnSetFocus() { }
     virtual void OnKillFocus() { }
     virtual void OnCaptureLost() { }
+    // The window's own enabled state changed through EnableWindow (a capture
+    // it held has already been taken away).
+    virtual void OnEnable(bool /*enabled*/) { }
     virtual void OnSize(int /*width*/, int /*height*/) { }
     // Lets a derived window put its own widget where the input goes.
     void SetKeyTarget(QWidget* target) { keyTarget_ = target; }
