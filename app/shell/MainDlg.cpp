@@ -350,6 +350,7 @@ void CMainDlg::OnSchemeChanged(int count)
         s.colorCount = count;
     panel_.SetLabel(chordWnd_.Label());
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    panel_.Invalidate();
     Invalidate();
 }
 
@@ -358,7 +359,6 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height());
     ControlImage(kTabImages[mode_]).DrawTransparent(dc, ui::Palette::kSkinKey, 4, 0);
-    panel_.DrawBar(dc, Scheme().colorCount);
 }
 
 bool CMainDlg::OnKeyDown(int vk, ui::Modifiers)
