@@ -13,6 +13,23 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr int kBarTop = 375, kBarBottom = 411;
 constexpr ui::Rect kUpperMix{262, 375, 298, 393}, kLowerMix{262, 393, 298, 411};
 
+// Where the controls go, in the main window's client pixels.
+constexpr ui::Rect kAutoContrast{10, 304, 50, 319}, kContrastLabel{41, 324, 92, 338};
+constexpr ui::Rect kMinus{11, 322, 36, 339}, kPlus{98, 322, 123, 339};
+constexpr ui::Rect kLuminance{130, 283, 340, 297}, kSaturation{130, 315, 340, 329};
+constexpr ui::Rect kLuminanceValue{211, 298, 227, 310}, kSaturationValue{216, 330, 232, 342};
+constexpr ui::Rect kSchemeLabel{15, 412, 115, 424};
+constexpr ui::Rect kQuantize[5] = {
+    {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 213, 370}, {213, 355, 253, 370}};
+constexpr int kQuantizeNone = 4;
+constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
+constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
+constexpr ui::Rect kToFavourites{305, 374, 333, 400};
+constexpr int kBarLeft = 11;
+constexpr int kLabelPoints = 9, kTipWidth = 100;
+// Static text formats: vertically centred and left, centred or right aligned.
+constexpr unsigned kLeft = 4, kCentred = 5, kRight = 6;
+
 // A rectangle of the main window's client in the panel's own pixels.
 constexpr ui::Rect Local(const ui::Rect& r)
 {
@@ -44,7 +61,7 @@ void SetupStatic(
     CsStaticCtrl& s, const ui::Rect& rect, ui::Window* parent, unsigned format, const char* text, const char* face)
 {
     s.Create(Local(rect), parent, kChildVisible, format);
-    s.SetText(text, face, 9);
+    s.SetText(text, face, kLabelPoints);
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ std::vector<ui::Rect> SchemePanel::Boxes(int count)
     std::vector<ui::Rect> boxes;
     if (count < 1 || count > 7)
         return boxes;
-    int left = 11;
+    int left = kBarLeft;
     for (int i = 0; i < count; ++i) {
         const int right = kBoxRight[count - 1][i];
         boxes.push_back({left, kBarTop, right, kBarBottom});
@@ -68,44 +85,42 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     if (!ui::Window::Create(kArea, mainWindow, kChildVisible, "SchemePanel"))
         return false;
     ui::Window* parent = this;
-    autoContrast.Create(Local({10, 304, 50, 319}), parent, kChildVisible, CsCheckCtrl::kToggle);
+    autoContrast.Create(Local(kAutoContrast), parent, kChildVisible, CsCheckCtrl::kToggle);
     autoContrast.SetImages(&ControlImage("CHECK_ON"), &ControlImage("CHECK_OFF"), &ControlImage("CHECK_DIS"));
-    SetupStatic(contrastLabel, {41, 324, 92, 338}, parent, 5, "None", "Arial");
-    minus.Create(Local({11, 322, 36, 339}), parent, kChildVisible);
+    SetupStatic(contrastLabel, kContrastLabel, parent, kCentred, "None", "Arial");
+    minus.Create(Local(kMinus), parent, kChildVisible);
     minus.SetImages(
         &ControlImage("AUTOCONT_MINUS_ON"), &ControlImage("AUTOCONT_MINUS_OFF"), &ControlImage("AUTOCONT_MINUS_DIS"));
     minus.Enable(false);
-    plus.Create(Local({98, 322, 123, 339}), parent, kChildVisible);
+    plus.Create(Local(kPlus), parent, kChildVisible);
     plus.SetImages(
         &ControlImage("AUTOCONT_PLUS_ON"), &ControlImage("AUTOCONT_PLUS_OFF"), &ControlImage("AUTOCONT_PLUS_DIS"));
     plus.Enable(false);
-    SetupSlider(luminance, {130, 283, 340, 297}, parent);
-    SetupSlider(saturation, {130, 315, 340, 329}, parent);
-    SetupStatic(luminanceValue, {211, 298, 227, 310}, parent, 6, "0", "MS Sans Serif");
-    SetupStatic(saturationValue, {216, 330, 232, 342}, parent, 6, "0", "MS Sans Serif");
-    SetupStatic(label, {15, 412, 115, 424}, parent, 4,
+    SetupSlider(luminance, kLuminance, parent);
+    SetupSlider(saturation, kSaturation, parent);
+    SetupStatic(luminanceValue, kLuminanceValue, parent, kRight, "0", "MS Sans Serif");
+    SetupStatic(saturationValue, kSaturationValue, parent, kRight, "0", "MS Sans Serif");
+    SetupStatic(label, kSchemeLabel, parent, kLeft,
         "0\xCB\x9A"
         "C-Major2nd",
         "MS Sans Serif");
-    const ui::Rect radios[5] = {
-        {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 213, 370}, {213, 355, 253, 370}};
     for (int i = 0; i < 5; ++i) {
         const int kind = CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 4 ? CsCheckCtrl::kGroupEnd : 0);
-        quantize[i].Create(Local(radios[i]), parent, kChildVisible, kind);
+        quantize[i].Create(Local(kQuantize[i]), parent, kChildVisible, kind);
         quantize[i].SetImages(&ControlImage("RADIO_ON"), &ControlImage("RADIO_OFF"), nullptr);
     }
-    quantize[4].SetState(1, true);
-    namedSystem.Create(
-        ui::ListControl::Kind::DropDown, Local({269, 352, 339, 652}), parent, kChildVisible, kNamedSystemId);
-    namedSystem.SetItemHeight(14);
-    namedSystem.SetDroppedWidth(70);
-    namedSystem.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, namedSystem, item.selected, 9); });
+    quantize[kQuantizeNone].SetState(1, true);
+    namedSystem.Create(ui::ListControl::Kind::DropDown, Local(kNamedSystem), parent, kChildVisible, kNamedSystemId);
+    namedSystem.SetItemHeight(kListItemHeight);
+    namedSystem.SetDroppedWidth(kNamedSystemListWidth);
+    namedSystem.SetDrawer(
+        [this](const ui::ListItemDraw& item) { DrawListItem(item, namedSystem, item.selected, kLabelPoints); });
     for (const char* name : {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"}) namedSystem.AddString(name);
     namedSystem.SetCurSel(0);
-    toFavourites.Create(Local({305, 374, 333, 400}), parent, kChildVisible);
+    toFavourites.Create(Local(kToFavourites), parent, kChildVisible);
     toFavourites.SetImages(&ControlImage("TOFAVORITE_ON"), &ControlImage("TOFAVORITE_OFF"), nullptr);
     tip.Create(parent);
-    tip.SetMaxTipWidth(100);
+    tip.SetMaxTipWidth(kTipWidth);
     return true;
 }
 
@@ -132,7 +147,7 @@ ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
     }
 }
 
-void SchemePanel::SetLabel(const std::string& text) { label.SetText(text, "MS Sans Serif", 9); }
+void SchemePanel::SetLabel(const std::string& text) { label.SetText(text, "MS Sans Serif", kLabelPoints); }
 
 void SchemePanel::DrawBar(ui::DeviceContext& dc, int count) const
 {
