@@ -4,7 +4,9 @@
 // A selection made by the user is reported to the parent as WM_COMMAND with
 // wParam (control id, LBN_SELCHANGE / CBN_SELCHANGE) and lParam the control;
 // selecting by program sends nothing. A drop-down list is created with the
-// rectangle its open list may fill; its closed face is one item high.
+// rectangle its open list may fill; its closed face is one item high. Its
+// open list is a popup under the face that closes on a click outside it or
+// on Escape, choosing nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +55,7 @@ protected:
     void OnMouseDown(Point p, MouseButton b, Modifiers mods) override;
     void OnMouseWheel(int delta, Point p, Modifiers mods) override;
     bool OnKeyDown(int vk, Modifiers mods) override;
+    void OnPopupClosed() override;
 
 private:
     void UserSelect(int index);
