@@ -200,13 +200,22 @@ void ListControl::ShowDropDown(bool show)
     const int rows = std::clamp(GetCount(), 1, std::max(1, droppedHeight_ / itemHeight_));
     dropped_ = std::make_unique<ListControl>();
     dropped_->owner_ = this;
+    dropped_->kind_ = Kind::ListBox;
     dropped_->itemHeight_ = itemHeight_;
     dropped_->items_ = items_;
     dropped_->drawer_ = drawer_;
-    dropped_->Create(Kind::ListBox, {origin.x(), origin.y(), origin.x() + width, origin.y() + rows * itemHeight_},
-        nullptr, WS_POPUP, 0);
+    // A popup owned by the field: the desktop keeps it under the field (even
+    // where programs cannot place windows) and closes it on an outside click.
+    dropped_->CreatePopup(
+        {origin.x(), origin.y(), origin.x() + width, origin.y() + rows * itemHeight_}, this, "ListBox");
     dropped_->SetCurSel(selection_);
     dropped_->Show(true);
+}
+
+void ListControl::OnPopupClosed()
+{
+    if (owner_)
+        owner_->ShowDropDown(false);
 }
 
 }  // namespace ui

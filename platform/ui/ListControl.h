@@ -4,8 +4,9 @@
 // A selection made by the user is sent to the parent as CSN_LIST_CHANGED with
 // wParam the list (for a drop-down, its field) and lParam the new selection,
 // the same rule as the skinned controls' notifications; selecting by program
-// sends nothing. A drop-down list is created with the
-// rectangle its open list may fill; its closed face is one item high.
+// sends nothing. A drop-down list is created with the rectangle its open list
+// may fill; its closed face is one item high. Its open list is a popup under
+// the face that closes on a click outside it or on Escape, choosing nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ protected:
     void OnMouseDown(Point p, MouseButton b, Modifiers mods) override;
     void OnMouseWheel(int delta, Point p, Modifiers mods) override;
     bool OnKeyDown(int vk, Modifiers mods) override;
+    void OnPopupClosed() override;
 
 private:
     void UserSelect(int index);

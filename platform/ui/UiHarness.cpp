@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/ImageQt.h"
 #include "ui/MessageQueue.h"
@@ -34,7 +35,16 @@ void SendMouse(Window& w, QEvent::Type type, Point p, MouseButton b, Modifiers m
     const QPointF global = widget->mapToGlobal(local.toPoint());
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held, QtModifiers(mods));
+    const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : button;
+    // While a popup is open the window system hands it every mouse event;
+    // its window closes it when the event lies outside.
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup && widget->window() != popup && popup->windowHandle()) {
+        QMouseEvent event(type, popup->mapFromGlobal(global), global, which, held, QtModifiers(mods));
+        QApplication::sendEvent(popup->windowHandle(), &event);
+        return;
+    }
+    QMouseEvent event(type, local, global, which, held, QtModifiers(mods));
     QApplication::sendEvent(widget, &event);
 }
 
