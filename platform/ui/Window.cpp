@@ -185,9 +185,11 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     Qt::WindowFlags flags = Qt::Widget;
     QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->Widget() : nullptr;
     if (!parentWidget) {
-        flags = Qt::Window;
+        flags = style & WS_TOOLWINDOW ? Qt::Tool : Qt::Window;
         if (!(style & WS_CAPTION))
             flags |= Qt::FramelessWindowHint;
+        if (style & WS_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
     }
     widget_ = new WindowWidget(this, parentWidget, flags);
     keyTarget_ = nullptr;
