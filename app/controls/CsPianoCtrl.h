@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ControlGroup.h"
+#include "CsControl.h"
 #include "SkinImage.h"
 #include "ui/Region.h"
-#include "ui/Window.h"
 
-class CsPianoCtrl : public ui::Window {
+class CsPianoCtrl : public CsControl {
 public:
     ~CsPianoCtrl() override;
     bool Create(
@@ -32,7 +32,6 @@ protected:
 
 private:
     friend class ControlGroup<CsPianoCtrl>;
-    void Redraw();
 
     const SkinImage* downImage_ = nullptr;
     const SkinImage* upImage_ = nullptr;

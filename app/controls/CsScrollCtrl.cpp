@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ControlMessages.h"
+#include "ui/Palette.h"
 
 bool CsScrollCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, bool live)
 {
@@ -15,12 +16,6 @@ void CsScrollCtrl::SetImages(const SkinImage* track, const SkinImage* thumb)
     track_ = track;
     thumb_ = thumb;
     Redraw();
-}
-
-void CsScrollCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
 }
 
 void CsScrollCtrl::SetPosition(int v)
@@ -48,7 +43,7 @@ void CsScrollCtrl::OnPaint(ui::DeviceContext& dc)
     const ui::Rect client = ClientRect();
     ui::Image frame(client.Width(), client.Height());
     ui::DeviceContext off(frame);
-    off.FillSolidRect(client, kPanelGrey);
+    off.FillSolidRect(client, ui::Palette::kPanel);
     if (track_)
         track_->Draw(off, 0, 6);
     const int track = Track();

@@ -20,6 +20,7 @@
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -397,6 +398,7 @@ void CMainDlg::OnSchemeChanged(int count)
         s.colorCount = count;
     panel_.SetLabel(chordWnd_.Label());
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    panel_.Invalidate();
     Invalidate();
 }
 
@@ -404,8 +406,7 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height());
-    ControlImage(kTabImages[mode_]).DrawTransparent(dc, kSkinKey, 4, 0);
-    panel_.DrawBar(dc, Scheme().colorCount);
+    ControlImage(kTabImages[mode_]).DrawTransparent(dc, ui::Palette::kSkinKey, 4, 0);
 }
 
 bool CMainDlg::OnKeyDown(int vk, ui::Modifiers)
@@ -594,11 +595,10 @@ void CMainDlg::Shutdown()
 
     ShellObjects& shell = Shell();
     if (shell.setup) {
-        std::string reason;
-        if (!shell.setup->monitor.WriteSettings(shell.setup->SetupFolder(), &reason)) {
+        if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
-                    (reason.empty() ? std::string() : "\n" + reason),
+                    (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }

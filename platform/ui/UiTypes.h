@@ -62,8 +62,6 @@ constexpr uint32_t WS_TOPMOST = 0x00000008;
 // Messages. Private messages start at WM_USER.
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_USER = 0x0400;
-constexpr uint16_t CBN_SELCHANGE = 1;
-constexpr uint16_t LBN_SELCHANGE = 1;
 
 constexpr WPARAM MakeWParam(uint16_t low, uint16_t high) { return WPARAM(low) | (WPARAM(high) << 16); }
 

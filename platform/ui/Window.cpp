@@ -270,13 +270,18 @@ void Window::EnableWindow(bool enable)
 {
     if (!widget_)
         return;
+    const bool was = IsWindowEnabled();
     widget_->setEnabled(enable);
     if (!enable && capture_ == this) {
         capture_ = nullptr;
         OnCaptureLost();
     }
+    if (was != enable)
+        OnEnable(enable);
 }
-bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+// The window's own state: a child of a disabled window still counts as enabled
+// (it gets no input while its parent is disabled, but keeps its own look).
+bool Window::IsWindowEnabled() const { return widget_ && !widget_->testAttribute(Qt::WA_ForceDisabled); }
 
 void Window::MoveWindow(const Rect& r)
 {

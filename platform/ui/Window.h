@@ -142,6 +142,9 @@ protected:
     virtual void OnSetFocus() { }
     virtual void OnKillFocus() { }
     virtual void OnCaptureLost() { }
+    // The window's own enabled state changed through EnableWindow (a capture
+    // it held has already been taken away).
+    virtual void OnEnable(bool /*enabled*/) { }
     virtual void OnSize(int /*width*/, int /*height*/) { }
     // The user asked to close the top-level window; return false to keep it.
     // A modal window that closes ends its loop with kModalClosed.

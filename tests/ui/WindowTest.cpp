@@ -297,9 +297,9 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
     harness::Click(list, {5, 14 * 3 + 2});
     EXPECT_EQ(list.GetCurSel(), 3);
     ASSERT_EQ(top.messages.size(), 1u);
-    EXPECT_EQ(top.messages[0].message, WM_COMMAND);
-    EXPECT_EQ(top.messages[0].w, MakeWParam(300, LBN_SELCHANGE));
-    EXPECT_EQ(top.messages[0].l, reinterpret_cast<LPARAM>(&list));
+    EXPECT_EQ(top.messages[0].message, CSN_LIST_CHANGED);
+    EXPECT_EQ(top.messages[0].w, list.AsWParam());
+    EXPECT_EQ(top.messages[0].l, 3);
 
     ListControl combo;
     combo.Create(ListControl::Kind::DropDown, {100, 0, 170, 300}, &top, WS_CHILD | WS_VISIBLE, 600);
@@ -311,7 +311,9 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
     harness::Pump();
     EXPECT_EQ(combo.DroppedList(), nullptr);
     EXPECT_EQ(combo.GetCurSel(), 1);
-    EXPECT_EQ(top.messages.back().w, MakeWParam(600, CBN_SELCHANGE));
+    EXPECT_EQ(top.messages.back().message, CSN_LIST_CHANGED);
+    EXPECT_EQ(top.messages.back().w, combo.AsWParam());
+    EXPECT_EQ(top.messages.back().l, 1);
 }
 
 }  // namespace
