@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimerEvent>
@@ -102,6 +103,11 @@ protected:
     {
         if (owner_)
             owner_->DispatchTimer(e->timerId());
+    }
+    void moveEvent(QMoveEvent*) override
+    {
+        if (owner_ && isWindow())
+            owner_->DispatchMoved();
     }
     void closeEvent(QCloseEvent* e) override
     {
@@ -395,6 +401,7 @@ bool Window::DispatchClose()
 }
 
 void Window::DispatchPopupClosed() { OnPopupClosed(); }
+void Window::DispatchMoved() { OnMoved(); }
 
 void Window::ChangeFocus(Window* to)
 {

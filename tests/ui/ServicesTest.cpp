@@ -61,6 +61,33 @@ TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
     }
 }
 
+// A top-level window that counts its moves and may refuse to close.
+class Companion : public Window {
+public:
+    int moves = 0;
+    bool allowClose = false;
+
+protected:
+    void OnMoved() override { ++moves; }
+    bool OnClose() override { return allowClose; }
+};
+
+TEST_F(Services, TopLevelWindowHearsMovesAndCloseRequests)
+{
+    Companion w;
+    w.Create({30, 30, 130, 90}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    harness::Pump();
+    const int before = w.moves;
+    w.MoveWindow({70, 40, 170, 100});
+    harness::Pump();
+    EXPECT_GT(w.moves, before);
+    EXPECT_FALSE(w.Widget()->close());
+    EXPECT_TRUE(w.IsVisible());
+    w.allowClose = true;
+    EXPECT_TRUE(w.Widget()->close());
+    EXPECT_FALSE(w.IsVisible());
+}
+
 TEST_F(Services, OwnerIsTheTransientParentAndIsForgottenWhenGone)
 {
     auto boss = std::make_unique<Window>();
