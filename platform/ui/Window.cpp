@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -365,8 +366,15 @@ int Window::RunModal()
     const WindowHandle ownerHandle = ownerHandle_;
     Window* owner = Owner();
     const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-    if (ownerWasEnabled)
+    // An owner that is the client of a frame takes its frame (menu bar
+    // included) out of use with it.
+    QPointer<QWidget> ownerFrame =
+        owner && owner->widget_ && !owner->widget_->isWindow() ? owner->widget_->window() : nullptr;
+    if (ownerWasEnabled) {
         owner->EnableWindow(false);
+        if (ownerFrame)
+            ownerFrame->setEnabled(false);
+    }
     widget_->show();
     Activate();
     QEventLoop loop;
@@ -377,6 +385,8 @@ int Window::RunModal()
     if (widget_)
         widget_->hide();
     // The owner may have gone while the loop ran.
+    if (ownerWasEnabled && ownerFrame)
+        ownerFrame->setEnabled(true);
     if (ownerWasEnabled && WindowFromHandle(ownerHandle) == owner) {
         owner->EnableWindow(true);
         owner->Activate();

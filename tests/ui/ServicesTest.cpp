@@ -59,6 +59,28 @@ TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
         EXPECT_FALSE(dialog.IsModal());
         EXPECT_FALSE(dialog.IsVisible());
     }
+    // An owner in a frame takes the frame's menu out of use too.
+    struct NoClient : FrameClient {
+        void OnFrameCommand(int) override { }
+        MenuState OnFrameUpdate(int) const override { return {}; }
+    } none;
+    FrameWindow frame(none);
+    Window inner;
+    inner.Create({0, 0, 100, 60}, nullptr, WS_POPUP);
+    frame.SetClient(inner);
+    frame.Show(true);
+    Window dialog;
+    dialog.Create({60, 60, 200, 160}, nullptr, WS_POPUP | WS_CAPTION);
+    dialog.SetOwner(&inner);
+    bool frameDisabled = false;
+    PostTask([&] {
+        frameDisabled = !frame.Widget()->isEnabled();
+        dialog.EndModal(1);
+    });
+    EXPECT_EQ(dialog.RunModal(), 1);
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(frame.Widget()->isEnabled());
+    EXPECT_TRUE(inner.IsWindowEnabled());
 }
 
 // A top-level window that counts its moves and may refuse to close.
