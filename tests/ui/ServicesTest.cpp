@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Oracle.h"
 #include "ui/Desktop.h"
 #include "ui/EditField.h"
 #include "ui/Frame.h"
@@ -181,7 +182,7 @@ TEST_F(Services, PrintToPdfHoldsThePicture)
     SetPrintDialogHook(nullptr);
 
     if (std::system("command -v pdftoppm > /dev/null") != 0)
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the page is not read back";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed: the printed page is not read back");
     const fs::path stem = dir / "page";
     ASSERT_EQ(std::system(("pdftoppm -r 20 -singlefile '" + pdf.string() + "' '" + stem.string() + "'").c_str()), 0);
     std::ifstream in(stem.string() + ".ppm", std::ios::binary);
