@@ -85,10 +85,14 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers())))
+        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers()))) {
             e->accept();
-        else
+        } else if (windowType() == Qt::Popup && e->key() == Qt::Key_Escape) {
+            close();  // a popup that did not use Escape itself goes away
+            e->accept();
+        } else {
             e->ignore();
+        }
     }
     void focusInEvent(QFocusEvent*) override
     {

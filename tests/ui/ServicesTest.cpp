@@ -213,6 +213,34 @@ TEST_F(Services, PrintToPdfHoldsThePicture)
     fs::remove_all(dir);
 }
 
+// A popup that only records that it was closed.
+class Note : public Window {
+public:
+    int closed = 0;
+
+protected:
+    void OnPopupClosed() override { ++closed; }
+};
+
+TEST_F(Services, PopupClosesOnAnOutsideClickOrEscape)
+{
+    for (const bool byKey : {false, true}) {
+        Note popup;
+        ASSERT_TRUE(popup.CreatePopup({100, 100, 160, 140}, &owner));
+        popup.Show(true);
+        harness::Pump();
+        harness::Click(popup, {5, 5});  // inside: stays
+        EXPECT_TRUE(popup.IsVisible());
+        if (byKey)
+            harness::Key(VK_ESCAPE, &popup);
+        else
+            harness::Click(owner, {5, 5});
+        harness::Pump();
+        EXPECT_FALSE(popup.IsVisible());
+        EXPECT_EQ(popup.closed, 1);
+    }
+}
+
 TEST_F(Services, DropDownListClosesOnAnOutsideClickAndOnEscape)
 {
     ListControl combo;
