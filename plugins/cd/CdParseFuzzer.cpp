@@ -1,0 +1,27 @@
+// Feeds arbitrary bytes to the table-of-contents, sense-data and INQUIRY parsers.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "CdDriveScan.h"
+#include "CdTableOfContents.h"
+#include "SenseData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const cd::TableOfContents toc = cd::ParseTableOfContents(data, size);
+    if (toc.valid) {
+        // Every track lies inside what the table describes and keeps a sane index.
+        if (toc.firstTrack < 1 || toc.lastTrack > 99 || toc.lastTrack < toc.firstTrack)
+            __builtin_trap();
+        for (int i = -1; i <= cd::kMaxTracks; ++i)
+            if (const cd::CdTrack* track = toc.Track(i); track && (i < toc.firstTrack - 1 || i > toc.lastTrack - 1))
+                __builtin_trap();
+    }
+    const tna::SenseData sense = tna::ParseSenseData(data, size);
+    if (sense.valid && sense.key > 15)
+        __builtin_trap();
+    sense.Describe();
+    tna::ParseInquiry(data, size);
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "TalCdaOut.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "CdTrackList.h"
+
+TalCdaOut::TalCdaOut() : TalCdaOut(tna::CurrentScsiBus()) { }
+
+TalCdaOut::TalCdaOut(tna::ScsiBus& bus) : reader_(bus)
+{
+    version = 0x10008;
+    name = "TalCdaOut";
+    filter = "CDDA Audio Tracks (*.CDA)|*.CDA|";
+}
+
+TalCdaOut::~TalCdaOut() { FreeBuffers(); }
+
+bool TalCdaOut::OpenSource(const char* fileName, SourceInfo& format)
+{
+    CloseSource();
+    if (!fileName || std::strlen(fileName) > kMaxPath)
+        return false;
+    const int index = cd::TrackIndexFromName(fileName);
+    if (index < 0)
+        return false;
+    reader_.SetReadSettings(kFramesPerChunk, kReferenceFrames, 2);
+
+    // The drive the name's folder names first, then the others in order.
+    const int count = std::min(reader_.ScanDrives(), cd::CdAudioReader::kMaxDrives);
+    const std::string named = cd::DriveFromName(fileName);
+    std::vector<int> order;
+    for (int n = 0; n < count; ++n)
+        if (reader_.Drives()[std::size_t(n)].device == named)
+            order.push_back(n);
+    for (int n = 0; n < count; ++n)
+        if (order.empty() || order.front() != n)
+            order.push_back(n);
+
+    for (const int n : order) {
+        if (!reader_.SelectDrive(n))
+            continue;
+        reader_.ReadTableOfContents();
+        const cd::CdTrack* track = reader_.Track(index);
+        if (!track)
+            continue;
+        track_ = *track;
+        trackIndex_ = index;
+        if (!reader_.StartTrack(index))
+            continue;
+        std::strcpy(path_, fileName);
+        open_ = true;
+        format.flags = kInfoPcmFormat;
+        format.samplesPerSec = 44100;
+        format.channels = 2;
+        format.bitsPerSample = 16;
+        return true;
+    }
+    reader_.TakeLastError();
+    trackIndex_ = -1;
+    return false;
+}
+
+void TalCdaOut::CloseSource()
+{
+    // The worker reads the drive: it has to end before the track goes.
+    Stop();
+    reader_.DropTrack();
+    pending_ = nullptr;
+    pendingBytes_ = skipBytes_ = 0;
+    path_[0] = '\0';
+    open_ = false;
+    trackIndex_ = -1;
+}
+
+bool TalCdaOut::Seek(std::uint32_t position)
+{
+    if (!IsStopped())
+        return false;
+    position &= ~3u;
+    if (!reader_.MoveTo(position / cd::kFrameBytes))
+        return false;
+    // The seek base moves only with the reader, so the position always tells
+    // where the data comes from.
+    SetSeekBase(position);
+    pending_ = nullptr;
+    pendingBytes_ = 0;
+    skipBytes_ = position % cd::kFrameBytes;
+    return true;
+}
+
+std::uint32_t TalCdaOut::GetLength() { return reader_.TrackLength() * cd::kFrameBytes; }
+
+bool TalCdaOut::OnStop()
+{
+    pending_ = nullptr;
+    pendingBytes_ = skipBytes_ = 0;
+    reader_.MoveTo(0);
+    return true;
+}
+
+std::int32_t TalCdaOut::ReadData(std::uint8_t* buffer, std::uint32_t capacity)
+{
+    while (pendingBytes_ == 0) {
+        const cd::ChunkBuffer* chunk = nullptr;
+        if (reader_.ReadNextChunk(chunk) != cd::ChunkResult::Read)
+            return -1;
+        const std::uint32_t skip = std::min(skipBytes_, chunk->held);
+        skipBytes_ -= skip;
+        pending_ = chunk->Bytes() + skip;
+        pendingBytes_ = chunk->held - skip;
+    }
+    const std::uint32_t count = std::min(capacity, pendingBytes_);
+    std::memcpy(buffer, pending_, count);
+    pending_ += count;
+    pendingBytes_ -= count;
+    return std::int32_t(count);
+}
+
+void TalCdaOut::OnEndOfData() { PostToNotifyWindow(WM_SOURCE_ENDED); }
+
+void TalCdaOut::OnReadError() { PostToNotifyWindow(WM_SOURCE_FAILED); }
