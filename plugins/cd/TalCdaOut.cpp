@@ -67,6 +67,10 @@ void TalCdaOut::CloseSource()
     // The worker reads the drive: it has to end before the track goes.
     Stop();
     reader_.DropTrack();
+    // The drive goes back to its 2048-byte blocks as soon as no track is open, not
+    // only when the next track is opened.
+    if (reader_.CurrentHandle() != 0)
+        reader_.ReleaseHandle(reader_.CurrentHandle());
     pending_ = nullptr;
     pendingBytes_ = skipBytes_ = 0;
     path_[0] = '\0';
