@@ -1,5 +1,6 @@
 #include "CdTrackList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +62,32 @@ std::string FormatTrackLength(std::uint32_t frames)
     char text[32];
     std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
     return text;
+}
+
+int OpenTrackByName(CdAudioReader& reader, const char* name)
+{
+    const int index = TrackIndexFromName(name);
+    if (index < 0)
+        return -1;
+    reader.SetReadSettings(kTrackChunkFrames, kTrackReferenceFrames, 2);
+    const int count = std::min(reader.ScanDrives(), CdAudioReader::kMaxDrives);
+    const std::string named = DriveFromName(name);
+    std::vector<int> order;
+    for (int n = 0; n < count; ++n)
+        if (reader.Drives()[std::size_t(n)].device == named)
+            order.push_back(n);
+    for (int n = 0; n < count; ++n)
+        if (order.empty() || order.front() != n)
+            order.push_back(n);
+    for (const int n : order) {
+        if (!reader.SelectDrive(n))
+            continue;
+        reader.ReadTableOfContents();
+        if (reader.StartTrack(index))
+            return index;
+    }
+    reader.TakeLastError();
+    return -1;
 }
 
 std::vector<CdDriveEntry> ListCdTracks(tna::ScsiBus& bus)

@@ -40,6 +40,18 @@ struct CdDriveEntry {
     std::vector<CdTrackEntry> tracks;  // empty without a readable disc
 };
 
+class CdAudioReader;
+
+// A chunk of 20 frames fills one host buffer of 47040 bytes.
+constexpr std::uint32_t kTrackChunkFrames = 20;
+constexpr std::uint32_t kTrackReferenceFrames = 3;
+
+// Makes the track a name names the reader's current track: the drive named by
+// the name's folder first, then every drive in turn, until one holds a disc with
+// that track, read in chunks of kTrackChunkFrames. Returns the
+// track index, -1 when the name names no track or no drive holds it.
+int OpenTrackByName(CdAudioReader& reader, const char* name);
+
 // Every CD drive of the bus with the tracks of its disc. Empty on a machine
 // without a drive.
 std::vector<CdDriveEntry> ListCdTracks(tna::ScsiBus& bus);

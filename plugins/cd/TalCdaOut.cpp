@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "CdTrackList.h"
 
@@ -22,44 +21,18 @@ bool TalCdaOut::OpenSource(const char* fileName, SourceInfo& format)
     CloseSource();
     if (!fileName || std::strlen(fileName) > kMaxPath)
         return false;
-    const int index = cd::TrackIndexFromName(fileName);
+    const int index = cd::OpenTrackByName(reader_, fileName);
     if (index < 0)
         return false;
-    reader_.SetReadSettings(kFramesPerChunk, kReferenceFrames, 2);
-
-    // The drive the name's folder names first, then the others in order.
-    const int count = std::min(reader_.ScanDrives(), cd::CdAudioReader::kMaxDrives);
-    const std::string named = cd::DriveFromName(fileName);
-    std::vector<int> order;
-    for (int n = 0; n < count; ++n)
-        if (reader_.Drives()[std::size_t(n)].device == named)
-            order.push_back(n);
-    for (int n = 0; n < count; ++n)
-        if (order.empty() || order.front() != n)
-            order.push_back(n);
-
-    for (const int n : order) {
-        if (!reader_.SelectDrive(n))
-            continue;
-        reader_.ReadTableOfContents();
-        const cd::CdTrack* track = reader_.Track(index);
-        if (!track)
-            continue;
-        track_ = *track;
-        trackIndex_ = index;
-        if (!reader_.StartTrack(index))
-            continue;
-        std::strcpy(path_, fileName);
-        open_ = true;
-        format.flags = kInfoPcmFormat;
-        format.samplesPerSec = 44100;
-        format.channels = 2;
-        format.bitsPerSample = 16;
-        return true;
-    }
-    reader_.TakeLastError();
-    trackIndex_ = -1;
-    return false;
+    track_ = *reader_.Track(index);
+    trackIndex_ = index;
+    std::strcpy(path_, fileName);
+    open_ = true;
+    format.flags = kInfoPcmFormat;
+    format.samplesPerSec = 44100;
+    format.channels = 2;
+    format.bitsPerSample = 16;
+    return true;
 }
 
 void TalCdaOut::CloseSource()

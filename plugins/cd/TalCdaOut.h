@@ -17,8 +17,6 @@
 class TalCdaOut : public TalWaveOutBase {
 public:
     static constexpr std::size_t kMaxPath = 511;
-    static constexpr std::uint32_t kFramesPerChunk = 20;
-    static constexpr std::uint32_t kReferenceFrames = 3;
 
     // The bus the reader uses: the process's current one unless given.
     TalCdaOut();
