@@ -230,8 +230,11 @@ tna::ScsiResult CdAudioReader::Send(
     command.timeoutMs = tna::kScsiTimeoutMs;
     const tna::ScsiResult result = slot.device->Execute(command);
     lastStatus_ = result.status;
-    if (!result.Ok())
+    if (!result.Ok()) {
         Fail(kCommandFailed);
+        if (result.status == tna::ScsiStatus::CheckCondition)
+            lastSense_ = tna::ParseSenseData(result.sense, result.senseLength);
+    }
     return result;
 }
 

@@ -30,6 +30,7 @@
 #include "CdTableOfContents.h"
 #include "DriveLock.h"
 #include "ScsiBus.h"
+#include "SenseData.h"
 
 namespace cd {
 
@@ -152,6 +153,8 @@ public:
     int TakeLastError();
     int LastError() const { return lastError_; }
     tna::ScsiStatus LastStatus() const { return lastStatus_; }
+    // Why the drive refused the last command it refused.
+    const tna::SenseData& LastSense() const { return lastSense_; }
 
 private:
     struct Slot {
@@ -187,6 +190,7 @@ private:
     int currentHandle_ = 0;
     int lastError_ = kNoError;
     tna::ScsiStatus lastStatus_ = tna::ScsiStatus::Good;
+    tna::SenseData lastSense_;
 
     TableOfContents toc_;
 

@@ -152,6 +152,9 @@ TEST(CdDetection, TriesEachMethodThreeTimesInOrderAndRestoresTheDriveWhenItGives
     EXPECT_EQ(bus.Sleeps(), std::vector<int>{1000});
     EXPECT_EQ(reader.LastError(), cd::kNoError) << "the failure clears the error";
     EXPECT_EQ(reader.CurrentFrame(), 0u) << "a failed read does not advance";
+    EXPECT_EQ(reader.LastStatus(), tna::ScsiStatus::CheckCondition);
+    EXPECT_EQ(reader.LastSense().key, tna::kSenseIllegalRequest);
+    EXPECT_EQ(reader.LastSense().asc, 0x20) << "invalid command operation code";
 
     const std::vector<CdOp> order = {
         CdOp::ReadCdWhole, CdOp::ReadCdUser, CdOp::Read10, CdOp::Read10, CdOp::ReadD8, CdOp::ReadD4, CdOp::ReadD4};

@@ -94,6 +94,18 @@ TEST(TalCdaOut, OpensTheTrackNamedOnTheFirstDriveThatHasIt)
     ASSERT_GT(p.Read(bytes), 0);
     EXPECT_EQ(bus.Reads().back().device, 2u);
 
+    // A data track opens and reads like any other.
+    FakeCdBus enhanced;
+    enhanced.drives = {DriveWithDisc({{0}, {100}, {11600, true}}, 11700)};
+    OpenedPlayer q(enhanced);
+    ASSERT_TRUE(q.Open("Track03.cda"));
+    EXPECT_EQ(q.player.Track().dataFlag, 1);
+    EXPECT_EQ(q.player.GetLength(), 100u * cd::kFrameBytes);
+    ASSERT_EQ(q.Read(bytes), std::int32_t(kChunkBytes));
+    EXPECT_EQ(bytes, test::SectorBytes(11600, 20));
+    ASSERT_TRUE(q.Open("Track02.cda"));
+    EXPECT_EQ(q.player.GetLength(), 100u * cd::kFrameBytes) << "11500 frames less the gap between the sessions";
+
     for (const char* name : {"Track06.cda", "Track00.cda", "Track2.cda", "Trk02.cd"}) {
         EXPECT_FALSE(p.Open(name)) << name;
         EXPECT_FALSE(p.player.IsOpen());

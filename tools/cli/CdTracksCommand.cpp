@@ -49,8 +49,9 @@ int ReadTrack(const char* name, const char* outPath)
         written += std::uint32_t(std::fwrite(chunk->Bytes(), 1, chunk->held, out));
     const bool ok = std::fclose(out) == 0 && written == data;
     if (!ok) {
-        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes\n",
-            result == cd::ChunkResult::Failed ? "the drive failed to read" : "cannot write", written, data);
+        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes (%s)\n",
+            result == cd::ChunkResult::Failed ? "the drive failed to read" : "cannot write", written, data,
+            reader.LastSense().Describe().c_str());
         return 1;
     }
     std::printf("%s: %u frames, read type %u, %u re-read frames differed\n", name, reader.TrackLength(),
