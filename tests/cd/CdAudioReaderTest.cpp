@@ -76,6 +76,11 @@ TEST(CdHandles, SlotErrors)
         EXPECT_FALSE(reader.ReadFrames(bad, buffer));
         EXPECT_EQ(reader.TakeLastError(), cd::kBadHandle) << bad;
     }
+    buffer.frameCount = 2;
+    EXPECT_FALSE(reader.ReadFrames(1, buffer));
+    EXPECT_EQ(reader.TakeLastError(), cd::kBufferTooSmall);
+    buffer.frameCount = 1;
+
     EXPECT_TRUE(reader.ReleaseHandle(5));
     EXPECT_FALSE(reader.ReleaseHandle(5));
     EXPECT_EQ(reader.TakeLastError(), cd::kBadHandle) << "a released handle";
