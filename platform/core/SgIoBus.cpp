@@ -88,8 +88,12 @@ public:
 
     std::unique_ptr<ScsiDevice> OpenDevice(const std::string& name) override
     {
-        // Non-blocking, so that a drive without a disc or with its tray open still opens.
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        // Non-blocking, so that a drive without a disc or with its tray open still
+        // opens. The kernel lets a user send MODE SELECT only through a device
+        // opened for writing; reading alone still serves READ CD and READ(10).
+        int fd = ::open(name.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
         int version = 0;
