@@ -1,15 +1,19 @@
 #pragma once
 // A lock on one drive, held around every command sent to it. Threads of this
-// process are kept apart by a recursive timed mutex (the same thread may take the
-// lock again while it holds it); other processes by an flock on the drive's lock
-// file, taken when the outermost hold begins and dropped when it ends.
+// process are kept apart by a recursive lock with a time limit (the same thread
+// may take it again while it holds it); other processes by an flock on the
+// drive's lock file, taken when the outermost hold begins and dropped when it
+// ends. The in-process part is built on a mutex and a condition variable rather
+// than the timed mutexes, whose waits the thread sanitizer cannot follow.
 //
 // When the lock file cannot be opened (no write access to its folder, for
 // example) the lock still keeps this process's threads apart.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace tna {
 
@@ -20,18 +24,21 @@ public:
     DriveLock(const DriveLock&) = delete;
     DriveLock& operator=(const DriveLock&) = delete;
 
-    // Binds the lock to a drive's lock file (created when missing); only while no
-    // thread holds the lock. Returns whether the file is open.
+    // Binds the lock to a drive's lock file (created when missing); only by the
+    // thread that holds the lock, or while no thread does. Returns whether the
+    // file is open. Closing a file drops its flock.
     bool Bind(const std::string& lockFilePath);
     void Unbind();
-    bool HasFile() const { return fd_ >= 0; }
+    bool HasFile() const;
 
     // Waits up to the time for both locks; false when either was not had in time.
     bool Lock(int timeoutMs);
     void Unlock();
 
 private:
-    std::recursive_timed_mutex mutex_;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    std::thread::id owner_;
     int depth_ = 0;
     int fd_ = -1;
 };

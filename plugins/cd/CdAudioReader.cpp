@@ -1,7 +1,6 @@
 #include "CdAudioReader.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "CdCommands.h"
@@ -19,10 +18,10 @@ constexpr std::uint32_t kBlockLengthData = 2048;
 constexpr std::uint8_t kDensityData = 0x53;
 
 // Handles are given out one at a time across every reader of the process.
-std::timed_mutex& HandleMutex()
+tna::DriveLock& HandleLock()
 {
-    static std::timed_mutex mutex;
-    return mutex;
+    static tna::DriveLock lock;
+    return lock;
 }
 
 bool StillFilled(const std::uint8_t* data, std::size_t length)
@@ -107,8 +106,8 @@ int CdAudioReader::GetHandle(const CdHandleRequest* request)
         Fail(kBadRequest);
         return 0;
     }
-    std::unique_lock guard(HandleMutex(), std::chrono::milliseconds(kLockTimeoutMs));
-    if (!guard.owns_lock()) {
+    tna::DriveLockHold guard(HandleLock(), kLockTimeoutMs);
+    if (!guard.Held()) {
         Fail(kLockTimeout);
         return 0;
     }

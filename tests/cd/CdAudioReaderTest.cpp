@@ -129,8 +129,9 @@ TEST(CdDetection, ADriveWithOneReadMethodIsReadWithIt)
         ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read) << int(c.type);
         EXPECT_EQ(reader.SlotReadType(reader.CurrentHandle()), c.type);
         EXPECT_EQ(ChunkBytes(*chunk), test::SectorBytes(100, 20)) << int(c.type);
-        if (c.type == 8 || c.type == 4)
+        if (c.type == 8 || c.type == 4) {
             EXPECT_EQ(bus.BlockLength(0), 2352u);
+        }
         // Releasing the handle gives the drive its 2048-byte blocks back.
         reader.ReleaseHandle(reader.CurrentHandle());
         EXPECT_EQ(bus.BlockLength(0), 2048u) << int(c.type);
