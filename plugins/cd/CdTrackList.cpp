@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CdAudioReader.h"
+#include "CdDriveScan.h"
 
 namespace cd {
 
@@ -89,6 +90,8 @@ int OpenTrackByName(CdAudioReader& reader, const char* name)
     reader.TakeLastError();
     return -1;
 }
+
+bool HasCdDrive(tna::ScsiBus& bus) { return !tna::ScanCdDrives(bus, 1).empty(); }
 
 std::vector<CdDriveEntry> ListCdTracks(tna::ScsiBus& bus)
 {

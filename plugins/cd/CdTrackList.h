@@ -52,6 +52,9 @@ constexpr std::uint32_t kTrackReferenceFrames = 3;
 // track index, -1 when the name names no track or no drive holds it.
 int OpenTrackByName(CdAudioReader& reader, const char* name);
 
+// Whether the bus reaches at least one CD drive: whether to offer audio CDs at all.
+bool HasCdDrive(tna::ScsiBus& bus);
+
 // Every CD drive of the bus with the tracks of its disc. Empty on a machine
 // without a drive.
 std::vector<CdDriveEntry> ListCdTracks(tna::ScsiBus& bus);

@@ -210,8 +210,13 @@ TEST(CdTrackList, ListsEveryDriveWithItsDiscsTracks)
     EXPECT_EQ(list[0].tracks[2].title, "Data Track");
     EXPECT_TRUE(list[1].tracks.empty()) << "no disc, and nothing of the first drive's";
 
+    EXPECT_TRUE(cd::HasCdDrive(bus));
     FakeCdBus none;
     EXPECT_TRUE(cd::ListCdTracks(none).empty());
+    EXPECT_FALSE(cd::HasCdDrive(none));
+    none.drives.resize(1);
+    none.drives[0].deviceType = 0;
+    EXPECT_FALSE(cd::HasCdDrive(none)) << "a disk is no CD drive";
 }
 
 TEST(CdTrackList, TheSystemBusWithoutADriveFindsNothingAndNothingOpens)
@@ -220,6 +225,7 @@ TEST(CdTrackList, TheSystemBusWithoutADriveFindsNothingAndNothingOpens)
     // system's bus answers without failing.
     const auto list = cd::ListCdTracks(tna::SystemScsiBus());
     for (const auto& drive : list) EXPECT_FALSE(drive.device.empty());
+    EXPECT_EQ(cd::HasCdDrive(tna::SystemScsiBus()), !list.empty());
     if (!list.empty())
         GTEST_SKIP() << "this machine has a CD drive";
     TalCdaOut player(tna::SystemScsiBus());
