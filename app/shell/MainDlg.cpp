@@ -22,6 +22,7 @@
 #include "SkinArchive.h"
 #include "WaveOut.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -349,6 +350,7 @@ void CMainDlg::OnSchemeChanged(int count)
         s.colorCount = count;
     panel_.SetLabel(chordWnd_.Label());
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    panel_.Invalidate();
     Invalidate();
 }
 
@@ -356,11 +358,10 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height());
-    ControlImage(kTabImages[mode_]).DrawTransparent(dc, kSkinKey, 4, 0);
-    panel_.DrawBar(dc, Scheme().colorCount);
+    ControlImage(kTabImages[mode_]).DrawTransparent(dc, ui::Palette::kSkinKey, 4, 0);
 }
 
-bool CMainDlg::OnKeyDown(int vk)
+bool CMainDlg::OnKeyDown(int vk, ui::Modifiers)
 {
     // Escape would end a dialog; the main window stays.
     return SwallowsKey(vk);
@@ -541,11 +542,10 @@ void CMainDlg::Shutdown()
 
     ShellObjects& shell = Shell();
     if (shell.setup) {
-        std::string reason;
-        if (!shell.setup->monitor.WriteSettings(shell.setup->SetupFolder(), &reason)) {
+        if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
-                    (reason.empty() ? std::string() : "\n" + reason),
+                    (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }

@@ -94,7 +94,7 @@ public:
 protected:
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
     void OnPaint(ui::DeviceContext& dc) override;
-    bool OnKeyDown(int vk) override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     bool CreateObjects();

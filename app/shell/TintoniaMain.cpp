@@ -6,9 +6,9 @@
 
 #include "MainDlg.h"
 #include "SchemeState.h"
-#include "SingleInstance.h"
 #include "WaveOut.h"
 #include "ui/CoreMessages.h"
+#include "ui/SingleInstance.h"
 
 #include <cstdio>
 
