@@ -28,28 +28,24 @@ std::string Field(const std::uint8_t* data, std::size_t length, std::size_t from
 
 }  // namespace
 
-InquiryData ParseInquiry(const std::uint8_t* data, std::size_t length)
+FileResult ParseInquiry(const std::uint8_t* data, std::size_t length, InquiryData& inquiry)
 {
-    InquiryData inquiry;
-    if (!data || length == 0) {
-        inquiry.error = "empty INQUIRY reply";
-        return inquiry;
-    }
-    // Qualifier 3 (bits 5..7): no device can be attached at this unit.
-    if ((data[0] >> 5) == 3) {
-        inquiry.error = "INQUIRY reply: no device at this unit";
-        return inquiry;
-    }
-    inquiry.valid = true;
+    inquiry = InquiryData{};
+    if (!data || length == 0)
+        return FileResult::Failure("empty INQUIRY reply");
+    // Qualifier 3 (bits 5..7 of byte 0): no device can be attached at this unit.
+    if ((data[0] >> 5) == 3)
+        return FileResult::Failure("INQUIRY reply byte 0: no device at this unit");
     inquiry.deviceType = data[0] & 0x1F;
     inquiry.vendor = Field(data, length, 8, 8);
     inquiry.product = Field(data, length, 16, 16);
     inquiry.revision = Field(data, length, 32, 4);
-    return inquiry;
+    return FileResult::Success();
 }
 
-InquiryData Inquire(ScsiDevice& device)
+FileResult Inquire(ScsiDevice& device, InquiryData& inquiry)
 {
+    inquiry = InquiryData{};
     std::uint8_t reply[kInquiryLength] = {};
     const std::uint8_t cdb[6] = {0x12, 0, 0, 0, std::uint8_t(kInquiryLength), 0};
     ScsiCommand command;
@@ -59,12 +55,9 @@ InquiryData Inquire(ScsiDevice& device)
     command.data = reply;
     command.dataLength = sizeof reply;
     const ScsiResult result = device.Execute(command);
-    if (!result.Ok()) {
-        InquiryData failed;
-        failed.error = "INQUIRY failed";
-        return failed;
-    }
-    return ParseInquiry(reply, std::min(result.transferred, sizeof reply));
+    if (!result.Ok())
+        return FileResult::Failure("INQUIRY refused");
+    return ParseInquiry(reply, std::min(result.transferred, sizeof reply), inquiry);
 }
 
 std::vector<CdDriveInfo> ScanCdDrives(ScsiBus& bus, std::size_t maxDrives)
@@ -75,8 +68,8 @@ std::vector<CdDriveInfo> ScanCdDrives(ScsiBus& bus, std::size_t maxDrives)
         const std::unique_ptr<ScsiDevice> device = bus.OpenDevice(names[i]);
         if (!device)
             continue;
-        const InquiryData inquiry = Inquire(*device);
-        if (!inquiry.valid || inquiry.deviceType != kDeviceTypeCdDvd)
+        InquiryData inquiry;
+        if (!Inquire(*device, inquiry) || inquiry.deviceType != kDeviceTypeCdDvd)
             continue;
         CdDriveInfo drive;
         drive.busIndex = i;

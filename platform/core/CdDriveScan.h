@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FileResult.h"
 #include "ScsiBus.h"
 
 namespace tna {
@@ -17,21 +18,19 @@ constexpr std::uint8_t kDeviceTypeCdDvd = 5;
 constexpr std::size_t kMaxDriveDescription = 64;
 
 struct InquiryData {
-    bool valid = false;
     std::uint8_t deviceType = 0x1F;  // 0x1F: unknown
     std::string vendor;              // trailing spaces removed
     std::string product;
     std::string revision;
-    std::string error;
 };
 
 // The standard INQUIRY reply: device type in byte 0, vendor in bytes 8..15,
-// product in 16..31, revision in 32..35. A reply too short for the type is
-// invalid; the texts are kept as far as the reply reaches.
-InquiryData ParseInquiry(const std::uint8_t* data, std::size_t length);
+// product in 16..31, revision in 32..35. An empty reply, or one that says no
+// device is attached, fails; the texts are kept as far as the reply reaches.
+FileResult ParseInquiry(const std::uint8_t* data, std::size_t length, InquiryData& inquiry);
 
 // Sends INQUIRY (100 bytes asked for) to the device.
-InquiryData Inquire(ScsiDevice& device);
+FileResult Inquire(ScsiDevice& device, InquiryData& inquiry);
 
 struct CdDriveInfo {
     std::size_t busIndex = 0;  // position in the bus's ListDevices()

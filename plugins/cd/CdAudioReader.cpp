@@ -127,8 +127,8 @@ int CdAudioReader::GetHandle(const CdHandleRequest* request)
         Fail(kDeviceUnavailable);
         return 0;
     }
-    const tna::InquiryData inquiry = tna::Inquire(*device);
-    if (!inquiry.valid || inquiry.deviceType != tna::kDeviceTypeCdDvd) {
+    tna::InquiryData inquiry;
+    if (!tna::Inquire(*device, inquiry) || inquiry.deviceType != tna::kDeviceTypeCdDvd) {
         Fail(kNotCdDrive);
         return 0;
     }
@@ -232,7 +232,7 @@ tna::ScsiResult CdAudioReader::Send(
     if (!result.Ok()) {
         Fail(kCommandFailed);
         if (result.status == tna::ScsiStatus::CheckCondition)
-            lastSense_ = tna::ParseSenseData(result.sense, result.senseLength);
+            tna::ParseSenseData(result.sense, result.senseLength, lastSense_);
     }
     return result;
 }
@@ -246,6 +246,7 @@ bool CdAudioReader::Command(
 bool CdAudioReader::ReadTableOfContents()
 {
     toc_ = TableOfContents{};
+    tocResult_ = FileResult::Failure("table of contents: no drive selected");
     Slot* slot = AcquireSlot(currentHandle_);
     if (!slot)
         return false;
@@ -253,10 +254,12 @@ bool CdAudioReader::ReadTableOfContents()
     std::array<std::uint8_t, kTocReplyLength> reply{};
     const tna::ScsiResult result = Send(*slot, ReadTocCommand(std::uint16_t(kTocReplyLength)),
         tna::ScsiDirection::FromDevice, reply.data(), reply.size());
-    if (!result.Ok())
+    if (!result.Ok()) {
+        tocResult_ = FileResult::Failure("table of contents: READ TOC refused");
         return false;
-    toc_ = ParseTableOfContents(reply.data(), std::min(result.transferred, reply.size()));
-    return toc_.valid;
+    }
+    tocResult_ = ParseTableOfContents(reply.data(), std::min(result.transferred, reply.size()), toc_);
+    return tocResult_.ok;
 }
 
 void CdAudioReader::SetReadSettings(std::uint32_t framesPerChunk, std::uint32_t referenceFrames, int chunkMode)

@@ -122,6 +122,8 @@ public:
     // leaves a table without tracks.
     bool ReadTableOfContents();
     const TableOfContents& Toc() const { return toc_; }
+    // Why the last table of contents has no tracks.
+    const FileResult& TocResult() const { return tocResult_; }
     const CdTrack* Track(int index) const { return toc_.Track(index); }
 
     void SetReadSettings(std::uint32_t framesPerChunk, std::uint32_t referenceFrames, int chunkMode);
@@ -193,6 +195,7 @@ private:
     tna::SenseData lastSense_;
 
     TableOfContents toc_;
+    FileResult tocResult_;
 
     std::uint32_t framesPerChunk_ = 27;
     std::uint32_t referenceFrames_ = 3;

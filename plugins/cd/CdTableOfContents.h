@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+#include "FileResult.h"
+
 namespace cd {
 
 constexpr std::size_t kTocReplyLength = 804;  // 4-byte header and 100 entries of 8 bytes
@@ -34,8 +36,6 @@ struct CdTrack {
 };
 
 struct TableOfContents {
-    bool valid = false;
-    std::string error;  // why the reply was refused
     int firstTrack = 0;
     int lastTrack = 0;                         // 0 when there are no tracks
     std::array<CdTrack, kMaxTracks> tracks{};  // indexed by track number - 1
@@ -45,7 +45,8 @@ struct TableOfContents {
     const CdTrack* Track(int index) const;
 };
 
-// `length` is the number of bytes the drive actually delivered.
-TableOfContents ParseTableOfContents(const std::uint8_t* reply, std::size_t length);
+// `length` is the number of bytes the drive actually delivered. On failure `toc`
+// is left without tracks.
+FileResult ParseTableOfContents(const std::uint8_t* reply, std::size_t length, TableOfContents& toc);
 
 }  // namespace cd

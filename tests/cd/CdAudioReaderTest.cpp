@@ -310,6 +310,7 @@ TEST(CdToc, EachDriveIsJudgedByItsOwnTable)
     EXPECT_NE(reader.Track(2), nullptr);
     ASSERT_TRUE(reader.SelectDrive(1));
     EXPECT_FALSE(reader.ReadTableOfContents()) << "no disc in the second drive";
+    EXPECT_EQ(reader.TocResult().error, "table of contents: READ TOC refused");
     EXPECT_EQ(reader.Track(0), nullptr) << "the first drive's tracks are gone";
     EXPECT_EQ(reader.Toc().lastTrack, 0);
 }

@@ -10,15 +10,22 @@ namespace {
 using test::FakeTrack;
 using test::MakeToc;
 
-cd::TableOfContents Parse(const std::vector<std::uint8_t>& reply)
+struct Parsed {
+    FileResult result;
+    cd::TableOfContents toc;
+};
+
+Parsed Parse(const std::vector<std::uint8_t>& reply)
 {
-    return cd::ParseTableOfContents(reply.data(), reply.size());
+    Parsed parsed;
+    parsed.result = cd::ParseTableOfContents(reply.data(), reply.size(), parsed.toc);
+    return parsed;
 }
 
 TEST(CdToc, TracksGetTheirAddressesLengthsAndNames)
 {
-    const auto toc = Parse(MakeToc(1, {{0}, {15000}, {32000}}, 50000));
-    ASSERT_TRUE(toc.valid) << toc.error;
+    const auto [result, toc] = Parse(MakeToc(1, {{0}, {15000}, {32000}}, 50000));
+    ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(toc.firstTrack, 1);
     EXPECT_EQ(toc.lastTrack, 3);
     ASSERT_NE(toc.Track(2), nullptr);
@@ -31,8 +38,8 @@ TEST(CdToc, TracksGetTheirAddressesLengthsAndNames)
     EXPECT_EQ(toc.Track(-1), nullptr);
 
     // A table that starts at track 3 has no tracks 1 and 2.
-    const auto later = Parse(MakeToc(3, {{0}, {100}}, 200));
-    ASSERT_TRUE(later.valid);
+    const auto [laterResult, later] = Parse(MakeToc(3, {{0}, {100}}, 200));
+    ASSERT_TRUE(laterResult);
     EXPECT_EQ(later.Track(1), nullptr);
     EXPECT_EQ(later.Track(2)->length, 100u);
     EXPECT_EQ(later.Track(3)->name, "Track 4");
@@ -41,8 +48,8 @@ TEST(CdToc, TracksGetTheirAddressesLengthsAndNames)
 TEST(CdToc, AnEnhancedCdShortensTheAudioTrackBeforeItsDataTrack)
 {
     // Lead-out (6750) + lead-in (4500) + pregap (150) lie between the sessions.
-    const auto toc = Parse(MakeToc(1, {{0}, {20000}, {60000, true}}, 90000));
-    ASSERT_TRUE(toc.valid);
+    const auto [result, toc] = Parse(MakeToc(1, {{0}, {20000}, {60000, true}}, 90000));
+    ASSERT_TRUE(result);
     EXPECT_EQ(toc.Track(1)->length, 40000u - 11400u);
     EXPECT_EQ(toc.Track(0)->length, 20000u) << "only the track before the data track";
     EXPECT_EQ(toc.Track(2)->dataFlag, 1);
@@ -50,8 +57,8 @@ TEST(CdToc, AnEnhancedCdShortensTheAudioTrackBeforeItsDataTrack)
     EXPECT_EQ(toc.Track(2)->length, 30000u);
 
     // A short audio track keeps its length; a data track first shortens nothing.
-    EXPECT_EQ(Parse(MakeToc(1, {{0}, {11400, true}}, 20000)).Track(0)->length, 11400u);
-    const auto dataFirst = Parse(MakeToc(1, {{0, true}, {20000}}, 40000));
+    EXPECT_EQ(Parse(MakeToc(1, {{0}, {11400, true}}, 20000)).toc.Track(0)->length, 11400u);
+    const cd::TableOfContents dataFirst = Parse(MakeToc(1, {{0, true}, {20000}}, 40000)).toc;
     EXPECT_EQ(dataFirst.Track(0)->length, 20000u);
     EXPECT_EQ(dataFirst.Track(1)->length, 20000u);
 }
@@ -81,16 +88,17 @@ TEST(CdToc, UntrustworthyTablesAreRefused)
                 return r;
             }(),
             "before first track 5"},
-        {"shorter than it claims", cut(good.size() - 1), "claims 28 bytes but holds 27"},
-        {"too short for its tracks", with(3, 3), "too short for tracks 1 to 3"},
-        {"header only", cut(3), "shorter than its 4-byte header"},
+        {"shorter than it claims", cut(good.size() - 1), "table of contents: claims 28 bytes but holds 27"},
+        {"too short for its tracks", with(3, 3), "28 bytes, too short for tracks 1 to 3"},
+        {"header only", cut(3), "3 bytes, shorter than its 4-byte header"},
         {"a track ending before it starts", MakeToc(1, {{0}, {3000}}, 2000), "track 2 ends before it starts"},
     };
     for (const Case& c : cases) {
-        const auto toc = Parse(c.reply);
-        EXPECT_FALSE(toc.valid) << c.what;
-        EXPECT_NE(toc.error.find(c.error), std::string::npos) << c.what << ": " << toc.error;
+        const auto [result, toc] = Parse(c.reply);
+        EXPECT_FALSE(result) << c.what;
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.what << ": " << result.error;
         EXPECT_EQ(toc.Track(0), nullptr) << c.what;
+        EXPECT_EQ(toc.lastTrack, 0) << c.what;
     }
 }
 

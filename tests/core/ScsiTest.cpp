@@ -38,10 +38,12 @@ TEST(SenseData, FixedAndDescriptorFormats)
         {"empty", {}, false, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        const tna::SenseData sense = tna::ParseSenseData(c.bytes.data(), c.bytes.size());
-        EXPECT_EQ(sense.valid, c.valid) << c.what;
+        tna::SenseData sense;
+        const FileResult result = tna::ParseSenseData(c.bytes.data(), c.bytes.size(), sense);
+        EXPECT_EQ(result.ok, c.valid) << c.what;
         if (!c.valid) {
-            EXPECT_FALSE(sense.error.empty()) << c.what;
+            EXPECT_FALSE(result.error.empty()) << c.what;
+            EXPECT_EQ(sense.key, 0) << c.what;
             continue;
         }
         EXPECT_EQ(sense.key, c.key) << c.what;
@@ -50,7 +52,11 @@ TEST(SenseData, FixedAndDescriptorFormats)
         EXPECT_EQ(sense.deferred, c.deferred) << c.what;
     }
     const std::uint8_t notReady[] = {0x72, 0x02, 0x3A, 0x00};
-    EXPECT_EQ(tna::ParseSenseData(notReady, 4).Describe(), "sense key 2, ASC 0x3A, ASCQ 0x00");
+    tna::SenseData sense;
+    tna::ParseSenseData(notReady, 4, sense);
+    EXPECT_EQ(sense.Describe(), "sense key 2, ASC 0x3A, ASCQ 0x00");
+    const std::uint8_t unknown[] = {0x7E};
+    EXPECT_EQ(tna::ParseSenseData(unknown, 1, sense).error, "sense data of unknown response code 0x7E at offset 0");
 }
 
 TEST(Inquiry, TypeAndNamesAsFarAsTheReplyReaches)
@@ -59,23 +65,24 @@ TEST(Inquiry, TypeAndNamesAsFarAsTheReplyReaches)
     reply[0] = 0x05;
     const char* text = "HL-DT-STDVDRAM GH24NSD1 A100";
     std::copy(text, text + 28, reply.begin() + 8);
-    tna::InquiryData inquiry = tna::ParseInquiry(reply.data(), reply.size());
-    ASSERT_TRUE(inquiry.valid);
+    tna::InquiryData inquiry;
+    ASSERT_TRUE(tna::ParseInquiry(reply.data(), reply.size(), inquiry));
     EXPECT_EQ(inquiry.deviceType, 5);
     EXPECT_EQ(inquiry.vendor, "HL-DT-ST");
     EXPECT_EQ(inquiry.product, "DVDRAM GH24NSD1");
     EXPECT_EQ(inquiry.revision, "A100");
 
-    inquiry = tna::ParseInquiry(reply.data(), 20);
+    ASSERT_TRUE(tna::ParseInquiry(reply.data(), 20, inquiry));
     EXPECT_EQ(inquiry.vendor, "HL-DT-ST");
     EXPECT_EQ(inquiry.product, "DVDR");
     EXPECT_EQ(inquiry.revision, "");
 
     reply[9] = 0x07;
-    EXPECT_EQ(tna::ParseInquiry(reply.data(), reply.size()).vendor, "H?-DT-ST") << "control bytes are masked";
+    tna::ParseInquiry(reply.data(), reply.size(), inquiry);
+    EXPECT_EQ(inquiry.vendor, "H?-DT-ST") << "control bytes are masked";
     reply[0] = 0x7F;  // qualifier 3: no device
-    EXPECT_FALSE(tna::ParseInquiry(reply.data(), reply.size()).valid);
-    EXPECT_FALSE(tna::ParseInquiry(reply.data(), 0).valid);
+    EXPECT_FALSE(tna::ParseInquiry(reply.data(), reply.size(), inquiry));
+    EXPECT_FALSE(tna::ParseInquiry(reply.data(), 0, inquiry));
 }
 
 class DriveLockTest : public ::testing::Test {
