@@ -141,7 +141,8 @@ TEST_F(PlugInHostTest, QueriesFollowTheCurrentSourceAndAnswerZeroWithout)
     EXPECT_EQ(host_.IsMidiSource(), 1);
     EXPECT_EQ(host_.IsWaveSource(), 0);
     EXPECT_EQ(host_.Pause(), 0) << "no pause slot";
-    EXPECT_EQ(host_.GetNoteTable(), nullptr);
+    MidiNoteTable notes;
+    EXPECT_EQ(host_.GetNoteTable(notes), 0) << "not playing";
     host_.SeekMs(10);
 
     ASSERT_EQ(host_.OpenFile("a.mp3"), 1);
