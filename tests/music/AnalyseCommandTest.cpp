@@ -1,0 +1,101 @@
+// tintonia-cli analyse on generated WAVE files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+
+void Put(std::ofstream& out, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Mono 16-bit WAVE of a sine at amplitude 16384.
+std::string WriteTone(const std::string& name, uint32_t rate, double hz, double seconds)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    Put(out, 36 + frames * 2, 4);
+    out.write("WAVEfmt ", 8);
+    Put(out, 16, 4);
+    Put(out, 1, 2);
+    Put(out, 1, 2);
+    Put(out, rate, 4);
+    Put(out, rate * 2, 4);
+    Put(out, 2, 2);
+    Put(out, 16, 2);
+    out.write("data", 4);
+    Put(out, frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        Put(out, static_cast<uint16_t>(std::lround(16384 * std::sin(2 * M_PI * hz * i / rate))), 2);
+    return path;
+}
+
+std::vector<std::string> RunAnalyse(const std::string& arguments, int* status)
+{
+    FILE* pipe = popen((kCli + " analyse " + arguments + " 2>/dev/null").c_str(), "r");
+    std::vector<std::string> lines;
+    char line[4096];
+    while (pipe && std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
+    const int raw = pipe ? pclose(pipe) : -1;
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return lines;
+}
+
+TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
+{
+    const std::string wav = WriteTone("tna-analyse-440.wav", 45056, 440, 2.0);
+    int status = 0;
+    const auto lines = RunAnalyse(wav + " --every 100", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 15u) << "a frame per 100 ms tick once 8192 bytes have played";
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::string time, colour, hz, level;
+        in >> time >> colour >> hz >> level;
+        EXPECT_EQ(colour, "#A300FF") << lines[i];
+        EXPECT_EQ(hz, "440.0Hz");
+    }
+    const auto scheme = RunAnalyse(wav + " --scheme 3", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(scheme.size(), 1u);
+    EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
+    std::filesystem::remove(wav);
+}
+
+TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
+{
+    const std::string junk = (std::filesystem::temp_directory_path() / "tna-analyse-junk.wav").string();
+    std::ofstream(junk) << "not sound";
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"", 2},
+        {junk + " --every 0", 2},
+        {junk + " --scheme x", 2},
+        {junk + " --export out.unknown", 2},
+        {junk, 1},
+        {"/nonexistent/a.mp3", 1},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        RunAnalyse(c.arguments, &status);
+        EXPECT_EQ(status, c.status) << c.arguments;
+    }
+    std::filesystem::remove(junk);
+}
+
+}  // namespace
