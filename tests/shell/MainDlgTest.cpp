@@ -18,8 +18,8 @@
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ShellObjects.h"
-#include "ui/SingleInstance.h"
 #include "ui/Dialogs.h"
+#include "ui/SingleInstance.h"
 #include "ui/UiHarness.h"
 
 namespace fs = std::filesystem;
@@ -473,7 +473,7 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     dlg.StoreAll(doc);
     doc.chordName = "Minor7th";
     doc.chordHues = {0, 30, 60, 90, 0, 0, 0};
-    doc.musicWord1 = 0x01020304;
+    doc.musicWord1 = 0x00011010;  // instant view, mixed flow style, fixed order
     doc.musicPosition = 777;
     doc.musicPath = (folder_ / "gone.mp3").string();
     doc.history = {{{0.5f, 440.0f, 1, 2, 3}, {0.25f, 880.0f, 4, 5, 6}}, {}};
