@@ -21,7 +21,7 @@ constexpr ui::Rect kBars{8, 176, 338, 192};
 constexpr ui::Rect kFlowView{254, 37, 297, 52}, kInstantView{254, 120, 305, 135};
 constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, kFlowStyle{263, 92, 318, 107};
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
-constexpr ui::Rect kFileName{10, 243, 175, 258}, kTime{180, 243, 250, 258};
+constexpr ui::Rect kFileName{10, 243, 172, 258}, kTime{174, 243, 257, 258};
 constexpr ui::Rect kOpen{258, 232, 284, 259}, kPlay{283, 232, 310, 259}, kStop{310, 232, 336, 259};
 constexpr ui::Rect kCountSlider{5, 199, 170, 209}, kLevelSlider{184, 199, 344, 209};
 constexpr ui::Rect kCountLabel{119, 209, 134, 224}, kLevelLabel{315, 209, 330, 224};

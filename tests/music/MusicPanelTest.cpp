@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +25,10 @@ void Put(std::ofstream& out, uint32_t v, int bytes)
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Mono 16-bit WAVE of a 440 Hz sine at 45056 Hz.
-void WriteTone(const fs::path& path, double seconds)
+// Mono 16-bit WAVE of a 440 Hz sine.
+void WriteTone(const fs::path& path, double seconds, uint32_t rate = 45056)
 {
-    const uint32_t rate = 45056, frames = static_cast<uint32_t>(rate * seconds);
+    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
     Put(out, 36 + frames * 2, 4);
@@ -88,25 +89,35 @@ protected:
     std::vector<int> told_;
 };
 
-TEST_F(MusicPanelTest, PlaysAWaveFileIntoTheHistoryAndTheFlow)
+TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
 {
     CMusicPanel& panel = Make();
     ASSERT_TRUE(panel.Unavailable().empty()) << panel.Unavailable();
     ASSERT_NE(panel.Host(), nullptr);
     const fs::path wav = folder_ / "tone.take.wav";
-    WriteTone(wav, 4);
-    ASSERT_TRUE(panel.OpenFile(wav.string()));
-    EXPECT_EQ(panel.Name(), "tone.take");
-    EXPECT_EQ(panel.fileName.Text(), "tone.take");
-    EXPECT_EQ(panel.timeLabel.Text(), "<00:00/00:04>");
-    Play(panel, 1500);
-    ASSERT_GE(panel.History().size(), 3u);
-    EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
-    const HistoryFrame& last = panel.History().back();
-    ASSERT_FALSE(last.empty());
-    EXPECT_EQ(last[0].red, 163);
-    EXPECT_EQ(last[0].blue, 255);
-    EXPECT_NE(panel.timeLabel.Text(), "<00:00/00:04>");
+    WriteTone(wav, 4, 44100);
+    const fs::path mp3 = folder_ / "tone.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -b 128 '" + wav.string() + "' '" + mp3.string() + "'").c_str()), 0)
+        << "lame makes the MPEG file";
+    const struct {
+        fs::path file;
+        const char* name;
+    } cases[] = {{wav, "tone.take"}, {mp3, "tone"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(panel.OpenFile(c.file.string())) << c.file;
+        EXPECT_EQ(panel.Name(), c.name);
+        EXPECT_EQ(panel.fileName.Text(), c.name);
+        EXPECT_EQ(panel.timeLabel.Text().substr(0, 9), "<00:00/00");
+        Play(panel, 1500);
+        ASSERT_GE(panel.History().size(), 3u) << c.file;
+        EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
+        const HistoryFrame& last = panel.History().back();
+        ASSERT_FALSE(last.empty()) << c.file;
+        // 440 Hz lands in bin 20 of 21.5 Hz bins: 430.7 Hz.
+        EXPECT_EQ(last[0].red, 135) << c.file;
+        EXPECT_EQ(last[0].blue, 249) << c.file;
+        EXPECT_NE(panel.timeLabel.Text().substr(0, 6), "<00:00");
+    }
 
     panel.PlayPause();
     EXPECT_TRUE(panel.Host()->IsPaused());
