@@ -5,6 +5,7 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "HearingThreshold.h"
+#include "HostAnalysisSource.h"
 #include "SchemeState.h"
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
@@ -35,25 +36,6 @@ constexpr uint32_t kGrey = 0xA1A1A1;  // RGB(161, 161, 161)
 const char* const kAllTypes = "All Supported types";
 
 }  // namespace
-
-// The plug-in host as the analyser sees it.
-class CMusicPanel::HostSource : public AnalysisSource {
-public:
-    explicit HostSource(PlugInHost& host) : host_(host) { }
-    bool IsFileSource() const override { return host_.IsFileSource() != 0; }
-    bool IsMidiSource() const override { return host_.IsMidiSource() != 0; }
-    int32_t PullPlayed(uint8_t* buffer, int32_t count, uint32_t* offset) override
-    {
-        return host_.GetPlayedDataAligned(buffer, count, offset, 2);
-    }
-    uint32_t SampleRate() const override { return host_.GetSampleRate(); }
-    uint32_t Channels() const override { return host_.GetChannels(); }
-    uint32_t BitsPerSample() const override { return host_.GetBitsPerSample(); }
-    bool NoteTable(MidiNoteTable& out) override { return host_.GetNoteTable(out) != 0; }
-
-private:
-    PlugInHost& host_;
-};
 
 CMusicPanel::CMusicPanel() = default;
 
@@ -147,7 +129,7 @@ void CMusicPanel::CreateEngine()
     analyser_->SetThreshold(threshold_.data(), static_cast<int>(threshold_.size()));
     host_ = std::make_unique<PlugInHost>();
     host_->Init(CoreHandle(), kBufferCount, kBufferSize, "");
-    source_ = std::make_unique<HostSource>(*host_);
+    source_ = std::make_unique<HostAnalysisSource>(*host_);
 }
 
 void CMusicPanel::OnPaint(ui::DeviceContext& dc)

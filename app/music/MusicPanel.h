@@ -80,8 +80,6 @@ protected:
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
 
 private:
-    class HostSource;
-
     void OnVoices(const MusicVoice* voices, int count) override;
     void CreateEngine();
     void ChooseFile();
@@ -103,7 +101,7 @@ private:
     CInstantVisual instant_;
     std::unique_ptr<PlugInHost> host_;
     std::unique_ptr<CMusicAnalyser> analyser_;
-    std::unique_ptr<HostSource> source_;
+    std::unique_ptr<AnalysisSource> source_;
     std::vector<double> threshold_;
     std::vector<HistoryFrame> ownHistory_;
     std::vector<HistoryFrame>* history_ = &ownHistory_;
