@@ -445,8 +445,10 @@ void CMusicPanel::ShowView(bool flow)
     flow_.Show(flow);
     instant_.Show(!flow);
     ResetMusicColors();
-    if (!flow && flow_.Columns().Selected() >= 0)
+    if (!flow && flow_.Columns().Selected() >= 0) {
+        instant_.Frames().SetOffset(0);
         instant_.Frames().SetOffset(flow_.Columns().Selected() - instant_.Frames().ShownFrame());
+    }
     RedrawShown();
     if (onSchemeChanged)
         onSchemeChanged(colorCount_);

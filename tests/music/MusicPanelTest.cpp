@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -187,7 +187,7 @@ TEST_F(MusicPanelTest, ClickOnAFlowColumnMakesItTheScheme)
     EXPECT_EQ(image.GetPixel(5, 2), 0xFFFFFFu);
 }
 
-TEST_F(MusicPanelTest, WithoutTheHearingThresholdTheModeIsRefused)
+TEST_F(MusicPanelTest, WithoutTheHearingThresholdOrASoundDeviceTheModeIsRefused)
 {
     Scheme().programFolder = folder_.string();
     CMusicPanel& panel = Make();
@@ -196,6 +196,53 @@ TEST_F(MusicPanelTest, WithoutTheHearingThresholdTheModeIsRefused)
     EXPECT_FALSE(panel.OpenFile("/any/file.wav"));
     panel.Reset();
     EXPECT_EQ(panel.Host(), nullptr);
+
+    Scheme().programFolder = TINTONIA_BIN_DIR;
+    Scheme().soundAvailable = 0;
+    CMusicPanel& silent = Make();
+    EXPECT_NE(silent.Unavailable().find("sound card"), std::string::npos);
+    EXPECT_EQ(silent.Host(), nullptr);
+    silent.AppendHistoryFrame({{100, 440, 163, 0, 255}});
+    EXPECT_EQ(silent.Flow().Columns().Count(), 1) << "a stored history still shows";
+}
+
+TEST_F(MusicPanelTest, ResetStartsAFreshAnalyserThatStillAnalyses)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 440, 163, 0, 255}});
+    panel.Reset();
+    EXPECT_TRUE(panel.History().empty());
+    EXPECT_EQ(panel.Flow().Columns().Count(), 0);
+    EXPECT_EQ(panel.TimerPeriod(), 500);
+    EXPECT_EQ(panel.Name(), "noname");
+    EXPECT_EQ(Scheme().musicColors[0], 0xA1A1A1u);
+    ASSERT_NE(panel.Host(), nullptr);
+    const fs::path wav = folder_ / "again.wav";
+    WriteTone(wav, 2);
+    ASSERT_TRUE(panel.OpenFile(wav.string()));
+    Play(panel, 900);
+    ASSERT_FALSE(panel.History().empty()) << "the new analyser has its threshold and buffers";
+    EXPECT_EQ(panel.History().back().at(0).red, 163);
+    panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, ViewChecksSwitchVisualisersAndAClickMarksAVoice)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 440, 163, 0, 255}, {100, 660, 76, 255, 76}});
+    told_.clear();
+    panel.instantView.SetState(1, true);
+    panel.Send(CSN_CHECK_CHANGED, panel.instantView.AsWParam(), 0);
+    ui::harness::Pump();
+    EXPECT_FALSE(panel.Flow().IsVisible());
+    EXPECT_TRUE(panel.Instant().IsVisible());
+    EXPECT_EQ(panel.CurrentSettings().flowView, 0);
+    EXPECT_EQ(told_, std::vector<int>{7});
+    const int width = panel.Instant().ClientRect().Width();
+    ui::harness::Click(panel.Instant(), {width * 3 / 4, 20});
+    ui::harness::Pump();
+    EXPECT_EQ(panel.Instant().Frames().Selected(), 1) << "the right stripe";
+    EXPECT_EQ(Scheme().schemeColors[0], 0xA1A1A1u) << "marking a voice leaves the scheme";
 }
 
 TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
