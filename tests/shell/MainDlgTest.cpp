@@ -189,6 +189,21 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
 }
 
+TEST_F(MainDlgTest, WithoutTheHearingThresholdMusicModeIsRefusedNamingTheFile)
+{
+    fs::remove(folder_ / "SetUp" / "ath.dat");
+    CMainDlg& dlg = Start();
+    EXPECT_TRUE(shown_.empty()) << "the program starts";
+    ui::harness::ClickAt(dlg, {130, 8});
+    ui::harness::Pump();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("ath.dat"), std::string::npos) << shown_[0].text;
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+    EXPECT_FALSE(dlg.MusicWindow().IsVisible());
+    EXPECT_EQ(dlg.Tab(ModeChord).GetState(), 1);
+    EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
+}
+
 TEST_F(MainDlgTest, EscapeIsSwallowed)
 {
     CMainDlg& dlg = Start();
