@@ -20,8 +20,8 @@ void Put(std::ofstream& out, uint32_t v, int bytes)
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Mono 16-bit WAVE of a sine at amplitude 16384.
-std::string WriteTone(const std::string& name, uint32_t rate, double hz, double seconds)
+// Mono 16-bit WAVE of sines sharing amplitude 16384.
+std::string WriteTone(const std::string& name, uint32_t rate, std::vector<double> hz, double seconds)
 {
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
     const uint32_t frames = static_cast<uint32_t>(rate * seconds);
@@ -38,8 +38,11 @@ std::string WriteTone(const std::string& name, uint32_t rate, double hz, double 
     Put(out, 16, 2);
     out.write("data", 4);
     Put(out, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put(out, static_cast<uint16_t>(std::lround(16384 * std::sin(2 * M_PI * hz * i / rate))), 2);
+    for (uint32_t i = 0; i < frames; ++i) {
+        double v = 0;
+        for (double f : hz) v += 16384 / hz.size() * std::sin(2 * M_PI * f * i / rate);
+        Put(out, static_cast<uint16_t>(std::lround(v)), 2);
+    }
     return path;
 }
 
@@ -56,7 +59,7 @@ std::vector<std::string> RunAnalyse(const std::string& arguments, int* status)
 
 TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
 {
-    const std::string wav = WriteTone("tna-analyse-440.wav", 45056, 440, 2.0);
+    const std::string wav = WriteTone("tna-analyse-440.wav", 45056, {440}, 2.0);
     int status = 0;
     const auto lines = RunAnalyse(wav + " --every 100", &status);
     ASSERT_EQ(status, 0);
@@ -73,6 +76,28 @@ TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
     ASSERT_EQ(scheme.size(), 1u);
     EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
     std::filesystem::remove(wav);
+}
+
+TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
+{
+    // 440 Hz and 1320 Hz (A4 and E6): two notes, the louder first.
+    const std::string wav = WriteTone("tna-analyse-two.wav", 45056, {440, 1320}, 2.0);
+    const std::string aco = (std::filesystem::temp_directory_path() / "tna-analyse-two.aco").string();
+    std::filesystem::remove(aco);
+    int status = 0;
+    const auto lines = RunAnalyse(wav + " --scheme 2 --export " + aco, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 11), "#A300FF A4 ");
+    EXPECT_EQ(lines[1].substr(0, 11), "#4FFF4C E6 ") << "the colour of the note itself, 1318.5 Hz";
+    EXPECT_GT(std::filesystem::file_size(aco), 0u);
+
+    const std::string one = WriteTone("tna-analyse-one.wav", 45056, {440}, 1.0);
+    RunAnalyse(one + " --export " + aco, &status);
+    EXPECT_EQ(status, 1) << "one colour makes no palette";
+    std::filesystem::remove(aco);
+    std::filesystem::remove(wav);
+    std::filesystem::remove(one);
 }
 
 TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)

@@ -136,6 +136,13 @@ TEST(Recognizer, GroupLimitsAndStrongVoices)
     EXPECT_EQ(recognizer.Recognize(in, 100, out), 45);
     EXPECT_FLOAT_EQ(out[0].amplitude, 99.0f);
     EXPECT_FLOAT_EQ(out[44].amplitude, 99.0f - 44 * 0.5f);
+    // Three voices left of centre share a group that keeps two.
+    in[0] = VoiceInput{101, 90, -10};
+    in[1] = VoiceInput{103, 80, -11};
+    in[2] = VoiceInput{107, 70, -9};
+    in[3] = VoiceInput{109, 60, 0};
+    ASSERT_EQ(recognizer.Recognize(in, 4, out), 3);
+    EXPECT_EQ(out[2].bin, 109);
     // Amplitudes below 1 make no entry; above 100 they are capped.
     in[0] = VoiceInput{50, 0.9f, 0};
     in[1] = VoiceInput{51, 140, 0};
