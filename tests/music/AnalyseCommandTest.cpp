@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,12 @@ namespace {
 
 const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
 
+// A file name of this process's own in the temporary folder.
+std::string Temp(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
+}
+
 void Put(std::ofstream& out, uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -23,7 +30,7 @@ void Put(std::ofstream& out, uint32_t v, int bytes)
 // Mono 16-bit WAVE of sines sharing amplitude 16384.
 std::string WriteTone(const std::string& name, uint32_t rate, std::vector<double> hz, double seconds)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const std::string path = Temp(name);
     const uint32_t frames = static_cast<uint32_t>(rate * seconds);
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
@@ -82,7 +89,7 @@ TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
 {
     // 440 Hz and 1320 Hz (A4 and E6): two notes, the louder first.
     const std::string wav = WriteTone("tna-analyse-two.wav", 45056, {440, 1320}, 2.0);
-    const std::string aco = (std::filesystem::temp_directory_path() / "tna-analyse-two.aco").string();
+    const std::string aco = Temp("tna-analyse-two.aco");
     std::filesystem::remove(aco);
     int status = 0;
     const auto lines = RunAnalyse(wav + " --scheme 2 --export " + aco, &status);
@@ -102,7 +109,7 @@ TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
 
 TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
 {
-    const std::string junk = (std::filesystem::temp_directory_path() / "tna-analyse-junk.wav").string();
+    const std::string junk = Temp("tna-analyse-junk.wav");
     std::ofstream(junk) << "not sound";
     const struct {
         std::string arguments;
