@@ -220,6 +220,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     Log("preview");
+    chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterRect(frame_.get());
     PlaceOuter(favWnd_.Widget(), StartFavouritesRect(mainRect_));
