@@ -20,6 +20,12 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFrame(false);
     }
+    // Deleted with its parent window's widgets: the control must not reach it afterwards.
+    ~EditField() override
+    {
+        if (owner_)
+            owner_->field_ = nullptr;
+    }
     void Detach() { owner_ = nullptr; }
     void BaseKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
 

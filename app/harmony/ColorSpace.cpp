@@ -101,11 +101,9 @@ void CColorSpace::OnPaint(ui::DeviceContext& dc)
     if (!colors)
         return;
     const circle::Triangle t(spaceMode_);
-    for (int row = 0; row < t.Rows(); ++row) {
-        uint32_t* line = dc.Target().Row(t.Y0() + row);
+    for (int row = 0; row < t.Rows(); ++row)
         for (int j = 0; j < t.RowWidth(row); ++j)
-            line[t.X0() + j] = ui::Image::ToPixel(Quantized(t.Pixel(*colors, state_.baseHue, row, j)));
-    }
+            dc.SetPixel(t.X0() + j, t.Y0() + row, Quantized(t.Pixel(*colors, state_.baseHue, row, j)));
     const int base = int(state_.baseHue + 0.5f);
     for (int i = state_.noteCount - 1; i >= 0; --i) {
         const circle::Point p = circle::NoteMarker(base + state_.hue[i], i == 0);
