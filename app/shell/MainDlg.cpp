@@ -15,6 +15,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "MidiDeviceDlg.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -400,6 +401,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.favouritesShown = favouritesShown_;
     c.previewShown = previewShown_;
     c.magneticAlign = magneticAlign_;
+    c.hasMidiDialog = true;
     return StateOf(id, c);
 }
 
@@ -409,6 +411,12 @@ void CMainDlg::OnCommand(int id)
         return;
     switch (id) {
     case cmd::FileNew: NewProject(); break;
+    case cmd::MidiDevice: {
+        CMidiDeviceDlg dialog;
+        dialog.Run(this);
+        chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
+        break;
+    }
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
     case cmd::FileSaveAs: SaveProjectAs(); break;

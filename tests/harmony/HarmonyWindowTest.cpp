@@ -11,6 +11,7 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "CordList.h"
+#include "MidiDeviceDlg.h"
 #include "MidiOut.h"
 #include "PianoCord.h"
 #include "SchemeState.h"
@@ -286,6 +287,30 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     harness::Key(ui::VK_ESCAPE, piano);
     harness::Pump();
     EXPECT_EQ(cord_.Piano(), nullptr);
+}
+
+TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
+{
+    {
+        CMidiDeviceDlg dialog;
+        ASSERT_TRUE(dialog.Open(&main_));
+        ASSERT_GE(dialog.Ports().GetCount(), 1);
+        EXPECT_NE(dialog.Ports().GetText(0).find("synthesiser"), std::string::npos);
+        EXPECT_EQ(dialog.Ports().GetCurSel(), 0);
+        harness::Click(dialog.PlayButton(), {10, 10});
+        harness::Pump();
+        ASSERT_FALSE(midi_.messages.empty());
+        EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "C5 first";
+        dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
+        EXPECT_EQ(Scheme().midiOutDevice, -1);
+    }
+    EXPECT_EQ(CMidiDeviceDlg::DeviceOfItem(2), 2);
+    EXPECT_EQ(CMidiDeviceDlg::ItemOfDevice(-1), 0);
+    midi_.refuse = true;
+    CMidiDeviceDlg refused;
+    EXPECT_FALSE(refused.Open(&main_));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].rfind("error: Midi program", 0), 0u);
 }
 
 }  // namespace
