@@ -94,7 +94,9 @@ void CColorSpace::OnPaint(ui::DeviceContext& dc)
 {
     // The harmony window's background shows around the ring.
     const ui::Rect at = WindowRect();
-    DrawSkinBackground(dc, "Back_Mode_Consona", at.Width(), at.Height(), at.left, at.top);
+    dc.FillSolidRect(ClientRect(), ui::Palette::kPanel);
+    if (!hasShownColour_)
+        DrawSkinBackground(dc, "Back_Mode_Consona", at.Width(), at.Height(), at.left, at.top);
     if (const SkinImage* back = Background(spaceMode_))
         back->DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
     ColorSystem* colors = Shell().colors.get();
@@ -114,7 +116,7 @@ void CColorSpace::OnPaint(ui::DeviceContext& dc)
     pointer.DrawTransparent(dc, kMarkerKey, m.x - pointer.Width() / 2, m.y - pointer.Height() / 2);
 
     // The first scheme colour's pair of values.
-    const uint32_t first = Scheme().schemeColors[0];
+    const uint32_t first = hasShownColour_ ? shownColour_ : Scheme().schemeColors[0];
     float values[2];
     if (spaceMode_ == 0) {
         const HLSINFO hls = colors->RgbToHHls(first, 255);

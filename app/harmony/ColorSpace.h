@@ -27,6 +27,13 @@ public:
     void SetQuantizeKind(int kind);
     // The marker's place in the triangle.
     circle::Point Marker() const;
+    // The colour whose values the circle shows (by default the scheme's first).
+    void SetShownColour(uint32_t colour)
+    {
+        shownColour_ = colour;
+        hasShownColour_ = true;
+        Invalidate();
+    }
     // The colour the triangle shows at a pixel of the control (black outside).
     uint32_t TriangleColour(int x, int y) const;
 
@@ -48,4 +55,6 @@ private:
     circle::Point marker_{0, 0};
     bool dragging_ = false;
     bool dragTriangle_ = false;
+    uint32_t shownColour_ = 0;
+    bool hasShownColour_ = false;
 };

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "ChordIcons.h"
+#include "ColorPicker.h"
 #include "ColorSystem.h"
 #include "ConsonaCord.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "CordList.h"
+#include "FreePicker.h"
 #include "MidiDeviceDlg.h"
 #include "MidiOut.h"
 #include "PianoCord.h"
@@ -311,6 +313,87 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
     EXPECT_FALSE(refused.Open(&main_));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].rfind("error: Midi program", 0), 0u);
+}
+
+// Receives what the pickers post.
+class PickOwner : public ui::Window {
+public:
+    std::vector<std::pair<uint32_t, long>> got;
+
+protected:
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override
+    {
+        if (message == WM_PREVIEW_PICKED || message == WM_PREVIEW_SCREENPICK)
+            got.push_back({message, long(lParam)});
+        return ui::Window::OnMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(HarmonyWindow, ColorPickerTakesTypedValuesAndHandsTheColourOver)
+{
+    PickOwner owner;
+    owner.Create({0, 0, 50, 50}, nullptr, ui::WS_POPUP);
+    CColorPicker picker;
+    ASSERT_TRUE(picker.Open({200, 200, 200 + CColorPicker::kWidth, 200 + CColorPicker::kHeight}, &owner, 0x0000FF));
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::Hex).GetText(), "FF0000");
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "53");
+    // The largest hue is 359: typing 360 is refused.
+    CsEditCtrl& h = picker.FieldCtrl(CColorPicker::H);
+    h.SetFocus();
+    h.SetSel(0, -1);
+    harness::Type("360", &h);
+    EXPECT_EQ(h.GetText(), "36");
+    CsEditCtrl& hex = picker.FieldCtrl(CColorPicker::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    harness::Type("00FF00", &hex);
+    EXPECT_EQ(picker.Colour(), 0x00FF00u);
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::G).GetText(), "255");
+    harness::Click(picker.OkButton(), {10, 10});
+    harness::Pump();
+    ASSERT_EQ(owner.got.size(), 1u);
+    EXPECT_EQ(owner.got[0].first, WM_PREVIEW_PICKED);
+    EXPECT_EQ(owner.got[0].second, 0x00FF00);
+}
+
+TEST_F(HarmonyWindow, FreePickerTakesBlackAndCancelsApart)
+{
+    PickOwner owner;
+    owner.Create({0, 0, 50, 50}, nullptr, ui::WS_POPUP);
+    auto blackScreen = [](const ui::Rect& area) {
+        ui::ScreenPixels pixels;
+        pixels.available = true;
+        pixels.image.Create(area.Width(), area.Height());
+        pixels.image.Fill(ui::Rgb(0, 0, 0));
+        return pixels;
+    };
+    {
+        CFreePicker picker;
+        ASSERT_TRUE(picker.Open(&owner, blackScreen));
+        harness::MouseDown(picker, {10, 10});
+        harness::Pump();
+    }
+    {
+        CFreePicker picker;
+        ASSERT_TRUE(picker.Open(&owner, blackScreen));
+        harness::Key(ui::VK_ESCAPE, &picker);
+        harness::Pump();
+    }
+    {
+        CFreePicker picker;
+        EXPECT_FALSE(picker.Open(&owner, [](const ui::Rect&) {
+            ui::ScreenPixels none;
+            none.reason = "Wayland";
+            return none;
+        }));
+        harness::Pump();
+    }
+    ASSERT_EQ(owner.got.size(), 3u);
+    EXPECT_EQ(owner.got[0].second, 0) << "black is a colour";
+    EXPECT_EQ(owner.got[1].second, kScreenPickCancelled);
+    EXPECT_EQ(owner.got[2].second, kScreenPickCancelled);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Wayland"), std::string::npos);
 }
 
 }  // namespace
