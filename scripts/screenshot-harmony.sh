@@ -32,6 +32,15 @@ HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 1280x900x24" bash -c 
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   xdotool mousemove $((X + '"$x"')) $((Y + '"$y"')) click 1
   sleep 2
+  if [ '"$what"' = piano ]; then
+    # C, E and G of the lower octave: the piano window opens 10 right of and
+    # 30 below the harmony window, whose client starts 14 pixels down.
+    for key in 20 64 108; do
+      xdotool mousemove $((X + 10 + key)) $((Y + 44 + 150)) click 1
+      sleep 0.5
+    done
+    sleep 1
+  fi
   import -window root "'"$out"'"
   kill $app 2>/dev/null || true
   wait $app 2>/dev/null || true
