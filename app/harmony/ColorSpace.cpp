@@ -7,6 +7,7 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "SchemeState.h"
+#include "SetupData.h"
 #include "ShellObjects.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
@@ -52,6 +53,9 @@ void CColorSpace::SetSpaceMode(int mode)
 void CColorSpace::SetQuantizeKind(int kind)
 {
     quantizeKind_ = (kind >= 0 && kind <= kQuantizeNone) ? kind : kQuantizeNone;
+    palette_.clear();
+    if ((quantizeKind_ == 1 || quantizeKind_ == 2) && Shell().setup)
+        palette_ = Shell().setup->colorTables.ReadPaletteBlock(quantizeKind_);
     markerSet_ = false;
     Invalidate();
 }
@@ -64,6 +68,8 @@ uint32_t CColorSpace::Quantized(uint32_t colour) const
     switch (quantizeKind_) {
     case 0: return colors->To216WebColor(colour);
     case 3: return colors->ToH16BitWebColor(colour);
+    case 1:
+    case 2: return Shell().setup ? Shell().setup->colorTables.SimulateColor(quantizeKind_, colour, palette_) : colour;
     default: return colour;
     }
 }

@@ -8,6 +8,8 @@
 //
 // The state is a chord record whose baseHue, lightness and saturation are the
 // circle's own; the owner reads and writes it whole.
+#include <vector>
+
 #include "ChordDef.h"
 #include "CircleRules.h"
 #include "ui/Window.h"
@@ -51,6 +53,7 @@ private:
     ChordDef state_;
     int spaceMode_ = 0;
     int quantizeKind_ = kQuantizeNone;
+    std::vector<uint32_t> palette_;  // the colour table of kinds 1 and 2
     bool markerSet_ = false;
     circle::Point marker_{0, 0};
     bool dragging_ = false;

@@ -146,6 +146,16 @@ TEST_F(HarmonyWindow, CountListChoosesTheFirstChordOfThatCount)
     Shell().setup->GetChords(4, fours);
     EXPECT_EQ(cord_.ChordName(), fours[0].name);
     EXPECT_EQ(cord_.Label(), std::string("0\xCB\x9A") + "C-" + fours[0].name);
+    // File > New brings back the first two-note chord, its name and label.
+    harness::Click(cord_.Circle(), {91 + 77, 92});
+    cord_.Reset();
+    EXPECT_EQ(cord_.NoteCount(), 2);
+    EXPECT_EQ(cord_.ChordName(), "Major2nd");
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Major2nd");
+    EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
+    EXPECT_EQ(cord_.CountList().GetCurSel(), 0);
 }
 
 TEST_F(HarmonyWindow, TurningTheRingKeepsTheLightnessAndRenamesTheRoot)
@@ -394,6 +404,36 @@ TEST_F(HarmonyWindow, FreePickerTakesBlackAndCancelsApart)
     EXPECT_EQ(owner.got[2].second, kScreenPickCancelled);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("Wayland"), std::string::npos);
+}
+
+TEST_F(HarmonyWindow, QuantisedTriangleShowsOnlyWebColours)
+{
+    CColorSpace& circle = cord_.Circle();
+    circle.SetQuantizeKind(0);
+    ColorSystem& colors = *Shell().colors;
+    for (ui::Point p : {ui::Point{60, 60}, ui::Point{100, 92}, ui::Point{70, 130}}) {
+        const uint32_t c = circle.TriangleColour(p.x, p.y);
+        EXPECT_EQ(c, colors.To216WebColor(c));
+        for (int shift : {0, 8, 16}) EXPECT_EQ(((c >> shift) & 0xFF) % 0x33, 0u) << p.x << "," << p.y;
+    }
+    circle.SetQuantizeKind(CColorSpace::kQuantizeNone);
+    EXPECT_NE(circle.TriangleColour(100, 92) & 0xFF, 0xCCu);
+}
+
+TEST_F(HarmonyWindow, ProjectIndicesAreCheckedAndTheNameKeptWhole)
+{
+    const int32_t hues[7] = {0, 60};
+    Scheme().chordColors[0] = 0x0000FF;
+    cord_.ApplyDocument(2 | (200 << 8), hues, "Odd-Name");
+    EXPECT_EQ(cord_.ChordIndex(), 0) << "an index past the chords falls back to the first";
+    EXPECT_EQ(cord_.ChordName(), "Odd-Name");
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Odd-Name");
+    cord_.ApplyDocument(3 | (CConsonaCord::kUserChord << 8) | (1 << 16), hues, "UserChord");
+    EXPECT_EQ(cord_.ChordIndex(), CConsonaCord::kUserChord);
+    EXPECT_EQ(cord_.Circle().SpaceMode(), 1);
+    EXPECT_EQ(cord_.ChordWord(), uint32_t(3 | (CConsonaCord::kUserChord << 8) | (1 << 16)));
 }
 
 }  // namespace

@@ -76,13 +76,14 @@ TEST(PianoModel, ChordWithoutARootStartsAtC)
 {
     PianoModel piano = ShippedPiano();
     piano.ChooseRoot(9);
-    piano.Press(0, 0);  // pressing clears the chosen root
     piano.Clear();
-    PianoModel fresh = ShippedPiano();
-    ASSERT_TRUE(fresh.ChooseChord("Minor"));
-    EXPECT_EQ(fresh.RootItem(), 0);
-    EXPECT_EQ(fresh.RootHue(), 0);
-    EXPECT_EQ(fresh.KeyNumber(3, 0), 2);
+    for (int note : {1, 2, 3}) piano.Press(note, 0);  // no chord: the root list shows "------"
+    ASSERT_EQ(piano.RootItem(), PianoModel::kNoRoot);
+    ASSERT_TRUE(piano.ChooseChord("Minor"));
+    EXPECT_EQ(piano.RootItem(), 0);
+    EXPECT_EQ(piano.RootHue(), 0) << "the root hue goes back to C with the list";
+    EXPECT_EQ(piano.KeyNumber(0, 0), 1);
+    EXPECT_EQ(piano.KeyNumber(3, 0), 2);
 }
 
 TEST(PianoModel, ChordsThatLeaveTheKeyboardAreRefused)
