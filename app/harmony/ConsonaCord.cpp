@@ -28,7 +28,7 @@ constexpr ui::Rect kCircle{11, 26, 195, 210};
 constexpr ui::Rect kChordButton{10, 220, 47, 257}, kKeyboardButton{307, 232, 335, 258};
 constexpr ui::Rect kRootStatic{53, 221, 90, 234}, kNameStatic{92, 221, 168, 234};
 constexpr ui::Rect kCountList{53, 238, 116, 488};
-constexpr int kRadioTextLeft = 14;
+constexpr int kRadioTextLeft = 13, kRadioPoints = 8;
 constexpr int kListItemHeight = 14, kCountDroppedWidth = 60, kLabelPoints = 9;
 constexpr ui::Point kListOffset{6, -5}, kPianoOffset{10, 30};
 
@@ -100,7 +100,7 @@ void CConsonaCord::OnCreate()
             ui::DeviceContext dc = images[j]->Dc();
             DrawSkinBackground(dc, "Back_Mode_Consona", at.Width(), at.Height(), at.left, at.top);
             face.DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
-            dc.SetFont("Arial", kLabelPoints);
+            dc.SetFont("Arial", kRadioPoints);
             dc.SetBkMode(ui::BkMode::Transparent);
             dc.SetTextColor(ui::Palette::kText);
             dc.DrawText(radioNames[i], {kRadioTextLeft, 0, at.Width(), at.Height()},

@@ -13,6 +13,7 @@
 #include "ControlMessages.h"
 #include "CordList.h"
 #include "FreePicker.h"
+#include "HarmonyMessages.h"
 #include "MidiDeviceDlg.h"
 #include "MidiOut.h"
 #include "PianoCord.h"
@@ -293,9 +294,15 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     EXPECT_TRUE(piano->Key(8, 0).IsDown());
     EXPECT_TRUE(piano->Key(11, 0).IsDown());
     EXPECT_EQ(piano->Key(11, 0).Label(), "3");
-    // A keyboard note acts as a click on its key: the next note clears after play.
-    piano->MidiNote(60, true);
+    // A note from a MIDI keyboard reaches the piano through the harmony
+    // window and acts as a click on its key; note-offs and keys outside the
+    // two octaves change nothing.
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x7F3C90);
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x3C80);
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x7F3090);
+    harness::Pump();
     EXPECT_EQ(piano->Model().KeyCount(), 4);
+    EXPECT_EQ(piano->Key(0, 0).Label(), "4");
     harness::Key(ui::VK_ESCAPE, piano);
     harness::Pump();
     EXPECT_EQ(cord_.Piano(), nullptr);
