@@ -11,6 +11,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "MidiDeviceDlg.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -276,6 +277,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     Log("preview");
+    chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
@@ -461,6 +463,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.favouritesShown = favouritesShown_;
     c.previewShown = previewShown_;
     c.magneticAlign = magneticAlign_;
+    c.hasMidiDialog = true;
     return StateOf(id, c);
 }
 
@@ -470,6 +473,12 @@ void CMainDlg::OnCommand(int id)
         return;
     switch (id) {
     case cmd::FileNew: NewProject(); break;
+    case cmd::MidiDevice: {
+        CMidiDeviceDlg dialog;
+        dialog.Run(this);
+        chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
+        break;
+    }
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
     case cmd::FileSaveAs: SaveProjectAs(); break;

@@ -79,7 +79,9 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
         doc.contrastShown = s.schemeColors;
     }
 
-    doc.chordWord = WithByte(carried.chordWord, 0, chordWnd_.NoteCount());
+    doc.chordWord = static_cast<int32_t>(chordWnd_.ChordWord() | (uint32_t(carried.chordWord) & 0xFF000000u));
+    doc.chordHues = chordWnd_.Hues();
+    doc.chordName = chordWnd_.ChordName();
     doc.chordColors = s.chordColors;
     doc.chordOctaveColors = s.chordOctaveColors;
 
@@ -179,6 +181,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
         chordWnd_.ShowFirstChord(notes);
     s.chordColors = doc.chordColors;
     s.chordOctaveColors = doc.chordOctaveColors;
+    if (ValidCount(notes))
+        chordWnd_.ApplyDocument(uint32_t(doc.chordWord), doc.chordHues.data(), doc.chordName);
     s.musicColors = doc.musicColors;
     s.musicOctaveColors = doc.musicOctaveColors;
     musicWnd_.RestoreProject(doc);

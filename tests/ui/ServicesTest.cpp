@@ -358,3 +358,18 @@ TEST_F(Services, EditFieldOffersEveryKeyFirst)
 }
 
 }  // namespace
+
+TEST_F(Services, EditFieldOutlivesItsParentWindow)
+{
+    // A field kept as a member of a window that is destroyed first: the
+    // field's own end must not reach the toolkit widget that went with it.
+    auto parent = std::make_unique<Window>();
+    ASSERT_TRUE(parent->Create({0, 0, 100, 40}, &owner, WS_CHILD | WS_VISIBLE));
+    auto field = std::make_unique<EditField>();
+    ASSERT_TRUE(field->Create({2, 2, 90, 30}, parent.get(), WS_CHILD | WS_VISIBLE));
+    field->SetText("12");
+    parent->Destroy();
+    EXPECT_EQ(field->Text(), "");
+    field.reset();
+    parent.reset();
+}
