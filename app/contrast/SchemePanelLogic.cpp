@@ -327,6 +327,19 @@ int SchemePanelLogic::BoxAt(int count, int x, int y)
     return -1;
 }
 
+std::vector<std::pair<int, int>> SchemePanelLogic::BoxSpans(int count)
+{
+    std::vector<std::pair<int, int>> spans;
+    if (count < 1 || count > 7)
+        return spans;
+    int left = kBarLeft;
+    for (int i = 0; i < count; ++i) {
+        spans.emplace_back(left, kBoxRight[count - 1][i]);
+        left = kBoxRight[count - 1][i];
+    }
+    return spans;
+}
+
 bool SchemePanelLogic::ClickBar(int x, int y)
 {
     const int i = BoxAt(s_.colorCount, x, y);

@@ -13,6 +13,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ContrastEngine.h"
 #include "FavoriteList.h"
@@ -76,6 +78,8 @@ public:
 
     // Mouse on the bar, points in the main window's client pixels. -1 outside.
     static int BoxAt(int count, int x, int y);
+    // The x ranges [left, right) of the boxes for count colours (1..7).
+    static std::vector<std::pair<int, int>> BoxSpans(int count);
     // A click: returns true when the selection changed to a box (the edit
     // window then takes that colour).
     bool ClickBar(int x, int y);
