@@ -46,6 +46,9 @@ std::string WcagRatioText(double ratio)
 
 std::string WcagMarksText(const WcagMarks& m)
 {
-    auto levels = [](bool aa, bool aaa) { return std::string(aaa ? "AA AAA" : aa ? "AA" : "none"); };
-    return "normal " + levels(m.aaNormal, m.aaaNormal) + ", large " + levels(m.aaLarge, m.aaaLarge);
+    if (m.aaaNormal)
+        return "AAA";
+    if (m.aaNormal)
+        return "AA, large AAA";
+    return m.aaLarge ? "large AA" : "fail";
 }

@@ -17,6 +17,6 @@ WcagMarks WcagMarksOf(double ratio);
 
 // "4.48:1" (two decimals, rounded half up).
 std::string WcagRatioText(double ratio);
-// The levels passed: "normal AA AAA, large AA AAA", a failed size saying
-// "none" (for example "normal none, large AA" for 4.48:1).
+// The highest levels passed, shortly: "AAA", "AA, large AAA", "large AA"
+// (for example 4.48:1, which fails AA for normal text) or "fail".
 std::string WcagMarksText(const WcagMarks& marks);

@@ -361,7 +361,22 @@ void CMainDlg::ConnectPanel()
         const SchemeState& s = Scheme();
         editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);
     };
-    h.openEdit = [this] { ChooseTab(ModeEdit); };
+    // A double click edits the selected colour: the tab's rules apply, but the
+    // selection stays.
+    h.openEdit = [this] {
+        SchemeState& s = Scheme();
+        const int selected = s.selectedIndex;
+        ChooseModeTab(s, mode_, ModeEdit);
+        s.selectedIndex = selected;
+        mode_ = ModeEdit;
+        tabs_[ModeEdit].SetState(1, true);
+        SwitchWindows(ModeEdit);
+    };
+    editWnd_.onOk = [this](uint32_t color) {
+        SchemeState& s = Scheme();
+        s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
+        OnSchemeChanged(0);
+    };
     h.favourites = [this] { return &favWnd_.Model(); };
     h.modeName = [this] {
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();

@@ -25,14 +25,15 @@ constexpr ui::Rect kQuantize[5] = {
     {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 213, 370}, {213, 355, 253, 370}};
 constexpr int kQuantizeNone = 4;
 constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
-// The colour-vision simulation, beside the display simulations, below the
-// add-to-favourites button.
+// The colour-vision simulation (normal, protanopia, deuteranopia,
+// tritanopia), beside the display simulations, below the add-to-favourites
+// button.
 constexpr ui::Rect kVision{262, 411, 339, 491};
 constexpr int kVisionItemHeight = 11, kVisionListWidth = 90;
-constexpr const char* kVisionItems[] = {"Normal vision", "Protanopia", "Deuteranopia", "Tritanopia"};
+constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};
-constexpr int kLabelPoints = 9, kTipWidth = 100;
+constexpr int kLabelPoints = 9, kTipWidth = 170;  // room for the contrast lines
 // Static text formats: vertically centred and left, centred or right aligned.
 constexpr unsigned kLeft = 4, kCentred = 5, kRight = 6;
 
@@ -73,6 +74,7 @@ bool SchemePanel::Create(ui::Window* mainWindow)
 {
     if (!ui::Window::Create(kArea, mainWindow, kChildVisible, "SchemePanel"))
         return false;
+    SetAcceptsDoubleClicks(true);
     ui::Window* parent = this;
     autoContrast.Create(Local(kAutoContrast), parent, kChildVisible, CsCheckCtrl::kToggle);
     autoContrast.SetImages(&ControlImage("CHECK_ON"), &ControlImage("CHECK_OFF"), &ControlImage("CHECK_DIS"));

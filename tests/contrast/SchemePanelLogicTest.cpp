@@ -134,7 +134,7 @@ TEST_F(PanelLogicTest, TooltipTellsValuesNamesAndContrast)
     auto p = Panel({Rgb(255, 255, 255), Rgb(0x77, 0x77, 0x77)});
     std::string tip = p->TipText(1);
     EXPECT_EQ(tip.rfind("119 119 119\r\n", 0), 0u) << tip;
-    EXPECT_NE(tip.find("vs 1st 4.48:1 normal none, large AA"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("vs 1st 4.48:1 large AA"), std::string::npos) << tip;
     EXPECT_NE(tip.find("vs black"), std::string::npos);
     EXPECT_EQ(p->TipText(0).find("vs 1st"), std::string::npos);
     for (int item = 1; item < kColorSystemListSize; ++item) {

@@ -39,8 +39,10 @@ TEST(Wcag, RatiosOfKnownPairs)
         EXPECT_EQ(m.aaaNormal, c.aaa) << c.text;
         EXPECT_EQ(m.aaLarge, c.aaLarge) << c.text;
     }
-    EXPECT_EQ(WcagMarksText(WcagMarksOf(4.4784)), "normal none, large AA");
-    EXPECT_EQ(WcagMarksText(WcagMarksOf(21)), "normal AA AAA, large AA AAA");
+    EXPECT_EQ(WcagMarksText(WcagMarksOf(4.4784)), "large AA");
+    EXPECT_EQ(WcagMarksText(WcagMarksOf(4.5)), "AA, large AAA");
+    EXPECT_EQ(WcagMarksText(WcagMarksOf(21)), "AAA");
+    EXPECT_EQ(WcagMarksText(WcagMarksOf(2.9)), "fail");
 }
 
 double Encode(double linear)
