@@ -43,6 +43,13 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFrame(false);
     }
+    // Destroyed with its parent widget while the field object lives on (a
+    // field that outlives the window it sits in): the field forgets it.
+    ~LineEditWidget() override
+    {
+        if (owner_)
+            owner_->line_ = nullptr;
+    }
     void Detach() { owner_ = nullptr; }
     void DefaultKey()
     {
