@@ -406,3 +406,86 @@ FavoriteList::Status SchemePanelLogic::AddToFavourites(FavoriteList& list, const
     }
     return list.Insert(record, 0);
 }
+
+namespace {
+
+constexpr int Byte(int32_t word, int i) { return static_cast<int>((static_cast<uint32_t>(word) >> (8 * i)) & 0xFF); }
+
+}  // namespace
+
+int32_t SchemePanelLogic::ModeWordBytes() const
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(nameSystem) << 24 | static_cast<uint32_t>(quantizeKind) << 16 |
+        static_cast<uint32_t>(contrastState) << 8);
+}
+
+int32_t SchemePanelLogic::ContrastWordBytes() const
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(view_.slider2Pos & 0xFF) << 24 |
+        static_cast<uint32_t>(view_.slider1Pos & 0xFF) << 16 | static_cast<uint32_t>(contrastStep & 0xFF));
+}
+
+void SchemePanelLogic::ApplyDocument(
+    int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown)
+{
+    if (Byte(modeWord, 1) <= kNamed)
+        contrastState = Byte(modeWord, 1);
+    if (Byte(modeWord, 2) <= kQuantizeNone)
+        quantizeKind = Byte(modeWord, 2);
+    if (Byte(modeWord, 3) <= kNoReferenceSystem)
+        nameSystem = Byte(modeWord, 3);
+    const int step = Byte(contrastWord, 0), selected = Byte(contrastWord, 1);
+    const int luminancePos = Byte(contrastWord, 2), saturationPos = Byte(contrastWord, 3);
+    s_.selectedIndex = selected < s_.colorCount ? selected : 0;
+    selected_.reset();
+    engine_.SetCount(s_.colorCount);
+    contrastBase = base;
+    contrastShown = shown;
+    s_.schemeColors = step != 0 || luminancePos != 0 ? base : shown;
+    view_ = View{};
+    namedActive = false;
+    if (nameSystem != kNoReferenceSystem) {
+        contrastState = kNamed;
+        engine_.SnapToSystem(nameSystem, s_.colorCount, s_.namedColors.data());
+    }
+    if (contrastState == kAuto) {
+        view_.autoChecked = true;
+        stepCount = engine_.LuminanceRange(true);
+        contrastStep = std::clamp(step, 0, stepCount);
+        if (stepCount > 0) {
+            middleStep = stepCount / 2;
+            view_.plusEnabled = contrastStep < stepCount;
+            view_.minusEnabled = contrastStep > 0;
+            StepLabel(contrastStep);
+        } else {
+            view_.contrastLabel = "";
+        }
+        engine_.ApplyLuminanceStep(contrastStep);
+    } else if (contrastState == kSliders) {
+        contrastStep = 0;
+        view_.slider1Max = engine_.LuminanceRange(false);
+        view_.slider2Max = engine_.SaturationRange();
+        if (luminancePos != 0 && luminancePos <= view_.slider1Max) {
+            MoveLuminance(luminancePos);
+        } else if (saturationPos != 0 && saturationPos <= view_.slider2Max) {
+            MoveSaturation(saturationPos);
+        }
+        view_.slider1Enabled = view_.slider1Max > 0;
+        view_.slider2Enabled = view_.slider2Max > 0;
+    } else {
+        RefreshContrast();
+    }
+    if (nameSystem != kNoReferenceSystem)
+        namedActive = true;
+    engine_.Quantize(quantizeKind, s_.colorCount, s_.variedColors.data());
+}
+
+void SchemePanelLogic::ResetPanel()
+{
+    quantizeKind = kQuantizeNone;
+    nameSystem = kNoReferenceSystem;
+    contrastState = kSliders;
+    namedActive = false;
+    selected_.reset();
+    RefreshContrast();
+}

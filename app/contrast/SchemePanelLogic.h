@@ -11,6 +11,7 @@
 // array. Selection "none" is its own state; the shared selectedIndex always
 // stays a valid index.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,6 +96,21 @@ public:
     // Adds the record to list, or replaces the entry of that name when
     // replace is set; EmptyName and NameTaken tell the window to ask again.
     FavoriteList::Status AddToFavourites(FavoriteList& list, const std::string& name, bool replace) const;
+
+    // The project file's words: mode word bytes 1..3 contrast state, display
+    // simulation and named system (byte 0, the mode, is the main window's);
+    // contrast word bytes 0, 2 and 3 the contrast step and the two slider
+    // positions (byte 1, the selection, is the main window's).
+    int32_t ModeWordBytes() const;
+    int32_t ContrastWordBytes() const;
+    // Restores the panel from a project after the mode windows took their
+    // parts and the count and reference colours are set. Every byte is
+    // checked: one out of its range leaves its field as it was, a step or
+    // position the scheme does not offer is clamped, a selection outside the
+    // scheme selects the first colour.
+    void ApplyDocument(int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown);
+    // File › New: no simulation, no named system, sliders.
+    void ResetPanel();
 
     int quantizeKind = kQuantizeNone;
     int nameSystem = kNoReferenceSystem;

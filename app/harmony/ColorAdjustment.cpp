@@ -42,6 +42,20 @@ void ColorAdjustment::Reset()
     ChooseMode(1);
 }
 
+void ColorAdjustment::Restore(uint32_t current, uint32_t start, int mode, int marker1, int marker2)
+{
+    currentColor = current & 0xFFFFFF;
+    startColor = start & 0xFFFFFF;
+    uint32_t c = currentColor;
+    referenceHue = colors_.OutColorData(&c, ColorSystem::cmNoteHue);
+    if (mode >= 1 && mode <= 4)
+        adjustMode = mode;
+    bar1Marker = std::clamp(marker1, kMarkerLeft, kMarkerRight);
+    bar2Marker = std::clamp(marker2, kMarkerLeft, kMarkerRight);
+    markerSet_ = false;
+    dragging_ = false;
+}
+
 const char* ColorAdjustment::Title(int mode)
 {
     switch (mode) {

@@ -30,6 +30,9 @@ public:
     // Choosing a mode throws the adjustment away.
     void ChooseMode(int mode);
     void Reset();
+    // A project's state: colours, mode 1..4 (others keep the mode) and bar
+    // markers (clamped to the strip); the hue is the adjusted colour's.
+    void Restore(uint32_t current, uint32_t start, int mode, int marker1, int marker2);
 
     // Mouse in the picture. Press returns false when the point starts nothing
     // (outside the triangles, outside the bars and their marker strips).

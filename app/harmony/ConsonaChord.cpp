@@ -101,6 +101,30 @@ void CConsonaChord::Reset()
     ChooseMode(1);
 }
 
+int32_t CConsonaChord::EditWordBytes() const
+{
+    if (!rules_)
+        return 1 | 7 << 16 | 7 << 24;
+    return static_cast<int32_t>(static_cast<uint32_t>(rules_->adjustMode) |
+        static_cast<uint32_t>(rules_->bar1Marker) << 16 | static_cast<uint32_t>(rules_->bar2Marker) << 24);
+}
+
+void CConsonaChord::ApplyDocument(int32_t word, uint32_t current, uint32_t start)
+{
+    const uint32_t w = static_cast<uint32_t>(word);
+    R().Restore(
+        current, start, static_cast<int>(w & 0xFF), static_cast<int>((w >> 16) & 0xFF), static_cast<int>(w >> 24));
+    if (!created_)
+        return;
+    const int mode = R().adjustMode;
+    modes[mode - 1].SetState(1, true);
+    title.SetText(ColorAdjustment::Title(mode), "Arial", kPoints);
+    const auto [first, second] = ColorAdjustment::Labels(mode);
+    label1.SetText(first, "MS Sans Serif", kPoints);
+    label2.SetText(second, "MS Sans Serif", kPoints);
+    Refresh(true);
+}
+
 void CConsonaChord::ChooseMode(int mode)
 {
     ColorAdjustment& r = R();

@@ -35,6 +35,9 @@ public:
     uint32_t GetColor(int which) const;
     uint32_t Color() const { return GetColor(0); }
     void Reset();
+    // The project's edit word without the count (byte 1): mode, bar markers.
+    int32_t EditWordBytes() const;
+    void ApplyDocument(int32_t word, uint32_t current, uint32_t start);
     ColorAdjustment* Rules() { return rules_.get(); }
     void ChooseMode(int mode);
     // The OK button: the main window writes the colour into the scheme.

@@ -148,6 +148,23 @@ bool SchemePanel::OnSchemeChanged(int count, Mode mode)
     return changed;
 }
 
+void SchemePanel::ApplyDocument(
+    int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown)
+{
+    logic_->ApplyDocument(modeWord, contrastWord, base, shown);
+    ApplyView();
+    Invalidate();
+}
+
+void SchemePanel::ResetPanel()
+{
+    logic_->ResetPanel();
+    vision.SetCurSel(0);
+    logic_->ChooseVision(VisionDeficiency::None);
+    ApplyView();
+    Invalidate();
+}
+
 void SchemePanel::ApplyView()
 {
     const SchemePanelLogic::View& v = logic_->view();

@@ -53,6 +53,9 @@ public:
     // count changed.
     bool OnSchemeChanged(int count, Mode mode);
     SchemePanelLogic& Logic() { return *logic_; }
+    // The project's panel state (see SchemePanelLogic::ApplyDocument), and File › New.
+    void ApplyDocument(int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown);
+    void ResetPanel();
     // Asks for a name and adds the shown scheme to the favourites.
     void AddToFavourites();
 

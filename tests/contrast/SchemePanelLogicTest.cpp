@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ContrastFixture.h"
 
 namespace {
@@ -184,6 +186,59 @@ TEST_F(PanelLogicTest, AddToFavouritesLandsInTheModel)
     EXPECT_EQ(p->AddToFavourites(list, "warm", true), FavoriteList::Status::Ok);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Schemes()[0].colors[0], kRed);
+}
+
+TEST_F(PanelLogicTest, ProjectWordsRestoreThePanel)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SchemePanelLogic&)> act;
+    };
+    const Case cases[] = {
+        {"auto, strong 1",
+            [](SchemePanelLogic& p) {
+                p.SetAutoContrast(true);
+                p.ClickPlus();
+            }},
+        {"luminance 4, web",
+            [](SchemePanelLogic& p) {
+                p.MoveLuminance(4);
+                p.ChooseQuantize(0);
+            }},
+        {"ncs", [](SchemePanelLogic& p) { p.ChooseNamedItem(2); }},
+    };
+    for (const Case& c : cases) {
+        auto p = Panel({kRed, kGreen, kBlue});
+        c.act(*p);
+        const int32_t modeWord = p->ModeWordBytes(), contrastWord = p->ContrastWordBytes() | (2 << 8);
+        const SchemeColors scheme = state.schemeColors, base = p->contrastBase, shown = state.schemeColors;
+        const std::string label = p->view().contrastLabel;
+        const SchemeColors seen = p->Shown();
+
+        SetScheme({kRed, kGreen, kBlue});
+        SchemePanelLogic restored(colors, monitor, &tables, state);
+        restored.ApplyDocument(modeWord, contrastWord, base, shown);
+        EXPECT_EQ(state.schemeColors, scheme) << c.name;
+        EXPECT_EQ(restored.Shown(), seen) << c.name;
+        EXPECT_EQ(restored.view().contrastLabel, label) << c.name;
+        EXPECT_EQ(restored.ModeWordBytes(), modeWord) << c.name;
+        EXPECT_EQ(state.selectedIndex, 2) << c.name;
+    }
+}
+
+TEST_F(PanelLogicTest, ProjectBytesOutOfRangeAreRefused)
+{
+    auto p = Panel({kRed, kGreen});
+    p->ApplyDocument(
+        static_cast<int32_t>(0xFFFFFF00u), static_cast<int32_t>(0x0000FFFFu), state.schemeColors, state.schemeColors);
+    EXPECT_EQ(p->contrastState, SchemePanelLogic::kSliders);
+    EXPECT_EQ(p->quantizeKind, SchemePanelLogic::kQuantizeNone);
+    EXPECT_EQ(p->nameSystem, kNoReferenceSystem);
+    EXPECT_EQ(state.selectedIndex, 0);  // 0xFF is no colour of the scheme
+    // A step beyond the scheme's steps ends on the last one.
+    p->ApplyDocument(1 << 8, 200, state.schemeColors, state.schemeColors);
+    EXPECT_EQ(p->contrastStep, p->stepCount);
+    EXPECT_FALSE(p->view().plusEnabled);
 }
 
 }  // namespace
