@@ -130,7 +130,7 @@ std::string ParseSchemeRequest(const std::vector<std::string>& args, SchemeReque
 }
 
 std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, const MonitorState& monitor,
-    ColorTables* tables, std::vector<SchemeLine>& out)
+    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note)
 {
     out.clear();
     SchemeState state;
@@ -171,6 +171,9 @@ std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, 
             if (SystemOfListItem(item) == request.system)
                 panel.ChooseNamedItem(item);
     }
+    if (note && request.system != kNoReferenceSystem && !panel.Engine().HasSystemData(request.system))
+        *note = std::string(ReferenceSystemTitle(request.system)) +
+            " has no colour values shipped; the colours stay as they are and have no names";
     panel.ChooseVision(request.vision);
     const SchemeColors shown = panel.Displayed();
     for (int i = 0; i < count; ++i) {

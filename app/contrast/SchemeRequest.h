@@ -39,8 +39,9 @@ struct SchemeLine {
 };
 
 // Applies the request like the panel would. A contrast step or slider
-// position the scheme does not offer fails with a message naming it.
+// position the scheme does not offer fails with a message naming it. note
+// (when given) says what the output lacks, such as a system with no values.
 std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, const MonitorState& monitor,
-    ColorTables* tables, std::vector<SchemeLine>& out);
+    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note = nullptr);
 // One line per colour: "#RRGGBB  Y 23.93  1.00:1  name".
 std::string FormatSchemeLines(const std::vector<SchemeLine>& lines);

@@ -76,6 +76,17 @@ TEST_F(SchemeCommandPanel, SameColoursAsThePanel)
     }
 }
 
+TEST(SchemeCommand, NamesInASystemOrSaysItHasNoValues)
+{
+    int status = -1;
+    std::string out = RunScheme("'#FF0000,#00FF00' --name ncs", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("  S "), std::string::npos) << out;  // NCS names start "S "
+    out = RunScheme("'#FF0000,#00FF00' --name pantone", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("Pantone has no colour values shipped"), std::string::npos) << out;
+}
+
 TEST(SchemeCommand, ErrorsNameTheBadArgument)
 {
     struct Case {

@@ -157,6 +157,11 @@ TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
     ui::harness::MouseUp(edit.picture, {60, 60});
     const uint32_t adjusted = edit.GetColor(0);
     EXPECT_NE(adjusted, kGreen);
+    // The picture shows the computed pixels of the triangle.
+    const ui::Image picture = ui::harness::Grab(edit.picture);
+    uint32_t expected = 0;
+    ASSERT_TRUE(edit.Rules()->PixelColor(45, 100, expected));
+    EXPECT_EQ(picture.GetPixel(45, 100), expected);
     Click(edit.ok);
     EXPECT_EQ(Scheme().schemeColors[1], adjusted);
     EXPECT_EQ(Scheme().editColors[1], adjusted);

@@ -37,10 +37,13 @@ int Run(int argc, char** argv)
     ColorTables tables(colors, folder + "/ColorSystem.csd");
     const MonitorState monitor;
     std::vector<SchemeLine> lines;
-    if (const std::string error = RunSchemeRequest(request, colors, monitor, &tables, lines); !error.empty()) {
+    std::string note;
+    if (const std::string error = RunSchemeRequest(request, colors, monitor, &tables, lines, &note); !error.empty()) {
         std::fprintf(stderr, "tintonia-cli scheme: %s\n", error.c_str());
         return 1;
     }
+    if (!note.empty())
+        std::fprintf(stderr, "tintonia-cli scheme: %s\n", note.c_str());
     std::fputs(FormatSchemeLines(lines).c_str(), stdout);
     return 0;
 }
