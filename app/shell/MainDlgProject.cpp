@@ -69,12 +69,15 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     const CProjectDoc carried = currentDoc_;
     doc = carried;
 
-    doc.mainModeWord = WithByte(carried.mainModeWord, 0, mode_);
-    doc.mainContrastWord = WithByte(carried.mainContrastWord, 1, s.selectedIndex);
+    // The scheme panel's bytes of the two words, the mode and the selection.
+    SchemePanelLogic& panel = panel_.Logic();
+    doc.mainModeWord = WithByte(panel.ModeWordBytes(), 0, mode_);
+    doc.mainContrastWord = WithByte(panel.ContrastWordBytes(), 1, s.selectedIndex);
     if (!favWnd_.LastOpened().empty())
         doc.favoritesPath = favWnd_.LastOpened();
     if (SchemeIsBase(doc.mainContrastWord)) {
-        doc.contrastBase = s.schemeColors;
+        doc.contrastBase = panel.contrastBase;
+        doc.contrastShown = s.schemeColors;
     } else {
         doc.contrastShown = s.schemeColors;
     }
@@ -90,8 +93,9 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     doc.musicColors = s.musicColors;
     doc.musicOctaveColors = s.musicOctaveColors;
 
-    doc.editWord = WithByte(carried.editWord, 1, editWnd_.Count());
+    doc.editWord = WithByte(editWnd_.EditWordBytes(), 1, editWnd_.Count());
     doc.editCurrent = editWnd_.Color();
+    doc.editStart = editWnd_.GetColor(1);
     doc.editColors = s.editColors;
 }
 
@@ -190,7 +194,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int editCount = CProjectDoc::Byte(doc.editWord, 1);
     if (ValidCount(editCount))
         editWnd_.SetCount(editCount);
-    editWnd_.SetColor(doc.editCurrent, doc.editStart);
+    editWnd_.ApplyDocument(doc.editWord, doc.editCurrent, doc.editStart);
 
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
@@ -220,6 +224,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
     favWnd_.OpenIfFavourites(doc.favoritesPath);
     OnSchemeChanged(s.colorCount);
+    panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
+    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
 }
 
 void CMainDlg::ShowModeWindow(Mode mode)
@@ -257,6 +263,7 @@ void CMainDlg::NewProject()
     favWnd_.Reset();
     favWnd_.ScrollToFirst();
     previewWnd_.ResetRotation();
+    panel_.ResetPanel();
     OnSchemeChanged(s.colorCount);
     StartUntitled();
     SetWindowText(TitleFor(s.projectPath));

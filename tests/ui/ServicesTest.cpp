@@ -357,6 +357,23 @@ TEST_F(Services, EditFieldOffersEveryKeyFirst)
     EXPECT_EQ(field.Text(), "19");
 }
 
+TEST_F(Services, EditFieldOutlivesTheWindowItSitsIn)
+{
+    // A window class keeps its fields as members; the window's own widget (and
+    // the fields' toolkit parts with it) may go first.
+    EditField field;
+    {
+        Window host;
+        host.Create({0, 0, 120, 40}, &owner, WS_CHILD | WS_VISIBLE);
+        field.Create({10, 10, 100, 30}, &host, WS_CHILD | WS_VISIBLE);
+        field.SetText("12");
+        EXPECT_EQ(field.Text(), "12");
+    }
+    EXPECT_EQ(field.Text(), "");
+    field.SetText("3");
+    EXPECT_FALSE(field.HasSelection());
+}
+
 }  // namespace
 
 TEST_F(Services, EditFieldOutlivesItsParentWindow)
