@@ -12,7 +12,9 @@ constexpr int kRpnNull = 127 * 128 + 127;
 
 double MidiSequencer::NoteFrequency(int note, int tuning)
 {
-    const auto plain = [](int n) { return 16.35159 * std::pow(2.0, n / 12.0 - 1.0); };
+    // Equal temperament from A4 = 440 Hz (C0 = 16.35159... Hz): note 69 lands on
+    // 440 Hz exactly, which the colour of A depends on.
+    const auto plain = [](int n) { return 440.0 * std::pow(2.0, (n - 69) / 12.0); };
     const double f = plain(note);
     const double t = (tuning - kCentreTuning) / static_cast<double>(kCentreTuning);
     return t >= 0 ? f + t * (plain(note + 1) - f) : f + t * (f - plain(note - 1));

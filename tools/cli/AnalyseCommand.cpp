@@ -1,13 +1,17 @@
 // tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]: runs the
 // music analyser over a whole sound file, decoded straight through the sources'
-// own readers (no sound device, faster than real time).
+// own readers (no sound device, faster than real time). A MIDI file runs through
+// the player's sequencer on a virtual clock with no port, and the analyser reads
+// its note table at every beat, as the music panel does.
 #include "CliCommand.h"
 
 #include "ConsonaSystem.h"
 #include "HearingThreshold.h"
+#include "MidiSequencer.h"
 #include "MusicAnalyser.h"
 #include "PaletteExport.h"
 #include "PieceSummary.h"
+#include "SmfReader.h"
 #include "TalMp3Out.h"
 #include "TalWavOut.h"
 
@@ -24,8 +28,9 @@
 namespace {
 
 const char kUsage[] =
-    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]   colour voices of a WAVE or MPEG audio file,"
-    " one line per frame; --scheme prints the N colours that sum the piece up, --export writes them as a palette";
+    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]   colour voices of a WAVE, MPEG audio or MIDI file,"
+    " one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours that sum the piece up, "
+    "--export writes them as a palette";
 
 constexpr int kPull = CMusicAnalyser::kPullBytes;
 
@@ -91,6 +96,35 @@ void PrintFrame(double seconds, const MusicVoice* voices, int count)
     std::printf("\n");
 }
 
+int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
+
+// The song played on a virtual 1 ms clock; a frame at every beat.
+void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
+{
+    MidiSequencer sequencer;
+    bool beat = false;
+    double beatMs = 0;
+    double quarterMs = 0;
+    sequencer.SetNotify([&](UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_MIDI_BEAT)
+            beat = true, beatMs = static_cast<double>(wParam), quarterMs = static_cast<double>(lParam);
+    });
+    sequencer.Write(song.events, nullptr);
+    sequencer.Start(nullptr, 0);
+    MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    MidiNoteTable table;
+    for (double now = 0; now <= song.LengthMs(); now += 1) {
+        sequencer.Tick(now);
+        if (!beat)
+            continue;
+        beat = false;
+        const int count = sequencer.Snapshot(table) ? analyser.AnalyseMidi(table, voices) : 0;
+        if (print)
+            PrintFrame(beatMs / 1000.0, voices, count);
+        summary.Add(voices, count, quarterMs / 1000.0);
+    }
+}
+
 int RunAnalyse(int argc, char** argv)
 {
     const char* sound = nullptr;
@@ -135,6 +169,15 @@ int RunAnalyse(int argc, char** argv)
         return 1;
     }
 
+    CMusicAnalyser analyser;
+    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    PieceSummary summary;
+    MidiSong song;
+    if (ReadSmfFile(sound, song)) {
+        AnalyseMidi(song, analyser, summary, scheme == 0);
+        return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
+    }
+
     Pcm pcm;
     if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
         std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
@@ -147,9 +190,6 @@ int RunAnalyse(int argc, char** argv)
         return 1;
     }
 
-    CMusicAnalyser analyser;
-    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
-    PieceSummary summary;
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     const bool progress = isatty(STDERR_FILENO) && pcm.bytes.size() > bytesPerSecond * 30;
     const int64_t total = static_cast<int64_t>(pcm.bytes.size());
@@ -179,11 +219,17 @@ int RunAnalyse(int argc, char** argv)
     }
     if (progress)
         std::fprintf(stderr, "\ranalysing 100%%\n");
+    return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
+}
+
+// The scheme that sums the piece up, printed and exported when asked.
+int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound)
+{
     if (scheme == 0)
         return 0;
 
     ConsonaSystem consona;
-    const auto top = summary.Top(consona, static_cast<int>(scheme));
+    const auto top = summary.Top(consona, scheme);
     static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     for (const auto& w : top)
         std::printf("#%02X%02X%02X %s%d %.1f\n", w.red, w.green, w.blue, kNames[((w.note % 12) + 12) % 12],
