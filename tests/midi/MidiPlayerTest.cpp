@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "MidiRecording.h"
+#include "MusicAnalyser.h"
 #include "PlayerHarness.h"
 #include "PlugInHost.h"
 #include "SmfBuilder.h"
@@ -208,6 +210,11 @@ TEST_F(MidiPlayerTest, PlaysThroughTheHostOnTheBuiltInSynthesiser)
         EXPECT_EQ(table.notes[0][69].present, 1);
         EXPECT_EQ(table.notes[0][69].loudness, 127);
         EXPECT_NEAR(table.notes[0][69].frequency, 440.0f, 0.01);
+        CMusicAnalyser analyser;
+        MusicVoice voices[CMusicAnalyser::kMaxVoices];
+        ASSERT_EQ(analyser.AnalyseMidi(table, voices), 1);
+        EXPECT_EQ(
+            (std::array<int, 3>{voices[0].red, voices[0].green, voices[0].blue}), (std::array<int, 3>{0xA3, 0, 0xFF}));
         ASSERT_TRUE(WaitForMessage(WM_SOURCE_ENDED));
         EXPECT_EQ(host.IsStopped(), 1);
         EXPECT_EQ(host.GetNoteTable(table), 0);
