@@ -43,6 +43,9 @@ TEST(AnalyseMidi, ANoteGivesItsColourAtEveryBeatWhileItSounds)
     ASSERT_EQ(status, 0);
     ASSERT_EQ(scheme.size(), 1u);
     EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
+    smf::Write(path, smf::File({smf::Track().End()}, 0xE728));
+    EXPECT_TRUE(Analyse(path, &status).empty());
+    EXPECT_EQ(status, 1) << "SMPTE time division";
     std::filesystem::remove(path);
 }
 

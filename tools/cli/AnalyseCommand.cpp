@@ -173,9 +173,13 @@ int RunAnalyse(int argc, char** argv)
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     PieceSummary summary;
     MidiSong song;
-    if (ReadSmfFile(sound, song)) {
+    if (const FileResult midi = ReadSmfFile(sound, song)) {
         AnalyseMidi(song, analyser, summary, scheme == 0);
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
+    } else if (midi.error.find("MThd") == std::string::npos && std::filesystem::exists(sound)) {
+        // A MIDI file this program does not play (SMPTE time, a bad track): say why.
+        std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
+        return 1;
     }
 
     Pcm pcm;
