@@ -15,6 +15,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "FavoriteRules.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -205,10 +206,14 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     WaitForWindowSystem();
     PlaceMain();
 
+    favWnd_.onLoadScheme = [this](const FavoriteScheme& scheme) { LoadFavourite(scheme); };
+    favWnd_.onHidden = [this] { favouritesShown_ = false; };
+    favWnd_.favouritesFolder = s.programFolder + "/Favorites/";
+    favWnd_.paletteFolder = s.programFolder + "/Palette/";
+    favWnd_.setupFolder = s.SetupFolder();
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle, "CFavorite");
     favWnd_.Widget()->setWindowFlag(Qt::Tool, true);
     favWnd_.Widget()->winId();
-    favWnd_.SetWindowText("noname");
     PlaceOuter(favWnd_.Widget(), StartFavouritesRect(mainRect_));
     favWnd_.Show(true);
     Log("favourites");
@@ -419,6 +424,10 @@ void CMainDlg::OnCommand(int id)
             DockCompanions();
         break;
     case cmd::FavoriteWindow: ShowFavourites(!favouritesShown_); break;
+    case cmd::FavoriteCut: favWnd_.RunCommand(favrules::Cut); break;
+    case cmd::FavoriteCopy: favWnd_.RunCommand(favrules::Copy); break;
+    case cmd::FavoritePaste: favWnd_.RunCommand(favrules::Paste); break;
+    case cmd::FavoriteDelete: favWnd_.RunCommand(favrules::Delete); break;
     case cmd::PreviewWindow: ShowPreview(!previewShown_); break;
     case cmd::About: OpenAbout(); break;
     case cmd::Help: OpenHelp(); break;
@@ -432,6 +441,27 @@ void CMainDlg::ShowFavourites(bool show)
 {
     favouritesShown_ = show;
     favWnd_.Show(show);
+}
+
+void CMainDlg::LoadFavourite(const FavoriteScheme& scheme)
+{
+    // A scheme needs two colours at least to be shown by any mode.
+    if (scheme.count < 2 || scheme.count > 7)
+        return;
+    SchemeState& s = Scheme();
+    s.editColors = {};
+    std::copy_n(scheme.colors.begin(), scheme.count, s.editColors.begin());
+    s.schemeColors = s.editColors;
+    s.referenceColors = s.editColors;
+    s.colorCount = scheme.count;
+    s.selectedIndex = 0;
+    mode_ = ModeEdit;
+    editWnd_.SetCount(scheme.count);
+    editWnd_.SetName(scheme.name);
+    editWnd_.SetColor(s.editColors[0], s.referenceColors[0]);
+    ShowModeWindow(ModeEdit);
+    previewWnd_.ResetRotation();
+    OnSchemeChanged(scheme.count);
 }
 
 void CMainDlg::ShowPreview(bool show)

@@ -71,8 +71,7 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
 
     doc.mainModeWord = WithByte(carried.mainModeWord, 0, mode_);
     doc.mainContrastWord = WithByte(carried.mainContrastWord, 1, s.selectedIndex);
-    if (!favWnd_.LastOpened().empty())
-        doc.favoritesPath = favWnd_.LastOpened();
+    doc.favoritesPath = favWnd_.LastOpened();
     if (SchemeIsBase(doc.mainContrastWord)) {
         doc.contrastBase = s.schemeColors;
     } else {
@@ -211,7 +210,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int selected = CProjectDoc::Byte(doc.mainContrastWord, 1);
     s.selectedIndex = selected < s.colorCount ? selected : 0;
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
-    favWnd_.OpenIfFavourites(doc.favoritesPath);
+    favWnd_.OpenLinked(doc.favoritesPath);
     OnSchemeChanged(s.colorCount);
 }
 

@@ -68,7 +68,12 @@ MainFrame::MainFrame(CMainDlg& dlg) : dlg_(dlg)
     // The menu's states follow the program while it is idle, so accelerators
     // find their commands enabled or disabled as the menu would show them.
     idle_ = new QTimer(this);
-    connect(idle_, &QTimer::timeout, this, [this] { UpdateMenuStates(); });
+    // A hidden frame is a main window shut down and waiting to be deleted: the
+    // dialog it would ask is gone.
+    connect(idle_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            UpdateMenuStates();
+    });
     idle_->start(kIdleUpdateMs);
 }
 

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "FspFile.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ShellObjects.h"
-#include "ui/SingleInstance.h"
 #include "ui/Dialogs.h"
+#include "ui/SingleInstance.h"
 #include "ui/UiHarness.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,15 @@ protected:
             result.ok = !result.path.empty();
             return result;
         });
+    }
+
+    // A favourites file of one scheme in the test's folder.
+    std::string WriteFavourites(const std::string& name)
+    {
+        FavoriteScheme scheme{"Spring", 2, {0x0000FF, 0xFF0000}};
+        const std::string path = (folder_ / name).string();
+        EXPECT_TRUE(FspFile::Save(path, {scheme}));
+        return path;
     }
 
     CMainDlg& Start(const std::string& commandLine = "")
@@ -211,12 +221,14 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
         QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(dlg.Frame(), &event);
     };
-    drop({"/d/one.fsp", "/d/two.tna", "/d/three.bmp"});
+    const std::string one = WriteFavourites("one.fsp"), five = WriteFavourites("five.FSP");
+    drop({one, "/d/two.tna", "/d/three.bmp"});
     EXPECT_EQ(Scheme().startPath, "/d/three.bmp");
     EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "");
-    drop({"/d/four.bmp", "/d/five.FSP"});
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "/d/five.FSP");
+    EXPECT_EQ(dlg.Favourites().LastOpened(), "noname");
+    drop({"/d/four.bmp", five});
+    EXPECT_EQ(dlg.Favourites().LastOpened(), five);
+    EXPECT_EQ(dlg.Favourites().Document().List().Count(), 1);
     EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
     // A favourites file never asks about the project.
     EXPECT_TRUE(shown_.empty());
@@ -225,8 +237,9 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
 
 TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
 {
-    CMainDlg& dlg = Start("\"/home/u/my favs.fsp\"");
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "/home/u/my favs.fsp");
+    const std::string favs = WriteFavourites("my favs.fsp");
+    CMainDlg& dlg = Start("\"" + favs + "\"");
+    EXPECT_EQ(dlg.Favourites().LastOpened(), favs);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
 }
 
