@@ -21,6 +21,7 @@
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "SkinArchive.h"
+#include "UserPlaces.h"
 #include "WaveOut.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
@@ -58,6 +59,12 @@ QIcon ProgramIcon()
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+UserPlaces UserPlacesNow()
+{
+    const std::string& folder = Scheme().programFolder;
+    return ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
 }
 
 bool Readable(const std::string& path)
@@ -148,10 +155,14 @@ bool CMainDlg::Create(const std::string& commandLine)
     const std::string folder = s.programFolder;
     s = SchemeState{};
     s.programFolder = folder;
+    const UserPlaces places = ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
+    if (places.projectFolder != folder + "/TNA/")
+        s.userProjectFolder = places.projectFolder;
     mode_ = ModeChord;
     favouritesShown_ = previewShown_ = magneticAlign_ = true;
     if (!CreateObjects())
         return false;
+    Shell().setup->SetSettingsFolder(places.settingsFolder);
     Log("wave device check");
     if (SystemServices().waveOutDevices() == 0) {
         SoundCardWarning();
@@ -208,8 +219,8 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     favWnd_.onLoadScheme = [this](const FavoriteScheme& scheme) { LoadFavourite(scheme); };
     favWnd_.onHidden = [this] { favouritesShown_ = false; };
-    favWnd_.favouritesFolder = s.programFolder + "/Favorites/";
-    favWnd_.paletteFolder = s.programFolder + "/Palette/";
+    favWnd_.favouritesFolder = UserPlacesNow().favouritesFolder;
+    favWnd_.paletteFolder = UserPlacesNow().paletteFolder;
     favWnd_.setupFolder = s.SetupFolder();
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle, "CFavorite");
     favWnd_.Widget()->setWindowFlag(Qt::Tool, true);
@@ -574,7 +585,7 @@ void CMainDlg::Shutdown()
     if (shell.setup) {
         if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
-                "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
+                "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SettingsFolder() +
                     (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }

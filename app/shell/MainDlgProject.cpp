@@ -125,8 +125,9 @@ bool CMainDlg::RunProjectPrompt()
         StoreAll(snapshot);
         return !IsSame(snapshot, baselineDoc_);
     };
+    // The comparison only reads: the file into a document of its own, nothing
+    // into the windows, the history or the sound device.
     steps.fileChanged = [&] {
-        musicWnd_.Pause();
         StoreAll(snapshot);
         CProjectDoc onDisk;
         // A file that is gone or damaged no longer holds this project.

@@ -1,6 +1,7 @@
 // The application object: one running program per user, the program folder
 // from the executable's path, then the main window for the program's life.
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 
@@ -11,17 +12,27 @@
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Tintonia %s\n", TINTONIA_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     QApplication::setApplicationName("Tintonia");
     QApplication::setFont(QFont("Liberation Sans", 9));
     Scheme().programFolder = ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
 
+    // A file given to a later start is opened by the running program; the
+    // running program has its own working folder, so the path goes whole.
+    std::string given = argc > 1 ? argv[1] : "";
+    if (!given.empty() && QFileInfo::exists(QString::fromStdString(given)))
+        given = QFileInfo(QString::fromStdString(given)).absoluteFilePath().toStdString();
     SingleInstance instance;
-    if (instance.Claim() == SingleInstance::Role::Second)
+    if (instance.Claim(given) == SingleInstance::Role::Second)
         return 0;
 
     if (tna::UsingNullAudio())
@@ -29,6 +40,7 @@ int main(int argc, char** argv)
 
     CMainDlg dialog;
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
+    instance.OnOpen([&dialog](const std::string& path) { dialog.OnDropFiles({path}); });
     if (!dialog.Create(argc > 1 ? argv[1] : ""))
         return 1;
     const int result = QApplication::exec();
