@@ -1,6 +1,5 @@
 #include "AboutWnd.h"
 
-#include <QWidget>
 #include <array>
 #include <cmath>
 
@@ -17,13 +16,7 @@ bool CAboutWnd::Open(int left, int top, ui::Window* mainWindow)
 {
     main_ = mainWindow;
     const ui::Rect rect{left + 160, top + 80, left + 160 + kWidth, top + 80 + kHeight};
-    if (!Create(rect, nullptr, ui::WS_POPUP | ui::WS_VISIBLE, "About Tintonia"))
-        return false;
-    Widget()->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    Widget()->setWindowFlag(Qt::Tool, true);
-    Widget()->setGeometry(rect.left, rect.top, kWidth, kHeight);
-    Widget()->show();
-    return true;
+    return Create(rect, nullptr, ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_TOOLWINDOW | ui::WS_TOPMOST, "About Tintonia");
 }
 
 void CAboutWnd::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)

@@ -63,8 +63,8 @@ QFont MakeFont(const std::string& face, int points, bool bold)
     return font;
 }
 
-// A font with its metrics, made once per face, size and weight: fonts are
-// only used on the window thread, and a program names a handful of them.
+// A font with its metrics, made once per face, size and weight and thread (a
+// program names a handful of fonts; pictures may be drawn on other threads).
 struct FontEntry {
     QFont font;
     QFontMetrics metrics;
@@ -72,7 +72,9 @@ struct FontEntry {
 
 const FontEntry& CachedFont(const std::string& face, int points, bool bold)
 {
-    static std::map<std::tuple<std::string, int, bool>, FontEntry> cache;
+    // Kept to the end of the process: fonts must not outlive the toolkit's
+    // font machinery, which goes with the application object.
+    thread_local auto& cache = *new std::map<std::tuple<std::string, int, bool>, FontEntry>;
     const auto key = std::make_tuple(face, points, bold);
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -96,7 +98,7 @@ template <typename Fn> void PaintInPlace(Image& target, const Rect& clip, Fn&& f
         std::min(clip.bottom, target.Height())};
     if (!target.IsValid() || c.IsEmpty())
         return;
-    static std::vector<uint32_t> spare;
+    thread_local std::vector<uint32_t> spare;
     spare.resize(size_t(c.Width()));
     const size_t bytes = size_t(c.Width()) * sizeof(uint32_t);
     auto reverseBand = [&] {

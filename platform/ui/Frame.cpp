@@ -91,6 +91,10 @@ QKeySequence SequenceOf(const Accelerator& a)
 
 QMargins MarginsOf(const QWidget* widget)
 {
+    // The native window is made now, so that the geometry set next is the
+    // one it starts with and the desktop's frame can be known.
+    if (widget && !widget->windowHandle())
+        widget->winId();
     const QWindow* window = widget ? widget->windowHandle() : nullptr;
     return window ? window->frameMargins() : QMargins();
 }

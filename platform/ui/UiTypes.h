@@ -54,6 +54,10 @@ constexpr uint32_t WS_DISABLED = 0x08000000;
 constexpr uint32_t WS_CAPTION = 0x00C00000;
 constexpr uint32_t WS_SYSMENU = 0x00080000;
 constexpr uint32_t WS_THICKFRAME = 0x00040000;
+// A top-level window with a small caption that the task bar does not list.
+constexpr uint32_t WS_TOOLWINDOW = 0x00000080;
+// A top-level window that stays above the other windows.
+constexpr uint32_t WS_TOPMOST = 0x00000008;
 
 // Messages. Private messages start at WM_USER.
 constexpr uint32_t WM_COMMAND = 0x0111;

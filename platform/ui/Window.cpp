@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
 #include <QWheelEvent>
@@ -83,10 +85,14 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers())))
+        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers()))) {
             e->accept();
-        else
+        } else if (windowType() == Qt::Popup && e->key() == Qt::Key_Escape) {
+            close();  // a popup that did not use Escape itself goes away
+            e->accept();
+        } else {
             e->ignore();
+        }
     }
     void focusInEvent(QFocusEvent*) override
     {
@@ -102,6 +108,11 @@ protected:
     {
         if (owner_)
             owner_->DispatchTimer(e->timerId());
+    }
+    void moveEvent(QMoveEvent*) override
+    {
+        if (owner_ && isWindow())
+            owner_->DispatchMoved();
     }
     void closeEvent(QCloseEvent* e) override
     {
@@ -187,9 +198,11 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     Qt::WindowFlags flags = Qt::Widget;
     QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->Widget() : nullptr;
     if (!parentWidget) {
-        flags = Qt::Window;
+        flags = style & WS_TOOLWINDOW ? Qt::Tool : Qt::Window;
         if (!(style & WS_CAPTION))
             flags |= Qt::FramelessWindowHint;
+        if (style & WS_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
     }
     widget_ = new WindowWidget(this, parentWidget, flags);
     keyTarget_ = nullptr;
@@ -359,8 +372,15 @@ int Window::RunModal()
     const WindowHandle ownerHandle = ownerHandle_;
     Window* owner = Owner();
     const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-    if (ownerWasEnabled)
+    // An owner that is the client of a frame takes its frame (menu bar
+    // included) out of use with it.
+    QPointer<QWidget> ownerFrame =
+        owner && owner->widget_ && !owner->widget_->isWindow() ? owner->widget_->window() : nullptr;
+    if (ownerWasEnabled) {
         owner->EnableWindow(false);
+        if (ownerFrame)
+            ownerFrame->setEnabled(false);
+    }
     widget_->show();
     Activate();
     QEventLoop loop;
@@ -371,6 +391,8 @@ int Window::RunModal()
     if (widget_)
         widget_->hide();
     // The owner may have gone while the loop ran.
+    if (ownerWasEnabled && ownerFrame)
+        ownerFrame->setEnabled(true);
     if (ownerWasEnabled && WindowFromHandle(ownerHandle) == owner) {
         owner->EnableWindow(true);
         owner->Activate();
@@ -395,6 +417,7 @@ bool Window::DispatchClose()
 }
 
 void Window::DispatchPopupClosed() { OnPopupClosed(); }
+void Window::DispatchMoved() { OnMoved(); }
 
 void Window::ChangeFocus(Window* to)
 {

@@ -122,6 +122,7 @@ public:
     void ForgetWidget();  // the widget is being deleted by its parent
     bool DispatchClose();
     void DispatchPopupClosed();
+    void DispatchMoved();
 
 protected:
     void SetAcceptsDoubleClicks(bool accept) { acceptsDoubleClicks_ = accept; }
@@ -149,6 +150,8 @@ protected:
     // The user asked to close the top-level window; return false to keep it.
     // A modal window that closes ends its loop with kModalClosed.
     virtual bool OnClose() { return true; }
+    // A top-level window was moved (by the user or the program).
+    virtual void OnMoved() { }
     // A popup was closed by a click outside it or by Escape.
     virtual void OnPopupClosed() { }
     // Lets a derived window put its own widget where the input goes.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <lcms2.h>
 
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 std::string TempFolder()
 {
     const fs::path folder = fs::path(::testing::TempDir()) /
-        ("monitor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("monitor-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(folder);
     return folder.string();
 }

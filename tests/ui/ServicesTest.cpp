@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Oracle.h"
 #include "ui/Desktop.h"
 #include "ui/EditField.h"
 #include "ui/Frame.h"
@@ -64,6 +65,55 @@ TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
         EXPECT_FALSE(dialog.IsModal());
         EXPECT_FALSE(dialog.IsVisible());
     }
+    // An owner in a frame takes the frame's menu out of use too.
+    struct NoClient : FrameClient {
+        void OnFrameCommand(int) override { }
+        MenuState OnFrameUpdate(int) const override { return {}; }
+    } none;
+    FrameWindow frame(none);
+    Window inner;
+    inner.Create({0, 0, 100, 60}, nullptr, WS_POPUP);
+    frame.SetClient(inner);
+    frame.Show(true);
+    Window dialog;
+    dialog.Create({60, 60, 200, 160}, nullptr, WS_POPUP | WS_CAPTION);
+    dialog.SetOwner(&inner);
+    bool frameDisabled = false;
+    PostTask([&] {
+        frameDisabled = !frame.Widget()->isEnabled();
+        dialog.EndModal(1);
+    });
+    EXPECT_EQ(dialog.RunModal(), 1);
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(frame.Widget()->isEnabled());
+    EXPECT_TRUE(inner.IsWindowEnabled());
+}
+
+// A top-level window that counts its moves and may refuse to close.
+class Companion : public Window {
+public:
+    int moves = 0;
+    bool allowClose = false;
+
+protected:
+    void OnMoved() override { ++moves; }
+    bool OnClose() override { return allowClose; }
+};
+
+TEST_F(Services, TopLevelWindowHearsMovesAndCloseRequests)
+{
+    Companion w;
+    w.Create({30, 30, 130, 90}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    harness::Pump();
+    const int before = w.moves;
+    w.MoveWindow({70, 40, 170, 100});
+    harness::Pump();
+    EXPECT_GT(w.moves, before);
+    EXPECT_FALSE(w.Widget()->close());
+    EXPECT_TRUE(w.IsVisible());
+    w.allowClose = true;
+    EXPECT_TRUE(w.Widget()->close());
+    EXPECT_FALSE(w.IsVisible());
 }
 
 TEST_F(Services, OwnerIsTheTransientParentAndIsForgottenWhenGone)
@@ -137,7 +187,7 @@ TEST_F(Services, PrintToPdfHoldsThePicture)
     SetPrintDialogHook(nullptr);
 
     if (std::system("command -v pdftoppm > /dev/null") != 0)
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed: the page is not read back";
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed: the printed page is not read back");
     const fs::path stem = dir / "page";
     ASSERT_EQ(std::system(("pdftoppm -r 20 -singlefile '" + pdf.string() + "' '" + stem.string() + "'").c_str()), 0);
     std::ifstream in(stem.string() + ".ppm", std::ios::binary);
@@ -166,6 +216,34 @@ TEST_F(Services, PrintToPdfHoldsThePicture)
     EXPECT_GT(blue, width / 4);
     EXPECT_LT(lastRed, firstBlue);
     fs::remove_all(dir);
+}
+
+// A popup that only records that it was closed.
+class Note : public Window {
+public:
+    int closed = 0;
+
+protected:
+    void OnPopupClosed() override { ++closed; }
+};
+
+TEST_F(Services, PopupClosesOnAnOutsideClickOrEscape)
+{
+    for (const bool byKey : {false, true}) {
+        Note popup;
+        ASSERT_TRUE(popup.CreatePopup({100, 100, 160, 140}, &owner));
+        popup.Show(true);
+        harness::Pump();
+        harness::Click(popup, {5, 5});  // inside: stays
+        EXPECT_TRUE(popup.IsVisible());
+        if (byKey)
+            harness::Key(VK_ESCAPE, &popup);
+        else
+            harness::Click(owner, {5, 5});
+        harness::Pump();
+        EXPECT_FALSE(popup.IsVisible());
+        EXPECT_EQ(popup.closed, 1);
+    }
 }
 
 TEST_F(Services, DropDownListClosesOnAnOutsideClickAndOnEscape)
