@@ -446,6 +446,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_EQ(asked_[0].filters[0].description, "TNA Files (*.tna)");
     EXPECT_EQ(asked_[0].filters[0].patterns, "*.tna");
     EXPECT_TRUE(asked_[0].flags & ui::OFN_OVERWRITEPROMPT);
+    EXPECT_FALSE(asked_[0].flags & ui::OFN_FILEMUSTEXIST);  // a new file need not exist
     EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
     EXPECT_EQ(Scheme().projectPath, mine);
@@ -550,6 +551,33 @@ TEST_F(MainDlgTest, EveryModesStateSurvivesWritingReadingAndWritingAgain)
     EXPECT_EQ(dlg.CurrentDoc().history.size(), 3u);
     dlg.OnCommand(cmd::FileSave);
     EXPECT_EQ(Slurp(file), before);
+}
+
+TEST_F(MainDlgTest, TheSaveQuestionsComparisonOnlyReads)
+{
+    CMainDlg& dlg = Start();
+    const std::string mine = (folder_ / "mine.tna").string();
+    AnswerFileDialogs({mine});
+    dlg.OnCommand(cmd::FileSaveAs);
+    // The file on disk gets a history and a sound file the program does not have.
+    CProjectDoc onDisk;
+    ASSERT_TRUE(ProjectFile::Read(onDisk, mine));
+    onDisk.musicPath = (folder_ / "elsewhere.wav").string();
+    onDisk.history = {{{0.5f, 440.0f, 1, 2, 3}}};
+    ASSERT_TRUE(ProjectFile::Write(onDisk, mine));
+    const CProjectDoc before = dlg.CurrentDoc();
+    // From here on, asking for the sound device fails the test.
+    CMainDlg::SystemServices().waveOutDevices = [] {
+        ADD_FAILURE() << "the comparison touched the sound device";
+        return 1u;
+    };
+    answer_ = ui::IDCANCEL;
+    dlg.OnCommand(cmd::FileNew);
+    ASSERT_EQ(shown_.size(), 1u);  // the frame count differs: asked, and cancelled
+    EXPECT_EQ(dlg.CurrentDoc().history, before.history);
+    EXPECT_EQ(dlg.CurrentDoc().musicPath, before.musicPath);
+    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
 }
 
 TEST_F(MainDlgTest, AMissingSoundFileReplacesTheHistoryAndAWriteFailureKeepsTheWindowOpen)
