@@ -27,10 +27,14 @@ with open(sys.argv[1], "wb") as f:
         for r, g, b in colours:
             f.write(struct.pack("<I", r | g << 8 | b << 16))
 PY
+# A key of its own, so that a Tintonia running elsewhere on the machine (another
+# screenshot, a test) is not the one that gets the file.
+export TINTONIA_INSTANCE_KEY=tintonia-favourites-shot-$$
 cat >"$work/drive.sh" <<SH
 #!/usr/bin/env bash
 "$build/bin/Tintonia" "$work/seasons.fsp" &
 app=\$!
+trap 'kill \$app' TERM
 sleep 4
 win=\$(xdotool search --name '^seasons.fsp\$' | head -1)
 xdotool windowactivate --sync "\$win" 2>/dev/null || true
@@ -48,11 +52,15 @@ sleep 0.5
 # "Export Selected Palette(S)": the sixth command, the fifth enabled one
 # (the file is saved, so Save is off).
 xdotool key Down Down Down Down Down Return
-sleep 1
-# The dialog beside the favourites window, so that both show.
+sleep 1.5
+# The dialog beside the favourites window, so that both show (the window
+# manager centres it on its owner first).
 dialog=\$(xdotool search --name '^Palette File Save\$' | head -1)
-xdotool windowsize "\$dialog" 560 380 windowmove "\$dialog" 360 250
+xdotool windowsize "\$dialog" 460 330
+sleep 0.5
+xdotool windowmove "\$dialog" 370 290
+sleep 0.5
 wait \$app
 SH
 chmod +x "$work/drive.sh"
-"$top/scripts/screenshot.sh" "$out" 9 -- "$work/drive.sh"
+"$top/scripts/screenshot.sh" "$out" 11 -- "$work/drive.sh"

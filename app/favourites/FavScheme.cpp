@@ -132,6 +132,11 @@ void CFavScheme::OnPaint(ui::DeviceContext& dc)
             ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE);
         return;
     }
+    const favrules::Span thumb = favrules::Thumb(scroll_, rows, client.Height());
+    if (thumb.right > thumb.left) {
+        dc.FillSolidRect({favrules::kBarLeft, 0, client.right - 2, client.bottom}, ui::Palette::kRule);
+        dc.FillSolidRect({favrules::kBarLeft, thumb.left, client.right - 2, thumb.right}, ui::Palette::kShade);
+    }
     const int first = std::max(0, scroll_ / favrules::kRowHeight);
     for (int row = first; row < rows; ++row) {
         const int top = row * favrules::kRowHeight - scroll_;
@@ -149,6 +154,13 @@ void CFavScheme::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers 
     if (editor_ || button != ui::MouseButton::Left)
         return;
     FavoriteList& list = doc_.List();
+    if (p.x >= favrules::kBarLeft) {
+        // The scroll bar: the thumb jumps to the pointer and follows it.
+        draggingBar_ = true;
+        SetCapture();
+        OnMouseMove(p, mods);
+        return;
+    }
     const int row = favrules::RowAt(p.y, scroll_, list.Count());
     if (row < 0 || p.x >= favrules::kRowWidth)
         return;
@@ -168,6 +180,22 @@ void CFavScheme::OnDoubleClick(ui::Point p, ui::MouseButton button, ui::Modifier
     if (button == ui::MouseButton::Left && !mods.shift && !mods.ctrl &&
         favrules::RowAt(p.y, scroll_, doc_.List().Count()) == doc_.List().FocusedIndex() && doc_.List().HasSelection())
         BeginRename();
+}
+
+void CFavScheme::OnMouseMove(ui::Point p, ui::Modifiers)
+{
+    if (!draggingBar_)
+        return;
+    SetScroll(favrules::ScrollForThumbAt(p.y, doc_.List().Count(), ClientRect().Height()));
+    Invalidate();
+}
+
+void CFavScheme::OnMouseUp(ui::Point, ui::MouseButton, ui::Modifiers)
+{
+    if (!draggingBar_)
+        return;
+    draggingBar_ = false;
+    ReleaseCapture();
 }
 
 void CFavScheme::OnMouseWheel(int delta, ui::Point, ui::Modifiers)

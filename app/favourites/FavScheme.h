@@ -47,6 +47,8 @@ protected:
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnDoubleClick(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseWheel(int delta, ui::Point p, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     bool OnKeyDown(int vk, ui::Modifiers mods) override;
     void OnSize(int width, int height) override;
 
@@ -57,5 +59,6 @@ private:
 
     FavoritesDocument& doc_;
     int scroll_ = 0;
+    bool draggingBar_ = false;
     std::unique_ptr<NameEditor> editor_;
 };

@@ -75,6 +75,28 @@ int ScrollToShow(int row, int scroll, int viewHeight)
     return scroll;
 }
 
+Span Thumb(int scroll, int rows, int viewHeight)
+{
+    const int content = ContentHeight(rows);
+    const int most = MaxScroll(rows, viewHeight);
+    if (most == 0 || viewHeight <= 0)
+        return {};
+    const int length = std::max(kMinThumb, viewHeight * viewHeight / content);
+    const int top = (viewHeight - length) * std::clamp(scroll, 0, most) / most;
+    return {top, top + length};
+}
+
+int ScrollForThumbAt(int y, int rows, int viewHeight)
+{
+    const int most = MaxScroll(rows, viewHeight);
+    const Span thumb = Thumb(0, rows, viewHeight);
+    const int travel = viewHeight - (thumb.right - thumb.left);
+    if (most == 0 || travel <= 0)
+        return 0;
+    const int top = y - (thumb.right - thumb.left) / 2;
+    return std::clamp(top * most / travel, 0, most);
+}
+
 bool Enabled(int id, const FavoritesDocument& doc)
 {
     const FavoriteList& list = doc.List();

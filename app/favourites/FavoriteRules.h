@@ -31,6 +31,14 @@ int MaxScroll(int rows, int viewHeight);
 // The scroll position that shows `row` whole, starting from `scroll`.
 int ScrollToShow(int row, int scroll, int viewHeight);
 
+// The scroll bar in the column right of the rows: the thumb's span (its share
+// of the height is the view's share of the list, at least kMinThumb), empty
+// when everything fits; and the scroll position that centres the thumb on `y`.
+constexpr int kBarLeft = kRowWidth + 2;
+constexpr int kMinThumb = 12;
+Span Thumb(int scroll, int rows, int viewHeight);
+int ScrollForThumbAt(int y, int rows, int viewHeight);
+
 // Commands of the context menu (also reached by keys and buttons).
 enum Command {
     New = 32802,

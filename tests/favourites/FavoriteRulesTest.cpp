@@ -46,6 +46,24 @@ TEST(FavoriteRules, RowsUnderPointsAndScrolling)
     EXPECT_EQ(ScrollToShow(2, 50, 100), 50);
 }
 
+TEST(FavoriteRules, ScrollBarThumbFollowsTheScrollPosition)
+{
+    struct Case {
+        int scroll, rows, view;
+        Span thumb;
+    };
+    // Ten rows (360 pixels) in a 90-pixel view: a 22-pixel thumb over 68 pixels of travel.
+    for (const Case c : {Case{0, 10, 90, {0, 22}}, Case{270, 10, 90, {68, 90}}, Case{135, 10, 90, {34, 56}},
+             Case{999, 10, 90, {68, 90}}, Case{0, 2, 90, {}}, Case{0, 50, 90, {0, 12}}})
+        EXPECT_EQ(Thumb(c.scroll, c.rows, c.view), c.thumb) << c.scroll << " " << c.rows;
+    struct Back {
+        int y, scroll;
+    };
+    for (const Back b : {Back{0, 0}, Back{11, 0}, Back{45, 135}, Back{90, 270}, Back{200, 270}})
+        EXPECT_EQ(ScrollForThumbAt(b.y, 10, 90), b.scroll) << b.y;
+    EXPECT_EQ(ScrollForThumbAt(50, 2, 90), 0);
+}
+
 TEST(FavoriteRules, CommandStatesFollowTheList)
 {
     FavoritesDocument doc;

@@ -253,6 +253,22 @@ TEST_F(FavouritesWindow, ExportWritesTheChosenFormatForAllOrTheSelection)
     EXPECT_NE(shown[0].find("all.aco"), std::string::npos);
 }
 
+TEST_F(FavouritesWindow, TheBarAndTheWheelScrollTheRows)
+{
+    for (int i = 3; i < 10; ++i) ASSERT_TRUE(fav.AddScheme({"s" + std::to_string(i), 2, {kRed, kBlue}}));
+    fav.View().ScrollToFirst();
+    const int view = fav.View().ClientRect().Height();
+    const int most = favrules::MaxScroll(10, view);
+    ASSERT_GT(most, 0);
+    ui::harness::Click(fav.View(), {favrules::kBarLeft + 4, view - 1});
+    EXPECT_EQ(fav.View().ScrollPos(), most);
+    // The last row now shows whole at the bottom: a click there picks it.
+    ClickRow(0);  // (row 0's point is now over a later row)
+    EXPECT_EQ(fav.Document().List().FocusedIndex(), favrules::RowAt(Row(0).y, most, 10));
+    ui::harness::Wheel(fav.View(), 120, {100, 40});
+    EXPECT_EQ(fav.View().ScrollPos(), most - favrules::kRowHeight);
+}
+
 TEST_F(FavouritesWindow, ContextMenuOffersWhatTheListAllows)
 {
     std::vector<ui::ShownMenuItem> items;
