@@ -25,6 +25,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "install"; }
 
+# Everything installed finds its libraries in the prefix.
+for file in "$prefix"/lib/tintonia/*.so "$prefix"/lib/tintonia/Tintonia "$prefix"/lib/tintonia/tintonia-cli; do
+    ! ldd "$file" | grep -q "not found" || fail "$file misses a library: $(ldd "$file" | grep 'not found')"
+done
+ls "$prefix"/lib/tintonia/waveplay.so "$prefix"/lib/tintonia/mpegplay.so >/dev/null || fail "plug-ins not installed"
+
 version=$("$prefix/bin/tintonia" --version) || fail "tintonia --version"
 [[ $version =~ ^Tintonia\ [0-9]+\.[0-9]+ ]] || fail "version line '$version'"
 list=$("$prefix/bin/tintonia-cli" setup-list) || fail "tintonia-cli setup-list"
