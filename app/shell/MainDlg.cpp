@@ -243,6 +243,8 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     Log("placement");
 
     chordWnd_.Create(kModeArea, this, kChildVisible, "CConsonaCord");
+    musicWnd_.SetHistory(&currentDoc_.history);
+    musicWnd_.onSchemeChanged = [this](int count) { OnSchemeChanged(count); };
     musicWnd_.Create(kModeArea, this, kChild, "CMusicPanel");
     editWnd_.Create(kModeArea, this, kChild, "CConsonaChord");
     // Hidden for good, so that showing the main window leaves them hidden.
@@ -342,6 +344,12 @@ void CMainDlg::SoundCardWarning()
 
 void CMainDlg::ChooseTab(Mode chosen)
 {
+    // A panel that could not start (its hearing threshold is missing) says why.
+    if (chosen == ModeMusic && mode_ != ModeMusic && Scheme().soundAvailable != 0 && !musicWnd_.Unavailable().empty()) {
+        ui::MessageBox(this, musicWnd_.Unavailable(), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        tabs_[mode_].SetState(1, true);
+        return;
+    }
     const TabChoice choice = ChooseModeTab(Scheme(), mode_, chosen);
     if (!choice.accepted) {
         if (choice.warnNoSound)

@@ -82,6 +82,7 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     doc.chordColors = s.chordColors;
     doc.chordOctaveColors = s.chordOctaveColors;
 
+    musicWnd_.StoreSettings(doc);
     doc.historyFrameCount = static_cast<int32_t>(carried.history.size());
     doc.musicColors = s.musicColors;
     doc.musicOctaveColors = s.musicOctaveColors;
@@ -180,6 +181,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     s.chordOctaveColors = doc.chordOctaveColors;
     s.musicColors = doc.musicColors;
     s.musicOctaveColors = doc.musicOctaveColors;
+    musicWnd_.RestoreProject(doc);
     s.editColors = doc.editColors;
     const int editCount = CProjectDoc::Byte(doc.editWord, 1);
     if (ValidCount(editCount))

@@ -199,6 +199,21 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
 }
 
+TEST_F(MainDlgTest, WithoutTheHearingThresholdMusicModeIsRefusedNamingTheFile)
+{
+    fs::remove(folder_ / "SetUp" / "ath.dat");
+    CMainDlg& dlg = Start();
+    EXPECT_TRUE(shown_.empty()) << "the program starts";
+    ui::harness::ClickAt(dlg, {130, 8});
+    ui::harness::Pump();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("ath.dat"), std::string::npos) << shown_[0].text;
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+    EXPECT_FALSE(dlg.MusicWindow().IsVisible());
+    EXPECT_EQ(dlg.Tab(ModeChord).GetState(), 1);
+    EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
+}
+
 TEST_F(MainDlgTest, EscapeIsSwallowed)
 {
     CMainDlg& dlg = Start();
@@ -489,7 +504,7 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     dlg.StoreAll(doc);
     doc.chordName = "Minor7th";
     doc.chordHues = {0, 30, 60, 90, 0, 0, 0};
-    doc.musicWord1 = 0x01020304;
+    doc.musicWord1 = 0x00011010;  // instant view, mixed flow style, fixed order
     doc.musicPosition = 777;
     doc.musicPath = (folder_ / "gone.mp3").string();
     doc.history = {{{0.5f, 440.0f, 1, 2, 3}, {0.25f, 880.0f, 4, 5, 6}}, {}};
