@@ -10,6 +10,7 @@
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 #include "ui/UiHarness.h"
 
@@ -135,6 +136,12 @@ TEST_F(FavouritesWindow, ClicksWithShiftAndCtrlSelectAndAPlainClickLoads)
     // Only plain clicks load a scheme into the editor.
     EXPECT_EQ(loaded, (std::vector<std::string>{"Autumn", "Summer"}));
     EXPECT_EQ(fav.StatusText(), "3 schemes, 2 selected   noname");
+    // The status line is drawn along the bottom, below the list.
+    ui::harness::Pump();
+    const ui::Image shot = ui::harness::Grab(fav);
+    const int bottom = fav.ClientRect().bottom;
+    EXPECT_EQ(shot.GetPixel(2, bottom - 3) & 0xFFFFFF, ui::Palette::kFace & 0xFFFFFF);
+    EXPECT_EQ(fav.View().WindowRect().bottom, bottom - 18);
 }
 
 TEST_F(FavouritesWindow, CopyThenPasteNamesTheCopiesInOrder)
