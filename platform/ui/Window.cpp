@@ -310,6 +310,14 @@ Rect Window::WindowRect() const
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+Point Window::ClientToScreen(Point p) const
+{
+    if (!widget_)
+        return p;
+    const QPoint global = widget_->mapToGlobal(QPoint(p.x, p.y));
+    return {global.x(), global.y()};
+}
+
 Rect Window::ClientRect() const { return widget_ ? Rect{0, 0, widget_->width(), widget_->height()} : Rect{}; }
 
 void Window::SetWindowText(const std::string& text)

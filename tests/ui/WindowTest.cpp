@@ -138,6 +138,15 @@ TEST_F(WindowLayer, DestroyingAParentRetiresItsChildren)
     child.Destroy();  // harmless twice
 }
 
+TEST_F(WindowLayer, ClientPointsMapToTheScreen)
+{
+    top.MoveWindow({40, 30, 340, 230});
+    Window child;
+    child.Create({10, 20, 60, 60}, &top, WS_CHILD | WS_VISIBLE);
+    EXPECT_EQ(top.ClientToScreen({5, 6}), (Point{45, 36}));
+    EXPECT_EQ(child.ClientToScreen({5, 6}), (Point{55, 56}));
+}
+
 TEST_F(WindowLayer, DisabledWindowGetsNoInputAndLosesCapture)
 {
     Probe child;
