@@ -119,6 +119,10 @@ ui::LRESULT CFavorite::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM
     }
     if (message == CSN_BUTTON_PRESSED || message == CSN_BUTTON_RELEASED)
         return 0;
+    if (message == WM_FAV_LIST_CHANGED) {
+        ListChanged();
+        return 0;
+    }
     return ui::Window::OnMessage(message, wParam, lParam);
 }
 
@@ -332,6 +336,15 @@ bool CFavorite::AddScheme(const FavoriteScheme& scheme, bool replace)
     view_->Refresh();
     view_->ScrollToRow(list.Count() - 1);
     return true;
+}
+
+void CFavorite::ListChanged()
+{
+    FavoriteList& list = doc_.List();
+    list.FocusLast();
+    view_->Refresh();
+    if (!list.Empty())
+        view_->ScrollToRow(list.Count() - 1);
 }
 
 void CFavorite::ScrollToFirst() { view_->ScrollToFirst(); }

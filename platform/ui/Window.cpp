@@ -218,6 +218,14 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     return true;
 }
 
+Point Window::ClientToScreen(Point p) const
+{
+    if (!widget_)
+        return p;
+    const QPoint global = widget_->mapToGlobal(QPoint(p.x, p.y));
+    return {global.x(), global.y()};
+}
+
 bool Window::CreatePopup(const Rect& screenRect, Window* owner, const std::string& name)
 {
     if (!Create(screenRect, nullptr, WS_POPUP, name))
@@ -308,14 +316,6 @@ Rect Window::WindowRect() const
         return {};
     const QRect g = widget_->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
-
-Point Window::ClientToScreen(Point p) const
-{
-    if (!widget_)
-        return p;
-    const QPoint global = widget_->mapToGlobal(QPoint(p.x, p.y));
-    return {global.x(), global.y()};
 }
 
 Rect Window::ClientRect() const { return widget_ ? Rect{0, 0, widget_->width(), widget_->height()} : Rect{}; }

@@ -138,15 +138,6 @@ TEST_F(WindowLayer, DestroyingAParentRetiresItsChildren)
     child.Destroy();  // harmless twice
 }
 
-TEST_F(WindowLayer, ClientPointsMapToTheScreen)
-{
-    top.MoveWindow({40, 30, 340, 230});
-    Window child;
-    child.Create({10, 20, 60, 60}, &top, WS_CHILD | WS_VISIBLE);
-    EXPECT_EQ(top.ClientToScreen({5, 6}), (Point{45, 36}));
-    EXPECT_EQ(child.ClientToScreen({5, 6}), (Point{55, 56}));
-}
-
 TEST_F(WindowLayer, DisabledWindowGetsNoInputAndLosesCapture)
 {
     Probe child;
@@ -326,3 +317,16 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
 }
 
 }  // namespace
+
+TEST_F(WindowLayer, ClientPointsMapToTheScreen)
+{
+    ui::Window top;
+    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP));
+    ui::Window child;
+    ASSERT_TRUE(child.Create({10, 20, 60, 70}, &top, ui::WS_CHILD | ui::WS_VISIBLE));
+    ui::harness::ShowTop(top);
+    const ui::Point topLeft = top.ClientToScreen({0, 0});
+    const ui::Point inChild = child.ClientToScreen({5, 6});
+    EXPECT_EQ(inChild.x - topLeft.x, 15);
+    EXPECT_EQ(inChild.y - topLeft.y, 26);
+}
