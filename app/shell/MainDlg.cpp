@@ -246,6 +246,9 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     chordWnd_.Create(kModeArea, this, kChildVisible, "CConsonaCord");
     musicWnd_.SetHistory(&currentDoc_.history);
     musicWnd_.onSchemeChanged = [this](int count) { OnSchemeChanged(count); };
+    musicWnd_.onSaturationFactor = [this](int i, double percent) {
+        panel_.Logic().Engine().SetSaturationFactor(i, percent);
+    };
     musicWnd_.Create(kModeArea, this, kChild, "CMusicPanel");
     editWnd_.Create(kModeArea, this, kChild, "CConsonaChord");
     // Hidden for good, so that showing the main window leaves them hidden.
@@ -456,6 +459,12 @@ void CMainDlg::ConnectPanel()
         favWnd_.Post(CFavorite::WM_FAV_LIST_CHANGED, 0, 0);
         return &favWnd_.Model();
     };
+    h.quantizeChanged = [this](int kind) { chordWnd_.SetQuantizeKind(kind); };
+    // The windows that make colours tell the contrast engine each colour's
+    // reference saturation.
+    chordWnd_.SetSaturationFactorSink(
+        [this](int i, double percent) { panel_.Logic().Engine().SetSaturationFactor(i, percent); });
+    chordWnd_.PublishSaturationFactors();
     h.modeName = [this] {
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
     };

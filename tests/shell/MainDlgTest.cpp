@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ColorSystem.h"
+#include "ConsonaSystem.h"
 #include "FspFile.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
@@ -145,6 +147,33 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview");
+}
+
+// The windows that make a scheme give the contrast engine each colour's
+// reference saturation; the panel's quantise choice reaches the colour circle.
+TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
+{
+    CMainDlg& dlg = Start();
+    ConsonaSystem consona;
+    auto reference = [&](double notePosition) {
+        double percent = 0;
+        consona.ToSaturation(notePosition, &percent);
+        return percent;
+    };
+    const CContrastEngine& engine = dlg.Panel().Logic().Engine();
+    // The first chord, "Major2nd" at hue 0: notes at hues 0 and 60.
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(0), reference(0.0));
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(1), reference(2.0));
+
+    std::array<uint32_t, FlowColumns::kItems> column{};
+    const uint32_t blue = 0x00FF0000;
+    column.fill(blue);
+    dlg.MusicWindow().Flow().onSchemeTaken(column);
+    ColorSystem colors;
+    const double position = colors.OutColorData(&blue, ColorSystem::cmNoteHue) / 30.0;
+    EXPECT_GT(position, 6.0);  // blue lies just past F sharp on the note wheel
+    for (int i = 0; i < FlowColumns::kItems; ++i)
+        EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
 }
 
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
