@@ -107,6 +107,18 @@ TEST_F(MidiPlayerTest, PlaysTheSongOnItsClockAndReportsItsEnd)
     EXPECT_DOUBLE_EQ(off->at, 4000) << "paused from 1001 to 3001 ms";
 }
 
+TEST_F(MidiPlayerTest, AOneEventSongPlaysItsEventAndEnds)
+{
+    ASSERT_TRUE(Open(smf::File({smf::Track().Event(0, {0x90, 69, 127})})));
+    EXPECT_EQ(player_.GetLength(), 1u);
+    ASSERT_TRUE(player_.Play());
+    TickTo(2);
+    ASSERT_TRUE(WaitForMessage(WM_SOURCE_ENDED));
+    const std::vector<test::SentMessage> sent = log_.Take();
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(), [](const auto& s) { return s.message == 0x7F4590u; }), sent.end());
+    EXPECT_TRUE(player_.IsStopped());
+}
+
 TEST_F(MidiPlayerTest, SeeksByEventAndByTimeAndStopRewinds)
 {
     ASSERT_TRUE(Open(smf::HeldA4()));

@@ -14,7 +14,9 @@
 #include "ControlMessages.h"
 #include "FakeCdBus.h"
 #include "SchemeState.h"
+#include "SmfBuilder.h"
 #include "SoundSourceChooser.h"
+#include "ui/CoreMessages.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
 
@@ -129,6 +131,28 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
     panel.PlayPause();
     EXPECT_TRUE(panel.History().empty()) << "playing from stopped starts a new history";
     panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, PlaysAMidiFileBeatByBeatOnTheBuiltInSynthesiser)
+{
+    ui::CoreDispatcherScope beats;  // the player's beat messages reach the panel as in the program
+    CMusicPanel& panel = Make();
+    ASSERT_TRUE(panel.Unavailable().empty()) << panel.Unavailable();
+    const fs::path mid = folder_ / "a4.mid";
+    smf::Write(mid.string(), smf::HeldA4(8));
+    ASSERT_TRUE(panel.OpenFile(mid.string()));
+    EXPECT_EQ(panel.Host()->IsMidiSource(), 1);
+    EXPECT_EQ(panel.Name(), "a4");
+    Play(panel, 1300);
+
+    ASSERT_GE(panel.History().size(), 2u) << "a frame per beat, every 500 ms";
+    const HistoryFrame& last = panel.History().back();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].red, 0xA3);
+    EXPECT_EQ(last[0].green, 0);
+    EXPECT_EQ(last[0].blue, 0xFF);
+    panel.StopPlayback();
+    EXPECT_TRUE(panel.Host()->IsStopped());
 }
 
 TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
