@@ -36,6 +36,16 @@ bool WriteWaveHeader(std::FILE* file, int channels, int rate, uint32_t dataBytes
     return std::fwrite(h.data(), 1, h.size(), file) == h.size();
 }
 
+// The largest data chunk a WAVE file can describe: its sizes are 32-bit, the RIFF size
+// counting 36 bytes of header besides the data.
+constexpr uint64_t kMaxWaveDataBytes = 0xFFFFFFFFull - 36;
+
+int64_t StatusNumber(const mpeg::EngineStatus& status, const char* name)
+{
+    const mpeg::EngineStatus::Property* p = status.Find(name);
+    return p ? p->number : -1;
+}
+
 const char* ModeName(mpeg::ChannelMode mode)
 {
     switch (mode) {
@@ -95,10 +105,16 @@ int RunDecode(int argc, char** argv)
     int channels = 0;
     int rate = 0;
     uint64_t dataBytes = 0;
-    mpeg::FrameHeader first;
+    // The stream as it plays: the format of its first frame, to which later parts are converted.
+    int64_t level = 0;
+    int64_t layer = 0;
+    int64_t mode = 0;
     while (engine.Decode() >= 0) {
         const mpeg::DecodedFrame& frame = engine.Frame();
         if (!out) {
+            level = StatusNumber(engine.Status(), "mpeg/level");
+            layer = StatusNumber(engine.Status(), "mpeg/layer");
+            mode = StatusNumber(engine.Status(), "mpeg/mode");
             channels = frame.channels;
             rate = frame.sampleRate;
             converter.SetTarget(channels, rate);
@@ -114,6 +130,13 @@ int RunDecode(int argc, char** argv)
         // A stream that changes its format mid-way is brought to the format of its start.
         const int samples = converter.Convert(frame.data, frame.samples, frame.channels, frame.sampleRate, converted);
         const size_t count = static_cast<size_t>(samples * channels);
+        if (dataBytes + count * 2 > kMaxWaveDataBytes) {
+            std::fprintf(
+                stderr, "decode: %s: the decoded audio is larger than the 4 GiB a WAVE file can hold\n", inPath);
+            std::fclose(out);
+            std::remove(tmpPath.c_str());
+            return 1;
+        }
         if (std::fwrite(converted, sizeof(int16_t), count, out) != count) {
             std::fprintf(stderr, "decode: write error on %s\n", outPath);
             std::fclose(out);
@@ -123,11 +146,9 @@ int RunDecode(int argc, char** argv)
         dataBytes += count * 2;
     }
     if (!out) {
-        std::fprintf(stderr, "decode: %s holds no MPEG audio frames\n", inPath);
+        std::fprintf(stderr, "decode: %s: not an MPEG audio file\n", inPath);
         return 1;
     }
-    if (dataBytes > 0xFFFFFFFFull - 36)
-        dataBytes = 0xFFFFFFFFull - 36;
     std::fseek(out, 0, SEEK_SET);
     bool ok = WriteWaveHeader(out, channels, rate, static_cast<uint32_t>(dataBytes));
     ok = std::fclose(out) == 0 && ok;
@@ -138,19 +159,15 @@ int RunDecode(int argc, char** argv)
     }
     if (info) {
         const mpeg::EngineStatus& status = engine.Status();
-        auto number = [&](const char* name) {
-            const mpeg::EngineStatus::Property* p = status.Find(name);
-            return p ? p->number : -1;
-        };
-        const int64_t level = number("mpeg/level");
-        const int64_t mode = number("mpeg/mode");
         const double seconds = static_cast<double>(dataBytes) / (2.0 * channels * rate);
         std::printf("version: %s\nlayer: %lld\nmode: %s\nrate: %d Hz\nbit rate: %d kbit/s\nduration: %.3f s\n",
             level == 1       ? "MPEG-1"
                 : level == 2 ? "MPEG-2"
                              : "MPEG 2.5",
-            static_cast<long long>(number("mpeg/layer")), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate,
-            status.bitRateKbps, seconds);
+            static_cast<long long>(layer), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate, status.bitRateKbps,
+            seconds);
+        if (StatusNumber(status, "mpeg/format-changes") == 1)
+            std::printf("format changes: later frames differ; they are converted to the format above\n");
     }
     return 0;
 }
