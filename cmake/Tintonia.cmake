@@ -46,6 +46,7 @@ function(tintonia_add_test)
   include(GoogleTest)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     TINTONIA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     TINTONIA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

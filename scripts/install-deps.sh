@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing.
-# Does nothing, quickly, when every one is present.
+# Installs the Debian packages listed in scripts/packages.txt that are missing;
+# with --fuzz also those of scripts/packages-fuzz.txt (the fuzzing toolchain).
+# Does nothing, quickly, and needs no sudo, when every one is present.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
+lists=("$here/packages.txt")
+for arg in "$@"; do
+  case $arg in
+    --fuzz) lists+=("$here/packages-fuzz.txt") ;;
+    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+  esac
+done
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "${lists[@]}" | grep -v '^$')
 
 missing=()
 for pkg in "${wanted[@]}"; do

@@ -6,7 +6,7 @@
 
 #include "MainDlg.h"
 #include "SchemeState.h"
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "WaveOut.h"
 #include "ui/CoreMessages.h"
 

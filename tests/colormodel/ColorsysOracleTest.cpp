@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include "ColorSystem.h"
 #include "TestColors.h"
 
@@ -30,7 +32,7 @@ protected:
     {
         table.open(COLORSYS_GRID);
         if (!table)
-            GTEST_SKIP() << "colorsys table missing: " << COLORSYS_GRID;
+            ORACLE_MISSING(std::string("colorsys table missing: ") + COLORSYS_GRID);
     }
 
     std::ifstream table;

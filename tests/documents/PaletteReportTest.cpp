@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <map>
 
 namespace {
@@ -65,7 +67,7 @@ TEST(PaletteReport, CommaLocaleStillWritesDots)
 {
     CommaLocale locale;
     if (!CommaLocale::Active())
-        GTEST_SKIP() << "no comma-decimal locale available (install the locales package)";
+        ORACLE_MISSING("no comma-decimal locale available (install the locales package)");
     const std::string text = PaletteReport({}, "noname", FixedSource());
     EXPECT_NE(text.find("Red Gamma   : 2.50\r\nGreen Gamma : 2.65\r\n"), std::string::npos) << text;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <clocale>
 #include <cmath>
 #include <sstream>
@@ -247,7 +249,7 @@ std::vector<AiSwatch> ReadAiWithGhostscript(const std::string& path)
 TEST(PaletteWriters, IllustratorReadByPostScript)
 {
     if (RunCommand("command -v gs").empty())
-        GTEST_SKIP() << "Ghostscript (gs) is not installed";
+        ORACLE_MISSING("Ghostscript (gs) is not installed");
     TempFolder folder;
     const auto schemes = Mixed();
     PaletteExport::Context context;
@@ -323,7 +325,7 @@ TEST(PaletteWriters, CommaLocaleStillWritesDots)
 {
     CommaLocale locale;
     if (!CommaLocale::Active())
-        GTEST_SKIP() << "no comma-decimal locale available (install the locales package)";
+        ORACLE_MISSING("no comma-decimal locale available (install the locales package)");
     EXPECT_EQ(PaletteWriters::IllustratorFraction(128), "0.501961");
     const std::string text = PaletteWriters::Illustrator(Mixed(), "x.ai", FixedClock());
     EXPECT_NE(text.find("0.501961 0.2 0.027451 Xa"), std::string::npos);

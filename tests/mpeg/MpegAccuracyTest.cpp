@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 using namespace mpegtest;
 
 namespace {
@@ -46,9 +48,9 @@ TEST_P(EncoderAccuracy, MatchesReferenceDecoder)
 {
     const EncoderCase& c = GetParam();
     if (!ReferenceAvailable())
-        GTEST_SKIP() << "libmpg123 is not installed: no reference decoder";
+        ORACLE_MISSING("libmpg123 is not installed: no reference decoder");
     if (!HaveProgram(c.encoder))
-        GTEST_SKIP() << c.encoder << " is not installed: clip " << c.name << " not made";
+        ORACLE_MISSING(std::string(c.encoder) + " is not installed: clip " + c.name + " not made");
     TempFolder folder;
     const auto wav = folder / "in.wav";
     const auto coded = folder / (std::string("clip.") + c.extension);

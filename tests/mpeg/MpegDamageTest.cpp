@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <random>
 
 using namespace mpegtest;
@@ -38,7 +40,7 @@ protected:
     void SetUp() override
     {
         if (!clip_ || !protectedClip_)
-            GTEST_SKIP() << "lame is not installed: no clip to damage";
+            ORACLE_MISSING("lame is not installed: no clip to damage");
     }
     static std::vector<uint8_t>* clip_;
     static std::vector<uint8_t>* protectedClip_;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <cstring>
 
 using namespace mpegtest;
@@ -17,7 +19,7 @@ protected:
     void SetUp() override
     {
         if (!HaveProgram("lame"))
-            GTEST_SKIP() << "lame is not installed: no files to play";
+            ORACLE_MISSING("lame is not installed: no files to play");
     }
     std::filesystem::path Encode(
         const std::string& name, int rate, int channels, double seconds, const std::string& options)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <random>
 
 using namespace mpegtest;
@@ -261,7 +263,7 @@ void ExpectMatchesReference(const std::vector<uint8_t>& stream, int expectedSamp
 TEST(SyntheticLayerOne, MatchesReferenceForEachMode)
 {
     if (!ReferenceAvailable())
-        GTEST_SKIP() << "libmpg123 is not installed: no reference decoder";
+        ORACLE_MISSING("libmpg123 is not installed: no reference decoder");
     for (int mode : {0, 1, 3}) {
         SCOPED_TRACE(mode);
         ExpectMatchesReference(
@@ -279,7 +281,7 @@ class SyntheticLayerThree : public ::testing::TestWithParam<Layer3Case> { };
 TEST_P(SyntheticLayerThree, MatchesReference)
 {
     if (!ReferenceAvailable())
-        GTEST_SKIP() << "libmpg123 is not installed: no reference decoder";
+        ORACLE_MISSING("libmpg123 is not installed: no reference decoder");
     const Layer3Options& o = GetParam().options;
     ExpectMatchesReference(LayerThreeStream(o, 16, 5), 16 * (o.lsf ? 576 : 1152) * 2);
 }

@@ -2,6 +2,8 @@
 // the host on the null audio device.
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -42,7 +44,7 @@ protected:
     void SetUp() override
     {
         if (std::system("command -v lame >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "lame is not installed: no file to play";
+            ORACLE_MISSING("lame is not installed: no file to play");
         tna::SetMessageDispatcher(&queue_);
         window_ = tna::RegisterWindow(&recorder_);
         folder_ = std::filesystem::temp_directory_path() / ("tintonia-mpegplay-" + std::to_string(getpid()));

@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <cstring>
 
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 
 namespace {
 

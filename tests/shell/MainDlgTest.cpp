@@ -18,7 +18,7 @@
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ShellObjects.h"
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
 

@@ -3,7 +3,7 @@
 // 2 failed). It shows nothing either way.
 #include <QCoreApplication>
 
-#include "SingleInstance.h"
+#include "ui/SingleInstance.h"
 
 int main(int argc, char** argv)
 {
