@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Oracle.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
@@ -49,7 +51,7 @@ protected:
     void SetUp() override
     {
         if (!HaveProgram("lame"))
-            GTEST_SKIP() << "lame is not installed: no files to decode";
+            ORACLE_MISSING("lame is not installed: no files to decode");
     }
     std::vector<uint8_t> Encode(int rate, int channels, double seconds, const std::string& options)
     {
