@@ -66,6 +66,10 @@ public:
         std::string problem;
         if (!monitor_.ReadSettings(setupFolder, &problem) && note)
             *note = "default monitor used: " + (problem.empty() ? setupFolder + "/Monitor.csd missing" : problem);
+        // The colour-reference names come from the colour tables; say when they cannot be read.
+        const std::string tablesProblem = tables_.CheckFile();
+        if (!tablesProblem.empty() && note)
+            *note += (note->empty() ? "" : "; ") + std::string("colour-reference names left blank: ") + tablesProblem;
         // Name the white point the settings chose, as the monitor dialog does.
         monitor_.whitePointName = ::WhitePointName(monitor_.settings.whitePoint);
     }

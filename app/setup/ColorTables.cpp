@@ -89,6 +89,17 @@ ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSys
 {
 }
 
+std::string ColorTables::CheckFile() const
+{
+    std::ifstream file(dataPath, std::ios::binary);
+    if (!file)
+        return "cannot open " + dataPath;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint32_t> first;
+    const std::string problem = ParseColorSystemBlock(bytes.data(), bytes.size(), 0, first);
+    return problem.empty() ? problem : dataPath + ": " + problem;
+}
+
 bool ColorTables::ReadBlock(int blockIndex, std::vector<uint32_t>& out)
 {
     out.clear();

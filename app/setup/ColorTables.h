@@ -96,6 +96,10 @@ public:
     // with ReadPaletteBlock. An empty palette leaves the colour as it is.
     uint32_t SimulateColor(int mode, uint32_t color, const std::vector<uint32_t>& palette) const;
 
+    // Whether the whole file reads well: "" when it does, else what is wrong with it
+    // (missing, short or inconsistent), after its path. An empty block is no fault.
+    std::string CheckFile() const;
+
     // Why the last read gave no data ("" after a successful read).
     const std::string& LastError() const { return lastError; }
 
