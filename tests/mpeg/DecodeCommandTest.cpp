@@ -7,9 +7,12 @@
 
 #include "Oracle.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace mpegtest;
 
@@ -135,6 +138,38 @@ TEST_F(DecodeCommand, JoinedStreamIsDescribedAsItPlays)
     const CliRun plain = DecodeBytes(high);
     EXPECT_EQ(Field(plain.output, "version"), "MPEG-1");
     EXPECT_EQ(Field(plain.output, "format changes"), "");
+}
+
+TEST_F(DecodeCommand, KilledDecodeLeavesTheOldFileWholeAndTheNextOneCleansUp)
+{
+    WriteFile(folder_ / "long.mp3", Encode(44100, 2, 20.0, "-b 128"));
+    const std::filesystem::path out = folder_ / "song.wav";
+    ASSERT_EQ(Decode(folder_ / "long.mp3", out).status, 0);
+    const std::vector<uint8_t> whole = ReadFile(out);
+    ASSERT_GT(whole.size(), 3000000u);
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::string in = (folder_ / "long.mp3").string();
+            execl(cli.c_str(), cli.c_str(), "decode", in.c_str(), out.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(static_cast<useconds_t>(2000 + attempt * 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(ReadFile(out), whole) << "attempt " << attempt << ": the old file stays whole";
+    }
+    ASSERT_EQ(Decode(folder_ / "long.mp3", out).status, 0);
+    EXPECT_EQ(ReadFile(out), whole);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / ""))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"in.wav", "long.mp3", "out.mp3", "song.wav"}))
+        << "no temporary files left";
 }
 
 TEST(DecodeCommandRefusal, ExecutableIsNotMpegAudio)
