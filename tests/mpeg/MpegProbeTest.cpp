@@ -2,6 +2,7 @@
 // begins near its start (or a short file of such frames reaches its end), and free-format
 // frame lengths are confirmed by headers at the same spacing. Frames are written by the
 // test: layer I with no bits allocated, which decode to silence.
+#include "MpegPlayback.h"
 #include "MpegStreamDecoder.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,14 @@ TEST(StreamProbe, FreeFormatLengthIsConfirmedBySpacing)
     const Outcome bad = Decode(bytes);
     EXPECT_TRUE(bad.refused);
     EXPECT_EQ(bad.frames, 0);
+}
+
+TEST(StreamProbe, PlayerDoesNotOpenAProgram)
+{
+    // What the music panel would otherwise play as noise.
+    mpeg::MpegPlayback player;
+    EXPECT_FALSE(player.OpenFile("/proc/self/exe"));
+    EXPECT_FALSE(player.IsOpen());
 }
 
 }  // namespace
