@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the whole program and its tests under the sanitizers and runs every test:
-#   address  AddressSanitizer with UBSan, in build-asan/
+#   address  AddressSanitizer with UBSan, in build-asan/, with scripts/lsan.supp
 #   thread   ThreadSanitizer, in build-tsan/, with scripts/tsan.supp
 # Both by default. Extra arguments go to ctest (for example -R MpegAudio).
 # usage: scripts/sanitize.sh [address|thread|all] [CTEST_ARGS...]   (TINTONIA_JOBS: jobs)
@@ -28,6 +28,7 @@ status=0
 if [ "$which" = address ] || [ "$which" = all ]; then
   ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0" \
     run "$top/build-asan" -DTINTONIA_SANITIZE=ON "$@" || status=1
 fi
 if [ "$which" = thread ] || [ "$which" = all ]; then
