@@ -13,24 +13,20 @@ constexpr int kMaxIcons = (kMaxChordNotes - kMinChordNotes + 1) * 255;
 
 }  // namespace
 
-bool ChordIcons::LoadChordIcons(const std::string& iniPath, const std::string& archivePath, const ChordSet& set)
+FileResult ChordIcons::LoadChordIcons(const std::string& iniPath, const std::string& archivePath, const ChordSet& set)
 {
     for (auto& row : chordIcons)
         for (SkinImage& icon : row) icon.Release();
-    lastError.clear();
-
     SkinArchive archive;
     SkinImage sheet;
-    if (!archive.Load(archivePath, "ConsonaChord") || !sheet.CopyBitmap(archive.Get("ConsonaChord"))) {
-        lastError = archivePath + ": no image \"ConsonaChord\"" +
-            (archive.LastError().empty() ? "" : " (" + archive.LastError() + ")");
-        return false;
+    const FileResult read = archive.Load(archivePath, "ConsonaChord");
+    if (!read || !sheet.CopyBitmap(archive.Get("ConsonaChord"))) {
+        const std::string why = !read.error.empty() ? read.error : read.note;
+        return FileResult::Failure(archivePath + ": no image \"ConsonaChord\"" + (why.empty() ? "" : " (" + why + ")"));
     }
     LayoutIni ini;
-    if (!ini.Open(iniPath.c_str())) {
-        lastError = iniPath + ": " + ini.LastError();
-        return false;
-    }
+    if (const FileResult opened = ini.Open(iniPath.c_str()); !opened)
+        return FileResult::Failure(iniPath + ": " + opened.error);
     const LayoutValue number = ini.Lookup("CHORD", "Number");
     const int count = number.kind == LayoutValue::Kind::Integer ? std::clamp(number.integer, 0, kMaxIcons) : 0;
 
@@ -46,7 +42,7 @@ bool ChordIcons::LoadChordIcons(const std::string& iniPath, const std::string& a
                 chordIcons[n][i].CutFrom(sheet, rect.rect);
         }
     }
-    return true;
+    return FileResult::Success();
 }
 
 const SkinImage* ChordIcons::Icon(int n, int i) const

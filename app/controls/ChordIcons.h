@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ChordDef.h"
+#include "FileResult.h"
 #include "SkinImage.h"
 
 // The chord icons of the chord list, [noteCount][i] for the i-th chord of a
@@ -12,13 +13,11 @@
 class ChordIcons {
 public:
     // For n = 2 to 7 the chords of n in set take the next rectangles CHORD_k in
-    // order. False (and no icons) when the layout or the archive cannot be read
-    // or the archive has no "ConsonaChord"; lastError says why.
-    bool LoadChordIcons(const std::string& iniPath, const std::string& archivePath, const ChordSet& set);
+    // order. Fails (and no icons) when the layout or the archive cannot be read
+    // or the archive has no "ConsonaChord", saying why.
+    FileResult LoadChordIcons(const std::string& iniPath, const std::string& archivePath, const ChordSet& set);
     // The icon of chord i of note count n; null for an unknown slot.
     const SkinImage* Icon(int n, int i) const;
-
-    std::string lastError;
 
 private:
     SkinImage chordIcons[kMaxChordNotes + 1][kChordIconSlots];

@@ -16,29 +16,13 @@ void CsButtonCtrl::SetImages(const SkinImage* pressed, const SkinImage* normal, 
     Redraw();
 }
 
-void CsButtonCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
-}
-
 void CsButtonCtrl::OnPaint(ui::DeviceContext& dc)
 {
     if (!pressedImage_)
         return;
-    const SkinImage* image = disabled_ ? disabledImage_ : pressed_ ? pressedImage_ : normalImage_;
+    const SkinImage* image = IsDisabled() ? disabledImage_ : pressed_ ? pressedImage_ : normalImage_;
     if (image)
         image->Draw(dc, 0, 0);
-}
-
-void CsButtonCtrl::Enable(bool enable)
-{
-    disabled_ = !enable;
-    if (disabled_ && pressed_)
-        EndPress(false);
-    ReleaseCapture();
-    EnableWindow(enable);
-    Redraw();
 }
 
 void CsButtonCtrl::EndPress(bool clicked)
@@ -47,9 +31,9 @@ void CsButtonCtrl::EndPress(bool clicked)
     PostParent(CSN_BUTTON_RELEASED, clicked ? 1 : 0);
 }
 
-void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
+void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
-    if (disabled_ || b != ui::MouseButton::Left)
+    if (IsDisabled() || b != ui::MouseButton::Left)
         return;
     SetFocus();
     SetCapture();
@@ -58,9 +42,9 @@ void CsButtonCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
     PostParent(CSN_BUTTON_PRESSED, 0);
 }
 
-void CsButtonCtrl::OnMouseUp(ui::Point p, ui::MouseButton b)
+void CsButtonCtrl::OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
-    if (disabled_ || b != ui::MouseButton::Left)
+    if (IsDisabled() || b != ui::MouseButton::Left)
         return;
     ReleaseCapture();
     if (!pressed_)

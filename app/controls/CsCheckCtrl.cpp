@@ -31,27 +31,13 @@ void CsCheckCtrl::SetImages(const SkinImage* on, const SkinImage* off, const Ski
     Redraw();
 }
 
-void CsCheckCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
-}
-
 void CsCheckCtrl::OnPaint(ui::DeviceContext& dc)
 {
     if (!onImage_)
         return;
-    const SkinImage* image = disabled_ ? disabledImage_ : state_ == 0 ? offImage_ : onImage_;
+    const SkinImage* image = IsDisabled() ? disabledImage_ : state_ == 0 ? offImage_ : onImage_;
     if (image)
         image->Draw(dc, 0, 0);
-}
-
-void CsCheckCtrl::Enable(bool enable)
-{
-    disabled_ = !enable;
-    ReleaseCapture();
-    EnableWindow(enable);
-    Redraw();
 }
 
 void CsCheckCtrl::SetState(int state, bool clearGroup)
@@ -82,24 +68,24 @@ void CsCheckCtrl::Press()
     }
 }
 
-void CsCheckCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsCheckCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
-    if (disabled_ || b != ui::MouseButton::Left)
+    if (IsDisabled() || b != ui::MouseButton::Left)
         return;
     SetCapture();
     if (ClientRect().Contains(p))
         Press();
 }
 
-void CsCheckCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsCheckCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left)
         ReleaseCapture();
 }
 
-void CsCheckCtrl::OnDoubleClick(ui::Point p, ui::MouseButton b)
+void CsCheckCtrl::OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
-    if (disabled_ || b != ui::MouseButton::Left)
+    if (IsDisabled() || b != ui::MouseButton::Left)
         return;
     if (kind_ & kRadio) {
         if (ClientRect().Contains(p))

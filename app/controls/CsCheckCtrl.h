@@ -7,33 +7,30 @@
 #include <vector>
 
 #include "ControlGroup.h"
+#include "CsControl.h"
 #include "SkinImage.h"
-#include "ui/Window.h"
 
-class CsCheckCtrl : public ui::Window {
+class CsCheckCtrl : public CsControl {
 public:
     static constexpr int kGroupMember = 1, kGroupEnd = 2, kToggle = 4, kRadio = 8, kTwoWay = 0x10;
 
     ~CsCheckCtrl() override;
     bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind);
     void SetImages(const SkinImage* on, const SkinImage* off, const SkinImage* disabled);
-    void Enable(bool enable);
     void SetState(int state, bool clearGroup);
     int GetState() const { return state_; }
     void SetSecondChoice(bool flag) { secondChoice_ = flag; }
-    bool IsDisabled() const { return disabled_; }
     // The other members of the group.
     std::vector<CsCheckCtrl*> Group() const;
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
-    void OnDoubleClick(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     friend class ControlGroup<CsCheckCtrl>;
-    void Redraw();
     void Press();
 
     int kind_ = 0;
@@ -41,7 +38,6 @@ private:
     const SkinImage* offImage_ = nullptr;
     const SkinImage* disabledImage_ = nullptr;
     int state_ = 0;
-    bool disabled_ = false;
     bool secondChoice_ = false;
     ControlGroup<CsCheckCtrl> group_;
 };

@@ -1,101 +1,24 @@
 #include "CsEditCtrl.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
+#include <algorithm>
 #include <climits>
 
 #include "ControlMessages.h"
-
-// The toolkit line edit inside the control; it hands keys, focus and clicks to
-// the control's rules before its own handling.
-class EditField : public QLineEdit {
-public:
-    EditField(CsEditCtrl* owner, QWidget* parent) : QLineEdit(parent), owner_(owner)
-    {
-        setContextMenuPolicy(Qt::NoContextMenu);  // its Paste would bypass the filter
-        setFocusPolicy(Qt::StrongFocus);
-        setFrame(false);
-    }
-    void Detach() { owner_ = nullptr; }
-    void BaseKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
-
-protected:
-    // Tab belongs to the field's own rules, not to the toolkit's focus chain.
-    bool focusNextPrevChild(bool) override { return false; }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (!owner_)
-            return QLineEdit::keyPressEvent(e);
-        current_ = e;
-        const bool handled = owner_->HandleKey(e->key(),
-            e->matches(QKeySequence::Paste) ? std::string() : e->text().toStdString(), e->matches(QKeySequence::Paste));
-        current_ = nullptr;
-        if (!handled)
-            QLineEdit::keyPressEvent(e);
-    }
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusInEvent(e);
-        if (owner_)
-            owner_->DispatchFocus(true);
-    }
-    void focusOutEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusOutEvent(e);
-        if (owner_ && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
-            owner_->DispatchFocus(false);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::MiddleButton)
-            return;  // selection paste would bypass the filter
-        if (hasSelectedText()) {
-            deselect();
-            return;
-        }
-        QLineEdit::mousePressEvent(e);
-    }
-
-public:
-    QKeyEvent* current_ = nullptr;
-
-private:
-    CsEditCtrl* owner_;
-};
+#include "ui/Desktop.h"
 
 CsEditCtrl::CsEditCtrl() = default;
 
-CsEditCtrl::~CsEditCtrl()
-{
-    group_.Leave(this);
-    if (field_)
-        field_->Detach();
-}
+CsEditCtrl::~CsEditCtrl() { group_.Leave(this); }
 
 bool CsEditCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind, int limit)
 {
     kind_ = kind;
     limit_ = limit;
-    if (!Window::Create(rect, parent, style, "CsEditCtrl"))
+    if (!EditField::Create(rect, parent, style, "CsEditCtrl"))
         return false;
-    field_ = new EditField(this, Widget());
-    field_->setGeometry(0, 0, rect.Width(), rect.Height());
-    QFont font;
-    font.setFamilies({"Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(12);  // 9 points
-    field_->setFont(font);
-    field_->setStyleSheet("QLineEdit{background:rgb(250,250,250);color:rgb(51,51,51);border:1px solid rgb(160,160,160);"
-                          "border-radius:3px;padding:0 2px;selection-background-color:rgb(30,60,150);}"
-                          "QLineEdit:focus{border-color:rgb(30,60,150);}");
     if (limit > 0)
-        field_->setMaxLength(limit);
-    field_->setText("0");
-    SetKeyTarget(field_);
-    Widget()->setFocusProxy(field_);
+        SetMaxLength(limit);
+    SetText("0");
     group_.Join(this, kind & kTabMember, kind & kTabEnd);
     return true;
 }
@@ -105,25 +28,6 @@ void CsEditCtrl::SetMax(int value)
     max_ = value;
     previous_ = GetText();
 }
-
-void CsEditCtrl::SetText(const std::string& text)
-{
-    if (field_)
-        field_->setText(QString::fromStdString(text));
-}
-
-std::string CsEditCtrl::GetText() const { return field_ ? field_->text().toStdString() : std::string(); }
-
-void CsEditCtrl::SetSel(int start, int end)
-{
-    if (!field_)
-        return;
-    if (end < 0)
-        end = int(field_->text().size());
-    field_->setSelection(start, end - start);
-}
-
-bool CsEditCtrl::HasSelection() const { return field_ && field_->hasSelectedText(); }
 
 int CsEditCtrl::LeadingInteger(const std::string& text)
 {
@@ -150,31 +54,31 @@ void CsEditCtrl::TypeChar(char c)
         if (!((c >= '0' && c <= '9') || (c == '-' && limit_ != 3)))
             return;
         previous_ = GetText();
-        const int cursor = field_->cursorPosition();
-        field_->insert(QString(QChar(c)));
+        const int cursor = CursorPosition();
+        Insert(std::string(1, c));
         const int value = LeadingInteger(GetText());
         if (value > max_ || (limit_ != 3 && value < -100)) {
-            field_->setText(QString::fromStdString(previous_));
-            field_->setCursorPosition(cursor);
+            SetText(previous_);
+            SetCursorPosition(cursor);
             return;
         }
         Changed(value);
     } else if (hex) {
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
             return;
-        field_->insert(QString(QChar(c)));
+        Insert(std::string(1, c));
         Changed(0);
     } else {
-        field_->insert(QString(QChar(c)));
+        Insert(std::string(1, c));
     }
 }
 
-bool CsEditCtrl::HandleKey(int qtKey, const std::string& text, bool isPaste)
+bool CsEditCtrl::OnFieldKey(const FieldKey& key)
 {
     const bool numeric = kind_ & kNumeric, hex = kind_ & kHex;
-    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+    if (key.vk == ui::VK_RETURN)
         return !(kind_ & kEnter);
-    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab) {
+    if (key.vk == ui::VK_TAB) {
         const std::vector<CsEditCtrl*> members = group_.Members();
         for (size_t i = 0; i + 1 < members.size(); ++i)
             if (members[i] == this) {
@@ -185,22 +89,24 @@ bool CsEditCtrl::HandleKey(int qtKey, const std::string& text, bool isPaste)
             }
         return true;
     }
-    if (qtKey == Qt::Key_Backspace || qtKey == Qt::Key_Delete) {
+    if (key.vk == ui::VK_BACK || key.vk == ui::VK_DELETE) {
         if (numeric)
             previous_ = GetText();
-        field_->BaseKey(field_->current_);
+        DefaultKey();
         if (numeric)
             Changed(LeadingInteger(GetText()));
         else if (hex)
             Changed(0);
         return true;
     }
-    if (isPaste) {
-        for (QChar ch : QApplication::clipboard()->text())
-            if (ch.unicode() < 0x80 && ch.unicode() >= 0x20)
-                TypeChar(char(ch.unicode()));
+    if (key.paste) {
+        // Pasted text passes the filter one character at a time.
+        for (char ch : ui::ClipboardText())
+            if ((unsigned char)ch < 0x80 && (unsigned char)ch >= 0x20)
+                TypeChar(ch);
         return true;
     }
+    const std::string& text = key.text;
     if (text.size() == 1 && (unsigned char)text[0] >= 0x20 && text[0] != 0x7F) {
         TypeChar(text[0]);
         return true;

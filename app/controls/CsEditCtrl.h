@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "ControlGroup.h"
-#include "ui/Window.h"
+#include "ui/EditField.h"
 
-class EditField;
-
-class CsEditCtrl : public ui::Window {
+class CsEditCtrl : public ui::EditField {
 public:
     static constexpr int kEnter = 1, kNumeric = 2, kHex = 4, kTabMember = 8, kTabEnd = 0x10;
     static constexpr int kControlId = 2000;
@@ -24,10 +22,7 @@ public:
     ~CsEditCtrl() override;
     bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind, int limit);
     void SetMax(int value);
-    void SetText(const std::string& text);
-    std::string GetText() const;
-    void SetSel(int start, int end);  // end -1: to the end
-    bool HasSelection() const;
+    std::string GetText() const { return Text(); }
     int ControlId() const { return kControlId; }
     const std::vector<CsEditCtrl*> TabGroup() const { return group_.Members(); }
 
@@ -37,12 +32,10 @@ public:
 protected:
     void OnSetFocus() override;
     void OnKillFocus() override;
+    bool OnFieldKey(const FieldKey& key) override;
 
 private:
-    friend class EditField;
     friend class ControlGroup<CsEditCtrl>;
-    // Returns true when the key was handled here.
-    bool HandleKey(int qtKey, const std::string& text, bool isPaste);
     void TypeChar(char c);
     void Changed(int value);
 
@@ -50,6 +43,5 @@ private:
     int limit_ = 0;
     int max_ = 0;
     std::string previous_ = "0";
-    EditField* field_ = nullptr;
     ControlGroup<CsEditCtrl> group_;
 };

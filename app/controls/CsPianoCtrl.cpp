@@ -2,6 +2,7 @@
 
 #include "ControlMessages.h"
 #include "CsEditCtrl.h"
+#include "ui/Palette.h"
 
 CsPianoCtrl::~CsPianoCtrl() { group_.Leave(this); }
 
@@ -32,12 +33,6 @@ void CsPianoCtrl::SetImages(const SkinImage* down, const SkinImage* up)
     downImage_ = down;
     upImage_ = up;
     Redraw();
-}
-
-void CsPianoCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
 }
 
 void CsPianoCtrl::SetState(int state, bool clearGroup)
@@ -73,11 +68,11 @@ void CsPianoCtrl::OnPaint(ui::DeviceContext& dc)
     dc.SetFont("MS Sans Serif", labelPoints_);
     dc.SetBkMode(ui::BkMode::Opaque);
     dc.SetBkColor(downImage_->Picture().GetPixel(7, 5));
-    dc.SetTextColor(ui::Rgb(51, 51, 51));
+    dc.SetTextColor(ui::Palette::kText);
     dc.TextOut(downImage_->Width() / 2 - 3, downImage_->Height() - 18, label_);
 }
 
-void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;
@@ -89,7 +84,7 @@ void CsPianoCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     Redraw();
 }
 
-void CsPianoCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsPianoCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left)
         ReleaseCapture();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ControlGroup.h"
+#include "CsControl.h"
 #include "SkinImage.h"
 #include "ui/Region.h"
-#include "ui/Window.h"
 
-class CsPianoCtrl : public ui::Window {
+class CsPianoCtrl : public CsControl {
 public:
     ~CsPianoCtrl() override;
     bool Create(
@@ -27,12 +27,11 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     friend class ControlGroup<CsPianoCtrl>;
-    void Redraw();
 
     const SkinImage* downImage_ = nullptr;
     const SkinImage* upImage_ = nullptr;

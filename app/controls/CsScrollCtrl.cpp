@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ControlMessages.h"
+#include "ui/Palette.h"
 
 bool CsScrollCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, bool live)
 {
@@ -15,12 +16,6 @@ void CsScrollCtrl::SetImages(const SkinImage* track, const SkinImage* thumb)
     track_ = track;
     thumb_ = thumb;
     Redraw();
-}
-
-void CsScrollCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
 }
 
 void CsScrollCtrl::SetPosition(int v)
@@ -48,7 +43,7 @@ void CsScrollCtrl::OnPaint(ui::DeviceContext& dc)
     const ui::Rect client = ClientRect();
     ui::Image frame(client.Width(), client.Height());
     ui::DeviceContext off(frame);
-    off.FillSolidRect(client, kPanelGrey);
+    off.FillSolidRect(client, ui::Palette::kPanel);
     if (track_)
         track_->Draw(off, 0, 6);
     const int track = Track();
@@ -62,7 +57,7 @@ void CsScrollCtrl::OnPaint(ui::DeviceContext& dc)
     dc.BitBlt(0, 0, client.Width(), client.Height(), frame, 0, 0);
 }
 
-void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left || !ClientRect().Contains(p))
         return;
@@ -73,7 +68,7 @@ void CsScrollCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     Redraw();
 }
 
-void CsScrollCtrl::OnMouseMove(ui::Point p)
+void CsScrollCtrl::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!dragging_)
         return;
@@ -83,7 +78,7 @@ void CsScrollCtrl::OnMouseMove(ui::Point p)
     Redraw();
 }
 
-void CsScrollCtrl::OnMouseUp(ui::Point p, ui::MouseButton b)
+void CsScrollCtrl::OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;

@@ -4,10 +4,10 @@
 // width). Pressing sends CSN_SCROLL_CLICKED, dragging (live only) and releasing
 // send CSN_SCROLL_MOVED with the position. A zero range or a track of no
 // length gives position 0 instead of dividing by zero.
+#include "CsControl.h"
 #include "SkinImage.h"
-#include "ui/Window.h"
 
-class CsScrollCtrl : public ui::Window {
+class CsScrollCtrl : public CsControl {
 public:
     int range = 255;  // set by the owner
 
@@ -21,14 +21,13 @@ public:
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
-    void OnMouseMove(ui::Point p) override;
-    void OnMouseUp(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     int Track() const { return ClientRect().Width() - 2 * half_; }
     void PositionFromOffset(int offset);
-    void Redraw();
 
     bool live_ = false;
     int position_ = 0;

@@ -4,6 +4,7 @@
 
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "ui/Palette.h"
 
 bool CsSlideCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int)
 {
@@ -11,12 +12,6 @@ bool CsSlideCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t styl
         return false;
     active_ = ClientRect();
     return true;
-}
-
-void CsSlideCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
 }
 
 void CsSlideCtrl::SetImages(const SkinImage* track, const SkinImage* thumb, const SkinImage* disabledThumb)
@@ -58,15 +53,10 @@ void CsSlideCtrl::SetPosition(int v)
     Redraw();
 }
 
-void CsSlideCtrl::Enable(bool enable)
+void CsSlideCtrl::OnCaptureLost()
 {
-    disabled_ = !enable;
-    if (disabled_) {
-        dragging_ = false;
-        ReleaseCapture();
-    }
-    EnableWindow(enable);
-    Redraw();
+    // Disabling (or another window taking the mouse) ends a drag.
+    dragging_ = false;
 }
 
 void CsSlideCtrl::OnPaint(ui::DeviceContext& dc)
@@ -74,8 +64,8 @@ void CsSlideCtrl::OnPaint(ui::DeviceContext& dc)
     const ui::Rect client = ClientRect();
     ui::Image frame(client.Width(), client.Height());
     ui::DeviceContext off(frame);
-    off.FillSolidRect(client, kPanelGrey);
-    const SkinImage* thumb = disabled_ ? disabledThumb_ : thumb_;
+    off.FillSolidRect(client, ui::Palette::kPanel);
+    const SkinImage* thumb = IsDisabled() ? disabledThumb_ : thumb_;
     const int x = int(track_.Offset());
     if (!limitMarks_) {
         if (trackImage_)
@@ -83,20 +73,20 @@ void CsSlideCtrl::OnPaint(ui::DeviceContext& dc)
         if (thumb)
             thumb->Draw(off, x, 0);
     } else {
-        const SkinImage* trackImage = disabled_ ? &ControlImage("SLIDE_CONT_DIS") : trackImage_;
+        const SkinImage* trackImage = IsDisabled() ? &ControlImage("SLIDE_CONT_DIS") : trackImage_;
         if (trackImage)
             trackImage->Draw(off, 5, 4);
-        ControlImage(disabled_ ? "CONTLIMIT_LEFT_DIS" : "CONTLIMIT_LEFT").Draw(off, 1, 0);
-        ControlImage(disabled_ ? "CONTLIMIT_RIGHT_DIS" : "CONTLIMIT_RIGHT").Draw(off, track_.Limit() + 5, 0);
+        ControlImage(IsDisabled() ? "CONTLIMIT_LEFT_DIS" : "CONTLIMIT_LEFT").Draw(off, 1, 0);
+        ControlImage(IsDisabled() ? "CONTLIMIT_RIGHT_DIS" : "CONTLIMIT_RIGHT").Draw(off, track_.Limit() + 5, 0);
         if (thumb)
             thumb->Draw(off, x, 4);
     }
     dc.BitBlt(0, 0, client.Width(), client.Height(), frame, 0, 0);
 }
 
-void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
+void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
-    if (b != ui::MouseButton::Left || track_.StepSize() == 0 || disabled_)
+    if (b != ui::MouseButton::Left || track_.StepSize() == 0 || IsDisabled())
         return;
     if (!active_.Contains(p)) {
         ReleaseCapture();
@@ -105,12 +95,14 @@ void CsSlideCtrl::OnMouseDown(ui::Point p, ui::MouseButton b)
     dragging_ = true;
     SetFocus();
     SetCapture();
+    // Remembered, so that a drag that stays on this index sends nothing more.
     const int index = track_.SnapTo(float(p.x));
+    lastSent_ = index;
     NotifyParent(CSN_SLIDER_MOVED, index);
     Redraw();
 }
 
-void CsSlideCtrl::OnMouseMove(ui::Point p)
+void CsSlideCtrl::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!dragging_)
         return;
@@ -123,7 +115,7 @@ void CsSlideCtrl::OnMouseMove(ui::Point p)
     Redraw();
 }
 
-void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
+void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b != ui::MouseButton::Left)
         return;
@@ -131,9 +123,9 @@ void CsSlideCtrl::OnMouseUp(ui::Point, ui::MouseButton b)
     dragging_ = false;
 }
 
-void CsSlideCtrl::OnMouseWheel(int delta, ui::Point)
+void CsSlideCtrl::OnMouseWheel(int delta, ui::Point, ui::Modifiers)
 {
-    if (disabled_ || track_.StepSize() == 0 || delta == 0)
+    if (IsDisabled() || track_.StepSize() == 0 || delta == 0)
         return;
     const float before = track_.Offset();
     float p = before + (delta > 0 ? track_.StepSize() : -track_.StepSize());
@@ -141,6 +133,7 @@ void CsSlideCtrl::OnMouseWheel(int delta, ui::Point)
         return;
     p = std::clamp(p, 0.0f, float(track_.Length()));
     const int index = track_.SnapTo(p);
+    lastSent_ = index;
     NotifyParent(CSN_SLIDER_MOVED, index);
     Redraw();
 }

@@ -1,6 +1,7 @@
 #include "CsStaticCtrl.h"
 
 #include "ControlMessages.h"
+#include "ui/Palette.h"
 
 bool CsStaticCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, unsigned format)
 {
@@ -16,29 +17,23 @@ void CsStaticCtrl::SetText(const std::string& text, const std::string& face, int
     Redraw();
 }
 
-void CsStaticCtrl::Redraw()
-{
-    Invalidate();
-    UpdateWindow();
-}
-
 void CsStaticCtrl::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     dc.SetFont(face_, points_);
-    dc.SetTextColor(ui::Rgb(51, 51, 51));
+    dc.SetTextColor(ui::Palette::kText);
     if (image) {
-        image->DrawTransparent(dc, kSkinKey, 0, 0);
+        image->DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
         dc.SetBkMode(ui::BkMode::Transparent);
     } else {
-        dc.FillSolidRect(client, kPanelGrey);
+        dc.FillSolidRect(client, ui::Palette::kPanel);
         dc.SetBkMode(ui::BkMode::Opaque);
-        dc.SetBkColor(kPanelGrey);
+        dc.SetBkColor(ui::Palette::kPanel);
     }
     dc.DrawText(text_, client, format_ | ui::DT_SINGLELINE);
 }
 
-void CsStaticCtrl::OnMouseDown(ui::Point, ui::MouseButton b)
+void CsStaticCtrl::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (image && b == ui::MouseButton::Left)
         NotifyParent(CSN_SPACE_CHANGED, 0);

@@ -5,21 +5,20 @@
 // centred, right). With an image a click sends CSN_SPACE_CHANGED.
 #include <string>
 
+#include "CsControl.h"
 #include "SkinImage.h"
-#include "ui/Window.h"
 
-class CsStaticCtrl : public ui::Window {
+class CsStaticCtrl : public CsControl {
 public:
     const SkinImage* image = nullptr;  // set by the owner
 
     bool Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, unsigned format);
     void SetText(const std::string& text, const std::string& face, int points);
     const std::string& Text() const { return text_; }
-    void Redraw();
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
-    void OnMouseDown(ui::Point p, ui::MouseButton b) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
 
 private:
     std::string text_;

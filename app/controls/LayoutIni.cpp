@@ -111,35 +111,30 @@ Parsed ReadValue(Cursor& c)
 
 }  // namespace
 
-bool LayoutIni::Open(const char* path)
+FileResult LayoutIni::Open(const char* path)
 {
     sections_.clear();
-    error_.clear();
     if (!path) {
-        error_ = "no layout path";
-        return false;
+        return FileResult::Failure("no layout path");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error_ = std::string("cannot open ") + path;
-        return false;
+        return FileResult::Failure(std::string("cannot open ") + path);
     }
     std::string text;
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         text.append(buffer, size_t(file.gcount()));
         if (text.size() > kMaxLayoutBytes) {
-            error_ = std::string(path) + " is too large for a layout file";
-            return false;
+            return FileResult::Failure(std::string(path) + " is too large for a layout file");
         }
     }
     return Parse(text);
 }
 
-bool LayoutIni::Parse(std::string_view text)
+FileResult LayoutIni::Parse(std::string_view text)
 {
     sections_.clear();
-    error_.clear();
     std::map<std::string, LayoutValue>* current = nullptr;
     std::set<std::string> seenSections;
     bool inRepeatedSection = false;
@@ -147,8 +142,7 @@ bool LayoutIni::Parse(std::string_view text)
     size_t start = 0;
     auto fail = [&](const std::string& why) {
         sections_.clear();
-        error_ = "line " + std::to_string(lineNumber) + ": " + why;
-        return false;
+        return FileResult::Failure("line " + std::to_string(lineNumber) + ": " + why);
     };
     for (size_t lf = text.find('\n', start); lf != std::string_view::npos; lf = text.find('\n', start)) {
         ++lineNumber;
@@ -203,7 +197,7 @@ bool LayoutIni::Parse(std::string_view text)
         if (!inRepeatedSection)
             current->emplace(key, parsed.value);
     }
-    return true;
+    return FileResult::Success();
 }
 
 LayoutValue LayoutIni::Lookup(const std::string& section, const std::string& key) const

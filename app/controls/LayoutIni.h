@@ -3,7 +3,7 @@
 // LF; blanks are spaces and tabs; lines are blank, "//" comments, "[Name]"
 // sections or "Key = value" where a value is an integer, a real ("1.5",
 // "1.5f") or a rectangle "(l, t, r, b)". Any error fails the whole file and
-// LastError() names the line. A repeated section or key keeps its first
+// the result names the line. A repeated section or key keeps its first
 // occurrence. Only integers and rectangles are kept: reals, the integer 1000
 // and the rectangle (0, 0, 0, 0) read back as no value.
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "FileResult.h"
 #include "ui/UiTypes.h"
 
 struct LayoutValue {
@@ -22,12 +23,10 @@ struct LayoutValue {
 
 class LayoutIni {
 public:
-    bool Open(const char* path);
-    bool Parse(std::string_view text);
+    FileResult Open(const char* path);
+    FileResult Parse(std::string_view text);
     LayoutValue Lookup(const std::string& section, const std::string& key) const;
-    const std::string& LastError() const { return error_; }
 
 private:
     std::map<std::string, std::map<std::string, LayoutValue>> sections_;
-    std::string error_;
 };

@@ -88,46 +88,39 @@ bool DecodeBmp(std::span<const uint8_t> bmp, ui::Image& out, std::string& error)
     return true;
 }
 
-bool SkinArchive::Load(const std::string& path, const std::string& name)
+FileResult SkinArchive::Load(const std::string& path, const std::string& name)
 {
     images_.clear();
-    error_.clear();
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error_ = "cannot open " + path;
-        return false;
+        return FileResult::Failure("cannot open " + path);
     }
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     if (size < 0 || uint64_t(size) > kMaxArchiveBytes) {
-        error_ = path + " is too large for an image archive";
-        return false;
+        return FileResult::Failure(path + " is too large for an image archive");
     }
     file.seekg(0);
     std::vector<uint8_t> data(static_cast<size_t>(size));
     file.read(reinterpret_cast<char*>(data.data()), size);
     if (!file) {
-        error_ = "cannot read " + path;
-        return false;
+        return FileResult::Failure("cannot read " + path);
     }
     return LoadFromBytes(data, name);
 }
 
-bool SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string& name)
+FileResult SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string& name)
 {
     images_.clear();
-    error_.clear();
     if (data.size() < 4) {
-        error_ = "archive shorter than its record count";
-        return true;
+        return FileResult::Partial("archive shorter than its record count");
     }
     const int32_t count = int32_t(U32(data, 0));
     size_t at = 4;
     for (int32_t index = 0; index < count; ++index) {
         const std::string where = "record " + std::to_string(index) + " at offset " + std::to_string(at);
         if (data.size() - at < kNameField + kFileHeader) {
-            error_ = where + ": archive ends inside the record header";
-            return true;
+            return FileResult::Partial(where + ": archive ends inside the record header");
         }
         const auto nameField = data.subspan(at, kNameField);
         size_t nameLength = 0;
@@ -135,9 +128,8 @@ bool SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string
         const std::string recordName(reinterpret_cast<const char*>(nameField.data()), nameLength);
         const uint32_t fileSize = U32(data, at + kNameField + 2);
         if (fileSize < kFileHeader + 40 || fileSize > data.size() - at - kNameField) {
-            error_ = where + " (\"" + recordName + "\"): bitmap size " + std::to_string(fileSize) +
-                " does not fit the archive";
-            return true;
+            return FileResult::Partial(where + " (\"" + recordName + "\"): bitmap size " + std::to_string(fileSize) +
+                " does not fit the archive");
         }
         const auto bmp = data.subspan(at + kNameField, fileSize);
         at += kNameField + fileSize;
@@ -145,8 +137,7 @@ bool SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string
         ui::Image image;
         std::string why;
         if (!DecodeBmp(bmp, image, why)) {
-            error_ = where + " (\"" + recordName + "\"): " + why;
-            return true;
+            return FileResult::Partial(where + " (\"" + recordName + "\"): " + why);
         }
         if (!wanted)
             continue;
@@ -154,7 +145,7 @@ bool SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string
         if (!name.empty())
             break;
     }
-    return true;
+    return FileResult::Success();
 }
 
 const ui::Image* SkinArchive::Get(const std::string& name) const

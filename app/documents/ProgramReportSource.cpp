@@ -63,13 +63,13 @@ public:
         : tables_(colorSystem_, setupFolder + "/ColorSystem.csd"),
           source_(colorSystem_, tables_, monitor_)
     {
-        std::string problem;
-        if (!monitor_.ReadSettings(setupFolder, &problem) && note)
-            *note = "default monitor used: " + (problem.empty() ? setupFolder + "/Monitor.csd missing" : problem);
+        const FileResult read = monitor_.ReadSettings(setupFolder);
+        if (!read && note)
+            *note = "default monitor used: " + (read.error.empty() ? setupFolder + "/Monitor.csd missing" : read.error);
         // The colour-reference names come from the colour tables; say when they cannot be read.
-        const std::string tablesProblem = tables_.CheckFile();
-        if (!tablesProblem.empty() && note)
-            *note += (note->empty() ? "" : "; ") + std::string("colour-reference names left blank: ") + tablesProblem;
+        const FileResult tables = tables_.CheckFile();
+        if (!tables && note)
+            *note += (note->empty() ? "" : "; ") + std::string("colour-reference names left blank: ") + tables.error;
         // Name the white point the settings chose, as the monitor dialog does.
         monitor_.whitePointName = ::WhitePointName(monitor_.settings.whitePoint);
     }

@@ -11,6 +11,7 @@
 #include "ShellObjects.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
+#include "ui/Palette.h"
 
 void CConsonaCord::ShowFirstChord(int noteCount)
 {
@@ -52,12 +53,12 @@ void CConsonaCord::OnPaint(ui::DeviceContext& dc)
     archive.Load(Scheme().ImageFolder() + "Image2.cif", "Circle_HLS");
     SkinImage circle;
     if (circle.CopyBitmap(archive.Get("")))
-        circle.DrawTransparent(dc, kSkinKey, 11, 26);
-    ControlImage("CHORDLIST_OFF").DrawTransparent(dc, kSkinKey, 10, 220);
-    ControlImage("KEYBOARD_OFF").DrawTransparent(dc, kSkinKey, 307, 232);
+        circle.DrawTransparent(dc, ui::Palette::kSkinKey, 11, 26);
+    ControlImage("CHORDLIST_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 10, 220);
+    ControlImage("KEYBOARD_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 307, 232);
     const auto dash = label_.rfind('-');
     dc.SetFont("Arial", 9);
-    dc.SetTextColor(ui::Rgb(51, 51, 51));
+    dc.SetTextColor(ui::Palette::kText);
     dc.SetBkMode(ui::BkMode::Transparent);
     dc.DrawText(label_.substr(0, dash), {53, 221, 90, 234}, ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
     dc.DrawText(label_.substr(dash + 1), {92, 221, 168, 234}, ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
@@ -92,21 +93,21 @@ void CConsonaCord::DrawValues(ui::DeviceContext& dc) const
     dc.SetFont("Arial", 8);
     dc.SetBkMode(ui::BkMode::Transparent);
     auto well = [&](const ui::Rect& rect, const std::string& text) {
-        dc.FillSolidRect(rect, ui::Rgb(250, 250, 250));
-        dc.FillSolidRect({rect.left, rect.top, rect.right, rect.top + 1}, ui::Rgb(160, 160, 160));
-        dc.FillSolidRect({rect.left, rect.top, rect.left + 1, rect.bottom}, ui::Rgb(160, 160, 160));
-        dc.SetTextColor(ui::Rgb(51, 51, 51));
+        dc.FillSolidRect(rect, ui::Palette::kLight);
+        dc.FillSolidRect({rect.left, rect.top, rect.right, rect.top + 1}, ui::Palette::kShade);
+        dc.FillSolidRect({rect.left, rect.top, rect.left + 1, rect.bottom}, ui::Palette::kShade);
+        dc.SetTextColor(ui::Palette::kText);
         dc.DrawText(text, {rect.left, rect.top, rect.right - 2, rect.bottom},
             ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
     };
     for (const Field& f : fields) {
-        dc.SetTextColor(ui::Rgb(90, 90, 90));
+        dc.SetTextColor(ui::Palette::kTextMuted);
         dc.DrawText(f.name, {f.x - 16, f.y, f.x - 3, f.y + 14}, ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
         well({f.x, f.y, f.x + 26, f.y + 14}, std::to_string(f.value));
     }
     char hex[8];
     std::snprintf(hex, sizeof hex, "%02X%02X%02X", r, g, b);
-    dc.SetTextColor(ui::Rgb(90, 90, 90));
+    dc.SetTextColor(ui::Palette::kTextMuted);
     dc.DrawText("#", {208, 188, 221, 202}, ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
     well({224, 188, 267, 202}, hex);
 }

@@ -19,31 +19,31 @@ std::string At(size_t offset, const std::string& what) { return what + " at offs
 
 }  // namespace
 
-std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount)
+FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount)
 {
     if (firstCount < kMinChordNotes || firstCount > kMaxChordNotes)
-        return "first note count " + std::to_string(firstCount) + " outside 2..7";
+        return FileResult::Failure("first note count " + std::to_string(firstCount) + " outside 2..7");
     ChordSet read;
     size_t pos = 0;
     int expected = firstCount;
     while (pos < size && expected <= kMaxChordNotes) {
         if (size - pos < 2)
-            return At(pos, "chord group header cut short");
+            return FileResult::Failure(At(pos, "chord group header cut short"));
         const int noteCount = data[pos];
         const int groupCount = data[pos + 1];
         if (noteCount < kMinChordNotes || noteCount > kMaxChordNotes)
-            return At(pos, "note count " + std::to_string(noteCount) + " outside 2..7");
+            return FileResult::Failure(At(pos, "note count " + std::to_string(noteCount) + " outside 2..7"));
         if (noteCount != expected)
-            return At(pos,
+            return FileResult::Failure(At(pos,
                 "group of " + std::to_string(noteCount) + " notes where " + std::to_string(expected) +
-                    " notes were expected");
+                    " notes were expected"));
         if (groupCount == 0)
-            return At(pos, "empty group of " + std::to_string(noteCount) + " notes");
+            return FileResult::Failure(At(pos, "empty group of " + std::to_string(noteCount) + " notes"));
         pos += 2;
         const size_t entrySize = kNameField + 4 * static_cast<size_t>(noteCount);
         for (int c = 0; c < groupCount; ++c) {
             if (size - pos < entrySize)
-                return At(pos, "chord entry cut short");
+                return FileResult::Failure(At(pos, "chord entry cut short"));
             ChordDef chord;
             size_t len = 0;
             while (len < sizeof chord.name - 1 && data[pos + len] != 0) ++len;
@@ -55,7 +55,7 @@ std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int 
                 const size_t at = pos + kNameField + 4 * static_cast<size_t>(i);
                 const int32_t v = ReadInt32(data + at);
                 if (v < 0 || v > 359)
-                    return At(at, "hue value " + std::to_string(v) + " outside 0..359");
+                    return FileResult::Failure(At(at, "hue value " + std::to_string(v) + " outside 0..359"));
                 chord.octave[i] = (v & 1) ? 6 : 5;
                 chord.hue[i] = v & ~1;
             }
@@ -65,21 +65,21 @@ std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int 
         ++expected;
     }
     if (expected <= kMaxChordNotes)
-        return "no group of " + std::to_string(expected) + " notes";
+        return FileResult::Failure("no group of " + std::to_string(expected) + " notes");
     out = std::move(read);
-    return {};
+    return FileResult::Success();
 }
 
-std::string ReadChordFile(const std::string& path, ChordSet& out, int firstCount)
+FileResult ReadChordFile(const std::string& path, ChordSet& out, int firstCount)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return "cannot open " + path;
+        return FileResult::Failure("cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad())
-        return "cannot read " + path;
-    std::string error = ParseChordFile(bytes.data(), bytes.size(), out, firstCount);
-    return error.empty() ? error : path + ": " + error;
+        return FileResult::Failure("cannot read " + path);
+    const FileResult parsed = ParseChordFile(bytes.data(), bytes.size(), out, firstCount);
+    return parsed ? parsed : FileResult::Failure(path + ": " + parsed.error);
 }
 
 void GetChords(const ChordSet& set, int n, std::vector<ChordDef>& out)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FileResult.h"
+
 // One chord: two to seven notes, each a hue offset from the base hue (30
 // degrees per semitone, always even) and an octave (5, or 6 for the octave
 // above). The three floats are used only when the record holds the colour
@@ -34,9 +36,9 @@ constexpr int kChordIconSlots = 29;  // icons per note count
 // Every note count from firstCount to 7 must be present, once each and in
 // ascending order; the harmony file starts at 2, the piano file at 3. On any
 // fault (unopenable, truncated, a count outside 2..7, a hue outside 0..359)
-// out is left untouched and the reason is returned; "" on success.
-std::string ReadChordFile(const std::string& path, ChordSet& out, int firstCount = kMinChordNotes);
-std::string ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount = kMinChordNotes);
+// out is left untouched and the result says what failed and where.
+FileResult ReadChordFile(const std::string& path, ChordSet& out, int firstCount = kMinChordNotes);
+FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount = kMinChordNotes);
 
 // Clears out and appends the chords of note count n in file order.
 void GetChords(const ChordSet& set, int n, std::vector<ChordDef>& out);

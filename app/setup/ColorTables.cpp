@@ -53,20 +53,20 @@ int SystemOfListItem(int item)
     return item >= 0 && item < kColorSystemListSize ? kListSystems[item] : kNoReferenceSystem;
 }
 
-std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out)
+FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out)
 {
     if (blockIndex < 0 || blockIndex >= kColorSystemBlockCount)
-        return "no block " + std::to_string(blockIndex);
+        return FileResult::Failure("no block " + std::to_string(blockIndex));
     if (size < kHeaderSize)
-        return "file of " + std::to_string(size) + " bytes is shorter than its 28-byte header";
+        return FileResult::Failure("file of " + std::to_string(size) + " bytes is shorter than its 28-byte header");
     size_t offset = kHeaderSize;
     size_t wantedOffset = 0;
     int wantedCount = 0;
     for (int b = 0; b < kColorSystemBlockCount; ++b) {
         const int32_t count = ReadInt32(data + 4 * b);
         if (count < 0 || count > MaxEntries(b))
-            return "block " + std::to_string(b) + " claims " + std::to_string(count) + " entries (0.." +
-                std::to_string(MaxEntries(b)) + " allowed)";
+            return FileResult::Failure("block " + std::to_string(b) + " claims " + std::to_string(count) +
+                " entries (0.." + std::to_string(MaxEntries(b)) + " allowed)");
         if (b == blockIndex) {
             wantedOffset = offset;
             wantedCount = count;
@@ -74,61 +74,60 @@ std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInd
         offset += 3 * static_cast<size_t>(count);
     }
     if (offset > size)
-        return "file of " + std::to_string(size) + " bytes is shorter than the " + std::to_string(offset) +
-            " bytes its counts need";
+        return FileResult::Failure("file of " + std::to_string(size) + " bytes is shorter than the " +
+            std::to_string(offset) + " bytes its counts need");
     out.resize(static_cast<size_t>(wantedCount));
     const uint8_t* p = data + wantedOffset;
     for (auto& color : out) {
         color = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
         p += 3;
     }
-    return {};
+    return FileResult::Success();
 }
 
-ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSystem(colors), dataPath(std::move(path))
+ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSystem_(colors), dataPath_(std::move(path))
 {
 }
 
-std::string ColorTables::CheckFile() const
+FileResult ColorTables::CheckFile() const
 {
-    std::ifstream file(dataPath, std::ios::binary);
+    std::ifstream file(dataPath_, std::ios::binary);
     if (!file)
-        return "cannot open " + dataPath;
+        return FileResult::Failure("cannot open " + dataPath_);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<uint32_t> first;
-    const std::string problem = ParseColorSystemBlock(bytes.data(), bytes.size(), 0, first);
-    return problem.empty() ? problem : dataPath + ": " + problem;
+    const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), 0, first);
+    return parsed ? parsed : FileResult::Failure(dataPath_ + ": " + parsed.error);
 }
 
 bool ColorTables::ReadBlock(int blockIndex, std::vector<uint32_t>& out)
 {
     out.clear();
-    std::ifstream file(dataPath, std::ios::binary);
+    std::ifstream file(dataPath_, std::ios::binary);
     if (!file) {
-        lastError = "cannot open " + dataPath;
+        lastError_ = "cannot open " + dataPath_;
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    lastError = ParseColorSystemBlock(bytes.data(), bytes.size(), blockIndex, out);
-    if (!lastError.empty()) {
-        lastError = dataPath + ": " + lastError;
+    if (const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), blockIndex, out); !parsed) {
+        lastError_ = dataPath_ + ": " + parsed.error;
         out.clear();
         return false;
     }
     if (out.empty())
-        lastError = dataPath + ": block " + std::to_string(blockIndex) + " holds no colours";
+        lastError_ = dataPath_ + ": block " + std::to_string(blockIndex) + " holds no colours";
     return !out.empty();
 }
 
 int ColorTables::ReadSystemBlock(int system)
 {
     if (system < 0 || system >= kReferenceSystemCount) {
-        block.clear();
-        lastError = "no colour-reference system " + std::to_string(system);
+        block_.clear();
+        lastError_ = "no colour-reference system " + std::to_string(system);
         return 0;
     }
-    ReadBlock(system, block);
-    return static_cast<int>(block.size());
+    ReadBlock(system, block_);
+    return static_cast<int>(block_.size());
 }
 
 std::vector<uint32_t> ColorTables::ReadPaletteBlock(int mode)
@@ -139,7 +138,7 @@ std::vector<uint32_t> ColorTables::ReadPaletteBlock(int mode)
     else if (mode == kSimulatePaletteB)
         ReadBlock(5, palette);
     else
-        lastError = "simulation mode " + std::to_string(mode) + " has no palette";
+        lastError_ = "simulation mode " + std::to_string(mode) + " has no palette";
     return palette;
 }
 
@@ -149,8 +148,8 @@ ReferenceMatch ColorTables::Nearest(int system, uint32_t color)
     match.color = color;
     if (ReadSystemBlock(system) == 0)
         return match;
-    match.index = colorSystem.ColorResemble(color, block.data(), static_cast<int>(block.size()));
-    match.color = block[static_cast<size_t>(match.index)];
+    match.index = colorSystem_.ColorResemble(color, block_.data(), static_cast<int>(block_.size()));
+    match.color = block_[static_cast<size_t>(match.index)];
     match.name = ReferenceColorName(system, match.index);
     return match;
 }
@@ -160,8 +159,8 @@ void ColorTables::ConvertScheme(int system, uint32_t* colors, int count)
     if (count <= 0 || ReadSystemBlock(system) == 0)
         return;
     for (int i = 0; i < count; ++i)
-        colors[i] = block[static_cast<size_t>(
-            colorSystem.ColorResemble(colors[i], block.data(), static_cast<int>(block.size())))];
+        colors[i] = block_[static_cast<size_t>(
+            colorSystem_.ColorResemble(colors[i], block_.data(), static_cast<int>(block_.size())))];
 }
 
 void ColorTables::SimulateScheme(int mode, uint32_t* colors, int count)
@@ -180,14 +179,14 @@ void ColorTables::SimulateScheme(int mode, uint32_t* colors, int count)
 uint32_t ColorTables::SimulateColor(int mode, uint32_t color, const std::vector<uint32_t>& palette) const
 {
     switch (mode) {
-    case kSimulateWebSafe: return colorSystem.To216WebColor(color);
-    case kSimulateHighColor: return colorSystem.ToH16BitWebColor(color);
+    case kSimulateWebSafe: return colorSystem_.To216WebColor(color);
+    case kSimulateHighColor: return colorSystem_.ToH16BitWebColor(color);
     case kSimulatePaletteA:
     case kSimulatePaletteB:
         if (palette.empty())
             return color;
         return palette[static_cast<size_t>(
-            colorSystem.ColorResemble(color, palette.data(), static_cast<int>(palette.size())))];
+            colorSystem_.ColorResemble(color, palette.data(), static_cast<int>(palette.size())))];
     default: return color;
     }
 }

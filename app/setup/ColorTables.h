@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "FileResult.h"
+
 class ColorSystem;
 
 // The printed colour-reference systems the program names colours in, and the
@@ -18,7 +20,7 @@ class ColorSystem;
 //
 // Nothing is cached: every operation reads the block it needs from the file.
 // A missing, short or inconsistent file gives "no data": the colour is kept as
-// it was and the name is empty, and lastError() says why.
+// it was and the name is empty, and LastError() says why.
 
 enum ColorReferenceSystem : int {
     kPantone = 0,
@@ -70,8 +72,8 @@ public:
     // outlive this object. dataPath is the path of "ColorSystem.csd".
     ColorTables(const ColorSystem& colorSystem, std::string dataPath);
 
-    const std::string& DataPath() const { return dataPath; }
-    void SetDataPath(std::string path) { dataPath = std::move(path); }
+    const std::string& DataPath() const { return dataPath_; }
+    void SetDataPath(std::string path) { dataPath_ = std::move(path); }
 
     // Reads the block of system 0..4 into Block(); returns its entry count
     // (0 = no data).
@@ -80,7 +82,7 @@ public:
     // caller keeps its own copy; an empty vector means no data.
     std::vector<uint32_t> ReadPaletteBlock(int mode);
     // The last block read by ReadSystemBlock.
-    const std::vector<uint32_t>& Block() const { return block; }
+    const std::vector<uint32_t>& Block() const { return block_; }
 
     // Nearest entry of system 0..4 to color (smallest squared RGB distance,
     // the first of equally near entries wins). No data: the colour itself, an
@@ -96,23 +98,23 @@ public:
     // with ReadPaletteBlock. An empty palette leaves the colour as it is.
     uint32_t SimulateColor(int mode, uint32_t color, const std::vector<uint32_t>& palette) const;
 
-    // Whether the whole file reads well: "" when it does, else what is wrong with it
-    // (missing, short or inconsistent), after its path. An empty block is no fault.
-    std::string CheckFile() const;
+    // Whether the whole file reads well; else what is wrong with it (missing, short
+    // or inconsistent), after its path. An empty block is no fault.
+    FileResult CheckFile() const;
 
     // Why the last read gave no data ("" after a successful read).
-    const std::string& LastError() const { return lastError; }
+    const std::string& LastError() const { return lastError_; }
 
 private:
     bool ReadBlock(int blockIndex, std::vector<uint32_t>& out);
 
-    const ColorSystem& colorSystem;
-    std::string dataPath;
-    std::vector<uint32_t> block;
-    std::string lastError;
+    const ColorSystem& colorSystem_;
+    std::string dataPath_;
+    std::vector<uint32_t> block_;
+    std::string lastError_;
 };
 
 // Parses a whole "ColorSystem.csd" image: checks the counts against the name
-// tables and the byte size and copies block blockIndex (0..6) to out. Returns
-// "" on success, else what is wrong. Used by ColorTables and by the tools.
-std::string ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out);
+// tables and the byte size and copies block blockIndex (0..6) to out, or says
+// what is wrong. Used by ColorTables and by the tools.
+FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out);

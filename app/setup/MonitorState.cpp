@@ -109,17 +109,19 @@ bool GammaPresetOf(int index, GammaPreset& preset)
 
 const char* GammaPresetItem(int index) { return index >= 0 && index < kGammaPresetCount ? kPresetItems[index] : ""; }
 
-std::string ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out)
+FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out)
 {
     if (std::strlen(signature) != 4)
-        return "tag signature must have four characters";
+        return FileResult::Failure("tag signature must have four characters");
     if (size < 132)
-        return "profile of " + std::to_string(size) + " bytes is shorter than an ICC header and tag count";
+        return FileResult::Failure(
+            "profile of " + std::to_string(size) + " bytes is shorter than an ICC header and tag count");
     if (std::memcmp(data + 36, "acsp", 4) != 0)
-        return "not an ICC profile (no 'acsp' signature at offset 36)";
+        return FileResult::Failure("not an ICC profile (no 'acsp' signature at offset 36)");
     const uint32_t tagCount = BigEndian32(data + 128);
     if (tagCount > (size - 132) / 12)
-        return "tag table of " + std::to_string(tagCount) + " entries runs past the end of the profile";
+        return FileResult::Failure(
+            "tag table of " + std::to_string(tagCount) + " entries runs past the end of the profile");
     const uint32_t wanted = BigEndian32(reinterpret_cast<const uint8_t*>(signature));
     for (uint32_t i = 0; i < tagCount; ++i) {
         const uint8_t* entry = data + 132 + 12 * static_cast<size_t>(i);
@@ -128,36 +130,38 @@ std::string ParseXyzTag(const uint8_t* data, size_t size, const char* signature,
         const uint32_t offset = BigEndian32(entry + 4);
         const uint32_t length = BigEndian32(entry + 8);
         if (length < 20 || offset > size || size - offset < 20 || size - offset < length)
-            return std::string("tag '") + signature + "' lies outside the profile or is shorter than 20 bytes";
+            return FileResult::Failure(
+                std::string("tag '") + signature + "' lies outside the profile or is shorter than 20 bytes");
         const uint8_t* tag = data + offset;
         if (std::memcmp(tag, "XYZ ", 4) != 0)
-            return std::string("tag '") + signature + "' is not of type 'XYZ '";
+            return FileResult::Failure(std::string("tag '") + signature + "' is not of type 'XYZ '");
         XyzValue v;
         v.X = static_cast<int32_t>(BigEndian32(tag + 8)) / 65536.0;
         v.Y = static_cast<int32_t>(BigEndian32(tag + 12)) / 65536.0;
         v.Z = static_cast<int32_t>(BigEndian32(tag + 16)) / 65536.0;
         if (!(v.Y > 0))
-            return std::string("tag '") + signature + "' has Y = " + std::to_string(v.Y) + ", not above 0";
+            return FileResult::Failure(
+                std::string("tag '") + signature + "' has Y = " + std::to_string(v.Y) + ", not above 0");
         out = v;
-        return {};
+        return FileResult::Success();
     }
-    return std::string("profile has no tag '") + signature + "'";
+    return FileResult::Failure(std::string("profile has no tag '") + signature + "'");
 }
 
-std::string ReadXyzTag(const std::string& path, const char* signature, XyzValue& out)
+FileResult ReadXyzTag(const std::string& path, const char* signature, XyzValue& out)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return path + " file linked to does not exist on this route.";
+        return FileResult::Failure(path + " file linked to does not exist on this route.");
     std::vector<uint8_t> bytes;
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         bytes.insert(bytes.end(), buffer, buffer + file.gcount());
         if (bytes.size() > kMaxProfileSize)
-            return path + ": larger than any monitor profile";
+            return FileResult::Failure(path + ": larger than any monitor profile");
     }
-    const std::string error = ParseXyzTag(bytes.data(), bytes.size(), signature, out);
-    return error.empty() ? error : path + ": " + error;
+    const FileResult parsed = ParseXyzTag(bytes.data(), bytes.size(), signature, out);
+    return parsed ? parsed : FileResult::Failure(path + ": " + parsed.error);
 }
 
 MonitorState::MonitorState()
@@ -216,21 +220,20 @@ Chromaticity MonitorState::SelectWhitePoint(int index)
     return WhitePointOfTemperature(kTemperatures[index]);
 }
 
-std::string MonitorState::LoadProfile(const std::string& path)
+FileResult MonitorState::LoadProfile(const std::string& path)
 {
     static const char* const tags[3] = {"rXYZ", "gXYZ", "bXYZ"};
     XyzValue primaries[3];
     for (int i = 0; i < 3; ++i) {
-        std::string error = ReadXyzTag(path, tags[i], primaries[i]);
-        if (!error.empty())
-            return error;
+        if (FileResult read = ReadXyzTag(path, tags[i], primaries[i]); !read)
+            return read;
     }
     const Chromaticity w = SelectWhitePoint(settings.whitePoint);
     std::string error = ComputeMatrices(primaries, w);
     if (!error.empty())
-        return path + ": " + error;
+        return FileResult::Failure(path + ": " + error);
     profilePath = path.substr(0, kProfileNameSize - 1);
-    return {};
+    return FileResult::Success();
 }
 
 bool MonitorState::ApplyGammaPreset(int index)
@@ -275,7 +278,7 @@ std::string EncodeMonitorFile(const MonitorState& state, uint8_t* out)
     return name;
 }
 
-std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& state, std::string& profileName)
+FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& state, std::string& profileName)
 {
     const MonitorState defaults;
     profileName.clear();
@@ -283,8 +286,8 @@ std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& st
         std::copy(defaults.gammas, defaults.gammas + 3, state.gammas);
         std::copy(defaults.weights, defaults.weights + 3, state.weights);
         state.settings = defaults.settings;
-        return "file of " + std::to_string(size) + " bytes is shorter than " + std::to_string(kMonitorFileSize) +
-            ": defaults used";
+        return FileResult::Partial("file of " + std::to_string(size) + " bytes is shorter than " +
+            std::to_string(kMonitorFileSize) + ": defaults used");
     }
     std::string notes;
     const uint8_t* p = data;
@@ -336,40 +339,28 @@ std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& st
     const uint8_t* name = p;
     const size_t length = std::find(name, name + kProfileNameSize - 1, 0) - name;
     profileName = FileNameOf(std::string(reinterpret_cast<const char*>(name), length));
-    return notes;
+    return notes.empty() ? FileResult::Success() : FileResult::Partial(notes);
 }
 
-bool MonitorState::ReadSettings(const std::string& setupFolder, std::string* message)
+FileResult MonitorState::ReadSettings(const std::string& setupFolder)
 {
     const std::string path = setupFolder + "/Monitor.csd";
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (message)
-            *message = "cannot open " + path;
-        return false;
-    }
+    if (!file)
+        return FileResult::Failure("cannot open " + path);
     std::vector<uint8_t> bytes(kMonitorFileSize);
     file.read(reinterpret_cast<char*>(bytes.data()), kMonitorFileSize);
     bytes.resize(static_cast<size_t>(file.gcount()));
     std::string name;
-    const std::string notes = DecodeMonitorFile(bytes.data(), bytes.size(), *this, name);
+    const FileResult decoded = DecodeMonitorFile(bytes.data(), bytes.size(), *this, name);
     profilePath = name.empty() ? std::string() : (setupFolder + "/Icm/" + name).substr(0, kProfileNameSize - 1);
-    if (message)
-        *message = notes.empty() ? notes : path + ": " + notes;
-    return true;
+    return decoded.note.empty() ? decoded : FileResult::Partial(path + ": " + decoded.note);
 }
 
-bool MonitorState::WriteSettings(const std::string& setupFolder, std::string* message) const
+FileResult MonitorState::WriteSettings(const std::string& setupFolder) const
 {
-    const std::string path = setupFolder + "/Monitor.csd";
     uint8_t bytes[kMonitorFileSize];
     EncodeMonitorFile(*this, bytes);
-    const FileResult saved =
-        SaveFileSafely(path, std::string_view(reinterpret_cast<const char*>(bytes), kMonitorFileSize));
-    if (!saved) {
-        if (message)
-            *message = saved.error;
-        return false;
-    }
-    return true;
+    return SaveFileSafely(
+        setupFolder + "/Monitor.csd", std::string_view(reinterpret_cast<const char*>(bytes), kMonitorFileSize));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FileResult.h"
 #include "Matrix.h"
 
 // The description of the user's monitor that the luminance order and the Lab
@@ -67,11 +68,11 @@ bool GammaPresetOf(int index, GammaPreset& preset);
 const char* GammaPresetItem(int index);
 
 // Reads the XYZ tag with the given signature ("rXYZ", "gXYZ", "bXYZ", "wtpt")
-// of an ICC profile. Returns "" and fills out on success; otherwise says what
-// failed and leaves out unchanged.
-std::string ReadXyzTag(const std::string& path, const char* signature, XyzValue& out);
+// of an ICC profile and fills out; otherwise says what failed and leaves out
+// unchanged.
+FileResult ReadXyzTag(const std::string& path, const char* signature, XyzValue& out);
 // The same over a profile already in memory.
-std::string ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out);
+FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out);
 
 class MonitorState {
 public:
@@ -99,20 +100,20 @@ public:
     double Luminance(uint32_t color) const;
 
     // Reads "Monitor.csd" from setupFolder. A file that cannot be opened
-    // returns false and changes nothing. Short files, indices out of range and
-    // non-finite values are replaced by the defaults (and reported in
-    // message, the result still true when the file could be opened). The
+    // fails and changes nothing. Short files, indices out of range and
+    // non-finite values are replaced by the defaults (and reported in the
+    // result's note; it still succeeds when the file could be opened). The
     // profile path becomes setupFolder + "/Icm/" + the stored name.
-    bool ReadSettings(const std::string& setupFolder, std::string* message = nullptr);
+    FileResult ReadSettings(const std::string& setupFolder);
     // Writes "Monitor.csd" into setupFolder (name field: the profile's file
     // name only). The previous file is replaced only when the new one is
     // complete.
-    bool WriteSettings(const std::string& setupFolder, std::string* message = nullptr) const;
+    FileResult WriteSettings(const std::string& setupFolder) const;
 
     // Reads rXYZ, gXYZ and bXYZ of the profile and computes the matrices with
     // the white point of settings.whitePoint (6500 K when out of range). The
     // first failing read stops; the matrices then stay as they were.
-    std::string LoadProfile(const std::string& path);
+    FileResult LoadProfile(const std::string& path);
     // Sets the white point name and returns the white of index 0..4.
     Chromaticity SelectWhitePoint(int index);
     // Applies preset 0..2 to the gammas and the settings' slider positions.
@@ -122,6 +123,6 @@ public:
 };
 
 // 1094-byte image of the monitor file for the given state, and its parser
-// (defaults substituted as for ReadSettings; returns what was replaced).
+// (defaults substituted as for ReadSettings; the note says what was replaced).
 std::string EncodeMonitorFile(const MonitorState& state, uint8_t* out);
-std::string DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& state, std::string& profileName);
+FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& state, std::string& profileName);

@@ -2,14 +2,10 @@
 
 CSetupData::CSetupData(const ColorSystem& colorSystem, std::string folder)
     : colorTables(colorSystem, folder + "/ColorSystem.csd"),
-      setupFolder(std::move(folder))
+      setupFolder_(std::move(folder))
 {
 }
 
-bool CSetupData::ReadChords(const std::string& path)
-{
-    lastError = ReadChordFile(path, chordSet, kMinChordNotes);
-    return lastError.empty();
-}
+FileResult CSetupData::ReadChords(const std::string& path) { return ReadChordFile(path, chordSet, kMinChordNotes); }
 
 void CSetupData::GetChords(int n, std::vector<ChordDef>& out) const { ::GetChords(chordSet, n, out); }

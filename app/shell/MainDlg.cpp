@@ -1,14 +1,10 @@
 #include "MainDlg.h"
 
-#include <QApplication>
-#include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QUrl>
+#include <cmath>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
 
 #include "ChordIcons.h"
 #include "ColorSystem.h"
@@ -18,10 +14,13 @@
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
+#include "ShellGeometry.h"
 #include "ShellObjects.h"
 #include "SkinArchive.h"
 #include "WaveOut.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -33,45 +32,96 @@ constexpr int kStartPauseMs = 300;
 constexpr ui::Rect kModeArea{0, 14, 346, 280};
 constexpr const char* kTabImages[3] = {"CONSONACHORD", "MUSIC", "COLOREDIT"};
 
-// The program's icon: the twelve note colours as a ring.
-QIcon ProgramIcon()
+constexpr int kIdleUpdateMs = 200;
+
+// The program's icon: the twelve note colours as a ring around a grey centre,
+// C just right of the top and the notes following clockwise, as the note
+// circle is read. Edges are smoothed by sampling each pixel 4 x 4 times; the
+// share of samples inside the ring is the pixel's opacity.
+std::vector<ui::Image> ProgramIcon()
 {
-    QIcon icon;
+    constexpr int kSamples = 4;
+    constexpr double kHoleShare = 0.22;
+    constexpr ui::Colour kCentre = ui::Rgb(223, 223, 223);
     const ColorSystem* colors = Shell().colors.get();
+    ui::Colour notes[12];
+    for (int i = 0; i < 12; ++i) notes[i] = colors ? colors->HHlsToRgb(float(i * 30), 127.5f, 255, 255) : 0x808080;
+    std::vector<ui::Image> sizes;
     for (int size : {16, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
-        for (int i = 0; i < 12; ++i) {
-            const uint32_t c = colors ? colors->HHlsToRgb(float(i * 30), 127.5f, 255, 255) : 0x808080;
-            p.setBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-            // Clockwise from the top, as the note circle is read.
-            p.drawPie(box, (90 - i * 30 - 15) * 16, -30 * 16);
-        }
-        p.setBrush(QColor(223, 223, 223));
-        p.drawEllipse(QPointF(size / 2.0, size / 2.0), size * 0.22, size * 0.22);
-        icon.addPixmap(pixmap);
+        ui::Image icon(size, size);
+        const double centre = size / 2.0, outer = (size - 1) / 2.0, hole = size * kHoleShare;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                int covered = 0, r = 0, g = 0, b = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx) {
+                        const double dx = x + (sx + 0.5) / kSamples - centre;
+                        const double dy = y + (sy + 0.5) / kSamples - centre;
+                        const double distance = std::hypot(dx, dy);
+                        if (distance > outer)
+                            continue;
+                        // Degrees clockwise from the top; note i spans 15 + 30 i to 45 + 30 i.
+                        const double compass = std::fmod(std::atan2(dx, -dy) * 180 / std::numbers::pi + 360, 360);
+                        const int note = int(std::floor((compass - 15 + 360) / 30)) % 12;
+                        const ui::Colour c = distance <= hole ? kCentre : notes[note];
+                        ++covered;
+                        r += ui::RedOf(c);
+                        g += ui::GreenOf(c);
+                        b += ui::BlueOf(c);
+                    }
+                if (covered == 0)
+                    continue;
+                const uint32_t alpha = uint32_t(255 * covered / (kSamples * kSamples));
+                icon.Row(y)[x] = (alpha << 24) | (uint32_t(r / covered) << 16) | (uint32_t(g / covered) << 8) |
+                    uint32_t(b / covered);
+            }
+        sizes.push_back(std::move(icon));
     }
-    return icon;
+    return sizes;
 }
 
 bool Readable(const std::string& path)
 {
-    const QFileInfo info(QString::fromStdString(path));
-    return info.isFile() && info.isReadable();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::ifstream(path).good();
+}
+
+// The command table as the frame's menu description and accelerators.
+ui::MenuEntry ToEntry(const MenuItem& item)
+{
+    if (item.IsSeparator())
+        return ui::MenuEntry::Separator();
+    if (item.IsPopup()) {
+        std::vector<ui::MenuEntry> children;
+        for (const MenuItem& child : item.children) children.push_back(ToEntry(child));
+        return ui::MenuEntry::Popup(item.text, std::move(children));
+    }
+    const bool checkable =
+        item.id == cmd::MagneticAlign || item.id == cmd::FavoriteWindow || item.id == cmd::PreviewWindow;
+    return ui::MenuEntry::Command(item.id, item.text, checkable);
+}
+
+std::vector<ui::MenuEntry> MenuEntries()
+{
+    std::vector<ui::MenuEntry> entries;
+    for (const MenuItem& top : MainMenu()) entries.push_back(ToEntry(top));
+    return entries;
+}
+
+std::vector<ui::Accelerator> Accelerators()
+{
+    std::vector<ui::Accelerator> keys;
+    for (const Accelerator& a : AcceleratorTable())
+        keys.push_back({a.key, ui::Modifiers{a.shift, a.ctrl, false}, a.command});
+    return keys;
 }
 
 }  // namespace
 
 CMainDlg::Services& CMainDlg::SystemServices()
 {
-    static Services services{[] { return tna::WaveOutDeviceCount(); },
-        [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-        }};
+    static Services services{
+        [] { return tna::WaveOutDeviceCount(); }, [](const std::string& path) { return ui::OpenWithDesktop(path); }};
     return services;
 }
 
@@ -165,11 +215,15 @@ bool CMainDlg::Create(const std::string& commandLine)
 bool CMainDlg::InitDialog(const std::string& commandLine)
 {
     SchemeState& s = Scheme();
-    frame_ = std::make_unique<MainFrame>(*this);
+    frame_ = std::make_unique<ui::FrameWindow>(static_cast<ui::FrameClient&>(*this));
+    frame_->AcceptDrops(true);
+    frame_->SetMenu(MenuEntries(), Accelerators());
+    // The menu's states follow the program while it is idle, so accelerators
+    // find their commands enabled or disabled as the menu would show them.
+    frame_->SetIdleUpdate(kIdleUpdateMs);
     ui::Window::Create({0, 0, kMainWidth, kMainClientHeight}, nullptr, ui::WS_POPUP, "CMainDlg");
-    frame_->setCentralWidget(Widget());
-    Widget()->show();
-    QApplication::setWindowIcon(ProgramIcon());
+    frame_->SetClient(*this);
+    ui::Application::SetWindowIcon(ProgramIcon());
     s.startPath = commandLine;
     Log("icon and drops");
 
@@ -197,32 +251,33 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     Log("scheme panel and tabs");
 
     Log("tooltip");
-    frame_->show();
+    frame_->Show(true);
     Log("show");
     // The window system frames the window while we wait; then its frame is
     // known and the window goes exactly where it belongs.
     WaitForWindowSystem();
     PlaceMain();
 
-    favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle, "CFavorite");
-    favWnd_.Widget()->setWindowFlag(Qt::Tool, true);
-    favWnd_.Widget()->winId();
+    // The companions are owned by the main window: desktops that place windows
+    // themselves keep them with it.
+    favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
+    favWnd_.SetOwner(this);
     favWnd_.SetWindowText("noname");
-    PlaceOuter(favWnd_.Widget(), StartFavouritesRect(mainRect_));
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
     favWnd_.Show(true);
     Log("favourites");
     previewWnd_.Create(
         {0, 0, kPreviewWidth, mainHeight_ + kFavouritesHeight}, nullptr, kCompanionStyle, "CConsonaPreview");
     previewWnd_.SetWindowText("Preview");
-    previewWnd_.Widget()->winId();
-    PlaceOuter(previewWnd_.Widget(), StartPreviewRect(mainRect_, OuterRect(favWnd_.Widget())));
+    previewWnd_.SetOwner(this);
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     Log("preview");
     WaitForWindowSystem();
-    mainRect_ = OuterRect(frame_.get());
-    PlaceOuter(favWnd_.Widget(), StartFavouritesRect(mainRect_));
-    PlaceOuter(previewWnd_.Widget(), StartPreviewRect(mainRect_, OuterRect(favWnd_.Widget())));
+    mainRect_ = OuterPlace(*frame_);
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
 
     s.startPath = CleanStartPath(s.startPath);
     const StartProject start = ProjectForStart(s.startPath, s.ProjectFolder());
@@ -244,31 +299,25 @@ void CMainDlg::PlaceMain()
 {
     // The window's outer height: menu, frame and caption around the client, as
     // the window system frames it.
-    frame_->winId();
-    const QMargins m = FrameMargins(frame_.get());
+    const ui::Margins m = ui::FrameMargins(*frame_);
     FrameMetrics metrics;
     metrics.menuHeight = frame_->MenuHeight();
-    metrics.frameHeight = m.bottom();
-    metrics.captionHeight = m.top() - m.bottom();
+    metrics.frameHeight = m.bottom;
+    metrics.captionHeight = m.top - m.bottom;
     mainHeight_ = MainWindowHeight(metrics);
-    mainRect_ = StartMainRect(ScreenSize(), mainHeight_);
-    PlaceOuter(frame_.get(), mainRect_);
+    mainRect_ = StartMainRect(ScreenPlaceSize(), mainHeight_);
+    PlaceAt(*frame_, mainRect_);
 }
 
-void CMainDlg::WaitForWindowSystem()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < kStartPauseMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+void CMainDlg::WaitForWindowSystem() { ui::Application::ProcessEventsFor(kStartPauseMs); }
 
 void CMainDlg::SetWindowText(const std::string& title)
 {
     if (frame_)
-        frame_->setWindowTitle(QString::fromStdString(title));
+        frame_->SetTitle(title);
 }
 
-std::string CMainDlg::WindowText() const { return frame_ ? frame_->windowTitle().toStdString() : std::string(); }
+std::string CMainDlg::WindowText() const { return frame_ ? frame_->Title() : std::string(); }
 
 void CMainDlg::SoundCardWarning()
 {
@@ -349,6 +398,7 @@ void CMainDlg::OnSchemeChanged(int count)
         s.colorCount = count;
     panel_.SetLabel(chordWnd_.Label());
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    panel_.Invalidate();
     Invalidate();
 }
 
@@ -356,11 +406,10 @@ void CMainDlg::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height());
-    ControlImage(kTabImages[mode_]).DrawTransparent(dc, kSkinKey, 4, 0);
-    panel_.DrawBar(dc, Scheme().colorCount);
+    ControlImage(kTabImages[mode_]).DrawTransparent(dc, ui::Palette::kSkinKey, 4, 0);
 }
 
-bool CMainDlg::OnKeyDown(int vk)
+bool CMainDlg::OnKeyDown(int vk, ui::Modifiers)
 {
     // Escape would end a dialog; the main window stays.
     return SwallowsKey(vk);
@@ -381,6 +430,12 @@ ui::LRESULT CMainDlg::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM 
     case kAnswerOne2: return 1;
     default: return ui::Window::OnMessage(message, wParam, lParam);
     }
+}
+
+ui::MenuState CMainDlg::OnFrameUpdate(int id) const
+{
+    const CommandState state = UpdateCommand(id);
+    return {state.enabled, state.checked};
 }
 
 CommandState CMainDlg::UpdateCommand(int id) const
@@ -443,7 +498,7 @@ void CMainDlg::OnMove()
 {
     if (!frame_ || shutDown_)
         return;
-    mainRect_ = OuterRect(frame_.get());
+    mainRect_ = OuterPlace(*frame_);
     if (magneticAlign_)
         DockCompanions();
 }
@@ -451,36 +506,35 @@ void CMainDlg::OnMove()
 void CMainDlg::DockCompanions()
 {
     if (favWnd_.IsCreated()) {
-        const PlaceRect now = OuterRect(favWnd_.Widget());
-        PlaceOuter(favWnd_.Widget(), DockFavourites(mainRect_, {now.Width(), now.Height()}));
+        const PlaceRect now = OuterPlace(favWnd_);
+        PlaceAt(favWnd_, DockFavourites(mainRect_, {now.Width(), now.Height()}));
     }
     if (previewWnd_.IsCreated()) {
-        const PlaceRect now = OuterRect(previewWnd_.Widget());
-        PlaceOuter(previewWnd_.Widget(), DockPreview(mainRect_, {now.Width(), now.Height()}));
+        const PlaceRect now = OuterPlace(previewWnd_);
+        PlaceAt(previewWnd_, DockPreview(mainRect_, {now.Width(), now.Height()}));
     }
 }
 
 void CMainDlg::DefaultAlign()
 {
-    const Arrangement a = ::DefaultAlign(ScreenSize(), mainHeight_);
-    frame_->show();
-    PlaceOuter(frame_.get(), a.main);
+    const Arrangement a = ::DefaultAlign(ScreenPlaceSize(), mainHeight_);
+    frame_->Show(true);
+    PlaceAt(*frame_, a.main);
     mainRect_ = a.main;
     if (favWnd_.IsCreated())
-        PlaceOuter(favWnd_.Widget(), a.favourites);
+        PlaceAt(favWnd_, a.favourites);
     if (previewWnd_.IsCreated())
-        PlaceOuter(previewWnd_.Widget(), a.preview);
+        PlaceAt(previewWnd_, a.preview);
 }
 
 void CMainDlg::ComeForward()
 {
     if (!frame_ || shutDown_)
         return;
-    frame_->showNormal();
-    const PlaceRect now = OuterRect(frame_.get());
-    PlaceOuter(frame_.get(), RaisedMainRect(ScreenSize(), {now.Width(), now.Height()}));
-    frame_->raise();
-    frame_->activateWindow();
+    frame_->ShowNormal();
+    const PlaceRect now = OuterPlace(*frame_);
+    PlaceAt(*frame_, RaisedMainRect(ScreenPlaceSize(), {now.Width(), now.Height()}));
+    frame_->Activate();
 }
 
 void CMainDlg::OpenAbout()
@@ -536,16 +590,15 @@ void CMainDlg::Shutdown()
     shutDown_ = true;
     // The main window goes away first, which also ends the message loop.
     if (frame_)
-        frame_->hide();
-    QCoreApplication::quit();
+        frame_->Show(false);
+    ui::Application::Quit();
 
     ShellObjects& shell = Shell();
     if (shell.setup) {
-        std::string reason;
-        if (!shell.setup->monitor.WriteSettings(shell.setup->SetupFolder(), &reason)) {
+        if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
-                    (reason.empty() ? std::string() : "\n" + reason),
+                    (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }
@@ -557,7 +610,6 @@ void CMainDlg::Shutdown()
     favWnd_.Destroy();
     previewWnd_.Destroy();
     ui::Window::Destroy();
-    if (frame_)
-        frame_.release()->deleteLater();
+    frame_.reset();
     shell.Release();
 }

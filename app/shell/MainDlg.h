@@ -4,8 +4,9 @@
 // panel and the two companion windows, runs the commands of the menu, keeps the
 // companions aligned, takes dropped files and shuts everything down in order.
 // Creation that cannot find its setup data names the missing file and the
-// folder it looked in, and fails; the program then ends.
-#include <QPointer>
+// folder it looked in, and fails; the program then ends. The window is the
+// client of a frame window that carries the menu bar built from the command
+// table and hands back commands, moves, close requests and dropped files.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,15 +20,15 @@
 #include "ConsonaPreview.h"
 #include "CsCheckCtrl.h"
 #include "Favorite.h"
-#include "MainFrame.h"
 #include "ModeTabs.h"
 #include "MusicPanel.h"
 #include "Placement.h"
 #include "ProjectDoc.h"
 #include "SchemePanel.h"
+#include "ui/Frame.h"
 #include "ui/Window.h"
 
-class CMainDlg : public ui::Window {
+class CMainDlg : public ui::Window, private ui::FrameClient {
 public:
     // What the main window asks of the system; tests put their own answers here.
     struct Services {
@@ -74,7 +75,7 @@ public:
     const PlaceRect& MainRect() const { return mainRect_; }
     int MainHeight() const { return mainHeight_; }
     const std::vector<std::string>& StartupLog() const { return startupLog_; }
-    MainFrame* Frame() const { return frame_.get(); }
+    ui::FrameWindow* Frame() const { return frame_.get(); }
     CConsonaCord& ChordWindow() { return chordWnd_; }
     CMusicPanel& MusicWindow() { return musicWnd_; }
     CConsonaChord& EditWindow() { return editWnd_; }
@@ -94,9 +95,16 @@ public:
 protected:
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
     void OnPaint(ui::DeviceContext& dc) override;
-    bool OnKeyDown(int vk) override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
+    // The frame hands its menu commands, close requests, moves and drops here.
+    void OnFrameCommand(int id) override { OnCommand(id); }
+    ui::MenuState OnFrameUpdate(int id) const override;
+    void OnFrameMoved() override { OnMove(); }
+    bool OnFrameClose() override { return OnClose(); }
+    void OnFilesDropped(const std::vector<std::string>& paths) override { OnDropFiles(paths); }
+
     bool CreateObjects();
     bool ReadSetupData();
     bool InitDialog(const std::string& commandLine);
@@ -129,7 +137,7 @@ private:
     void StartUntitled();
     void Log(const char* step) { startupLog_.push_back(step); }
 
-    std::unique_ptr<MainFrame> frame_;
+    std::unique_ptr<ui::FrameWindow> frame_;
     Mode mode_ = ModeChord;
     bool favouritesShown_ = true;
     bool previewShown_ = true;

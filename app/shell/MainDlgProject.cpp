@@ -1,8 +1,7 @@
 // The main window's project files: File › New, Open, Save and Save As, the
 // question before a project is left, and projects given at start or dropped.
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
+#include <filesystem>
 
 #include "MainDlg.h"
 #include "ProjectNames.h"
@@ -50,7 +49,8 @@ ui::FileDialogRequest TnaDialog(bool open, const std::string& initialPath)
     r.initialPath = initialPath;
     r.initialDir = Scheme().ProjectFolder();
     // The project folder beside the program is where projects go by default.
-    QDir().mkpath(QString::fromStdString(r.initialDir));
+    std::error_code ec;
+    std::filesystem::create_directories(r.initialDir, ec);
     r.filters = {{kTnaFilter, "*.tna"}};
     if (open) {
         r.flags = ui::OFN_PATHMUSTEXIST | ui::OFN_FILEMUSTEXIST | ui::OFN_HIDEREADONLY;
@@ -154,7 +154,8 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
             ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return false;
     }
-    if (!doc.musicPath.empty() && !QFileInfo(QString::fromStdString(doc.musicPath)).isFile()) {
+    std::error_code ec;
+    if (!doc.musicPath.empty() && !std::filesystem::is_regular_file(doc.musicPath, ec)) {
         ui::MessageBox(this,
             doc.musicPath +
                 " file linked to does not exist on this route.\n"

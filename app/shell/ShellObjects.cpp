@@ -8,6 +8,7 @@
 #include "SetupData.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
+#include "ui/Palette.h"
 
 ShellObjects::ShellObjects() = default;
 ShellObjects::~ShellObjects() = default;
@@ -26,12 +27,12 @@ ShellObjects& Shell()
     return objects;
 }
 
-bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height)
+bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height, int originX, int originY)
 {
-    dc.FillSolidRect({0, 0, width, height}, kPanelGrey);
+    dc.FillSolidRect({0, 0, width, height}, ui::Palette::kPanel);
     SkinArchive& archive = SkinArchive::Instance();
     archive.Load(Scheme().ImageFolder() + "Image2.cif", name);
     SkinImage picture;
     picture.CopyBitmap(archive.Get(""));
-    return picture.Draw(dc, 0, 0);
+    return picture.Draw(dc, -originX, -originY);
 }

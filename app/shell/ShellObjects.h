@@ -24,9 +24,11 @@ struct ShellObjects {
 ShellObjects& Shell();
 
 // Paints the background picture `name` of the archive "Image2.cif" in the
-// image folder at (0, 0), over the panel grey. False when the picture is
-// missing (the grey stays).
+// image folder over the panel grey, the picture's point (originX, originY) at
+// (0, 0) (a child window painting its part of its parent's background). False
+// when the picture is missing (the grey stays).
 namespace ui {
 class DeviceContext;
 }
-bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height);
+bool DrawSkinBackground(
+    ui::DeviceContext& dc, const char* name, int width, int height, int originX = 0, int originY = 0);

@@ -1,24 +1,21 @@
 // The application object: one running program per user, the program folder
 // from the executable's path, then the main window for the program's life.
-#include <QApplication>
-#include <QFont>
-#include <QIcon>
 
 #include "MainDlg.h"
 #include "SchemeState.h"
-#include "ui/SingleInstance.h"
 #include "WaveOut.h"
+#include "ui/Application.h"
 #include "ui/CoreMessages.h"
+#include "ui/SingleInstance.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv, "Tintonia");
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
-    QApplication::setApplicationName("Tintonia");
-    QApplication::setFont(QFont("Liberation Sans", 9));
-    Scheme().programFolder = ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
+    ui::Application::SetDefaultFont("Liberation Sans", 9);
+    Scheme().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
 
     SingleInstance instance;
     if (instance.Claim() == SingleInstance::Role::Second)
@@ -31,7 +28,7 @@ int main(int argc, char** argv)
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
     if (!dialog.Create(argc > 1 ? argv[1] : ""))
         return 1;
-    const int result = QApplication::exec();
+    const int result = app.Run();
     dialog.Shutdown();
     return result;
 }

@@ -4,16 +4,7 @@
 #include <string>
 #include <string_view>
 
-// Outcome of reading or writing a user document: success, or the reason in
-// words ("cannot create /a/b.fsp: Permission denied").
-struct FileResult {
-    bool ok = true;
-    std::string error;
-
-    explicit operator bool() const { return ok; }
-    static FileResult Success() { return {}; }
-    static FileResult Failure(std::string why) { return {false, std::move(why)}; }
-};
+#include "FileResult.h"
 
 // Writes `bytes` to `path` without ever leaving a half-written file there: the
 // data goes to a temporary file in the same folder, is flushed to the disk and

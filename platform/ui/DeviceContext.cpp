@@ -4,6 +4,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "ui/ImageQt.h"
 #include "ui/Region.h"
@@ -59,24 +63,66 @@ QFont MakeFont(const std::string& face, int points, bool bold)
     return font;
 }
 
+// A font with its metrics, made once per face, size and weight and thread (a
+// program names a handful of fonts; pictures may be drawn on other threads).
+struct FontEntry {
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const FontEntry& CachedFont(const std::string& face, int points, bool bold)
+{
+    // Kept to the end of the process: fonts must not outlive the toolkit's
+    // font machinery, which goes with the application object.
+    thread_local auto& cache = *new std::map<std::tuple<std::string, int, bool>, FontEntry>;
+    const auto key = std::make_tuple(face, points, bold);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont font = MakeFont(face, points, bold);
+        it = cache.emplace(key, FontEntry{font, QFontMetrics(font)}).first;
+    }
+    return it->second;
+}
+
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// Runs painter code on a top-down copy of the target and writes the result back.
-template <typename Fn> void PaintOn(Image& target, Fn&& fn)
+// Runs painter code straight on the target's pixels inside `clip`, with no
+// copy of the picture. The target's rows are stored bottom up, so the rows of
+// the clipped band are first reversed in place: the band is then a top-down
+// picture that a toolkit image can wrap, and painting needs no transform that
+// would change how text is rasterised. Afterwards the rows go back, and pixels
+// painted over unpainted ones count as painted.
+template <typename Fn> void PaintInPlace(Image& target, const Rect& clip, Fn&& fn)
 {
-    if (!target.IsValid())
+    const Rect c{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, target.Width()),
+        std::min(clip.bottom, target.Height())};
+    if (!target.IsValid() || c.IsEmpty())
         return;
-    QImage canvas = ToQImage(target);
+    thread_local std::vector<uint32_t> spare;
+    spare.resize(size_t(c.Width()));
+    const size_t bytes = size_t(c.Width()) * sizeof(uint32_t);
+    auto reverseBand = [&] {
+        for (int i = 0; i < c.Height() / 2; ++i) {
+            uint32_t* upper = target.Row(c.top + i) + c.left;
+            uint32_t* lower = target.Row(c.bottom - 1 - i) + c.left;
+            std::memcpy(spare.data(), upper, bytes);
+            std::memcpy(upper, lower, bytes);
+            std::memcpy(lower, spare.data(), bytes);
+        }
+    };
+    reverseBand();
     {
-        QPainter painter(&canvas);
+        QImage band(reinterpret_cast<uchar*>(target.Row(c.bottom - 1) + c.left), c.Width(), c.Height(),
+            qsizetype(target.Width()) * 4, QImage::Format_RGB32);
+        QPainter painter(&band);
+        painter.translate(-c.left, -c.top);
+        painter.setClipRect(QRect(c.left, c.top, c.Width(), c.Height()));
         fn(painter);
     }
-    for (int y = 0; y < target.Height(); ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(canvas.constScanLine(y));
-        uint32_t* dst = target.Row(y);
-        for (int x = 0; x < target.Width(); ++x)
-            if (src[x] != (dst[x] | 0xFF000000u))
-                dst[x] = src[x] | 0xFF000000u;
+    reverseBand();
+    for (int y = c.top; y < c.bottom; ++y) {
+        uint32_t* row = target.Row(y);
+        for (int x = c.left; x < c.right; ++x) row[x] |= row[x] >> 24 ? 0xFF000000u : 0u;
     }
 }
 
@@ -170,7 +216,7 @@ void DeviceContext::SetFont(const std::string& face, int points, bool bold)
 
 Point DeviceContext::TextExtent(const std::string& text) const
 {
-    const QFontMetrics metrics(MakeFont(face_, points_, bold_));
+    const QFontMetrics& metrics = CachedFont(face_, points_, bold_).metrics;
     return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
 }
 
@@ -184,10 +230,14 @@ void DeviceContext::DrawText(const std::string& text, const Rect& rect, unsigned
 {
     if (text.empty())
         return;
-    const QFont font = MakeFont(face_, points_, bold_);
-    const QFontMetrics metrics(font);
+    const FontEntry& entry = CachedFont(face_, points_, bold_);
+    const QFont& font = entry.font;
+    const QFontMetrics& metrics = entry.metrics;
     const QString str = QString::fromStdString(text);
-    const int w = metrics.horizontalAdvance(str), h = metrics.height();
+    const bool opaque = bkMode_ == BkMode::Opaque;
+    // Left-aligned transparent text needs no measuring.
+    const bool measure = opaque || (format & (DT_CENTER | DT_RIGHT));
+    const int w = measure ? metrics.horizontalAdvance(str) : 0, h = metrics.height();
     int x = rect.left, y = rect.top;
     if (format & DT_CENTER)
         x = rect.left + (rect.Width() - w) / 2;
@@ -197,10 +247,8 @@ void DeviceContext::DrawText(const std::string& text, const Rect& rect, unsigned
         y = rect.top + (rect.Height() - h) / 2;
     else if (format & DT_BOTTOM)
         y = rect.bottom - h;
-    const bool opaque = bkMode_ == BkMode::Opaque;
     const QColor bk = ToQColor(bkColour_), fg = ToQColor(textColour_);
-    PaintOn(*target_, [&](QPainter& p) {
-        p.setClipRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    PaintInPlace(*target_, rect, [&](QPainter& p) {
         if (opaque)
             p.fillRect(QRect(x, y, w, h), bk);
         p.setFont(font);

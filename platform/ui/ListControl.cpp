@@ -1,5 +1,7 @@
 #include "ui/ListControl.h"
 
+#include "ui/Palette.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -7,9 +9,9 @@
 namespace ui {
 
 namespace {
-constexpr Colour kFace = Rgb(224, 224, 224);
-constexpr Colour kEdge = Rgb(160, 160, 160);
-constexpr Colour kGlyph = Rgb(51, 51, 51);
+constexpr Colour kFace = Palette::kFace;
+constexpr Colour kEdge = Palette::kShade;
+constexpr Colour kGlyph = Palette::kText;
 constexpr int kButton = 14;
 }  // namespace
 
@@ -86,9 +88,9 @@ void ListControl::DrawItem(DeviceContext& dc, int index, const Rect& rect)
         drawer_(item);
         return;
     }
-    dc.FillSolidRect(rect, item.selected ? Rgb(30, 60, 150) : Rgb(255, 255, 255));
+    dc.FillSolidRect(rect, item.selected ? Palette::kAccent : Palette::kField);
     dc.SetBkMode(BkMode::Transparent);
-    dc.SetTextColor(item.selected ? Rgb(255, 255, 255) : 0);
+    dc.SetTextColor(item.selected ? Palette::kOnAccent : Palette::kFieldText);
     dc.DrawText(item.text, {rect.left + 2, rect.top, rect.right, rect.bottom}, DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -96,13 +98,13 @@ void ListControl::OnPaint(DeviceContext& dc)
 {
     const Rect client = ClientRect();
     if (kind_ == Kind::ListBox) {
-        dc.FillSolidRect(client, Rgb(255, 255, 255));
+        dc.FillSolidRect(client, Palette::kField);
         for (int row = 0; top_ + row < GetCount() && row * itemHeight_ < client.Height(); ++row)
             DrawItem(dc, top_ + row, {0, row * itemHeight_, client.right, (row + 1) * itemHeight_});
         return;
     }
     // Closed face: the selected item beside a flat drop button.
-    dc.FillSolidRect(client, Rgb(255, 255, 255));
+    dc.FillSolidRect(client, Palette::kField);
     dc.FrameRect(client, kEdge);
     const Rect itemRect{1, 2, client.right - kButton - 1, 2 + itemHeight_};
     if (selection_ >= 0) {
@@ -114,7 +116,7 @@ void ListControl::OnPaint(DeviceContext& dc)
     }
     const Rect button{client.right - kButton - 1, 1, client.right - 1, client.bottom - 1};
     dc.FillSolidRect(button, kFace);
-    dc.FillSolidRect({button.left, 1, button.left + 1, client.bottom - 1}, Rgb(200, 200, 200));
+    dc.FillSolidRect({button.left, 1, button.left + 1, client.bottom - 1}, Palette::kRule);
     const int cx = (button.left + button.right) / 2, cy = client.Height() / 2 - 1;
     for (int i = 0; i < 3; ++i) dc.FillSolidRect({cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, kGlyph);
 }
@@ -124,18 +126,16 @@ void ListControl::UserSelect(int index)
     if (index < 0 || index >= GetCount())
         return;
     ListControl* target = owner_ ? owner_ : this;
-    const uint16_t code = target->kind_ == Kind::DropDown ? CBN_SELCHANGE : LBN_SELCHANGE;
     if (owner_)
         SetCurSel(index);
     target->SetCurSel(index);
     target->UpdateWindow();
     if (owner_)
         owner_->ShowDropDown(false);
-    if (Window* parent = target->Parent())
-        parent->Send(WM_COMMAND, MakeWParam(uint16_t(target->id_), code), reinterpret_cast<LPARAM>(target));
+    target->NotifyParent(CSN_LIST_CHANGED, index);
 }
 
-void ListControl::OnMouseDown(Point p, MouseButton b)
+void ListControl::OnMouseDown(Point p, MouseButton b, Modifiers)
 {
     if (b != MouseButton::Left)
         return;
@@ -146,7 +146,7 @@ void ListControl::OnMouseDown(Point p, MouseButton b)
     UserSelect(top_ + p.y / itemHeight_);
 }
 
-void ListControl::OnMouseWheel(int delta, Point)
+void ListControl::OnMouseWheel(int delta, Point, Modifiers)
 {
     if (kind_ != Kind::ListBox)
         return;
@@ -155,7 +155,7 @@ void ListControl::OnMouseWheel(int delta, Point)
     Invalidate();
 }
 
-bool ListControl::OnKeyDown(int vk)
+bool ListControl::OnKeyDown(int vk, Modifiers)
 {
     if (vk == VK_UP || vk == VK_DOWN) {
         const int next = std::clamp(selection_ + (vk == VK_DOWN ? 1 : -1), 0, GetCount() - 1);
@@ -165,9 +165,7 @@ bool ListControl::OnKeyDown(int vk)
             else {
                 selection_ = next;
                 Invalidate();
-                if (Parent())
-                    Parent()->Send(
-                        WM_COMMAND, MakeWParam(uint16_t(id_), CBN_SELCHANGE), reinterpret_cast<LPARAM>(this));
+                NotifyParent(CSN_LIST_CHANGED, next);
             }
         }
         return true;
@@ -202,13 +200,22 @@ void ListControl::ShowDropDown(bool show)
     const int rows = std::clamp(GetCount(), 1, std::max(1, droppedHeight_ / itemHeight_));
     dropped_ = std::make_unique<ListControl>();
     dropped_->owner_ = this;
+    dropped_->kind_ = Kind::ListBox;
     dropped_->itemHeight_ = itemHeight_;
     dropped_->items_ = items_;
     dropped_->drawer_ = drawer_;
-    dropped_->Create(Kind::ListBox, {origin.x(), origin.y(), origin.x() + width, origin.y() + rows * itemHeight_},
-        nullptr, WS_POPUP, 0);
+    // A popup owned by the field: the desktop keeps it under the field (even
+    // where programs cannot place windows) and closes it on an outside click.
+    dropped_->CreatePopup(
+        {origin.x(), origin.y(), origin.x() + width, origin.y() + rows * itemHeight_}, this, "ListBox");
     dropped_->SetCurSel(selection_);
     dropped_->Show(true);
+}
+
+void ListControl::OnPopupClosed()
+{
+    if (owner_)
+        owner_->ShowDropDown(false);
 }
 
 }  // namespace ui

@@ -1,10 +1,12 @@
 #pragma once
 // ListControl: an owner-drawn list box or drop-down list. Items are single-line
 // texts of one height; the owner paints each item through its draw function.
-// A selection made by the user is reported to the parent as WM_COMMAND with
-// wParam (control id, LBN_SELCHANGE / CBN_SELCHANGE) and lParam the control;
-// selecting by program sends nothing. A drop-down list is created with the
-// rectangle its open list may fill; its closed face is one item high.
+// A selection made by the user is sent to the parent as CSN_LIST_CHANGED with
+// wParam the list (for a drop-down, its field) and lParam the new selection,
+// the same rule as the skinned controls' notifications; selecting by program
+// sends nothing. A drop-down list is created with the rectangle its open list
+// may fill; its closed face is one item high. Its open list is a popup under
+// the face that closes on a click outside it or on Escape, choosing nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,9 @@
 #include "ui/Window.h"
 
 namespace ui {
+
+// The user chose an item of a list or drop-down list (sent; lParam the index).
+constexpr uint32_t CSN_LIST_CHANGED = 0x0BD8;
 
 struct ListItemDraw {
     DeviceContext* dc;
@@ -50,9 +55,10 @@ public:
 
 protected:
     void OnPaint(DeviceContext& dc) override;
-    void OnMouseDown(Point p, MouseButton b) override;
-    void OnMouseWheel(int delta, Point p) override;
-    bool OnKeyDown(int vk) override;
+    void OnMouseDown(Point p, MouseButton b, Modifiers mods) override;
+    void OnMouseWheel(int delta, Point p, Modifiers mods) override;
+    bool OnKeyDown(int vk, Modifiers mods) override;
+    void OnPopupClosed() override;
 
 private:
     void UserSelect(int index);

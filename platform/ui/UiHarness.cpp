@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/ImageQt.h"
 #include "ui/MessageQueue.h"
@@ -13,7 +14,16 @@
 namespace ui::harness {
 namespace {
 
-void SendMouse(Window& w, QEvent::Type type, Point p, MouseButton b)
+Qt::KeyboardModifiers QtModifiers(Modifiers mods)
+{
+    Qt::KeyboardModifiers m;
+    m.setFlag(Qt::ShiftModifier, mods.shift);
+    m.setFlag(Qt::ControlModifier, mods.ctrl);
+    m.setFlag(Qt::AltModifier, mods.alt);
+    return m;
+}
+
+void SendMouse(Window& w, QEvent::Type type, Point p, MouseButton b, Modifiers mods)
 {
     QWidget* widget = w.Widget();
     if (!widget)
@@ -25,7 +35,16 @@ void SendMouse(Window& w, QEvent::Type type, Point p, MouseButton b)
     const QPointF global = widget->mapToGlobal(local.toPoint());
     const Qt::MouseButtons held =
         type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::MouseButtons() : Qt::MouseButtons(button);
-    QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+    const Qt::MouseButton which = type == QEvent::MouseMove ? Qt::NoButton : button;
+    // While a popup is open the window system hands it every mouse event;
+    // its window closes it when the event lies outside.
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup && widget->window() != popup && popup->windowHandle()) {
+        QMouseEvent event(type, popup->mapFromGlobal(global), global, which, held, QtModifiers(mods));
+        QApplication::sendEvent(popup->windowHandle(), &event);
+        return;
+    }
+    QMouseEvent event(type, local, global, which, held, QtModifiers(mods));
     QApplication::sendEvent(widget, &event);
 }
 
@@ -91,32 +110,38 @@ void ShowTop(Window& window)
 
 void Pump() { PumpMessages(); }
 
-void MouseDown(Window& w, Point p, MouseButton b) { SendMouse(w, QEvent::MouseButtonPress, p, b); }
-void MouseUp(Window& w, Point p, MouseButton b) { SendMouse(w, QEvent::MouseButtonRelease, p, b); }
-void MouseMove(Window& w, Point p) { SendMouse(w, QEvent::MouseMove, p, MouseButton::Left); }
-
-void Click(Window& w, Point p)
+void MouseDown(Window& w, Point p, MouseButton b, Modifiers mods)
 {
-    MouseDown(w, p);
-    MouseUp(w, p);
+    SendMouse(w, QEvent::MouseButtonPress, p, b, mods);
+}
+void MouseUp(Window& w, Point p, MouseButton b, Modifiers mods)
+{
+    SendMouse(w, QEvent::MouseButtonRelease, p, b, mods);
+}
+void MouseMove(Window& w, Point p, Modifiers mods) { SendMouse(w, QEvent::MouseMove, p, MouseButton::Left, mods); }
+
+void Click(Window& w, Point p, Modifiers mods)
+{
+    MouseDown(w, p, MouseButton::Left, mods);
+    MouseUp(w, p, MouseButton::Left, mods);
 }
 
-void DoubleClick(Window& w, Point p)
+void DoubleClick(Window& w, Point p, Modifiers mods)
 {
-    MouseDown(w, p);
-    MouseUp(w, p);
-    SendMouse(w, QEvent::MouseButtonDblClick, p, MouseButton::Left);
-    MouseUp(w, p);
+    MouseDown(w, p, MouseButton::Left, mods);
+    MouseUp(w, p, MouseButton::Left, mods);
+    SendMouse(w, QEvent::MouseButtonDblClick, p, MouseButton::Left, mods);
+    MouseUp(w, p, MouseButton::Left, mods);
 }
 
-void Wheel(Window& w, int delta, Point p)
+void Wheel(Window& w, int delta, Point p, Modifiers mods)
 {
     QWidget* widget = w.Widget();
     if (!widget)
         return;
     const QPointF local(p.x, p.y);
     QWheelEvent event(local, widget->mapToGlobal(local.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
+        QtModifiers(mods), Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -131,34 +156,34 @@ Window* WindowAt(Window& parent, Point p)
     return owner ? owner : &parent;
 }
 
-void ClickAt(Window& parent, Point p)
+void ClickAt(Window& parent, Point p, Modifiers mods)
 {
     Window* target = WindowAt(parent, p);
     if (!target || !target->Widget())
         return;
     const QPoint local = target->Widget()->mapFrom(parent.Widget(), QPoint(p.x, p.y));
-    Click(*target, {local.x(), local.y()});
+    Click(*target, {local.x(), local.y()}, mods);
 }
 
-void Key(int vk, Window* w)
+void Key(int vk, Window* w, Modifiers mods)
 {
     QWidget* widget = KeyWidget(w);
     if (!widget)
         return;
-    QKeyEvent press(QEvent::KeyPress, QtKey(vk), Qt::NoModifier, KeyText(vk));
+    QKeyEvent press(QEvent::KeyPress, QtKey(vk), QtModifiers(mods), KeyText(vk));
     QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, QtKey(vk), Qt::NoModifier, KeyText(vk));
+    QKeyEvent release(QEvent::KeyRelease, QtKey(vk), QtModifiers(mods), KeyText(vk));
     QApplication::sendEvent(widget, &release);
 }
 
-void Type(const std::string& text, Window* w)
+void Type(const std::string& text, Window* w, Modifiers mods)
 {
     for (char c : text) {
         QWidget* widget = KeyWidget(w);
         if (!widget)
             return;
         const int key = c >= 'a' && c <= 'z' ? c - 'a' + Qt::Key_A : (unsigned char)c;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)));
+        QKeyEvent press(QEvent::KeyPress, key, QtModifiers(mods), QString(QChar(c)));
         QApplication::sendEvent(widget, &press);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Small value types shared by the window layer and its users: rectangles in
 // pixels (right and bottom exclusive), points, packed colour values 0x00BBGGRR,
-// message parameters of pointer width and the message numbers the program uses.
+// message parameters of pointer width, the message numbers the program uses and
+// the keyboard modifiers held during input.
 #include <cstdint>
 
 namespace ui {
@@ -27,6 +28,12 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
     int left = 0;
     int top = 0;
@@ -47,12 +54,14 @@ constexpr uint32_t WS_DISABLED = 0x08000000;
 constexpr uint32_t WS_CAPTION = 0x00C00000;
 constexpr uint32_t WS_SYSMENU = 0x00080000;
 constexpr uint32_t WS_THICKFRAME = 0x00040000;
+// A top-level window with a small caption that the task bar does not list.
+constexpr uint32_t WS_TOOLWINDOW = 0x00000080;
+// A top-level window that stays above the other windows.
+constexpr uint32_t WS_TOPMOST = 0x00000008;
 
 // Messages. Private messages start at WM_USER.
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_USER = 0x0400;
-constexpr uint16_t CBN_SELCHANGE = 1;
-constexpr uint16_t LBN_SELCHANGE = 1;
 
 constexpr WPARAM MakeWParam(uint16_t low, uint16_t high) { return WPARAM(low) | (WPARAM(high) << 16); }
 
@@ -75,5 +84,16 @@ enum Key : int {
 };
 
 enum class MouseButton { Left, Right, Middle };
+
+// The keyboard modifiers held during a mouse or key event.
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    friend bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+constexpr Modifiers kShift{true, false, false};
+constexpr Modifiers kCtrl{false, true, false};
+constexpr Modifiers kAlt{false, false, true};
 
 }  // namespace ui

@@ -1,12 +1,19 @@
 #include "ui/Window.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/CoreMessages.h"
 #include "ui/ImageQt.h"
@@ -16,6 +23,15 @@
 namespace ui {
 
 enum MouseKind { kDown, kUp, kDouble, kMove, kWheel };
+
+namespace {
+
+Modifiers FromQt(Qt::KeyboardModifiers m)
+{
+    return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+}
+
+}  // namespace
 
 // The toolkit side of a Window: forwards input and paints the surface.
 class WindowWidget : public QWidget {
@@ -44,7 +60,16 @@ protected:
         if (owner_)
             owner_->ResizeSurface(width(), height());
     }
-    void mousePressEvent(QMouseEvent* e) override { Mouse(kDown, e); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        // A press outside a popup closes it; the press goes nowhere else.
+        if (windowType() == Qt::Popup && !rect().contains(e->position().toPoint())) {
+            close();
+            e->accept();
+            return;
+        }
+        Mouse(kDown, e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(kUp, e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(kDouble, e); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(kMove, e); }
@@ -53,17 +78,21 @@ protected:
         if (!owner_)
             return;
         const QPoint p = e->position().toPoint();
-        owner_->DispatchMouse(kWheel, {p.x(), p.y()}, MouseButton::Left, e->angleDelta().y());
+        owner_->DispatchMouse(kWheel, {p.x(), p.y()}, MouseButton::Left, e->angleDelta().y(), FromQt(e->modifiers()));
         e->accept();
     }
     // Tab is a key like any other for our windows.
     bool focusNextPrevChild(bool) override { return false; }
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String()))
+        if (owner_ && owner_->DispatchKey(e->key(), e->text().toStdU32String(), FromQt(e->modifiers()))) {
             e->accept();
-        else
+        } else if (windowType() == Qt::Popup && e->key() == Qt::Key_Escape) {
+            close();  // a popup that did not use Escape itself goes away
+            e->accept();
+        } else {
             e->ignore();
+        }
     }
     void focusInEvent(QFocusEvent*) override
     {
@@ -80,6 +109,24 @@ protected:
         if (owner_)
             owner_->DispatchTimer(e->timerId());
     }
+    void moveEvent(QMoveEvent*) override
+    {
+        if (owner_ && isWindow())
+            owner_->DispatchMoved();
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!owner_ || owner_->DispatchClose())
+            e->accept();
+        else
+            e->ignore();
+    }
+    void hideEvent(QHideEvent*) override
+    {
+        // The toolkit hides a popup itself on an outside click or Escape.
+        if (owner_ && windowType() == Qt::Popup)
+            owner_->DispatchPopupClosed();
+    }
 
 private:
     void Mouse(int kind, QMouseEvent* e)
@@ -90,7 +137,7 @@ private:
         const MouseButton b = e->button() == Qt::RightButton ? MouseButton::Right
             : e->button() == Qt::MiddleButton                ? MouseButton::Middle
                                                              : MouseButton::Left;
-        owner_->DispatchMouse(kind, {p.x(), p.y()}, b, 0);
+        owner_->DispatchMouse(kind, {p.x(), p.y()}, b, 0, FromQt(e->modifiers()));
         e->accept();
     }
     Window* owner_;
@@ -149,9 +196,11 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     Qt::WindowFlags flags = Qt::Widget;
     QWidget* parentWidget = parent && (style & WS_CHILD) ? parent->Widget() : nullptr;
     if (!parentWidget) {
-        flags = Qt::Window;
+        flags = style & WS_TOOLWINDOW ? Qt::Tool : Qt::Window;
         if (!(style & WS_CAPTION))
             flags |= Qt::FramelessWindowHint;
+        if (style & WS_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
     }
     widget_ = new WindowWidget(this, parentWidget, flags);
     keyTarget_ = nullptr;
@@ -164,6 +213,19 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     OnCreate();
     if (style & WS_VISIBLE)
         widget_->show();
+    return true;
+}
+
+bool Window::CreatePopup(const Rect& screenRect, Window* owner, const std::string& name)
+{
+    if (!Create(screenRect, nullptr, WS_POPUP, name))
+        return false;
+    widget_->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    // The click that closes the popup is not handed on to what lies under it.
+    widget_->setAttribute(Qt::WA_NoMouseReplay);
+    widget_->setGeometry(
+        screenRect.left, screenRect.top, std::max(screenRect.Width(), 0), std::max(screenRect.Height(), 0));
+    SetOwner(owner);
     return true;
 }
 
@@ -187,6 +249,8 @@ void Window::ForgetWidget()
         focus_ = nullptr;
     if (capture_ == this)
         capture_ = nullptr;
+    if (modalLoop_)
+        modalLoop_->exit();
     detail::UnregisterWindow(handle_);
     handle_ = 0;
     detail::UnregisterCoreWindow(coreHandle_);
@@ -217,13 +281,18 @@ void Window::EnableWindow(bool enable)
 {
     if (!widget_)
         return;
+    const bool was = IsWindowEnabled();
     widget_->setEnabled(enable);
     if (!enable && capture_ == this) {
         capture_ = nullptr;
         OnCaptureLost();
     }
+    if (was != enable)
+        OnEnable(enable);
 }
-bool Window::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+// The window's own state: a child of a disabled window still counts as enabled
+// (it gets no input while its parent is disabled, but keeps its own look).
+bool Window::IsWindowEnabled() const { return widget_ && !widget_->testAttribute(Qt::WA_ForceDisabled); }
 
 void Window::MoveWindow(const Rect& r)
 {
@@ -253,6 +322,100 @@ void Window::SetWindowRgn(const Region& region)
     if (widget_)
         widget_->setMask(region.Native());
 }
+
+void Window::Activate()
+{
+    if (!widget_)
+        return;
+    QWidget* top = widget_->window();
+    top->raise();
+    top->activateWindow();
+}
+
+Window* Window::Owner() const { return WindowFromHandle(ownerHandle_); }
+
+void Window::SetOwner(Window* owner)
+{
+    ownerHandle_ = owner ? owner->Handle() : 0;
+    if (!widget_ || !widget_->isWindow())
+        return;
+    widget_->winId();  // makes the native window that takes the transient parent
+    QWindow* ownerWindow = nullptr;
+    if (owner && owner->widget_) {
+        QWidget* ownerTop = owner->widget_->window();
+        ownerTop->winId();
+        ownerWindow = ownerTop->windowHandle();
+    }
+    if (QWindow* mine = widget_->windowHandle())
+        mine->setTransientParent(ownerWindow);
+}
+
+void Window::ShowFullScreen()
+{
+    if (!widget_ || !widget_->isWindow())
+        return;
+    const QScreen* screen = widget_->screen() ? widget_->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : widget_->geometry();
+    if (!(widget_->windowFlags() & Qt::FramelessWindowHint))
+        widget_->setWindowFlag(Qt::FramelessWindowHint, true);
+    widget_->setGeometry(area);
+    widget_->show();
+    Activate();
+}
+
+int Window::RunModal()
+{
+    if (!widget_ || !widget_->isWindow() || modalLoop_)
+        return -1;
+    const WindowHandle ownerHandle = ownerHandle_;
+    Window* owner = Owner();
+    const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
+    // An owner that is the client of a frame takes its frame (menu bar
+    // included) out of use with it.
+    QPointer<QWidget> ownerFrame =
+        owner && owner->widget_ && !owner->widget_->isWindow() ? owner->widget_->window() : nullptr;
+    if (ownerWasEnabled) {
+        owner->EnableWindow(false);
+        if (ownerFrame)
+            ownerFrame->setEnabled(false);
+    }
+    widget_->show();
+    Activate();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    modalResult_ = kModalClosed;
+    loop.exec();
+    modalLoop_ = nullptr;
+    if (widget_)
+        widget_->hide();
+    // The owner may have gone while the loop ran.
+    if (ownerWasEnabled && ownerFrame)
+        ownerFrame->setEnabled(true);
+    if (ownerWasEnabled && WindowFromHandle(ownerHandle) == owner) {
+        owner->EnableWindow(true);
+        owner->Activate();
+    }
+    return modalResult_;
+}
+
+void Window::EndModal(int result)
+{
+    modalResult_ = result;
+    if (modalLoop_)
+        modalLoop_->exit();
+}
+
+bool Window::DispatchClose()
+{
+    if (!OnClose())
+        return false;
+    if (modalLoop_)
+        EndModal(kModalClosed);
+    return true;
+}
+
+void Window::DispatchPopupClosed() { OnPopupClosed(); }
+void Window::DispatchMoved() { OnMoved(); }
 
 void Window::ChangeFocus(Window* to)
 {
@@ -371,7 +534,7 @@ void Window::ResizeSurface(int width, int height)
 
 LRESULT Window::OnMessage(uint32_t, WPARAM, LPARAM) { return 0; }
 
-void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta)
+void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return;
@@ -380,32 +543,32 @@ void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta
         const QPoint local = capture_->widget_->mapFromGlobal(global);
         Window* target = capture_;
         if (target->IsWindowEnabled())
-            target->DispatchMouse(kind, {local.x(), local.y()}, button, wheelDelta);
+            target->DispatchMouse(kind, {local.x(), local.y()}, button, wheelDelta, mods);
         return;
     }
     switch (kind) {
-    case kDown: OnMouseDown(p, button); break;
-    case kUp: OnMouseUp(p, button); break;
+    case kDown: OnMouseDown(p, button, mods); break;
+    case kUp: OnMouseUp(p, button, mods); break;
     case kDouble:
         if (acceptsDoubleClicks_)
-            OnDoubleClick(p, button);
+            OnDoubleClick(p, button, mods);
         else
-            OnMouseDown(p, button);
+            OnMouseDown(p, button, mods);
         break;
-    case kMove: OnMouseMove(p); break;
+    case kMove: OnMouseMove(p, mods); break;
     case kWheel: {
         Window* target = focus_ && focus_->IsWindowEnabled() ? focus_ : this;
-        target->OnMouseWheel(wheelDelta, p);
+        target->OnMouseWheel(wheelDelta, p, mods);
         break;
     }
     }
 }
 
-bool Window::DispatchKey(int qtKey, const std::u32string& text)
+bool Window::DispatchKey(int qtKey, const std::u32string& text, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return false;
-    if (OnKeyDown(VirtualKey(qtKey)))
+    if (OnKeyDown(VirtualKey(qtKey), mods))
         return true;
     bool used = false;
     for (char32_t ch : text) {

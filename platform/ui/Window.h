@@ -8,6 +8,14 @@
 // Destroying a window (or its parent) unregisters its handle, so messages
 // posted to it afterwards are dropped. A created window also has a handle in
 // the toolkit-free message layer (CoreHandle), for the plug-ins.
+//
+// Top-level windows may have an owner (the desktop's transient parent): the
+// window stays above its owner and the desktop places it beside it where the
+// program may not place windows itself. RunModal shows a top-level window in a
+// nested message loop with its owner disabled, until EndModal gives the
+// result; the owner is then enabled and activated again. A popup (CreatePopup)
+// closes when the user clicks outside it or presses Escape, and hears of it
+// through OnPopupClosed.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +24,7 @@
 #include "ui/Image.h"
 #include "ui/UiTypes.h"
 
+class QEventLoop;
 class QWidget;
 struct TnaWindowHandle;
 
@@ -51,6 +60,25 @@ public:
     void SetWindowText(const std::string& text);
     std::string WindowText() const;
     void SetWindowRgn(const Region& region);
+    // Raises a top-level window and gives it the keyboard.
+    void Activate();
+
+    // Top-level windows only. A null owner makes the window free again.
+    void SetOwner(Window* owner);
+    Window* Owner() const;  // null once the owner is gone
+    // A frameless top-level window over `screenRect` (screen pixels) that closes
+    // on a click outside it or on Escape, owned by `owner`.
+    bool CreatePopup(const Rect& screenRect, Window* owner, const std::string& name = {});
+    // Shows a top-level window frameless over the available area of its screen
+    // (the screen minus the desktop's panels).
+    void ShowFullScreen();
+    // Runs until EndModal (or the window is closed: kModalClosed) and returns
+    // the result given to EndModal; -1 when the window is not a top-level
+    // window or already modal.
+    int RunModal();
+    void EndModal(int result);
+    bool IsModal() const { return modalLoop_ != nullptr; }
+    static constexpr int kModalClosed = 2;
 
     void SetFocus();
     bool HasFocus() const { return focus_ == this; }
@@ -85,13 +113,16 @@ public:
     QWidget* KeyTarget() const;
 
     // Called by the toolkit glue; not for general use.
-    void DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta);
-    bool DispatchKey(int vk, const std::u32string& text);
+    void DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta, Modifiers mods);
+    bool DispatchKey(int vk, const std::u32string& text, Modifiers mods);
     void DispatchTimer(int nativeId);
     void DispatchFocus(bool gained);
     void PaintNow();
     void ResizeSurface(int width, int height);
     void ForgetWidget();  // the widget is being deleted by its parent
+    bool DispatchClose();
+    void DispatchPopupClosed();
+    void DispatchMoved();
 
 protected:
     void SetAcceptsDoubleClicks(bool accept) { acceptsDoubleClicks_ = accept; }
@@ -99,19 +130,30 @@ protected:
     virtual LRESULT OnMessage(uint32_t message, WPARAM wParam, LPARAM lParam);
     virtual void OnCreate() { }
     virtual void OnPaint(DeviceContext& /*dc*/) { }
-    virtual void OnMouseDown(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnMouseUp(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnDoubleClick(Point /*p*/, MouseButton /*button*/) { }
-    virtual void OnMouseMove(Point /*p*/) { }
-    virtual void OnMouseWheel(int /*delta*/, Point /*p*/) { }
+    // Every mouse and key handler receives the modifiers held at the time.
+    virtual void OnMouseDown(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnMouseUp(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnDoubleClick(Point /*p*/, MouseButton /*button*/, Modifiers /*mods*/) { }
+    virtual void OnMouseMove(Point /*p*/, Modifiers /*mods*/) { }
+    virtual void OnMouseWheel(int /*delta*/, Point /*p*/, Modifiers /*mods*/) { }
     // Return true when the key was used.
-    virtual bool OnKeyDown(int /*vk*/) { return false; }
+    virtual bool OnKeyDown(int /*vk*/, Modifiers /*mods*/) { return false; }
     virtual void OnChar(char32_t /*ch*/) { }
     virtual void OnTimer(uint32_t /*id*/) { }
     virtual void OnSetFocus() { }
     virtual void OnKillFocus() { }
     virtual void OnCaptureLost() { }
+    // The window's own enabled state changed through EnableWindow (a capture
+    // it held has already been taken away).
+    virtual void OnEnable(bool /*enabled*/) { }
     virtual void OnSize(int /*width*/, int /*height*/) { }
+    // The user asked to close the top-level window; return false to keep it.
+    // A modal window that closes ends its loop with kModalClosed.
+    virtual bool OnClose() { return true; }
+    // A top-level window was moved (by the user or the program).
+    virtual void OnMoved() { }
+    // A popup was closed by a click outside it or by Escape.
+    virtual void OnPopupClosed() { }
     // Lets a derived window put its own widget where the input goes.
     void SetKeyTarget(QWidget* target) { keyTarget_ = target; }
 
@@ -121,6 +163,9 @@ private:
     WindowWidget* widget_ = nullptr;
     QWidget* keyTarget_ = nullptr;
     Window* parent_ = nullptr;
+    WindowHandle ownerHandle_ = 0;
+    QEventLoop* modalLoop_ = nullptr;
+    int modalResult_ = 0;
     WindowHandle handle_ = 0;
     TnaWindowHandle* coreHandle_ = nullptr;
     std::string name_;

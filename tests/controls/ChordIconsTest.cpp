@@ -37,9 +37,10 @@ std::string WriteIni(const std::string& name, const std::string& body)
 TEST(ChordIcons, ShippedIconsCoverEveryChord)
 {
     ChordSet set;
-    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set), "");
+    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set).error, "");
     ChordIcons icons;
-    ASSERT_TRUE(icons.LoadChordIcons(kSetup + "/UI_ChordIcon.ini", kArchive, set)) << icons.lastError;
+    const FileResult loaded = icons.LoadChordIcons(kSetup + "/UI_ChordIcon.ini", kArchive, set);
+    ASSERT_TRUE(loaded) << loaded.error;
     for (int n = 2; n <= 7; ++n)
         for (size_t i = 0; i < set.count(n); ++i) {
             const SkinImage* icon = icons.Icon(n, static_cast<int>(i));
@@ -58,7 +59,8 @@ TEST(ChordIcons, RectanglesAreHandedOutAcrossNoteCounts)
             "CHORD_" + std::to_string(k) + " = (" + std::to_string(k) + ", 0, " + std::to_string(k + 1) + ", 2)\r\n";
     body += "CHORD_30b = 1\r\nCHORD_31 = 7\r\nCHORD_32 = (0, 0, 9, 9)\r\n";
     ChordIcons icons;
-    ASSERT_TRUE(icons.LoadChordIcons(WriteIni("icons.ini", body), kArchive, Chords())) << icons.lastError;
+    const FileResult loaded = icons.LoadChordIcons(WriteIni("icons.ini", body), kArchive, Chords());
+    ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_EQ(icons.Icon(2, 0)->Width(), 1);
     EXPECT_TRUE(icons.Icon(2, 28)->IsValid());
     EXPECT_EQ(icons.Icon(2, 29), nullptr) << "29 icons per note count";
@@ -70,8 +72,10 @@ TEST(ChordIcons, RectanglesAreHandedOutAcrossNoteCounts)
 TEST(ChordIcons, MissingPiecesFail)
 {
     ChordIcons icons;
-    EXPECT_FALSE(icons.LoadChordIcons(kSetup + "/UI_ChordIcon.ini", kSetup + "/Image/Image2.cif", Chords()));
-    EXPECT_NE(icons.lastError.find("ConsonaChord"), std::string::npos);
+    const FileResult noSheet =
+        icons.LoadChordIcons(kSetup + "/UI_ChordIcon.ini", kSetup + "/Image/Image2.cif", Chords());
+    EXPECT_FALSE(noSheet);
+    EXPECT_NE(noSheet.error.find("ConsonaChord"), std::string::npos);
     EXPECT_FALSE(icons.LoadChordIcons(WriteIni("broken.ini", "Number = x\r\n"), kArchive, Chords()));
     EXPECT_FALSE(icons.LoadChordIcons(kSetup + "/missing.ini", kArchive, Chords()));
     ASSERT_TRUE(icons.LoadChordIcons(WriteIni("empty.ini", ""), kArchive, Chords()));

@@ -41,7 +41,7 @@ protected:
         notes.push_back({m, w, l});
         return 0;
     }
-    bool OnKeyDown(int vk) override
+    bool OnKeyDown(int vk, ui::Modifiers) override
     {
         keys.push_back(vk);
         return false;

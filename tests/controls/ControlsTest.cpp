@@ -8,6 +8,7 @@
 #include "CsStaticCtrl.h"
 #include "DrawListItem.h"
 #include "SlideTrack.h"
+#include "ui/Palette.h"
 
 namespace h = ui::harness;
 using ui::Rgb;
@@ -63,6 +64,42 @@ TEST_F(Buttons, DisablingWhilePressedReleasesCaptureAndPress)
     h::MouseUp(a, {5, 5});
     h::Click(a, {5, 5});
     EXPECT_EQ(owner.From(a), (N{{CSN_BUTTON_PRESSED, a.AsWParam(), 0}, {CSN_BUTTON_RELEASED, a.AsWParam(), 0}}));
+}
+
+// The window layer's own enable call is the controls' only enabled state: each
+// paints its disabled picture and takes no input, and comes back when enabled.
+TEST_F(ControlTest, EnableWindowAloneShowsTheDisabledPicture)
+{
+    const SkinImage on = Solid(20, 20, Rgb(10, 200, 10)), off = Solid(20, 20, Rgb(242, 242, 242)),
+                    grey = Solid(20, 20, Rgb(200, 200, 200));
+    CsButtonCtrl button;
+    button.Create({0, 0, 20, 20}, &owner, kChild);
+    button.SetImages(&on, &off, &grey);
+    CsCheckCtrl check;
+    check.Create({30, 0, 50, 20}, &owner, kChild, CsCheckCtrl::kToggle);
+    check.SetImages(&on, &off, &grey);
+    CsSlideCtrl slider;
+    const SkinImage track = Solid(202, 6, Rgb(205, 205, 205)), thumbOff = Solid(10, 10, Rgb(200, 200, 200));
+    slider.Create({0, 40, 210, 54}, &owner, kChild);
+    slider.SetImages(&track, &off, &thumbOff);
+    slider.SetRange(100);
+    struct Case {
+        const char* what;
+        CsControl* control;
+        ui::Point probe;
+    };
+    for (const Case& c :
+        {Case{"button", &button, {3, 3}}, Case{"check", &check, {3, 3}}, Case{"slider", &slider, {3, 3}}}) {
+        const ui::Colour before = c.control->Surface().GetPixel(c.probe.x, c.probe.y);
+        EXPECT_NE(before, Rgb(200, 200, 200)) << c.what;
+        c.control->EnableWindow(false);
+        EXPECT_TRUE(c.control->IsDisabled()) << c.what;
+        EXPECT_EQ(c.control->Surface().GetPixel(c.probe.x, c.probe.y), Rgb(200, 200, 200)) << c.what;
+        h::Click(*c.control, c.probe);
+        EXPECT_TRUE(owner.From(*c.control).empty()) << c.what;
+        c.control->EnableWindow(true);
+        EXPECT_EQ(c.control->Surface().GetPixel(c.probe.x, c.probe.y), before) << c.what;
+    }
 }
 
 TEST_F(Buttons, NothingIsDrawnWithoutAPressedImage)
@@ -268,6 +305,19 @@ TEST_F(Slider, IndicesFromPressesAndDrags)
     EXPECT_EQ(slider.Surface().GetPixel(53, 3), Rgb(242, 242, 242));  // the thumb at p = 52
 }
 
+TEST_F(Slider, APressThenADragOnTheSameIndexSpeaksOnce)
+{
+    Make(202, 210)->SetRange(100);
+    h::MouseDown(slider, {51, 5});  // index 25
+    h::MouseMove(slider, {51, 6});  // still 25
+    h::MouseMove(slider, {53, 5});  // 26
+    h::MouseMove(slider, {51, 5});  // back to 25: a new index again
+    h::MouseUp(slider, {51, 5});
+    EXPECT_EQ(Indices(),
+        (N{{CSN_SLIDER_MOVED, slider.AsWParam(), 25}, {CSN_SLIDER_MOVED, slider.AsWParam(), 26},
+            {CSN_SLIDER_MOVED, slider.AsWParam(), 25}}));
+}
+
 TEST_F(Slider, RoundedStepsReachPastTheRange)
 {
     Make(205, 215)->SetRange(100);
@@ -326,14 +376,14 @@ TEST_F(Statics, ImageSeeThroughAndClicks)
     CsStaticCtrl plain, swatch;
     plain.Create({0, 0, 60, 14}, &owner, kChild, 6);
     plain.SetText("35", "Ms Sans Serif", 9);
-    EXPECT_EQ(plain.Surface().GetPixel(1, 1), ui::Colour(kPanelGrey));
+    EXPECT_EQ(plain.Surface().GetPixel(1, 1), ui::Colour(ui::Palette::kPanel));
     h::Click(plain, {3, 3});
     EXPECT_TRUE(owner.From(plain).empty());
 
     SkinImage face = Solid(27, 26, Rgb(242, 242, 242));
     {
         ui::DeviceContext dc = face.Dc();
-        dc.FillSolidRect({3, 3, 25, 24}, kSkinKey);
+        dc.FillSolidRect({3, 3, 25, 24}, ui::Palette::kSkinKey);
     }
     swatch.Create({100, 0, 127, 26}, &owner, kChild, 4);
     {

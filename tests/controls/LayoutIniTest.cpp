@@ -41,7 +41,8 @@ TEST(LayoutIni, AcceptsOrRejectsWholeFiles)
     };
     for (const Case& c : cases) {
         LayoutIni ini;
-        EXPECT_EQ(ini.Parse(c.text), c.ok) << '"' << c.text << "\" " << ini.LastError();
+        const FileResult parsed = ini.Parse(c.text);
+        EXPECT_EQ(parsed.ok, c.ok) << '"' << c.text << "\" " << parsed.error;
         if (!c.ok) {
             EXPECT_EQ(ini.Lookup("CONTROL", "Number").kind, Kind::None);
         }

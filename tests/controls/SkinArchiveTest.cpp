@@ -37,9 +37,9 @@ TEST(SkinArchive, LoadByNameStopsAtTheFirstMatch)
     auto data = MakeArchive({{"A", SolidBmp(1, 1, 0)}, {"B", SolidBmp(5, 5, 0)}});
     data.resize(data.size() + 200, 0xEE);  // garbage after the match is never read
     SkinArchive archive;
-    archive.LoadFromBytes(data, "B");
+    const FileResult read = archive.LoadFromBytes(data, "B");
     EXPECT_EQ(archive.Get("B")->Width(), 5);
-    EXPECT_TRUE(archive.LastError().empty());
+    EXPECT_TRUE(read.ok && read.note.empty());
 }
 
 TEST(SkinArchive, DecodesEveryUncompressedDepth)
@@ -61,10 +61,10 @@ TEST(SkinArchive, DecodesEveryUncompressedDepth)
     rgb32.bits = 32;
     rgb32.pixels = {0x0000FF, 0x010203, 0, 0};
     SkinArchive archive;
-    archive.LoadFromBytes(
+    const FileResult read = archive.LoadFromBytes(
         MakeArchive({{"p8", MakeBmp(pal8)}, {"p1", MakeBmp(pal1)}, {"p4", MakeBmp(pal4)}, {"c32", MakeBmp(rgb32)}}),
         "");
-    ASSERT_EQ(archive.Count(), 4u) << archive.LastError();
+    ASSERT_EQ(archive.Count(), 4u) << read.note;
     for (const char* name : {"p8", "p4"}) {
         const ui::Image* img = archive.Get(name);
         EXPECT_EQ(img->GetPixel(0, 0), Rgb(255, 0, 0)) << name;
@@ -109,11 +109,12 @@ TEST(SkinArchive, ReadingStopsAtTheFirstBadRecord)
     };
     for (const Case& c : cases) {
         SkinArchive archive;
-        EXPECT_TRUE(archive.LoadFromBytes(
-            MakeArchive({{"good", SolidBmp(1, 1, 0)}, {"bad", MakeBmp(c.fields)}, {"after", SolidBmp(1, 1, 0)}}), ""));
+        const FileResult read = archive.LoadFromBytes(
+            MakeArchive({{"good", SolidBmp(1, 1, 0)}, {"bad", MakeBmp(c.fields)}, {"after", SolidBmp(1, 1, 0)}}), "");
+        EXPECT_TRUE(read);
         EXPECT_EQ(archive.Names(), std::vector<std::string>{"good"}) << c.what;
-        EXPECT_NE(archive.LastError().find("record 1"), std::string::npos) << c.what << ": " << archive.LastError();
-        EXPECT_NE(archive.LastError().find(c.error), std::string::npos) << c.what << ": " << archive.LastError();
+        EXPECT_NE(read.note.find("record 1"), std::string::npos) << c.what << ": " << read.note;
+        EXPECT_NE(read.note.find(c.error), std::string::npos) << c.what << ": " << read.note;
     }
 }
 

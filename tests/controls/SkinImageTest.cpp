@@ -7,6 +7,7 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "SkinImage.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ SkinImage Patterned(int w, int h)
     SkinImage img;
     img.Create(w, h, 32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.Dc().SetPixel(x, y, (x + 2 * y) % 3 == 0 ? kSkinKey : Rgb(10 * x, 20 * y, 7));
+        for (int x = 0; x < w; ++x)
+            img.Dc().SetPixel(x, y, (x + 2 * y) % 3 == 0 ? ui::Palette::kSkinKey : Rgb(10 * x, 20 * y, 7));
     return img;
 }
 
@@ -32,14 +34,16 @@ TEST(SkinImage, DrawTransparentLeavesTheDestinationUnderPureBlue)
             for (int x = 0; x < 12; ++x) dest.SetPixel(x, y, Rgb(200, 3 * x, 5 * y));
         const ui::Image before = dest;
         ui::DeviceContext dc(dest);
-        ASSERT_TRUE(picture.DrawTransparent(dc, kSkinKey, 5, 4, part));  // runs past the right and bottom edges
+        ASSERT_TRUE(
+            picture.DrawTransparent(dc, ui::Palette::kSkinKey, 5, 4, part));  // runs past the right and bottom edges
         const ui::Rect r = part ? *part : ui::Rect{0, 0, 9, 7};
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 12; ++x) {
                 const int sx = x - 5 + r.left, sy = y - 4 + r.top;
                 const bool inside = sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom;
-                const ui::Colour src = inside ? picture.Picture().GetPixel(sx, sy) : kSkinKey;
-                EXPECT_EQ(dest.GetPixel(x, y), src == kSkinKey ? before.GetPixel(x, y) : src) << x << "," << y;
+                const ui::Colour src = inside ? picture.Picture().GetPixel(sx, sy) : ui::Palette::kSkinKey;
+                EXPECT_EQ(dest.GetPixel(x, y), src == ui::Palette::kSkinKey ? before.GetPixel(x, y) : src)
+                    << x << "," << y;
             }
     }
 }
@@ -51,7 +55,7 @@ TEST(SkinImage, InvalidImagesDrawNothing)
     dest.Fill(Rgb(1, 2, 3));
     ui::DeviceContext dc(dest);
     EXPECT_FALSE(none.Draw(dc, 0, 0));
-    EXPECT_FALSE(none.DrawTransparent(dc, kSkinKey, 0, 0));
+    EXPECT_FALSE(none.DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0));
     EXPECT_FALSE(none.StretchDraw(dc, 0, 0, 4, 4));
     EXPECT_EQ(dest.GetPixel(0, 0), Rgb(1, 2, 3));
     EXPECT_FALSE(none.CopyBitmap(nullptr));
@@ -88,7 +92,7 @@ TEST(SkinImage, ControlImagesFollowTheLayout)
     const SkinImage& ok = ControlImage("OK_ON");
     ASSERT_TRUE(ok.IsValid());
     EXPECT_EQ(ok.Width(), 2);
-    EXPECT_EQ(ok.Picture().GetPixel(0, 0), kSkinKey);
+    EXPECT_EQ(ok.Picture().GetPixel(0, 0), ui::Palette::kSkinKey);
     EXPECT_EQ(ok.Picture().GetPixel(1, 0), Rgb(0, 255, 0));
     EXPECT_FALSE(ControlImage("OK_OFF").IsValid());
     EXPECT_FALSE(ControlImage("CHECK_ON").IsValid());

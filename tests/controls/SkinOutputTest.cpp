@@ -17,10 +17,12 @@ const std::string kSetup = std::string(TINTONIA_BIN_DIR) + "/SetUp/";
 TEST(SkinOutput, EveryControlPictureLiesOnTheSheet)
 {
     LayoutIni layout;
-    ASSERT_TRUE(layout.Open((kSetup + "UI_ControlIcon.ini").c_str())) << layout.LastError();
+    const FileResult opened = layout.Open((kSetup + "UI_ControlIcon.ini").c_str());
+    ASSERT_TRUE(opened) << opened.error;
     SkinArchive archive;
-    ASSERT_TRUE(archive.Load(kSetup + "Image/Image1.cif", ""));
-    EXPECT_TRUE(archive.LastError().empty()) << archive.LastError();
+    const FileResult read = archive.Load(kSetup + "Image/Image1.cif", "");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_TRUE(read.note.empty()) << read.note;
     const ui::Image* sheet = archive.Get("ConsonaIcon");
     ASSERT_NE(sheet, nullptr);
     // Sizes the windows rely on; the rest only need to exist.

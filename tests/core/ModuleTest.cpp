@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,7 @@ TEST(Module, LoadsAModuleAndFindsItsExport)
 
 TEST(Module, AFileThatIsNoLibraryFailsWithAMessage)
 {
-    const fs::path path = fs::temp_directory_path() / "tintonia-not-a-library.so";
+    const fs::path path = fs::temp_directory_path() / ("tintonia-not-a-library-" + std::to_string(::getpid()) + ".so");
     std::ofstream(path) << "not a library";
     std::string error;
     EXPECT_EQ(tna::LoadModule(path.string(), &error), nullptr);
@@ -40,7 +41,7 @@ TEST(Module, AFileThatIsNoLibraryFailsWithAMessage)
 
 TEST(Module, ListsOnlyMatchingRegularFilesSortedByName)
 {
-    const fs::path folder = fs::temp_directory_path() / "tintonia-list-test";
+    const fs::path folder = fs::temp_directory_path() / ("tintonia-list-test-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "sub.so");
     for (const char* name : {"b.so", "a.so", "C.SO", "notes.txt", "x.so.1", "so"}) std::ofstream(folder / name) << "x";

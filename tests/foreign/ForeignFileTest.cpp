@@ -201,39 +201,35 @@ std::string DecodeCommand(const fs::path& in, const fs::path& out, int& status)
 
 TEST_F(ForeignFiles, EveryReaderRefusesThemAndSaysWhy)
 {
-    // Each reader gives its message for the file; "" would mean it took the file.
+    // Each reader's result for the file.
     struct Reader {
         const char* name;
-        std::function<std::string(const Foreign&)> read;
+        std::function<FileResult(const Foreign&)> read;
+        bool lenient = false;  // reads what it can and notes what it replaced
     };
     auto data = [](const Foreign& f) { return reinterpret_cast<const uint8_t*>(f.bytes.data()); };
     const Reader readers[] = {
         {"WAVE",
             [](const Foreign& f) {
                 WaveFileReader reader;
-                return reader.Open(f.path.string()) ? std::string() : reader.Error();
+                return reader.Open(f.path.string()) ? FileResult::Success() : FileResult::Failure(reader.Error());
             }},
         {"favourites",
             [](const Foreign& f) {
                 std::vector<FavoriteScheme> schemes;
-                return FspFile::Load(f.path.string(), schemes).error;
+                return FspFile::Load(f.path.string(), schemes);
             }},
         {"project",
             [](const Foreign& f) {
                 CProjectDoc doc;
-                return ProjectFile::Read(doc, f.path.string()).error;
+                return ProjectFile::Read(doc, f.path.string());
             }},
         {"skin archive",
             [](const Foreign& f) {
                 SkinArchive archive;
-                const bool read = archive.Load(f.path.string(), "");
-                return read && archive.Count() > 0 ? std::string() : archive.LastError();
+                return archive.Load(f.path.string(), "");
             }},
-        {"layout",
-            [](const Foreign& f) {
-                LayoutIni layout;
-                return layout.Open(f.path.c_str()) ? std::string() : layout.LastError();
-            }},
+        {"layout", [](const Foreign& f) { return LayoutIni().Open(f.path.c_str()); }},
         {"chord file",
             [](const Foreign& f) {
                 ChordSet chords;
@@ -254,17 +250,23 @@ TEST_F(ForeignFiles, EveryReaderRefusesThemAndSaysWhy)
                 std::vector<double> table;
                 return ReadAthFile(f.path.string(), table);
             }},
-        {"monitor file (defaults kept, replacements reported)",
+        {"monitor file",
             [&](const Foreign& f) {
                 MonitorState state;
                 std::string profile;
                 return DecodeMonitorFile(data(f), f.bytes.size(), state, profile);
-            }},
+            },
+            true},
     };
     for (const Foreign& f : files_) {
         for (const Reader& r : readers) {
-            const std::string message = r.read(f);
-            EXPECT_FALSE(message.empty()) << r.name << " took " << f.name;
+            const FileResult result = r.read(f);
+            if (r.lenient && result) {
+                EXPECT_FALSE(result.note.empty()) << r.name << " took " << f.name << " without a note";
+            } else {
+                EXPECT_FALSE(result) << r.name << " took " << f.name;
+                EXPECT_FALSE(result.error.empty()) << r.name << " refused " << f.name << " without a reason";
+            }
         }
         int status = 0;
         const std::string said = DecodeCommand(f.path, folder_ / "out.wav", status);

@@ -63,7 +63,7 @@ std::vector<uint8_t> Table(double first)
 
 std::string Parse(const std::vector<uint8_t>& bytes, std::vector<double>& out)
 {
-    return ParseAthData(bytes.data(), bytes.size(), out);
+    return ParseAthData(bytes.data(), bytes.size(), out).error;
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ TEST(AthContainer, DamagedContainersAreRefused)
 TEST(ShippedAth, FollowsTerhardtOnTheAnalyserScale)
 {
     std::vector<double> table;
-    ASSERT_EQ(ReadAthFile(TINTONIA_BIN_DIR "/SetUp/ath.dat", table), "");
+    ASSERT_EQ(ReadAthFile(TINTONIA_BIN_DIR "/SetUp/ath.dat", table).error, "");
     ASSERT_EQ(table.size(), static_cast<size_t>(kAthBins));
     // Independent values: Terhardt's curve at the bin frequency, minus 11.71 dB
     // (96 dB SPL for a full-scale tone shown at 84.29 dB), capped at 84.29.

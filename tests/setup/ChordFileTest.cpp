@@ -45,7 +45,7 @@ struct ChordFileBuilder {
 
 std::string Parse(const ChordFileBuilder& b, ChordSet& out, int first = 2)
 {
-    return ParseChordFile(b.bytes.data(), b.bytes.size(), out, first);
+    return ParseChordFile(b.bytes.data(), b.bytes.size(), out, first).error;
 }
 
 const std::string kSetup = TINTONIA_BIN_DIR "/SetUp";
@@ -157,7 +157,7 @@ TEST(ChordFile, DamagedFilesFailAndLeaveTheSetAlone)
         EXPECT_EQ(set.size(), 1u) << c.what;
     }
     ChordSet set;
-    EXPECT_NE(ReadChordFile("/nonexistent/Consona.csd", set), "");
+    EXPECT_NE(ReadChordFile("/nonexistent/Consona.csd", set).error, "");
 }
 
 TEST(ChordFile, PianoFileStartsAtThree)
@@ -170,7 +170,7 @@ TEST(ChordFile, PianoFileStartsAtThree)
 TEST(ShippedChords, HarmonyFileFollowsTheRules)
 {
     ChordSet set;
-    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set), "");
+    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set).error, "");
     std::vector<ChordDef> chords;
     GetChords(set, 2, chords);
     ASSERT_FALSE(chords.empty());
@@ -197,7 +197,7 @@ TEST(ShippedChords, HarmonyFileFollowsTheRules)
 TEST(ShippedChords, PianoFileHolds38ChordsWithTheMajorTriad)
 {
     ChordSet set;
-    ASSERT_EQ(ReadChordFile(kSetup + "/Chord.csd", set, 3), "");
+    ASSERT_EQ(ReadChordFile(kSetup + "/Chord.csd", set, 3).error, "");
     EXPECT_EQ(set.size(), 38u);
     EXPECT_EQ(set.count(2), 0u);
     bool major = false;
@@ -210,7 +210,7 @@ TEST(ShippedChords, PianoFileHolds38ChordsWithTheMajorTriad)
 TEST(ShippedChords, IconLayoutHasOneRectanglePerChord)
 {
     ChordSet set;
-    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set), "");
+    ASSERT_EQ(ReadChordFile(kSetup + "/Consona.csd", set).error, "");
     std::ifstream ini(kSetup + "/UI_ChordIcon.ini", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("[CHORD]\r\n"), std::string::npos);
@@ -224,10 +224,12 @@ TEST(SetupData, ReadChordsKeepsThePreviousSetOnFailure)
 {
     ColorSystem colors;
     CSetupData setup(colors, kSetup);
-    ASSERT_TRUE(setup.ReadChords(kSetup + "/Consona.csd")) << setup.lastError;
+    const FileResult harmony = setup.ReadChords(kSetup + "/Consona.csd");
+    ASSERT_TRUE(harmony) << harmony.error;
     const size_t before = setup.chordSet.size();
-    EXPECT_FALSE(setup.ReadChords(kSetup + "/Chord.csd")) << "the piano file lacks the 2-note group";
-    EXPECT_NE(setup.lastError, "");
+    const FileResult piano = setup.ReadChords(kSetup + "/Chord.csd");
+    EXPECT_FALSE(piano) << "the piano file lacks the 2-note group";
+    EXPECT_NE(piano.error, "");
     EXPECT_EQ(setup.chordSet.size(), before);
     std::vector<ChordDef> triads;
     setup.GetChords(3, triads);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <lcms2.h>
 
@@ -20,7 +21,8 @@ namespace fs = std::filesystem;
 std::string TempFolder()
 {
     const fs::path folder = fs::path(::testing::TempDir()) /
-        ("monitor-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("monitor-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(folder);
     return folder.string();
 }
@@ -163,9 +165,9 @@ TEST(MonitorFile, RoundTripKeepsEveryFieldAndOnlyTheProfileName)
     EXPECT_FALSE(fs::exists(folder + "/Monitor.csd.new"));
 
     MonitorState read;
-    std::string message;
-    ASSERT_TRUE(read.ReadSettings(folder, &message));
-    EXPECT_EQ(message, "");
+    const FileResult result = read.ReadSettings(folder);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.note, "");
     EXPECT_EQ(read.gammas[0], 1.85);
     EXPECT_EQ(read.gammas[1], 2.65);
     EXPECT_EQ(read.weights[2], 12.5);
@@ -223,9 +225,9 @@ TEST(MonitorFile, DamagedFieldsFallBackToDefaults)
         WriteFile(folder + "/Monitor.csd", c.bytes);
         MonitorState state;
         state.gammas[1] = 3.3;
-        std::string message;
-        ASSERT_TRUE(state.ReadSettings(folder, &message)) << c.what;
-        EXPECT_NE(message.find(c.note), std::string::npos) << c.what << ": " << message;
+        const FileResult result = state.ReadSettings(folder);
+        ASSERT_TRUE(result) << c.what;
+        EXPECT_NE(result.note.find(c.note), std::string::npos) << c.what << ": " << result.note;
         EXPECT_GE(state.settings.whitePoint, 0);
         EXPECT_LT(state.settings.whitePoint, 5);
         EXPECT_LT(state.settings.gammaPreset, 4);
@@ -253,7 +255,7 @@ TEST(IccProfile, SrgbProfileGivesTheSrgbWeights)
     WriteFile(path, IccProfile(SrgbTags()));
     MonitorState state;
     state.SelectWhitePoint(2);
-    ASSERT_EQ(state.LoadProfile(path), "");
+    ASSERT_EQ(state.LoadProfile(path).error, "");
     state.TakeWeightsFromWhiteScale();
     // S is only as exact as the 4-digit primaries and the daylight white: 0.1.
     EXPECT_NEAR(state.weights[0], 21.3, 0.1);
@@ -306,14 +308,14 @@ TEST(IccProfile, BrokenProfilesAreReportedAndChangeNothing)
         MonitorState state;
         const Matrix before = state.toXyz;
         const double scaleBefore = state.whiteScale.Get(0, 0);
-        const std::string error = state.LoadProfile(path);
+        const std::string error = state.LoadProfile(path).error;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(state.whiteScale.Get(0, 0), scaleBefore) << c.what;
         EXPECT_EQ(state.toXyz.Get(0, 0), before.Get(0, 0)) << c.what;
         EXPECT_EQ(state.profilePath, "") << c.what;
     }
     MonitorState state;
-    EXPECT_NE(state.LoadProfile(folder + "/none.icc").find("file linked to does not exist on this route."),
+    EXPECT_NE(state.LoadProfile(folder + "/none.icc").error.find("file linked to does not exist on this route."),
         std::string::npos);
 }
 
@@ -344,13 +346,13 @@ TEST(IccProfile, AgreesWithLittleCms)
             const auto* expected = static_cast<const cmsCIEXYZ*>(cmsReadTag(reread, tag));
             ASSERT_TRUE(expected) << path << " " << signature;
             XyzValue ours;
-            ASSERT_EQ(ReadXyzTag(path, signature, ours), "") << path;
+            ASSERT_EQ(ReadXyzTag(path, signature, ours).error, "") << path;
             EXPECT_NEAR(ours.X, expected->X, 1e-4) << path << " " << signature;
             EXPECT_NEAR(ours.Y, expected->Y, 1e-4) << path << " " << signature;
             EXPECT_NEAR(ours.Z, expected->Z, 1e-4) << path << " " << signature;
         }
         cmsCloseProfile(reread);
         MonitorState state;
-        EXPECT_EQ(state.LoadProfile(path), "") << path;
+        EXPECT_EQ(state.LoadProfile(path).error, "") << path;
     }
 }

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QUrl>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,9 +18,10 @@
 
 #include "MainDlg.h"
 #include "SchemeState.h"
+#include "ShellGeometry.h"
 #include "ShellObjects.h"
-#include "ui/SingleInstance.h"
 #include "ui/Dialogs.h"
+#include "ui/SingleInstance.h"
 #include "ui/UiHarness.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +99,7 @@ protected:
     std::unique_ptr<CMainDlg> dlg_;
 };
 
-PlaceRect Outer(ui::Window& w) { return OuterRect(w.Widget()); }
+PlaceRect Outer(ui::Window& w) { return OuterPlace(w); }
 
 TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
 {
@@ -124,11 +126,11 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
 TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
 {
     CMainDlg& dlg = Start();
-    const QMargins m = FrameMargins(dlg.Frame());
-    const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom(), m.top() - m.bottom()});
+    const ui::Margins m = ui::FrameMargins(*dlg.Frame());
+    const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
     ASSERT_EQ(dlg.MainHeight(), h);
-    const PlaceRect main = StartMainRect(ScreenSize(), h);
-    EXPECT_EQ(OuterRect(dlg.Frame()), main);
+    const PlaceRect main = StartMainRect(ScreenPlaceSize(), h);
+    EXPECT_EQ(OuterPlace(*dlg.Frame()), main);
     EXPECT_EQ(main.Width(), 352);
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
@@ -195,7 +197,7 @@ TEST_F(MainDlgTest, EscapeIsSwallowed)
     ui::harness::Pump();
     EXPECT_TRUE(escape.isAccepted());
     EXPECT_FALSE(dlg.IsShutDown());
-    EXPECT_TRUE(dlg.Frame()->isVisible());
+    EXPECT_TRUE(dlg.Frame()->IsVisible());
 }
 
 TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
@@ -207,9 +209,9 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
         for (const std::string& f : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(f)));
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(dlg.Frame(), &enter);
+        QApplication::sendEvent(dlg.Frame()->Widget(), &enter);
         QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(dlg.Frame(), &event);
+        QApplication::sendEvent(dlg.Frame()->Widget(), &event);
     };
     drop({"/d/one.fsp", "/d/two.tna", "/d/three.bmp"});
     EXPECT_EQ(Scheme().startPath, "/d/three.bmp");
@@ -235,14 +237,14 @@ TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
     CMainDlg& dlg = Start();
     // The user made the favourites window taller and the preview wider.
     const PlaceRect fav0 = Outer(dlg.Favourites()), pre0 = Outer(dlg.Preview());
-    PlaceOuter(dlg.Favourites().Widget(), {fav0.left, fav0.top, fav0.right, fav0.bottom + 90});
-    PlaceOuter(dlg.Preview().Widget(), {pre0.left, pre0.top, pre0.right + 70, pre0.bottom});
+    PlaceAt(dlg.Favourites(), {fav0.left, fav0.top, fav0.right, fav0.bottom + 90});
+    PlaceAt(dlg.Preview(), {pre0.left, pre0.top, pre0.right + 70, pre0.bottom});
     ui::harness::Pump();
     const PlaceSize favSize{352, fav0.Height() + 90}, preSize{pre0.Width() + 70, pre0.Height()};
 
-    dlg.Frame()->move(dlg.MainRect().left + 37, dlg.MainRect().top + 21);
+    dlg.Frame()->Widget()->move(dlg.MainRect().left + 37, dlg.MainRect().top + 21);
     ui::harness::Pump();
-    PlaceRect main = OuterRect(dlg.Frame());
+    PlaceRect main = OuterPlace(*dlg.Frame());
     EXPECT_EQ(dlg.MainRect(), main);
     EXPECT_EQ(Outer(dlg.Favourites()), DockFavourites(main, favSize));
     EXPECT_EQ(Outer(dlg.Preview()), DockPreview(main, preSize));
@@ -250,21 +252,21 @@ TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
     dlg.OnCommand(cmd::MagneticAlign);  // off: a move leaves the companions
     EXPECT_FALSE(dlg.Frame()->Action(cmd::MagneticAlign)->isChecked());
     const PlaceRect favBefore = Outer(dlg.Favourites());
-    dlg.Frame()->move(main.left + 50, main.top + 40);
+    dlg.Frame()->Widget()->move(main.left + 50, main.top + 40);
     ui::harness::Pump();
     EXPECT_EQ(Outer(dlg.Favourites()), favBefore);
 
     dlg.OnCommand(cmd::MagneticAlign);  // on again: docked, sizes kept
     ui::harness::Pump();
-    main = OuterRect(dlg.Frame());
+    main = OuterPlace(*dlg.Frame());
     EXPECT_EQ(Outer(dlg.Favourites()), DockFavourites(main, favSize));
     EXPECT_EQ(Outer(dlg.Preview()), DockPreview(main, preSize));
     EXPECT_TRUE(dlg.Frame()->Action(cmd::MagneticAlign)->isChecked());
 
     dlg.OnCommand(cmd::DefaultAlign);
     ui::harness::Pump();
-    const Arrangement a = DefaultAlign(ScreenSize(), dlg.MainHeight());
-    EXPECT_EQ(OuterRect(dlg.Frame()), a.main);
+    const Arrangement a = DefaultAlign(ScreenPlaceSize(), dlg.MainHeight());
+    EXPECT_EQ(OuterPlace(*dlg.Frame()), a.main);
     EXPECT_EQ(Outer(dlg.Favourites()), a.favourites);
     EXPECT_EQ(Outer(dlg.Preview()), a.preview);
 }
@@ -272,7 +274,7 @@ TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
 TEST_F(MainDlgTest, MenuStatesFollowTheProgram)
 {
     CMainDlg& dlg = Start();
-    MainFrame& frame = *dlg.Frame();
+    ui::FrameWindow& frame = *dlg.Frame();
     frame.UpdateMenuStates();
     EXPECT_FALSE(frame.Action(cmd::FileSave)->isEnabled());  // untitled
     EXPECT_FALSE(frame.Action(cmd::PreviewPrint)->isEnabled());
@@ -360,7 +362,7 @@ TEST_F(MainDlgTest, ShutdownWritesTheMonitorSettingsAndAlwaysTakesEverythingDown
     CMainDlg& dlg = Start();
     fs::remove(folder_ / "SetUp" / "Monitor.csd");
     fs::create_directories(folder_ / "SetUp" / "Monitor.csd" / "in-the-way");
-    ASSERT_TRUE(dlg.Frame()->close());
+    ASSERT_TRUE(dlg.Frame()->Close());
     EXPECT_TRUE(dlg.IsShutDown());
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("Monitor.csd"), std::string::npos);
@@ -392,10 +394,10 @@ TEST_F(MainDlgTest, ASecondProgramBringsTheFirstForwardAndEnds)
     ui::harness::Pump();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
-    const PlaceSize screen = ScreenSize();
-    EXPECT_EQ(OuterRect(dlg.Frame()).left, screen.width / 10);
-    EXPECT_EQ(OuterRect(dlg.Frame()).top, screen.height / 10);
-    EXPECT_EQ(OuterRect(dlg.Frame()).Width(), 352);
+    const PlaceSize screen = ScreenPlaceSize();
+    EXPECT_EQ(OuterPlace(*dlg.Frame()).left, screen.width / 10);
+    EXPECT_EQ(OuterPlace(*dlg.Frame()).top, screen.height / 10);
+    EXPECT_EQ(OuterPlace(*dlg.Frame()).Width(), 352);
     // The companions came along.
     EXPECT_EQ(Outer(dlg.Favourites()).left, screen.width / 10);
 }
@@ -538,7 +540,7 @@ TEST_F(MainDlgTest, ClosingAChangedProjectAsks)
         fs::remove(saved);
         answer_ = c.answer;
         AnswerFileDialogs({c.pick.empty() ? "" : saved.string()});
-        EXPECT_EQ(dlg.Frame()->close(), c.closes);
+        EXPECT_EQ(dlg.Frame()->Close(), c.closes);
         EXPECT_EQ(dlg.IsShutDown(), c.closes);
         ASSERT_FALSE(shown_.empty());
         EXPECT_NE(shown_[0].text.find("is changed. Do you want to save it?"), std::string::npos);

@@ -103,6 +103,34 @@ TEST_F(Drawing, TextHonoursAlignmentAndBackground)
     EXPECT_EQ(img.GetPixel(0, 0), Rgb(10, 20, 30));
 }
 
+TEST_F(Drawing, TextIsDrawnInPlaceAndClippedToItsRectangle)
+{
+    // Every row distinct, so rows moved or left reversed would show.
+    Image img(80, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) img.SetPixel(x, y, Rgb(x * 3, y * 6, 90));
+    img.Row(39)[79] = 0;  // one unpainted pixel, outside the text's rectangle
+    const Image before = img;
+    DeviceContext dc(img);
+    dc.SetFont("Arial", 20, true);  // taller than the rectangle
+    dc.SetTextColor(Rgb(0, 0, 0));
+    dc.SetBkMode(BkMode::Transparent);
+    const Rect r{10, 12, 70, 22};
+    dc.DrawText("W", r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            if (!r.Contains({x, y}) || x >= 40)
+                ASSERT_EQ(img.Row(y)[x], before.Row(y)[x]) << x << "," << y;
+            else if (img.GetPixel(x, y) != before.GetPixel(x, y))
+                ++inked;
+        }
+    EXPECT_GT(inked, 20);
+    // Text running off the picture's edges is cut there.
+    dc.TextOut(-5, 32, "edge");
+    EXPECT_EQ(img.Row(39)[79], 0u);
+}
+
 TEST_F(Drawing, RegionsCombine)
 {
     const Region a(Rect{0, 0, 10, 10}), b(Rect{5, 5, 15, 15});

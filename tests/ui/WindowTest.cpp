@@ -37,19 +37,22 @@ protected:
         messages.push_back({m, w, l});
         return LRESULT(m + 1);
     }
-    void OnMouseDown(Point p, MouseButton) override
+    void OnMouseDown(Point p, MouseButton, Modifiers) override
     {
         input.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y));
         if (grabOnDown)
             SetCapture();
     }
-    void OnMouseUp(Point p, MouseButton) override
+    void OnMouseUp(Point p, MouseButton, Modifiers) override
     {
         input.push_back("up " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
-    void OnMouseMove(Point p) override { input.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y)); }
-    void OnMouseWheel(int delta, Point) override { input.push_back("wheel " + std::to_string(delta)); }
-    bool OnKeyDown(int vk) override
+    void OnMouseMove(Point p, Modifiers) override
+    {
+        input.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void OnMouseWheel(int delta, Point, Modifiers) override { input.push_back("wheel " + std::to_string(delta)); }
+    bool OnKeyDown(int vk, Modifiers) override
     {
         input.push_back("key " + std::to_string(vk));
         return vk == VK_BACK;
@@ -188,6 +191,44 @@ TEST_F(WindowLayer, DoubleClickIsADownWithoutDoubleClickClass)
     EXPECT_EQ(top.input, (std::vector<std::string>{"down 3,4", "up 3,4", "down 3,4", "up 3,4"}));
 }
 
+// Records which modifiers each handler receives, as "event SCA" with - for up.
+class ModifierProbe : public Window {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void Note(const char* what, Modifiers m)
+    {
+        seen.push_back(std::string(what) + " " + (m.shift ? "S" : "-") + (m.ctrl ? "C" : "-") + (m.alt ? "A" : "-"));
+    }
+    void OnMouseDown(Point, MouseButton, Modifiers m) override { Note("down", m); }
+    void OnMouseUp(Point, MouseButton, Modifiers m) override { Note("up", m); }
+    void OnDoubleClick(Point, MouseButton, Modifiers m) override { Note("double", m); }
+    void OnMouseMove(Point, Modifiers m) override { Note("move", m); }
+    void OnMouseWheel(int, Point, Modifiers m) override { Note("wheel", m); }
+    bool OnKeyDown(int, Modifiers m) override
+    {
+        Note("key", m);
+        return true;
+    }
+};
+
+TEST_F(WindowLayer, ModifiersReachEveryMouseAndKeyHandler)
+{
+    ModifierProbe child;
+    child.Create({10, 10, 60, 60}, &top, WS_CHILD | WS_VISIBLE);
+    harness::Click(child, {5, 5}, kShift);
+    harness::ClickAt(top, {15, 15}, kCtrl);
+    harness::MouseMove(child, {6, 6}, kAlt);
+    harness::Wheel(child, 120, {}, Modifiers{true, true, false});
+    child.SetFocus();
+    harness::Key(VK_DOWN, nullptr, kShift);
+    harness::MouseDown(child, {5, 5});
+    EXPECT_EQ(child.seen,
+        (std::vector<std::string>{
+            "down S--", "up S--", "down -C-", "up -C-", "move --A", "wheel SC-", "key S--", "down ---"}));
+}
+
 TEST_F(WindowLayer, KeysCharactersWheelAndTimers)
 {
     top.SetFocus();
@@ -256,9 +297,9 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
     harness::Click(list, {5, 14 * 3 + 2});
     EXPECT_EQ(list.GetCurSel(), 3);
     ASSERT_EQ(top.messages.size(), 1u);
-    EXPECT_EQ(top.messages[0].message, WM_COMMAND);
-    EXPECT_EQ(top.messages[0].w, MakeWParam(300, LBN_SELCHANGE));
-    EXPECT_EQ(top.messages[0].l, reinterpret_cast<LPARAM>(&list));
+    EXPECT_EQ(top.messages[0].message, CSN_LIST_CHANGED);
+    EXPECT_EQ(top.messages[0].w, list.AsWParam());
+    EXPECT_EQ(top.messages[0].l, 3);
 
     ListControl combo;
     combo.Create(ListControl::Kind::DropDown, {100, 0, 170, 300}, &top, WS_CHILD | WS_VISIBLE, 600);
@@ -270,7 +311,9 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
     harness::Pump();
     EXPECT_EQ(combo.DroppedList(), nullptr);
     EXPECT_EQ(combo.GetCurSel(), 1);
-    EXPECT_EQ(top.messages.back().w, MakeWParam(600, CBN_SELCHANGE));
+    EXPECT_EQ(top.messages.back().message, CSN_LIST_CHANGED);
+    EXPECT_EQ(top.messages.back().w, combo.AsWParam());
+    EXPECT_EQ(top.messages.back().l, 1);
 }
 
 }  // namespace

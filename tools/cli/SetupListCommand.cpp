@@ -30,8 +30,8 @@ void ListColorTables(const std::string& folder)
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto valueCount = [&](int block) -> std::string {
         std::vector<uint32_t> colors;
-        const std::string error = ParseColorSystemBlock(bytes.data(), bytes.size(), block, colors);
-        return error.empty() ? std::to_string(colors.size()) : "no data (" + error + ")";
+        const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), block, colors);
+        return parsed ? std::to_string(colors.size()) : "no data (" + parsed.error + ")";
     };
     std::printf("Colour name tables (values from %s)\n", path.c_str());
     for (int s = 0; s < kReferenceSystemCount; ++s) {
@@ -46,9 +46,8 @@ void ListColorTables(const std::string& folder)
 void ListChords(const std::string& path, int firstCount)
 {
     ChordSet set;
-    const std::string error = ReadChordFile(path, set, firstCount);
-    if (!error.empty()) {
-        std::printf("%s\n", error.c_str());
+    if (const FileResult read = ReadChordFile(path, set, firstCount); !read) {
+        std::printf("%s\n", read.error.c_str());
         return;
     }
     std::printf("Chords of %s\n", path.c_str());

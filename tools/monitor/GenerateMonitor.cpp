@@ -15,9 +15,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const MonitorState defaults;
-    std::string message;
-    if (!defaults.WriteSettings(argv[1], &message)) {
-        std::cerr << "tna-gen-monitor: " << message << "\n";
+    if (const FileResult written = defaults.WriteSettings(argv[1]); !written) {
+        std::cerr << "tna-gen-monitor: " << written.error << "\n";
         return 1;
     }
     return 0;

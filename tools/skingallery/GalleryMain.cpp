@@ -23,6 +23,7 @@
 #include "SkinArchive.h"
 #include "ui/ImageQt.h"
 #include "ui/ListControl.h"
+#include "ui/Palette.h"
 #include "ui/UiHarness.h"
 #include "ui/Window.h"
 
@@ -63,7 +64,7 @@ protected:
         dc.FillSolidRect(ClientRect(), ui::Rgb(206, 206, 206));
         dc.SetFont("Liberation Sans", 9, true);
         dc.SetBkMode(ui::BkMode::Transparent);
-        dc.SetTextColor(ui::Rgb(51, 51, 51));
+        dc.SetTextColor(ui::Palette::kText);
         dc.TextOut(kMainX, 10, "Main window");
         dc.TextOut(380, 10, "Piano keyboard");
         dc.TextOut(380, 270, "Buttons: normal, pressed, disabled");

@@ -1,0 +1,50 @@
+#include "ui/Application.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+
+namespace ui {
+
+Application::Application(int& argc, char** argv, const std::string& name)
+    : app_(std::make_unique<QApplication>(argc, argv))
+{
+    QApplication::setApplicationName(QString::fromStdString(name));
+}
+
+Application::~Application() = default;
+
+std::string Application::ExecutablePath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+void Application::SetDefaultFont(const std::string& face, int points)
+{
+    QApplication::setFont(QFont(QString::fromStdString(face), points));
+}
+
+void Application::SetWindowIcon(const std::vector<Image>& sizes)
+{
+    QIcon icon;
+    for (const Image& picture : sizes) {
+        QImage argb(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+        for (int y = 0; y < picture.Height(); ++y) {
+            const uint32_t* row = picture.Row(y);
+            std::copy(row, row + picture.Width(), reinterpret_cast<uint32_t*>(argb.scanLine(y)));
+        }
+        icon.addPixmap(QPixmap::fromImage(argb));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+int Application::Run() { return QApplication::exec(); }
+
+void Application::Quit(int code) { QCoreApplication::exit(code); }
+
+void Application::ProcessEventsFor(int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+}  // namespace ui

@@ -1,0 +1,181 @@
+#include "ui/EditField.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace ui {
+
+namespace {
+
+QString Css(Colour c) { return QString("rgb(%1,%2,%3)").arg(RedOf(c)).arg(GreenOf(c)).arg(BlueOf(c)); }
+
+int KeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    default:
+        return (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ? qtKey : 0;
+    }
+}
+
+}  // namespace
+
+// The toolkit line edit inside the field.
+class LineEditWidget : public QLineEdit {
+public:
+    LineEditWidget(EditField* owner, QWidget* parent) : QLineEdit(parent), owner_(owner)
+    {
+        setContextMenuPolicy(Qt::NoContextMenu);
+        setFocusPolicy(Qt::StrongFocus);
+        setFrame(false);
+    }
+    void Detach() { owner_ = nullptr; }
+    void DefaultKey()
+    {
+        if (current_)
+            QLineEdit::keyPressEvent(current_);
+    }
+
+protected:
+    // Tab belongs to the field's keys, not to the toolkit's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!owner_)
+            return QLineEdit::keyPressEvent(e);
+        const Qt::KeyboardModifiers m = e->modifiers();
+        EditField::FieldKey key;
+        key.vk = KeyCode(e->key());
+        key.paste = e->matches(QKeySequence::Paste);
+        key.text = key.paste ? std::string() : e->text().toStdString();
+        key.mods = {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier), m.testFlag(Qt::AltModifier)};
+        current_ = e;
+        const bool used = owner_->OnFieldKey(key);
+        current_ = nullptr;
+        if (!used && !key.paste)
+            QLineEdit::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusInEvent(e);
+        if (owner_)
+            owner_->DispatchFocus(true);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QLineEdit::focusOutEvent(e);
+        if (owner_ && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+            owner_->DispatchFocus(false);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::MiddleButton)
+            return;
+        if (hasSelectedText()) {
+            deselect();
+            return;
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+
+private:
+    EditField* owner_;
+    QKeyEvent* current_ = nullptr;
+};
+
+EditField::EditField() = default;
+
+EditField::~EditField()
+{
+    if (line_)
+        line_->Detach();
+}
+
+bool EditField::Create(const Rect& rect, Window* parent, uint32_t style, const std::string& name)
+{
+    if (!Window::Create(rect, parent, style, name))
+        return false;
+    line_ = new LineEditWidget(this, Widget());
+    line_->setGeometry(0, 0, rect.Width(), rect.Height());
+    SetFieldStyle(FieldStyle());
+    SetKeyTarget(line_);
+    Widget()->setFocusProxy(line_);
+    return true;
+}
+
+void EditField::SetFieldStyle(const FieldStyle& style)
+{
+    if (!line_)
+        return;
+    QFont font;
+    font.setFamilies({QString::fromStdString(style.face), "Liberation Sans", "DejaVu Sans"});
+    font.setPixelSize(style.fontPixels);
+    line_->setFont(font);
+    line_->setStyleSheet(QString("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
+                                 "padding:0 %5px;selection-background-color:%6;}"
+                                 "QLineEdit:focus{border-color:%7;}")
+                             .arg(Css(style.background), Css(style.text), Css(style.border))
+                             .arg(style.radius)
+                             .arg(style.padding)
+                             .arg(Css(style.selection), Css(style.focusBorder)));
+}
+
+void EditField::SetMaxLength(int characters)
+{
+    if (line_)
+        line_->setMaxLength(characters);
+}
+
+void EditField::SetText(const std::string& text)
+{
+    if (line_)
+        line_->setText(QString::fromStdString(text));
+}
+
+std::string EditField::Text() const { return line_ ? line_->text().toStdString() : std::string(); }
+
+void EditField::SetSel(int start, int end)
+{
+    if (!line_)
+        return;
+    if (end < 0)
+        end = int(line_->text().size());
+    line_->setSelection(start, end - start);
+}
+
+bool EditField::HasSelection() const { return line_ && line_->hasSelectedText(); }
+int EditField::CursorPosition() const { return line_ ? line_->cursorPosition() : 0; }
+
+void EditField::SetCursorPosition(int position)
+{
+    if (line_)
+        line_->setCursorPosition(position);
+}
+
+void EditField::Insert(const std::string& text)
+{
+    if (line_)
+        line_->insert(QString::fromStdString(text));
+}
+
+void EditField::DefaultKey()
+{
+    if (line_)
+        line_->DefaultKey();
+}
+
+}  // namespace ui

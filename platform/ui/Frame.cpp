@@ -1,0 +1,256 @@
+#include "ui/Frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+#include <functional>
+#include <map>
+
+#include "ui/Window.h"
+
+namespace ui {
+
+class FrameWidget : public QMainWindow {
+public:
+    explicit FrameWidget(FrameClient& client) : client_(&client) { }
+
+    FrameClient* client_;  // null once the FrameWindow is gone
+    std::map<int, QAction*> actions_;
+    QTimer* idle_ = nullptr;
+
+protected:
+    void moveEvent(QMoveEvent* e) override
+    {
+        QMainWindow::moveEvent(e);
+        if (client_)
+            client_->OnFrameMoved();
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (!client_ || client_->OnFrameClose())
+            e->accept();
+        else
+            e->ignore();
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->mimeData()->hasUrls())
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        std::vector<std::string> files;
+        for (const QUrl& url : e->mimeData()->urls())
+            if (url.isLocalFile())
+                files.push_back(url.toLocalFile().toStdString());
+        e->acceptProposedAction();
+        if (client_)
+            client_->OnFilesDropped(files);
+    }
+};
+
+namespace {
+
+int QtKeyOf(int key)
+{
+    switch (key) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    default: return key;  // letters and digits share their codes
+    }
+}
+
+QKeySequence SequenceOf(const Accelerator& a)
+{
+    Qt::KeyboardModifiers mods;
+    if (a.mods.ctrl)
+        mods |= Qt::ControlModifier;
+    if (a.mods.shift)
+        mods |= Qt::ShiftModifier;
+    if (a.mods.alt)
+        mods |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(mods, Qt::Key(QtKeyOf(a.key))));
+}
+
+QMargins MarginsOf(const QWidget* widget)
+{
+    // The native window is made now, so that the geometry set next is the
+    // one it starts with and the desktop's frame can be known.
+    if (widget && !widget->windowHandle())
+        widget->winId();
+    const QWindow* window = widget ? widget->windowHandle() : nullptr;
+    return window ? window->frameMargins() : QMargins();
+}
+
+Rect OuterOf(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    const QRect g = widget->geometry();
+    const QMargins m = MarginsOf(widget);
+    return {
+        g.left() - m.left(), g.top() - m.top(), g.left() + g.width() + m.right(), g.top() + g.height() + m.bottom()};
+}
+
+void PlaceOuterOf(QWidget* widget, const Rect& outer)
+{
+    if (!widget)
+        return;
+    const QMargins m = MarginsOf(widget);
+    widget->setGeometry(outer.left + m.left(), outer.top + m.top(), std::max(outer.Width() - m.left() - m.right(), 1),
+        std::max(outer.Height() - m.top() - m.bottom(), 1));
+}
+
+Margins ToMargins(const QMargins& m) { return {m.left(), m.top(), m.right(), m.bottom()}; }
+
+}  // namespace
+
+FrameWindow::FrameWindow(FrameClient& client) : widget_(new FrameWidget(client)) { }
+
+FrameWindow::~FrameWindow()
+{
+    widget_->client_ = nullptr;
+    if (widget_->idle_)
+        widget_->idle_->stop();
+    for (const auto& [id, action] : widget_->actions_) action->disconnect();
+    widget_->hide();
+    widget_->deleteLater();
+}
+
+void FrameWindow::SetMenu(const std::vector<MenuEntry>& menu, const std::vector<Accelerator>& accelerators)
+{
+    FrameWidget* frame = widget_;
+    frame->menuBar()->clear();
+    frame->actions_.clear();
+    auto shortcutOf = [&](int id) {
+        for (const Accelerator& a : accelerators)
+            if (a.command == id)
+                return SequenceOf(a);
+        return QKeySequence();
+    };
+    std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* parent,
+                                                                          const std::vector<MenuEntry>& items) {
+        for (const MenuEntry& item : items) {
+            if (item.IsSeparator()) {
+                parent->addSeparator();
+            } else if (item.IsPopup()) {
+                QMenu* sub = parent->addMenu(QString::fromStdString(item.text));
+                fill(sub, item.children);
+                QObject::connect(sub, &QMenu::aboutToShow, frame, [this] { UpdateMenuStates(); });
+            } else {
+                QAction* action = parent->addAction(QString::fromStdString(item.text));
+                const int id = item.id;
+                action->setShortcut(shortcutOf(id));
+                action->setShortcutContext(Qt::WindowShortcut);
+                action->setCheckable(item.checkable);
+                QObject::connect(action, &QAction::triggered, frame, [frame, id] {
+                    if (frame->client_)
+                        frame->client_->OnFrameCommand(id);
+                });
+                frame->actions_[id] = action;
+            }
+        }
+    };
+    for (const MenuEntry& top : menu) {
+        QMenu* sub = frame->menuBar()->addMenu(QString::fromStdString(top.text));
+        fill(sub, top.children);
+        QObject::connect(sub, &QMenu::aboutToShow, frame, [this] { UpdateMenuStates(); });
+    }
+}
+
+void FrameWindow::SetClient(Window& client)
+{
+    if (QWidget* w = client.Widget()) {
+        widget_->setCentralWidget(w);
+        w->show();
+    }
+}
+
+void FrameWindow::SetIdleUpdate(int periodMs)
+{
+    FrameWidget* frame = widget_;
+    if (!frame->idle_) {
+        frame->idle_ = new QTimer(frame);
+        QObject::connect(frame->idle_, &QTimer::timeout, frame, [this] { UpdateMenuStates(); });
+    }
+    if (periodMs > 0)
+        frame->idle_->start(periodMs);
+    else
+        frame->idle_->stop();
+}
+
+void FrameWindow::AcceptDrops(bool accept) { widget_->setAcceptDrops(accept); }
+
+void FrameWindow::UpdateMenuStates()
+{
+    for (const auto& [id, action] : widget_->actions_) {
+        if (!widget_->client_)
+            return;
+        const MenuState state = widget_->client_->OnFrameUpdate(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable())
+            action->setChecked(state.checked);
+    }
+}
+
+MenuState FrameWindow::ItemState(int id) const
+{
+    const QAction* action = Action(id);
+    return action ? MenuState{action->isEnabled(), action->isChecked()} : MenuState{false, false};
+}
+
+std::string FrameWindow::ShortcutText(int id) const
+{
+    const QAction* action = Action(id);
+    return action ? action->shortcut().toString(QKeySequence::PortableText).toStdString() : std::string();
+}
+
+int FrameWindow::MenuHeight() const { return widget_->menuBar()->sizeHint().height(); }
+
+void FrameWindow::SetTitle(const std::string& title) { widget_->setWindowTitle(QString::fromStdString(title)); }
+std::string FrameWindow::Title() const { return widget_->windowTitle().toStdString(); }
+void FrameWindow::Show(bool show) { widget_->setVisible(show); }
+bool FrameWindow::IsVisible() const { return widget_->isVisible(); }
+void FrameWindow::ShowNormal() { widget_->showNormal(); }
+
+void FrameWindow::Activate()
+{
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+bool FrameWindow::Close() { return widget_->close(); }
+
+QWidget* FrameWindow::Widget() const { return widget_; }
+
+QAction* FrameWindow::Action(int id) const
+{
+    const auto it = widget_->actions_.find(id);
+    return it == widget_->actions_.end() ? nullptr : it->second;
+}
+
+Margins FrameMargins(const Window& topLevel) { return ToMargins(MarginsOf(topLevel.Widget())); }
+Margins FrameMargins(const FrameWindow& frame) { return ToMargins(MarginsOf(frame.Widget())); }
+Rect OuterRect(const Window& topLevel) { return OuterOf(topLevel.Widget()); }
+Rect OuterRect(const FrameWindow& frame) { return OuterOf(frame.Widget()); }
+void PlaceOuter(Window& topLevel, const Rect& outer) { PlaceOuterOf(topLevel.Widget(), outer); }
+void PlaceOuter(FrameWindow& frame, const Rect& outer) { PlaceOuterOf(frame.Widget(), outer); }
+
+}  // namespace ui

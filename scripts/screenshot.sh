@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the running program under a virtual X display with a
+# small window manager, for docs/ and for looking at a window before it is
+# called done.
+#   scripts/screenshot.sh OUT.png [SECONDS] [-- PROGRAM ARGS...]
+# SECONDS (default 4) is how long the program gets to settle. Without a
+# program, build/bin/Tintonia is started. QT_SCALE_FACTOR and the like pass
+# through. Needs xvfb-run, openbox and ImageMagick (scripts/packages.txt).
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:?usage: screenshot.sh OUT.png [SECONDS] [-- PROGRAM ARGS...]}
+shift
+wait=4
+if [[ $# -gt 0 && $1 != -- ]]; then wait=$1; shift; fi
+[[ ${1:-} == -- ]] && shift
+build=${TINTONIA_BUILD_DIR:-$top/build}
+if [[ $# -eq 0 ]]; then set -- "$build/bin/Tintonia"; fi
+out=$(realpath -m "$out")
+export TINTONIA_AUDIO=${TINTONIA_AUDIO:-null} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# A private home, so the program's single-instance socket and settings of a
+# running copy are not touched.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  "$@" >/dev/null 2>&1 &
+  app=$!
+  sleep '"$wait"'
+  import -window root "'"$out"'"
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
+' bash "$@"
+# Keep only what the windows cover (the desktop around them is black).
+convert "$out" -trim +repage "$out"
+echo "$out"

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Oracle.h"
+#include "ui/Desktop.h"
+#include "ui/EditField.h"
+#include "ui/Frame.h"
+#include "ui/ListControl.h"
+#include "ui/MessageQueue.h"
+#include "ui/Print.h"
+#include "ui/UiHarness.h"
+#include "ui/Window.h"
+
+namespace fs = std::filesystem;
+using namespace ui;
+
+namespace {
+
+class Services : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness::EnsureApplication();
+        owner.Create({20, 20, 320, 220}, nullptr, WS_POPUP);
+        harness::ShowTop(owner);
+    }
+    Window owner;
+};
+
+TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
+{
+    struct Case {
+        bool closeInstead;
+        int expected;
+    };
+    for (const Case c : {Case{false, 7}, Case{true, Window::kModalClosed}}) {
+        Window dialog;
+        dialog.Create({60, 60, 200, 160}, nullptr, WS_POPUP | WS_CAPTION);
+        dialog.SetOwner(&owner);
+        bool ownerDisabledMeanwhile = false;
+        PostTask([&] {
+            ownerDisabledMeanwhile = !owner.IsWindowEnabled() && dialog.IsModal();
+            if (c.closeInstead)
+                dialog.Widget()->close();
+            else
+                dialog.EndModal(7);
+        });
+        EXPECT_EQ(dialog.RunModal(), c.expected);
+        EXPECT_TRUE(ownerDisabledMeanwhile);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+        EXPECT_FALSE(dialog.IsModal());
+        EXPECT_FALSE(dialog.IsVisible());
+    }
+    // An owner in a frame takes the frame's menu out of use too.
+    struct NoClient : FrameClient {
+        void OnFrameCommand(int) override { }
+        MenuState OnFrameUpdate(int) const override { return {}; }
+    } none;
+    FrameWindow frame(none);
+    Window inner;
+    inner.Create({0, 0, 100, 60}, nullptr, WS_POPUP);
+    frame.SetClient(inner);
+    frame.Show(true);
+    Window dialog;
+    dialog.Create({60, 60, 200, 160}, nullptr, WS_POPUP | WS_CAPTION);
+    dialog.SetOwner(&inner);
+    bool frameDisabled = false;
+    PostTask([&] {
+        frameDisabled = !frame.Widget()->isEnabled();
+        dialog.EndModal(1);
+    });
+    EXPECT_EQ(dialog.RunModal(), 1);
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(frame.Widget()->isEnabled());
+    EXPECT_TRUE(inner.IsWindowEnabled());
+}
+
+// A top-level window that counts its moves and may refuse to close.
+class Companion : public Window {
+public:
+    int moves = 0;
+    bool allowClose = false;
+
+protected:
+    void OnMoved() override { ++moves; }
+    bool OnClose() override { return allowClose; }
+};
+
+TEST_F(Services, TopLevelWindowHearsMovesAndCloseRequests)
+{
+    Companion w;
+    w.Create({30, 30, 130, 90}, nullptr, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    harness::Pump();
+    const int before = w.moves;
+    w.MoveWindow({70, 40, 170, 100});
+    harness::Pump();
+    EXPECT_GT(w.moves, before);
+    EXPECT_FALSE(w.Widget()->close());
+    EXPECT_TRUE(w.IsVisible());
+    w.allowClose = true;
+    EXPECT_TRUE(w.Widget()->close());
+    EXPECT_FALSE(w.IsVisible());
+}
+
+TEST_F(Services, OwnerIsTheTransientParentAndIsForgottenWhenGone)
+{
+    auto boss = std::make_unique<Window>();
+    boss->Create({0, 0, 50, 50}, nullptr, WS_POPUP);
+    Window companion;
+    companion.Create({0, 0, 40, 40}, nullptr, WS_POPUP | WS_CAPTION);
+    companion.SetOwner(boss.get());
+    EXPECT_EQ(companion.Owner(), boss.get());
+    ASSERT_NE(companion.Widget()->windowHandle(), nullptr);
+    EXPECT_EQ(companion.Widget()->windowHandle()->transientParent(), boss->Widget()->windowHandle());
+    boss.reset();
+    EXPECT_EQ(companion.Owner(), nullptr);
+}
+
+TEST_F(Services, FullScreenCoversTheAvailableArea)
+{
+    Window full;
+    full.Create({0, 0, 10, 10}, nullptr, WS_POPUP | WS_CAPTION);
+    full.ShowFullScreen();
+    harness::Pump();
+    const Rect area = AvailableArea();
+    EXPECT_FALSE(area.IsEmpty());
+    EXPECT_EQ(full.WindowRect(), area);
+    EXPECT_EQ(full.ClientRect().Width(), area.Width());
+    EXPECT_TRUE(full.Widget()->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(Services, ClipboardRoundTrip)
+{
+    SetClipboardText("Grün #1\tC-E-G");
+    EXPECT_EQ(ClipboardText(), "Grün #1\tC-E-G");
+    SetClipboardText("");
+    EXPECT_EQ(ClipboardText(), "");
+}
+
+TEST_F(Services, ScreenPixelsAreRefusedClearlyWhereTheDesktopHidesThem)
+{
+    // The test platform shows no screen, as Wayland desktops do not.
+    const ScreenPixels grab = ReadScreenPixels({0, 0, 4, 4});
+    EXPECT_FALSE(grab.available);
+    EXPECT_FALSE(grab.image.IsValid());
+    EXPECT_NE(grab.reason.find("not available"), std::string::npos);
+}
+
+TEST_F(Services, PrintToPdfHoldsThePicture)
+{
+    const fs::path dir = fs::temp_directory_path() / ("tna-print-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path pdf = dir / "page.pdf";
+    // Left half red, right half blue.
+    Image picture(200, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) picture.SetPixel(x, y, x < 100 ? Rgb(220, 0, 0) : Rgb(0, 0, 220));
+    std::string askedFor;
+    SetPrintDialogHook([&](const std::string& name) {
+        askedFor = name;
+        return std::optional<PrintTarget>(PrintTarget{pdf.string()});
+    });
+    const PrintResult printed = PrintImage(&owner, picture, "Scheme");
+    EXPECT_TRUE(printed.printed) << printed.error;
+    EXPECT_EQ(askedFor, "Scheme");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 200u);
+
+    SetPrintDialogHook([](const std::string&) { return std::optional<PrintTarget>(); });
+    const PrintResult cancelled = PrintImage(&owner, picture, "Scheme");
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(cancelled.printed);
+    SetPrintDialogHook(nullptr);
+
+    if (std::system("command -v pdftoppm > /dev/null") != 0)
+        ORACLE_MISSING("pdftoppm (poppler-utils) is not installed: the printed page is not read back");
+    const fs::path stem = dir / "page";
+    ASSERT_EQ(std::system(("pdftoppm -r 20 -singlefile '" + pdf.string() + "' '" + stem.string() + "'").c_str()), 0);
+    std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    const std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(magic, "P6");
+    ASSERT_EQ(rgb.size(), size_t(width) * size_t(height) * 3);
+    // Across the picture's row band (near the top of the page): red, then blue.
+    int red = 0, blue = 0, firstBlue = -1, lastRed = -1;
+    const int y = height / 10;
+    for (int x = 0; x < width; ++x) {
+        const unsigned char* px = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+        if (px[0] > 150 && px[2] < 80) {
+            ++red;
+            lastRed = x;
+        } else if (px[2] > 150 && px[0] < 80) {
+            ++blue;
+            if (firstBlue < 0)
+                firstBlue = x;
+        }
+    }
+    EXPECT_GT(red, width / 4);
+    EXPECT_GT(blue, width / 4);
+    EXPECT_LT(lastRed, firstBlue);
+    fs::remove_all(dir);
+}
+
+// A popup that only records that it was closed.
+class Note : public Window {
+public:
+    int closed = 0;
+
+protected:
+    void OnPopupClosed() override { ++closed; }
+};
+
+TEST_F(Services, PopupClosesOnAnOutsideClickOrEscape)
+{
+    for (const bool byKey : {false, true}) {
+        Note popup;
+        ASSERT_TRUE(popup.CreatePopup({100, 100, 160, 140}, &owner));
+        popup.Show(true);
+        harness::Pump();
+        harness::Click(popup, {5, 5});  // inside: stays
+        EXPECT_TRUE(popup.IsVisible());
+        if (byKey)
+            harness::Key(VK_ESCAPE, &popup);
+        else
+            harness::Click(owner, {5, 5});
+        harness::Pump();
+        EXPECT_FALSE(popup.IsVisible());
+        EXPECT_EQ(popup.closed, 1);
+    }
+}
+
+TEST_F(Services, DropDownListClosesOnAnOutsideClickAndOnEscape)
+{
+    ListControl combo;
+    combo.Create(ListControl::Kind::DropDown, {10, 10, 90, 200}, &owner, WS_CHILD | WS_VISIBLE, 600);
+    for (const char* s : {"System", "Pantone", "Ncs"}) combo.AddString(s);
+    combo.SetCurSel(2);
+    harness::Click(combo, {5, 5});
+    ASSERT_NE(combo.DroppedList(), nullptr);
+    // It opens right under its face.
+    const QPoint under = combo.Widget()->mapToGlobal(QPoint(0, combo.ClientRect().Height()));
+    EXPECT_EQ(combo.DroppedList()->Widget()->geometry().topLeft(), under);
+    harness::Click(owner, {250, 150});
+    harness::Pump();
+    EXPECT_EQ(combo.DroppedList(), nullptr);
+    EXPECT_EQ(combo.GetCurSel(), 2);  // nothing chosen
+
+    harness::Click(combo, {5, 5});
+    ASSERT_NE(combo.DroppedList(), nullptr);
+    harness::Key(VK_ESCAPE, combo.DroppedList());
+    harness::Pump();
+    EXPECT_EQ(combo.DroppedList(), nullptr);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+}
+
+// A frame's client: records what the frame hands it.
+struct Client : FrameClient {
+    std::vector<int> commands;
+    std::vector<std::string> dropped;
+    int moves = 0;
+    bool allowClose = false;
+    bool saveEnabled = false;
+    void OnFrameCommand(int id) override { commands.push_back(id); }
+    MenuState OnFrameUpdate(int id) const override { return {id != 2 || saveEnabled, id == 4}; }
+    void OnFrameMoved() override { ++moves; }
+    bool OnFrameClose() override { return allowClose; }
+    void OnFilesDropped(const std::vector<std::string>& paths) override { dropped = paths; }
+};
+
+TEST_F(Services, FrameBuildsItsMenuAndHandsEventsToItsClient)
+{
+    Client client;
+    FrameWindow frame(client);
+    using M = MenuEntry;
+    const std::vector<MenuEntry> menu = {
+        M::Popup("&File", {M::Command(1, "&Open..."), M::Command(2, "&Save"), M::Separator(), M::Command(3, "E&xit")}),
+        M::Popup("&View", {M::Command(4, "&Magnetic", true), M::Popup("More", {M::Command(5, "&Help")})}),
+    };
+    frame.SetMenu(menu, {{'S', kCtrl, 2}, {'Z', Modifiers{true, true, false}, 5}, {'Q', kCtrl, 99}});
+    Window client_area;
+    client_area.Create({0, 0, 120, 80}, nullptr, WS_POPUP);
+    frame.SetClient(client_area);
+    frame.Show(true);
+    harness::Pump();
+
+    frame.UpdateMenuStates();
+    EXPECT_EQ(frame.ItemState(2), (MenuState{false, false}));
+    EXPECT_EQ(frame.ItemState(4), (MenuState{true, true}));
+    EXPECT_EQ(frame.ShortcutText(2), "Ctrl+S");
+    EXPECT_EQ(frame.ShortcutText(5), "Ctrl+Shift+Z");
+    EXPECT_EQ(frame.ShortcutText(3), "");
+    EXPECT_GT(frame.MenuHeight(), 0);
+    client.saveEnabled = true;
+    frame.UpdateMenuStates();
+    EXPECT_TRUE(frame.ItemState(2).enabled);
+
+    frame.Action(5)->trigger();
+    EXPECT_EQ(client.commands, std::vector<int>{5});
+
+    EXPECT_FALSE(frame.Close());
+    EXPECT_TRUE(frame.IsVisible());
+    client.allowClose = true;
+    EXPECT_TRUE(frame.Close());
+
+    const Rect outer{40, 50, 300, 260};
+    frame.Show(true);
+    PlaceOuter(frame, outer);
+    harness::Pump();
+    EXPECT_EQ(OuterRect(frame), outer);
+    EXPECT_GT(client.moves, 0);
+}
+
+// An edit field that records the keys it is offered and uses only digits.
+class DigitField : public EditField {
+public:
+    std::vector<FieldKey> offered;
+
+protected:
+    bool OnFieldKey(const FieldKey& key) override
+    {
+        offered.push_back(key);
+        if (key.vk == VK_BACK) {
+            DefaultKey();
+            return true;
+        }
+        return !(key.text.size() == 1 && key.text[0] >= '0' && key.text[0] <= '9') && !key.text.empty();
+    }
+};
+
+TEST_F(Services, EditFieldOffersEveryKeyFirst)
+{
+    DigitField field;
+    field.Create({10, 10, 100, 30}, &owner, WS_CHILD | WS_VISIBLE);
+    field.SetFocus();
+    harness::Type("1a2", &field);
+    EXPECT_EQ(field.Text(), "12");
+    harness::Key(VK_BACK, &field, kShift);
+    EXPECT_EQ(field.Text(), "1");
+    ASSERT_EQ(field.offered.size(), 4u);
+    EXPECT_EQ(field.offered[3].vk, VK_BACK);
+    EXPECT_TRUE(field.offered[3].mods.shift);
+    field.Insert("9");
+    field.SetSel(0, -1);
+    EXPECT_TRUE(field.HasSelection());
+    EXPECT_EQ(field.Text(), "19");
+}
+
+}  // namespace
