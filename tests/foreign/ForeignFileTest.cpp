@@ -1,8 +1,8 @@
 // Foreign files (this test program, a shell script, a PNG picture, a ZIP archive and
 // random bytes with long runs of 0xFF) given to every reader a user's file reaches: each
 // must refuse them and say why (the MPEG decoder, run as a program, with a non-zero status).
-// The monitor file is the one lenient reader: it keeps the defaults and reports each value
-// it replaced.
+// The lenient readers (the monitor file keeps the defaults, the skin archive keeps the
+// pictures before a bad record) must take nothing from them and note why.
 #include "ChordDef.h"
 #include "ColorTables.h"
 #include "FspFile.h"
@@ -227,8 +227,12 @@ TEST_F(ForeignFiles, EveryReaderRefusesThemAndSaysWhy)
         {"skin archive",
             [](const Foreign& f) {
                 SkinArchive archive;
-                return archive.Load(f.path.string(), "");
-            }},
+                FileResult result = archive.Load(f.path.string(), "");
+                if (archive.Count() != 0)
+                    result.note.clear();  // a picture taken from a foreign file is a fault
+                return result;
+            },
+            true},
         {"layout", [](const Foreign& f) { return LayoutIni().Open(f.path.c_str()); }},
         {"chord file",
             [](const Foreign& f) {
