@@ -6,11 +6,9 @@
 #include "PcmFormatConverter.h"
 #include "SafeFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -37,6 +35,7 @@ std::string WaveHeader(int channels, int rate, uint32_t dataBytes)
     return h;
 }
 
+// PCM is gathered into writes of about this size.
 constexpr size_t kWriteBytes = 1 << 20;
 
 // The largest data chunk a WAVE file can describe: its sizes are 32-bit, the RIFF size
