@@ -305,10 +305,14 @@ TEST(SdlDiskDriver, WritesTheSourceSamplesAfterConversion)
                 headers[0].bufferLength = std::uint32_t(half);
                 headers[1].data = source.data() + half;
                 headers[1].bufferLength = std::uint32_t(source.size() - half);
+                // Paused while the buffers are queued, so that no silence of an empty
+                // queue falls between them.
+                ASSERT_EQ(device->Pause(), WaveError::None);
                 for (WaveHeader& header : headers) {
                     ASSERT_EQ(device->Prepare(header), WaveError::None);
                     ASSERT_EQ(device->Write(header), WaveError::None);
                 }
+                ASSERT_EQ(device->Restart(), WaveError::None);
                 log.WaitFor(2);
                 ASSERT_EQ(device->Close(), WaveError::None);
             }
