@@ -1,5 +1,7 @@
 #include "ProjectDoc.h"
 
+#include <cmath>
+
 #include "ByteIo.h"
 
 namespace ProjectFile {
@@ -149,6 +151,10 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
             item.green = in.U8();
             item.blue = in.U8();
             in.Skip(2);
+            // An amplitude is a level 0..100; anything else did not come from an analysis.
+            if (!std::isfinite(item.amplitude) || item.amplitude < 0 || !std::isfinite(item.frequency))
+                return FileResult::Failure("project file: " + where + " has an item with amplitude " +
+                    std::to_string(item.amplitude) + " and frequency " + std::to_string(item.frequency));
         }
         d.history.push_back(std::move(frame));
     }

@@ -1,24 +1,121 @@
 #pragma once
-// CMusicPanel: the mode window of ModeMusic. This first version shows its
-// background and keeps the calls the main window makes; playback, analysis and
-// the colour history come with the full panel.
+// CMusicPanel: the mode window of ModeMusic. It owns the plug-in host and the
+// analyser, runs the analysis clock, shows the two visualisers with their
+// controls, and keeps the colour history (the main window's project history,
+// or its own when none is given).
+//
+// Without a sound device, or without a readable hearing threshold, the panel
+// still shows its controls but has no host, analyser or clock; Unavailable()
+// then says why, and the main window refuses the mode with that text.
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "CsButtonCtrl.h"
+#include "CsCheckCtrl.h"
+#include "CsScrollCtrl.h"
+#include "CsSlideCtrl.h"
+#include "CsStaticCtrl.h"
+#include "FlowVisual.h"
+#include "InstantVisual.h"
+#include "MusicAnalyser.h"
+#include "MusicPanelRules.h"
+#include "PlugInHost.h"
+#include "ProjectDoc.h"
 #include "ui/Window.h"
 
-class CMusicPanel : public ui::Window {
+class CMusicPanel : public ui::Window, private AnalysisSink {
 public:
-    // The panel becomes the active mode with the scheme's colour count.
-    void Activate(int colorCount) { colorCount_ = colorCount; }
-    void Pause() { }
-    void Reset() { colorCount_ = 7; }
+    static constexpr uint32_t kAnalysisTimer = 1;
+
+    CMusicPanel();
+    ~CMusicPanel() override;
+
+    // Told with the colour count (0: unchanged) whenever the panel changed the scheme.
+    std::function<void(int)> onSchemeChanged;
+    // Told the reference saturation (percent) of each colour of a scheme taken
+    // from the music: the contrast engine's saturation factor of that colour.
+    std::function<void(int, double)> onSaturationFactor;
+    // Where the frames go; null: the panel's own list.
+    void SetHistory(std::vector<HistoryFrame>* history);
+    const std::vector<HistoryFrame>& History() const { return *history_; }
+
+    // The main window's calls.
+    void Activate(int colorCount);
+    void Pause();
+    void Reset();
     int ColorCount() const { return colorCount_; }
     const std::string& Name() const { return name_; }
+    const std::string& Unavailable() const { return unavailable_; }
+
+    // The project's side: settings, path and history out and back in.
+    void StoreSettings(CProjectDoc& doc) const;
+    void RestoreProject(const CProjectDoc& doc);
+    bool OpenByName(const std::string& path);
+    void AppendHistoryFrame(const HistoryFrame& frame);
+
+    // The transport, as its buttons run it (the open button after its dialog).
+    bool OpenFile(const std::string& path);
+    void PlayPause();
+    void StopPlayback();
+    // One tick of the analysis clock.
+    void Tick();
+
+    bool FileLoaded() const { return loaded_; }
+    int TimerPeriod() const { return timerMs_; }
+    PlugInHost* Host() { return host_.get(); }
+    CFlowVisual& Flow() { return flow_; }
+    CInstantVisual& Instant() { return instant_; }
+    MusicPanelRules::Settings CurrentSettings() const;
+
+    CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle;
+    CsStaticCtrl fileName, timeLabel, countLabel, levelLabel;
+    CsButtonCtrl openButton, playButton, stopButton;
+    CsSlideCtrl countSlider, levelSlider;
+    CsScrollCtrl positionBar, historyBar;
 
 protected:
+    void OnCreate() override;
     void OnPaint(ui::DeviceContext& dc) override;
+    void OnTimer(uint32_t id) override;
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
 
 private:
-    int colorCount_ = 7;
+    void OnVoices(const MusicVoice* voices, int count) override;
+    void CreateEngine();
+    void ChooseFile();
+    void OnCheck(ui::WPARAM sender);
+    void ShowView(bool flow);
+    void SetLevel(int level);
+    void SetCount(int position);
+    void ShowPlayImage(bool play);
+    void ShowPositionBar(bool position);
+    void SetLengthAndLabels();
+    void ClearVisuals();
+    void ApplySettings(const MusicPanelRules::Settings& s);
+    void ResetMusicColors();
+    void TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours);
+    void RedrawShown();
+    std::string TimeText(uint32_t position) const;
+
+    CFlowVisual flow_;
+    CInstantVisual instant_;
+    std::unique_ptr<PlugInHost> host_;
+    std::unique_ptr<CMusicAnalyser> analyser_;
+    std::unique_ptr<AnalysisSource> source_;
+    std::vector<double> threshold_;
+    std::vector<HistoryFrame> ownHistory_;
+    std::vector<HistoryFrame>* history_ = &ownHistory_;
+    std::string unavailable_;
+    std::string path_;
     std::string name_ = "noname";
+    int colorCount_ = 7;
+    int level_ = 2;
+    int timerMs_ = 0;
+    bool loaded_ = false;
+    bool flowShown_ = true;
+    uint32_t bytesPerSecond_ = 0;
+    uint32_t lengthSeconds_ = 0;
 };

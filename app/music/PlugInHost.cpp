@@ -238,9 +238,13 @@ std::uint32_t PlugInHost::GetBitsPerSample() const
     return current_ && current_->format ? current_->format->bitsPerSample : 0;
 }
 
-const void* PlugInHost::GetNoteTable() const
+int PlugInHost::GetNoteTable(MidiNoteTable& out) const
 {
-    return current_ && current_->GetNoteTable ? current_->GetNoteTable(current_->player) : nullptr;
+    // A closed or stopped source has no notes; asking it could read a table
+    // its timer thread is tearing down.
+    if (!current_ || !current_->GetNoteTable || !IsPlaying())
+        return 0;
+    return current_->GetNoteTable(current_->player, &out) ? 1 : 0;
 }
 
 std::uint32_t PlugInHost::GetLengthMs() const

@@ -55,7 +55,9 @@ public:
     std::uint32_t GetChannels() const;
     std::uint32_t GetBitsPerSample() const;
 
-    const void* GetNoteTable() const;
+    // A snapshot of the sounding notes; 0 (and out untouched) unless a source
+    // is playing and fills it.
+    int GetNoteTable(MidiNoteTable& out) const;
     std::uint32_t GetLengthMs() const;
     std::uint32_t GetPositionMs() const;
     void SeekMs(std::uint32_t milliseconds);

@@ -11,6 +11,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "MidiDeviceDlg.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -231,6 +232,11 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     Log("placement");
 
     chordWnd_.Create(kModeArea, this, kChildVisible, "CConsonaCord");
+    musicWnd_.SetHistory(&currentDoc_.history);
+    musicWnd_.onSchemeChanged = [this](int count) { OnSchemeChanged(count); };
+    musicWnd_.onSaturationFactor = [this](int i, double percent) {
+        panel_.Logic().Engine().SetSaturationFactor(i, percent);
+    };
     musicWnd_.Create(kModeArea, this, kChild, "CMusicPanel");
     editWnd_.Create(kModeArea, this, kChild, "CConsonaChord");
     // Hidden for good, so that showing the main window leaves them hidden.
@@ -248,6 +254,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     }
     tabs_[ModeChord].SetState(1, true);
     panel_.SetLabel(chordWnd_.Label());
+    ConnectPanel();
     Log("scheme panel and tabs");
 
     Log("tooltip");
@@ -274,6 +281,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     Log("preview");
+    chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
@@ -326,6 +334,12 @@ void CMainDlg::SoundCardWarning()
 
 void CMainDlg::ChooseTab(Mode chosen)
 {
+    // A panel that could not start (its hearing threshold is missing) says why.
+    if (chosen == ModeMusic && mode_ != ModeMusic && Scheme().soundAvailable != 0 && !musicWnd_.Unavailable().empty()) {
+        ui::MessageBox(this, musicWnd_.Unavailable(), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        tabs_[mode_].SetState(1, true);
+        return;
+    }
     const TabChoice choice = ChooseModeTab(Scheme(), mode_, chosen);
     if (!choice.accepted) {
         if (choice.warnNoSound)
@@ -394,12 +408,52 @@ void CMainDlg::SwitchWindows(Mode mode)
 void CMainDlg::OnSchemeChanged(int count)
 {
     SchemeState& s = Scheme();
-    if (count != 0 && count != s.colorCount)
-        s.colorCount = count;
+    panel_.OnSchemeChanged(count, mode_);
     panel_.SetLabel(chordWnd_.Label());
-    previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();
+}
+
+void CMainDlg::ConnectPanel()
+{
+    SchemePanel::Hooks& h = panel_.hooks;
+    h.selected = [this](int i) {
+        const SchemeState& s = Scheme();
+        editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);
+    };
+    // A double click edits the selected colour: the tab's rules apply, but the
+    // selection stays.
+    h.openEdit = [this] {
+        SchemeState& s = Scheme();
+        const int selected = s.selectedIndex;
+        ChooseModeTab(s, mode_, ModeEdit);
+        s.selectedIndex = selected;
+        mode_ = ModeEdit;
+        tabs_[ModeEdit].SetState(1, true);
+        SwitchWindows(ModeEdit);
+    };
+    editWnd_.onOk = [this](uint32_t color) {
+        SchemeState& s = Scheme();
+        s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
+        OnSchemeChanged(0);
+    };
+    h.favourites = [this] { return &favWnd_.Model(); };
+    h.quantizeChanged = [this](int kind) { chordWnd_.SetQuantizeKind(kind); };
+    // The windows that make colours tell the contrast engine each colour's
+    // reference saturation.
+    chordWnd_.SetSaturationFactorSink(
+        [this](int i, double percent) { panel_.Logic().Engine().SetSaturationFactor(i, percent); });
+    chordWnd_.PublishSaturationFactors();
+    h.modeName = [this] {
+        return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
+    };
+    // Until the scheme-name dialog exists the proposed name is taken as it is.
+    h.askName = [](const std::string& proposed, int attempt) -> std::optional<std::string> {
+        if (attempt > 0)
+            return std::nullopt;
+        return proposed;
+    };
 }
 
 void CMainDlg::OnPaint(ui::DeviceContext& dc)
@@ -453,6 +507,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.favouritesShown = favouritesShown_;
     c.previewShown = previewShown_;
     c.magneticAlign = magneticAlign_;
+    c.hasMidiDialog = true;
     return StateOf(id, c);
 }
 
@@ -462,6 +517,12 @@ void CMainDlg::OnCommand(int id)
         return;
     switch (id) {
     case cmd::FileNew: NewProject(); break;
+    case cmd::MidiDevice: {
+        CMidiDeviceDlg dialog;
+        dialog.Run(this);
+        chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
+        break;
+    }
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
     case cmd::FileSaveAs: SaveProjectAs(); break;

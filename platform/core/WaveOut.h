@@ -67,6 +67,10 @@ std::string WaveErrorText(WaveError error);
 // SetNullAudio(true) was called.
 void SetNullAudio(bool useNullDevice);
 bool UsingNullAudio();
+// For tests: while a tap is set, the null device hands every byte it plays to it,
+// in order, on the device's clock thread. Null removes it.
+using NullAudioTap = void (*)(const std::uint8_t* data, std::size_t size, void* context);
+void SetNullAudioTap(NullAudioTap tap, void* context);
 
 // Number of wave output devices; the null device counts as one.
 unsigned WaveOutDeviceCount();

@@ -19,6 +19,9 @@ namespace tna {
 namespace {
 
 std::atomic<bool> nullAudioSetting{false};
+std::mutex tapMutex;
+NullAudioTap nullAudioTap = nullptr;
+void* nullAudioTapContext = nullptr;
 
 bool IsPlayableFormat(const WaveFormat& format)
 {
@@ -111,10 +114,24 @@ private:
             last = now;
             const std::size_t whole = std::size_t(owed / double(align)) * align;
             owed -= double(whole);
-            Consume(nullptr, whole);
+            Play(whole);
         }
     }
 
+    void Play(std::size_t bytes)
+    {
+        std::lock_guard lock(tapMutex);
+        if (!nullAudioTap) {
+            Consume(nullptr, bytes);
+            return;
+        }
+        tapped_.resize(bytes);
+        tapped_.resize(Consume(tapped_.data(), bytes));
+        if (!tapped_.empty())
+            nullAudioTap(tapped_.data(), tapped_.size(), nullAudioTapContext);
+    }
+
+    std::vector<std::uint8_t> tapped_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool woken_ = false;
@@ -211,6 +228,13 @@ private:
 }  // namespace
 
 void SetNullAudio(bool useNullDevice) { nullAudioSetting = useNullDevice; }
+
+void SetNullAudioTap(NullAudioTap tap, void* context)
+{
+    std::lock_guard lock(tapMutex);
+    nullAudioTap = tap;
+    nullAudioTapContext = context;
+}
 
 bool UsingNullAudio()
 {

@@ -52,6 +52,20 @@ struct OpenParams {
     const char* fileName = nullptr;
 };
 
+// The notes a MIDI source has sounding, copied out by the source under its own
+// lock so that the reader never sees a half-written table.
+struct MidiNoteEntry {
+    std::uint8_t present = 0;   // 1 while the note sounds
+    std::uint8_t loudness = 0;  // 0..127
+    float frequency = 0;        // Hz
+};
+
+struct MidiNoteTable {
+    static constexpr int kChannels = 16;
+    static constexpr int kNotes = 128;
+    MidiNoteEntry notes[kChannels][kNotes];
+};
+
 struct AudioSourceInterface;
 using SourceDestroyProc = void (*)(AudioSourceInterface* record);
 
@@ -89,7 +103,8 @@ struct AudioSourceInterface {
     std::int32_t (*Seek)(void* player, std::uint32_t position);
     std::uint32_t (*GetPosition)(void* player);
     std::uint32_t (*GetLength)(void* player);
-    const void* (*GetNoteTable)(void* player);
+    // Copies the sounding notes into *out; 1 on success, 0 when not playing.
+    std::int32_t (*GetNoteTable)(void* player, MidiNoteTable* out);
     std::uint32_t (*GetLengthMs)(void* player);
     std::uint32_t (*GetPositionMs)(void* player);
     void (*SeekMs)(void* player, std::uint32_t milliseconds);

@@ -85,6 +85,11 @@ std::int32_t IsStopped(void* p) { return P(p)->playing ? 0 : 1; }
     return 1;
 }
 std::uint32_t GetLength(void*) { return 1234; }
+[[maybe_unused]] std::int32_t GetNoteTable(void* p, MidiNoteTable* out)
+{
+    *out = P(p)->notes;
+    return 1;
+}
 
 }  // namespace
 
@@ -106,6 +111,9 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record.IsPlaying = IsPlaying;
     record.IsStopped = IsStopped;
     record.GetLength = GetLength;
+#if FAKE_KIND == 4
+    record.GetNoteTable = GetNoteTable;
+#endif
 #ifdef FAKE_NO_SEEK
     record.Seek = nullptr;
 #else

@@ -12,4 +12,5 @@ struct FakePlayer {
     HWND window = nullptr;
     std::uint32_t lastSeek = 0;
     OpenParams lastOpen{};
+    MidiNoteTable notes{};  // what a MIDI kind reports as sounding
 };

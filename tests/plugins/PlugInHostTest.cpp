@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "FakeSource.h"
+#include "HostAnalysisSource.h"
 #include "PlayerHarness.h"
 #include "PlugInHost.h"
 
@@ -141,7 +144,8 @@ TEST_F(PlugInHostTest, QueriesFollowTheCurrentSourceAndAnswerZeroWithout)
     EXPECT_EQ(host_.IsMidiSource(), 1);
     EXPECT_EQ(host_.IsWaveSource(), 0);
     EXPECT_EQ(host_.Pause(), 0) << "no pause slot";
-    EXPECT_EQ(host_.GetNoteTable(), nullptr);
+    MidiNoteTable notes;
+    EXPECT_EQ(host_.GetNoteTable(notes), 0) << "not playing";
     host_.SeekMs(10);
 
     ASSERT_EQ(host_.OpenFile("a.mp3"), 1);
@@ -177,6 +181,38 @@ TEST(PlugInHostFilter, MatchesPatternsAfterEachDescription)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlugInHost::FilterMatches(c.filter, c.extension), c.matches) << c.filter << " / " << c.extension;
+}
+
+struct VoiceLog : AnalysisSink {
+    void OnVoices(const MusicVoice* voices, int count) override { frames.emplace_back(voices, voices + count); }
+    std::vector<std::vector<MusicVoice>> frames;
+};
+
+TEST_F(PlugInHostTest, MidiNotesReachTheAnalyserOnlyWhilePlaying)
+{
+    ASSERT_EQ(host_.OpenFile("a.mid"), 1);
+    MidiNoteTable& notes = Current().notes;
+    notes.notes[0][69] = {1, 127, 440.0f};
+    notes.notes[9][36] = {1, 100, 65.4f};
+    CMusicAnalyser analyser;
+    HostAnalysisSource source(host_);
+    VoiceLog log;
+    analyser.Analyse(0, source, log);
+    EXPECT_TRUE(log.frames.empty()) << "not playing: the table is not asked for";
+
+    ASSERT_EQ(host_.Play(), 1);
+    analyser.Analyse(0, source, log);
+    ASSERT_EQ(log.frames.size(), 1u);
+    const std::vector<MusicVoice>& voices = log.frames[0];
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].bin, 20);
+    EXPECT_EQ(VoiceLevel(voices[0].amplitude), 253);
+    EXPECT_EQ((std::array<int, 3>{voices[0].red, voices[0].green, voices[0].blue}), (std::array<int, 3>{163, 0, 255}));
+    EXPECT_EQ((std::array<int, 3>{voices[1].red, voices[1].green, voices[1].blue}), (std::array<int, 3>{0, 124, 92}));
+
+    host_.Stop();
+    analyser.Analyse(0, source, log);
+    EXPECT_EQ(log.frames.size(), 1u);
 }
 
 }  // namespace

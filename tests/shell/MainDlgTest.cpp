@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "ColorSystem.h"
+#include "ConsonaSystem.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ShellGeometry.h"
@@ -137,6 +139,33 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview");
 }
 
+// The windows that make a scheme give the contrast engine each colour's
+// reference saturation; the panel's quantise choice reaches the colour circle.
+TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
+{
+    CMainDlg& dlg = Start();
+    ConsonaSystem consona;
+    auto reference = [&](double notePosition) {
+        double percent = 0;
+        consona.ToSaturation(notePosition, &percent);
+        return percent;
+    };
+    const CContrastEngine& engine = dlg.Panel().Logic().Engine();
+    // The first chord, "Major2nd" at hue 0: notes at hues 0 and 60.
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(0), reference(0.0));
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(1), reference(2.0));
+
+    std::array<uint32_t, FlowColumns::kItems> column{};
+    const uint32_t blue = 0x00FF0000;
+    column.fill(blue);
+    dlg.MusicWindow().Flow().onSchemeTaken(column);
+    ColorSystem colors;
+    const double position = colors.OutColorData(&blue, ColorSystem::cmNoteHue) / 30.0;
+    EXPECT_GT(position, 6.0);  // blue lies just past F sharp on the note wheel
+    for (int i = 0; i < FlowColumns::kItems; ++i)
+        EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
+}
+
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
 {
     CMainDlg& dlg = Start();
@@ -186,6 +215,21 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     EXPECT_TRUE(dlg.EditWindow().IsVisible());
     EXPECT_FALSE(dlg.MusicWindow().IsVisible());
     EXPECT_EQ(dlg.Tab(ModeEdit).GetState(), 1);
+    EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
+}
+
+TEST_F(MainDlgTest, WithoutTheHearingThresholdMusicModeIsRefusedNamingTheFile)
+{
+    fs::remove(folder_ / "SetUp" / "ath.dat");
+    CMainDlg& dlg = Start();
+    EXPECT_TRUE(shown_.empty()) << "the program starts";
+    ui::harness::ClickAt(dlg, {130, 8});
+    ui::harness::Pump();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("ath.dat"), std::string::npos) << shown_[0].text;
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+    EXPECT_FALSE(dlg.MusicWindow().IsVisible());
+    EXPECT_EQ(dlg.Tab(ModeChord).GetState(), 1);
     EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
 }
 
@@ -475,7 +519,7 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     dlg.StoreAll(doc);
     doc.chordName = "Minor7th";
     doc.chordHues = {0, 30, 60, 90, 0, 0, 0};
-    doc.musicWord1 = 0x01020304;
+    doc.musicWord1 = 0x00011010;  // instant view, mixed flow style, fixed order
     doc.musicPosition = 777;
     doc.musicPath = (folder_ / "gone.mp3").string();
     doc.history = {{{0.5f, 440.0f, 1, 2, 3}, {0.25f, 880.0f, 4, 5, 6}}, {}};
@@ -570,7 +614,7 @@ TEST_F(MainDlgTest, ANamedProjectAsksOnlyWhenItDiffersFromItsFile)
 
     AnswerFileDialogs({mine});
     dlg.OnCommand(cmd::FileOpen);
-    Scheme().chordColors[1] ^= 0xFF00;
+    Scheme().chordColors[1] ^= 0xFF0000;  // opening makes the mode colours the scheme again
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, mine + " is changed. Do you want to save it?");

@@ -35,6 +35,19 @@ QImage ModeBack(int which)
 {
     QImage img = Canvas(346, 266, kPanel);
     QPainter p(&img);
+    if (which == 1) {
+        // By music: the visualiser's frame, the view choices and the slider names.
+        Well(p, QRect(9, 9, 240, 162), QColor(255, 255, 255));
+        Label(p, QRect(254, 14, 84, 16), "View", Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRect(270, 37, 60, 15), "Flow");
+        Label(p, QRect(279, 56, 60, 15), "Absolute");
+        Label(p, QRect(279, 74, 60, 15), "Arrival");
+        Label(p, QRect(279, 92, 60, 15), "Mixed");
+        Label(p, QRect(270, 120, 60, 15), "Instant");
+        Label(p, QRect(279, 139, 60, 15), "Stripes");
+        Label(p, QRect(10, 210, 100, 14), "Colours");
+        Label(p, QRect(184, 210, 120, 14), "Analysis rate");
+    }
     if (which == 2) {
         Well(p, QRect(11, 26, 324, 36), QColor(236, 236, 236));
         Label(p, QRect(11, 10, 120, 14), "Current", Qt::AlignLeft | Qt::AlignVCenter, true);

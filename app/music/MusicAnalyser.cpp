@@ -1,0 +1,198 @@
+#include "MusicAnalyser.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ConsonaSystem.h"
+#include "PercussionTables.h"
+
+namespace {
+constexpr int kFftSize = SpectrumTransform::kSize;
+constexpr int kBins = SpectrumTransform::kBins;
+constexpr int kMaxInputs = VoiceRecognizer::kMaxVoices;
+constexpr int kPercussionChannel = 9;
+constexpr double kBinsPerHertz = 0.046439909297052155;  // 2048 / 44100
+constexpr float kAmplitudePerLoudness = 0.78125f;       // 100 / 128
+
+// The most significant 16 bits of one little-endian sample; 8-bit samples are
+// unsigned and are centred first.
+int16_t Sample16(const uint8_t* p, int bytesPerSample)
+{
+    switch (bytesPerSample) {
+    case 1: return static_cast<int16_t>((static_cast<int>(p[0]) - 128) * 256);
+    case 2: return static_cast<int16_t>(p[0] | (p[1] << 8));
+    default: return static_cast<int16_t>(p[bytesPerSample - 2] | (p[bytesPerSample - 1] << 8));
+    }
+}
+}  // namespace
+
+CMusicAnalyser::CMusicAnalyser() : consona_(std::make_unique<ConsonaSystem>()), recognizer_(*consona_)
+{
+    recognizer_.SetMode(1);
+}
+
+CMusicAnalyser::~CMusicAnalyser() = default;
+
+void CMusicAnalyser::SetThreshold(const double* table, int count)
+{
+    threshold_ = table;
+    thresholdCount_ = table ? count : 0;
+}
+
+int CMusicAnalyser::Analyse(int kind, AnalysisSource& source, AnalysisSink& sink)
+{
+    (void)kind;
+    if (!source.IsFileSource())
+        return 1;
+    MusicVoice voices[kMaxVoices];
+    if (source.IsMidiSource()) {
+        MidiNoteTable table;
+        if (!source.NoteTable(table))
+            return 1;
+        sink.OnVoices(voices, AnalyseMidi(table, voices));
+        return 1;
+    }
+    uint32_t offset = 0;
+    if (source.PullPlayed(pull_, kPullBytes, &offset) != kPullBytes || offset == lastOffset_)
+        return 1;
+    lastOffset_ = offset;
+    const int count = AnalysePcm(pull_, kPullBytes, source.SampleRate(), static_cast<int>(source.Channels()),
+        static_cast<int>(source.BitsPerSample()), voices);
+    sink.OnVoices(voices, count);
+    return 1;
+}
+
+void CMusicAnalyser::FillBlocks(const uint8_t* bytes, int size, int channels, int bitsPerSample)
+{
+    const int bytesPerSample = std::clamp((bitsPerSample + 7) / 8, 1, 4);
+    const int frameBytes = bytesPerSample * std::max(channels, 1);
+    const int frames = std::min(kFftSize, size / frameBytes);
+    float* left = left_.transform.Input();
+    float* right = right_.transform.Input();
+    for (int i = 0; i < frames; ++i) {
+        const uint8_t* frame = bytes + i * frameBytes;
+        left[i] = Sample16(frame, bytesPerSample);
+        if (channels >= 2)
+            right[i] = Sample16(frame + bytesPerSample, bytesPerSample);
+    }
+    for (int i = frames; i < kFftSize; ++i) left[i] = right[i] = 0;
+}
+
+int CMusicAnalyser::AnalysePcm(
+    const uint8_t* bytes, int size, uint32_t sampleRate, int channels, int bitsPerSample, MusicVoice* out)
+{
+    const bool stereo = channels >= 2;
+    FillBlocks(bytes, size, channels, bitsPerSample);
+
+    left_.transform.Run(left_.spectrum);
+    left_.finder.SetAth(threshold_, thresholdCount_);
+    left_.finder.AddFftData(left_.spectrum, kFftSize);
+    int count = left_.finder.PeakGet(left_.peaks);
+    std::copy(left_.peaks, left_.peaks + count, combined_);
+    if (stereo) {
+        right_.transform.Run(right_.spectrum);
+        right_.finder.SetAth(threshold_, thresholdCount_);
+        right_.finder.AddFftData(right_.spectrum, kFftSize);
+        const int rightCount = right_.finder.PeakGet(right_.peaks);
+        std::copy(right_.peaks, right_.peaks + rightCount, combined_ + count);
+        count = PartialFinder::PusionCh(combined_, count + rightCount, kFftSize);
+    }
+    PartialFinder::SortPeakData(combined_, count);
+
+    VoiceInput inputs[kMaxInputs];
+    const int inputCount = std::min(count, kMaxInputs);
+    for (int i = 0; i < inputCount; ++i) {
+        const int bin = std::clamp(combined_[i].bin, 0, kBins - 1);
+        inputs[i].bin = combined_[i].bin;
+        inputs[i].amplitude = combined_[i].amplitude;
+        inputs[i].pan = stereo ? static_cast<float>(right_.spectrum[bin] - left_.spectrum[bin]) : 0.0f;
+    }
+    recognizer_.SetBinWidth(static_cast<double>(sampleRate) / kFftSize);
+    return recognizer_.Recognize(inputs, inputCount, out);
+}
+
+int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)
+{
+    struct Note {
+        int note, loudness, channel;
+        float frequency;
+    };
+    constexpr int kMaxNotes = MidiNoteTable::kChannels * MidiNoteTable::kNotes;
+    static thread_local Note notes[kMaxNotes];
+    int n = 0;
+    int lowest = 127, highest = 0;
+    for (int c = 0; c < MidiNoteTable::kChannels; ++c) {
+        for (int k = 0; k < MidiNoteTable::kNotes; ++k) {
+            const MidiNoteEntry& e = table.notes[c][k];
+            if (!e.present || e.loudness == 0)
+                continue;
+            notes[n++] = Note{k, std::min<int>(e.loudness, 127), c, e.frequency};
+            lowest = std::min(lowest, k);
+            highest = std::max(highest, k);
+        }
+    }
+    std::stable_sort(notes, notes + n, [](const Note& a, const Note& b) { return a.loudness > b.loudness; });
+
+    // Slots by pitch; a solo line (one note number) puts everything in slot 0.
+    const int slots = n;
+    auto slotOf = [&](int note) {
+        if (highest == lowest)
+            return 0;
+        const int slot = static_cast<int>(static_cast<double>(note - lowest) / (highest - lowest) * slots);
+        return std::min(slot, slots - 1);
+    };
+    static thread_local int occupant[kMaxNotes];
+    static thread_local bool placed[kMaxNotes];
+    for (int s = 0; s < slots; ++s) occupant[s] = -1;
+    for (int i = 0; i < n; ++i) placed[i] = false;
+    auto take = [&](int i) {
+        const int slot = slotOf(notes[i].note);
+        if (occupant[slot] >= 0 && notes[occupant[slot]].loudness >= notes[i].loudness)
+            return;
+        if (occupant[slot] >= 0)
+            placed[occupant[slot]] = false;
+        occupant[slot] = i;
+        placed[i] = true;
+    };
+    auto anyPlaced = [&](auto same) {
+        for (int s = 0; s < slots; ++s)
+            if (occupant[s] >= 0 && same(notes[occupant[s]]))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < n; ++i) {
+        if (!anyPlaced([&](const Note& o) { return o.note % 12 == notes[i].note % 12; }))
+            take(i);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (placed[i] || anyPlaced([&](const Note& o) { return o.channel == notes[i].channel; }))
+            continue;
+        take(i);
+    }
+
+    int count = 0;
+    for (int s = 0; s < slots && count < kMaxMidiVoices; ++s) {
+        if (occupant[s] < 0)
+            continue;
+        const Note& note = notes[occupant[s]];
+        MusicVoice v;
+        if (note.channel == kPercussionChannel) {
+            if (note.note < kFirstPercussionNote || note.note > kLastPercussionNote)
+                continue;
+            const PercussionColor& c = kPercussionColors[note.note - kFirstPercussionNote];
+            v.red = c.red;
+            v.green = c.green;
+            v.blue = c.blue;
+        } else {
+            consona_->GetRGB(note.frequency, &v.red, &v.green, &v.blue);
+        }
+        v.bin = static_cast<int32_t>(static_cast<double>(note.frequency) * kBinsPerHertz);
+        v.amplitude = static_cast<float>(note.loudness) * kAmplitudePerLoudness;
+        v.pan = 0;
+        v.frequency = note.frequency;
+        out[count++] = v;
+    }
+    std::stable_sort(
+        out, out + count, [](const MusicVoice& a, const MusicVoice& b) { return a.amplitude > b.amplitude; });
+    return count;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// CMusicAnalyser: turns what is playing into a frame of coloured voices.
+//
+// PCM: the 8192 bytes just played become one 2048-sample block per channel
+// (channels 0 and 1; mono uses the older half of the bytes), each is
+// transformed to a decibel spectrum, its peaks are found against the hearing
+// threshold, the channels are merged, and the voice recogniser groups, thins and
+// colours them. MIDI: the sounding notes of the source's note table are spread
+// over slots by pitch so that each pitch class and channel shows once, and
+// coloured by frequency (percussion keys by their own table).
+//
+// Owns its ConsonaSystem, transforms and peak finders, all made once; borrows
+// the threshold table. Every result, an empty frame included, goes to the sink.
+// Runs on one thread.
+#include <cstdint>
+#include <memory>
+
+#include "AudioSourceInterface.h"
+#include "MusicVoice.h"
+#include "PartialFinder.h"
+#include "SpectrumTransform.h"
+#include "VoiceRecognizer.h"
+
+class ConsonaSystem;
+
+// Where the analyser pulls from: the plug-in host in the program, a decoder in
+// the command-line tool, a fake in the tests.
+class AnalysisSource {
+public:
+    virtual ~AnalysisSource() = default;
+    virtual bool IsFileSource() const = 0;
+    virtual bool IsMidiSource() const = 0;
+    // The count bytes just played, aligned to count / 2; the offset of the
+    // first byte goes to *offset. Returns the bytes copied (< count: none yet).
+    virtual int32_t PullPlayed(uint8_t* buffer, int32_t count, uint32_t* offset) = 0;
+    virtual uint32_t SampleRate() const = 0;
+    virtual uint32_t Channels() const = 0;
+    virtual uint32_t BitsPerSample() const = 0;
+    // A snapshot of the sounding notes; false when there is none.
+    virtual bool NoteTable(MidiNoteTable& out) = 0;
+};
+
+// Where a frame goes: the colour history and the two visualisers.
+class AnalysisSink {
+public:
+    virtual ~AnalysisSink() = default;
+    virtual void OnVoices(const MusicVoice* voices, int count) = 0;
+};
+
+class CMusicAnalyser {
+public:
+    static constexpr int kPullBytes = 8192;
+    static constexpr int kMaxPcmVoices = VoiceRecognizer::kStrongVoices;
+    static constexpr int kMaxMidiVoices = 128;
+    static constexpr int kMaxVoices = kMaxMidiVoices;
+
+    CMusicAnalyser();
+    ~CMusicAnalyser();
+    CMusicAnalyser(const CMusicAnalyser&) = delete;
+    CMusicAnalyser& operator=(const CMusicAnalyser&) = delete;
+
+    // Borrows a threshold of count decibel values, one per bin; null removes it.
+    void SetThreshold(const double* table, int count);
+
+    // Kind 1 is the panel's timer tick (PCM sources), kind 0 a MIDI beat. Does
+    // nothing unless the source is a file source; a PCM pull that brings no new
+    // 4096-byte step makes no frame. Returns 1.
+    int Analyse(int kind, AnalysisSource& source, AnalysisSink& sink);
+
+    // One PCM frame from size bytes of interleaved samples; out needs room for
+    // kMaxPcmVoices. Returns the voice count.
+    int AnalysePcm(
+        const uint8_t* bytes, int size, uint32_t sampleRate, int channels, int bitsPerSample, MusicVoice* out);
+    // One MIDI frame; out needs room for kMaxMidiVoices.
+    int AnalyseMidi(const MidiNoteTable& table, MusicVoice* out);
+
+    // The spectra of the last PCM frame, in decibels (kBins values each).
+    const double* LeftSpectrum() const { return left_.spectrum; }
+
+private:
+    struct Channel {
+        SpectrumTransform transform;
+        PartialFinder finder;
+        double spectrum[SpectrumTransform::kBins]{};
+        PeakData peaks[SpectrumTransform::kBins]{};
+    };
+    void FillBlocks(const uint8_t* bytes, int size, int channels, int bitsPerSample);
+
+    std::unique_ptr<ConsonaSystem> consona_;
+    VoiceRecognizer recognizer_;
+    Channel left_;
+    Channel right_;
+    PeakData combined_[SpectrumTransform::kSize]{};
+    const double* threshold_ = nullptr;
+    int thresholdCount_ = 0;
+    int64_t lastOffset_ = -1;
+    uint8_t pull_[kPullBytes]{};
+};

@@ -1,0 +1,25 @@
+#include "ScsiBus.h"
+
+#include <atomic>
+
+#include "Sync.h"
+
+namespace tna {
+
+namespace {
+
+std::atomic<ScsiBus*> installedBus{nullptr};
+
+}  // namespace
+
+void ScsiBus::Sleep(int milliseconds) { SleepMs(milliseconds); }
+
+void SetScsiBus(ScsiBus* bus) { installedBus = bus; }
+
+ScsiBus& CurrentScsiBus()
+{
+    ScsiBus* bus = installedBus.load();
+    return bus ? *bus : SystemScsiBus();
+}
+
+}  // namespace tna

@@ -1,0 +1,133 @@
+// tintonia-cli analyse on generated WAVE files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+
+// A file name of this process's own in the temporary folder.
+std::string Temp(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
+}
+
+void Put(std::ofstream& out, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Mono 16-bit WAVE of sines sharing amplitude 16384.
+std::string WriteTone(const std::string& name, uint32_t rate, std::vector<double> hz, double seconds)
+{
+    const std::string path = Temp(name);
+    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    Put(out, 36 + frames * 2, 4);
+    out.write("WAVEfmt ", 8);
+    Put(out, 16, 4);
+    Put(out, 1, 2);
+    Put(out, 1, 2);
+    Put(out, rate, 4);
+    Put(out, rate * 2, 4);
+    Put(out, 2, 2);
+    Put(out, 16, 2);
+    out.write("data", 4);
+    Put(out, frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        double v = 0;
+        for (double f : hz) v += 16384 / hz.size() * std::sin(2 * M_PI * f * i / rate);
+        Put(out, static_cast<uint16_t>(std::lround(v)), 2);
+    }
+    return path;
+}
+
+std::vector<std::string> RunAnalyse(const std::string& arguments, int* status)
+{
+    FILE* pipe = popen((kCli + " analyse " + arguments + " 2>/dev/null").c_str(), "r");
+    std::vector<std::string> lines;
+    char line[4096];
+    while (pipe && std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
+    const int raw = pipe ? pclose(pipe) : -1;
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return lines;
+}
+
+TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
+{
+    const std::string wav = WriteTone("tna-analyse-440.wav", 45056, {440}, 2.0);
+    int status = 0;
+    const auto lines = RunAnalyse(wav + " --every 100", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 15u) << "a frame per 100 ms tick once 8192 bytes have played";
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::string time, colour, hz, level;
+        in >> time >> colour >> hz >> level;
+        EXPECT_EQ(colour, "#A300FF") << lines[i];
+        EXPECT_EQ(hz, "440.0Hz");
+    }
+    const auto scheme = RunAnalyse(wav + " --scheme 3", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(scheme.size(), 1u);
+    EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
+    std::filesystem::remove(wav);
+}
+
+TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
+{
+    // 440 Hz and 1320 Hz (A4 and E6): two notes, the louder first.
+    const std::string wav = WriteTone("tna-analyse-two.wav", 45056, {440, 1320}, 2.0);
+    const std::string aco = Temp("tna-analyse-two.aco");
+    std::filesystem::remove(aco);
+    int status = 0;
+    const auto lines = RunAnalyse(wav + " --scheme 2 --export " + aco, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 11), "#A300FF A4 ");
+    EXPECT_EQ(lines[1].substr(0, 11), "#4FFF4C E6 ") << "the colour of the note itself, 1318.5 Hz";
+    EXPECT_GT(std::filesystem::file_size(aco), 0u);
+
+    const std::string one = WriteTone("tna-analyse-one.wav", 45056, {440}, 1.0);
+    RunAnalyse(one + " --export " + aco, &status);
+    EXPECT_EQ(status, 1) << "one colour makes no palette";
+    std::filesystem::remove(aco);
+    std::filesystem::remove(wav);
+    std::filesystem::remove(one);
+}
+
+TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
+{
+    const std::string junk = Temp("tna-analyse-junk.wav");
+    std::ofstream(junk) << "not sound";
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"", 2},
+        {junk + " --every 0", 2},
+        {junk + " --scheme x", 2},
+        {junk + " --export out.unknown", 2},
+        {junk, 1},
+        {"/nonexistent/a.mp3", 1},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        RunAnalyse(c.arguments, &status);
+        EXPECT_EQ(status, c.status) << c.arguments;
+    }
+    std::filesystem::remove(junk);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "MusicPanel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ColorSystem.h"
+#include "ControlMessages.h"
+#include "FakeCdBus.h"
+#include "SchemeState.h"
+#include "SoundSourceChooser.h"
+#include "ui/Dialogs.h"
+#include "ui/UiHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put(std::ofstream& out, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Mono 16-bit WAVE of a 440 Hz sine.
+void WriteTone(const fs::path& path, double seconds, uint32_t rate = 45056)
+{
+    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    Put(out, 36 + frames * 2, 4);
+    out.write("WAVEfmt ", 8);
+    Put(out, 16, 4);
+    Put(out, 1, 2);
+    Put(out, 1, 2);
+    Put(out, rate, 4);
+    Put(out, rate * 2, 4);
+    Put(out, 2, 2);
+    Put(out, 16, 2);
+    out.write("data", 4);
+    Put(out, frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i)
+        Put(out, static_cast<uint16_t>(std::lround(16384 * std::sin(2 * M_PI * 440.0 * i / rate))), 2);
+}
+
+class MusicPanelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::harness::EnsureApplication();
+        folder_ = fs::temp_directory_path() / ("tintonia-music-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        Scheme() = SchemeState{};
+        Scheme().programFolder = TINTONIA_BIN_DIR;
+        parent_.Create({0, 0, 346, 266}, nullptr, ui::WS_POPUP, "MusicTestParent");
+    }
+    void TearDown() override
+    {
+        panel_.reset();
+        parent_.Destroy();
+        ui::harness::Pump();
+        fs::remove_all(folder_);
+    }
+    CMusicPanel& Make()
+    {
+        panel_ = std::make_unique<CMusicPanel>();
+        panel_->onSchemeChanged = [this](int count) { told_.push_back(count); };
+        panel_->Create({0, 0, 346, 266}, &parent_, ui::WS_CHILD | ui::WS_VISIBLE, "CMusicPanel");
+        ui::harness::ShowTop(parent_);
+        ui::harness::Pump();
+        return *panel_;
+    }
+    // Lets the null device play for a while, ticking the analysis clock.
+    void Play(CMusicPanel& panel, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ui::harness::Pump();
+            panel.Tick();
+        }
+    }
+    fs::path folder_;
+    ui::Window parent_;
+    std::unique_ptr<CMusicPanel> panel_;
+    std::vector<int> told_;
+};
+
+TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
+{
+    CMusicPanel& panel = Make();
+    ASSERT_TRUE(panel.Unavailable().empty()) << panel.Unavailable();
+    ASSERT_NE(panel.Host(), nullptr);
+    const fs::path wav = folder_ / "tone.take.wav";
+    WriteTone(wav, 4, 44100);
+    const fs::path mp3 = folder_ / "tone.mp3";
+    ASSERT_EQ(std::system(("lame --quiet -b 128 '" + wav.string() + "' '" + mp3.string() + "'").c_str()), 0)
+        << "lame makes the MPEG file";
+    const struct {
+        fs::path file;
+        const char* name;
+    } cases[] = {{wav, "tone.take"}, {mp3, "tone"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(panel.OpenFile(c.file.string())) << c.file;
+        EXPECT_EQ(panel.Name(), c.name);
+        EXPECT_EQ(panel.fileName.Text(), c.name);
+        EXPECT_EQ(panel.timeLabel.Text().substr(0, 9), "<00:00/00");
+        Play(panel, 1500);
+        ASSERT_GE(panel.History().size(), 3u) << c.file;
+        EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
+        const HistoryFrame& last = panel.History().back();
+        ASSERT_FALSE(last.empty()) << c.file;
+        // 440 Hz lands in bin 20 of 21.5 Hz bins: 430.7 Hz.
+        EXPECT_EQ(last[0].red, 135) << c.file;
+        EXPECT_EQ(last[0].blue, 249) << c.file;
+        EXPECT_NE(panel.timeLabel.Text().substr(0, 6), "<00:00");
+    }
+
+    panel.PlayPause();
+    EXPECT_TRUE(panel.Host()->IsPaused());
+    EXPECT_TRUE(panel.historyBar.IsVisible());
+    panel.StopPlayback();
+    EXPECT_TRUE(panel.Host()->IsStopped());
+    panel.PlayPause();
+    EXPECT_TRUE(panel.History().empty()) << "playing from stopped starts a new history";
+    panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
+{
+    CMusicPanel& panel = Make();
+    const fs::path wav = folder_ / "good.wav";
+    WriteTone(wav, 1);
+    ASSERT_TRUE(panel.OpenFile(wav.string()));
+    EXPECT_FALSE(panel.OpenFile((folder_ / "picture.png").string()));
+    EXPECT_TRUE(panel.FileLoaded()) << "a type no plug-in lists is ignored";
+    const fs::path junk = folder_ / "junk.wav";
+    std::ofstream(junk) << "not a wave";
+    EXPECT_FALSE(panel.OpenFile(junk.string()));
+    EXPECT_FALSE(panel.FileLoaded());
+    EXPECT_EQ(panel.Name(), "noname");
+    EXPECT_EQ(panel.fileName.Text(), "");
+}
+
+// The open button offers the discs' tracks only where a CD drive is found; on a
+// machine without one it goes straight to the file dialog.
+TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
+{
+    // The CD source takes the bus of the process when it is loaded with the panel.
+    test::FakeCdBus bus;
+    test::InstalledBus installed(bus);
+    CMusicPanel& panel = Make();
+    int dialogs = 0;
+    std::vector<SoundSourceChoice> offered;
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+        ++dialogs;
+        return ui::FileDialogResult{};
+    });
+    CSoundSourceChooser::SetHook([&](const std::vector<SoundSourceChoice>& choices) {
+        offered = choices;
+        return 1;  // the first track
+    });
+
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(offered.empty()) << "no drive: no Audio CD entry";
+
+    test::FakeDrive drive;
+    drive.toc = test::MakeToc(1, {{0}, {7500}}, 15000);  // two tracks of 100 s
+    drive.supported = {test::CdOp::ModeSelectBlock, test::CdOp::Read10};
+    bus.drives = {drive};
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0].text, "Sound file...");
+    EXPECT_EQ(offered[1].text.substr(offered[1].text.size() - 14), "Track 01  1:40");
+    EXPECT_TRUE(panel.FileLoaded());
+    EXPECT_EQ(panel.Name(), "Track01");
+    EXPECT_EQ(dialogs, 1) << "a track needs no file dialog";
+    panel.StopPlayback();
+    panel_.reset();  // lets go of the drive before the bus goes
+    ui::SetFileDialogHook(nullptr);
+    CSoundSourceChooser::SetHook(nullptr);
+}
+
+TEST_F(MusicPanelTest, SlidersIgnoreIndicesOutOfRange)
+{
+    CMusicPanel& panel = Make();
+    EXPECT_EQ(panel.TimerPeriod(), 300);
+    const struct {
+        int index, period;
+    } levels[] = {{4, 100}, {0, 500}, {5, 500}, {-1, 500}, {3, 200}};
+    for (const auto& c : levels) {
+        panel.Send(CSN_SLIDER_MOVED, panel.levelSlider.AsWParam(), c.index);
+        EXPECT_EQ(panel.TimerPeriod(), c.period) << c.index;
+    }
+    panel.Send(CSN_SLIDER_MOVED, panel.countSlider.AsWParam(), 1);
+    EXPECT_EQ(panel.ColorCount(), 3);
+    EXPECT_EQ(told_.back(), 3);
+    panel.Send(CSN_SLIDER_MOVED, panel.countSlider.AsWParam(), 6);
+    EXPECT_EQ(panel.ColorCount(), 3);
+    EXPECT_EQ(panel.CurrentSettings().countPosition, 1);
+}
+
+TEST_F(MusicPanelTest, ClickOnAFlowColumnMakesItTheScheme)
+{
+    CMusicPanel& panel = Make();
+    HistoryFrame frame = {{100, 440, 163, 0, 255}, {50, 660, 76, 255, 76}};
+    panel.AppendHistoryFrame(frame);
+    ui::Window* hit = ui::harness::WindowAt(parent_, {14, 166});
+    EXPECT_EQ(hit, &panel.Flow());
+    ui::harness::Click(panel.Flow(), {4, panel.Flow().ClientRect().Height() - 2});
+    ui::harness::Pump();
+    EXPECT_EQ(panel.Flow().Columns().Selected(), 0);
+    EXPECT_EQ(Scheme().schemeColors[0], 0xFF00A3u);
+    EXPECT_EQ(Scheme().schemeColors[1], 0x4CFF4Cu);
+    EXPECT_EQ(Scheme().musicColors, Scheme().schemeColors);
+    ASSERT_FALSE(told_.empty());
+    EXPECT_EQ(told_.back(), 0);
+
+    // Drawn off-screen: the voice at the bottom, white above it.
+    const ui::Image image = CFlowVisual::Render(panel.Flow().Columns(), 120, 70, ColorSystem());
+    EXPECT_EQ(image.GetPixel(5, 65), 0xFF00A3u) << "inside the selection outline";
+    EXPECT_EQ(image.GetPixel(5, 69), 0u) << "the outline";
+    EXPECT_EQ(image.GetPixel(5, 2), 0xFFFFFFu);
+}
+
+TEST_F(MusicPanelTest, WithoutTheHearingThresholdOrASoundDeviceTheModeIsRefused)
+{
+    Scheme().programFolder = folder_.string();
+    CMusicPanel& panel = Make();
+    EXPECT_NE(panel.Unavailable().find("ath.dat"), std::string::npos) << panel.Unavailable();
+    EXPECT_EQ(panel.Host(), nullptr);
+    EXPECT_FALSE(panel.OpenFile("/any/file.wav"));
+    panel.Reset();
+    EXPECT_EQ(panel.Host(), nullptr);
+
+    Scheme().programFolder = TINTONIA_BIN_DIR;
+    Scheme().soundAvailable = 0;
+    CMusicPanel& silent = Make();
+    EXPECT_NE(silent.Unavailable().find("sound card"), std::string::npos);
+    EXPECT_EQ(silent.Host(), nullptr);
+    silent.AppendHistoryFrame({{100, 440, 163, 0, 255}});
+    EXPECT_EQ(silent.Flow().Columns().Count(), 1) << "a stored history still shows";
+}
+
+TEST_F(MusicPanelTest, ResetStartsAFreshAnalyserThatStillAnalyses)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 440, 163, 0, 255}});
+    panel.Reset();
+    EXPECT_TRUE(panel.History().empty());
+    EXPECT_EQ(panel.Flow().Columns().Count(), 0);
+    EXPECT_EQ(panel.TimerPeriod(), 500);
+    EXPECT_EQ(panel.Name(), "noname");
+    EXPECT_EQ(Scheme().musicColors[0], 0xA1A1A1u);
+    ASSERT_NE(panel.Host(), nullptr);
+    const fs::path wav = folder_ / "again.wav";
+    WriteTone(wav, 2);
+    ASSERT_TRUE(panel.OpenFile(wav.string()));
+    Play(panel, 900);
+    ASSERT_FALSE(panel.History().empty()) << "the new analyser has its threshold and buffers";
+    EXPECT_EQ(panel.History().back().at(0).red, 163);
+    panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, ViewChecksSwitchVisualisersAndAClickMarksAVoice)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 440, 163, 0, 255}, {100, 660, 76, 255, 76}});
+    told_.clear();
+    panel.instantView.SetState(1, true);
+    panel.Send(CSN_CHECK_CHANGED, panel.instantView.AsWParam(), 0);
+    ui::harness::Pump();
+    EXPECT_FALSE(panel.Flow().IsVisible());
+    EXPECT_TRUE(panel.Instant().IsVisible());
+    EXPECT_EQ(panel.CurrentSettings().flowView, 0);
+    EXPECT_EQ(told_, std::vector<int>{7});
+    const int width = panel.Instant().ClientRect().Width();
+    ui::harness::Click(panel.Instant(), {width * 3 / 4, 20});
+    ui::harness::Pump();
+    EXPECT_EQ(panel.Instant().Frames().Selected(), 1) << "the right stripe";
+    EXPECT_EQ(Scheme().schemeColors[0], 0xA1A1A1u) << "marking a voice leaves the scheme";
+}
+
+TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 440, 163, 0, 255}, {50, 660, 76, 255, 76}});
+    panel.AppendHistoryFrame({});
+    panel.AppendHistoryFrame({{12.5f, 1000, 1, 2, 3}});
+    panel.Send(CSN_SLIDER_MOVED, panel.levelSlider.AsWParam(), 4);
+    CProjectDoc doc;
+    doc.history = panel.History();
+    panel.StoreSettings(doc);
+    EXPECT_EQ(doc.musicWord1, 0x10111);
+    EXPECT_EQ(doc.musicWord2, 0x45);
+    const std::string bytes = ProjectFile::Encode(doc);
+
+    CProjectDoc read;
+    ASSERT_TRUE(ProjectFile::Decode(bytes, read));
+    panel_.reset();
+    CMusicPanel& again = Make();
+    again.RestoreProject(read);
+    EXPECT_EQ(again.History(), read.history);
+    EXPECT_EQ(again.Flow().Columns().Count(), 3);
+    EXPECT_EQ(again.CurrentSettings().levelPosition, 4);
+    CProjectDoc written;
+    written.history = again.History();
+    again.StoreSettings(written);
+    EXPECT_EQ(ProjectFile::Encode(written), bytes);
+}
+
+}  // namespace

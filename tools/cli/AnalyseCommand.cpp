@@ -1,0 +1,214 @@
+// tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]: runs the
+// music analyser over a whole sound file, decoded straight through the sources'
+// own readers (no sound device, faster than real time).
+#include "CliCommand.h"
+
+#include "ConsonaSystem.h"
+#include "HearingThreshold.h"
+#include "MusicAnalyser.h"
+#include "PaletteExport.h"
+#include "PieceSummary.h"
+#include "TalMp3Out.h"
+#include "TalWavOut.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]   colour voices of a WAVE or MPEG audio file,"
+    " one line per frame; --scheme prints the N colours that sum the piece up, --export writes them as a palette";
+
+constexpr int kPull = CMusicAnalyser::kPullBytes;
+
+// A source's file side read to the end in one go.
+template <class Player> class Drain : public Player {
+public:
+    bool ReadAll(std::vector<uint8_t>& out)
+    {
+        std::vector<uint8_t> chunk(65536);
+        for (;;) {
+            const std::int32_t n = this->ReadData(chunk.data(), static_cast<std::uint32_t>(chunk.size()));
+            if (n < 0)
+                return true;
+            if (n == 0)
+                return !out.empty();
+            out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+        }
+    }
+};
+
+struct Pcm {
+    std::vector<uint8_t> bytes;
+    uint32_t rate = 0;
+    int channels = 0;
+    int bits = 0;
+};
+
+template <class Player> bool Decode(const char* path, Pcm& pcm)
+{
+    Drain<Player> player;
+    SourceInfo info;
+    if (!player.OpenSource(path, info) || info.samplesPerSec == 0 || info.channels == 0)
+        return false;
+    pcm.rate = info.samplesPerSec;
+    pcm.channels = info.channels;
+    pcm.bits = info.bitsPerSample;
+    const bool ok = player.ReadAll(pcm.bytes);
+    player.CloseSource();
+    return ok;
+}
+
+std::string SetupFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
+}
+
+bool ParseCount(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == 0 && end != text && value >= low && value <= high;
+}
+
+void PrintFrame(double seconds, const MusicVoice* voices, int count)
+{
+    std::printf("%.3f", seconds);
+    for (int i = 0; i < count; ++i) {
+        const MusicVoice& v = voices[i];
+        std::printf(" #%02X%02X%02X %.1fHz %d", v.red, v.green, v.blue, v.frequency, VoiceLevel(v.amplitude));
+    }
+    std::printf("\n");
+}
+
+int RunAnalyse(int argc, char** argv)
+{
+    const char* sound = nullptr;
+    const char* exportPath = nullptr;
+    long every = 300;
+    long scheme = 0;
+    bool usage = false;
+    for (int i = 0; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--every") == 0 && hasValue)
+            usage |= !ParseCount(argv[++i], 1, 60000, every);
+        else if (std::strcmp(argv[i], "--scheme") == 0 && hasValue)
+            usage |= !ParseCount(argv[++i], 1, 100, scheme);
+        else if (std::strcmp(argv[i], "--export") == 0 && hasValue)
+            exportPath = argv[++i];
+        else if (!sound && argv[i][0] != '-')
+            sound = argv[i];
+        else
+            usage = true;
+    }
+    if (usage || !sound) {
+        std::fprintf(stderr, "usage: tintonia-cli %s\n", kUsage);
+        return 2;
+    }
+    if (exportPath) {
+        if (!PaletteExport::FormatOf(exportPath)) {
+            std::fprintf(stderr, "analyse: %s: unknown palette extension\n", exportPath);
+            return 2;
+        }
+        if (scheme == 0)
+            scheme = 7;
+        if (scheme > 7) {
+            std::fprintf(stderr, "analyse: a palette holds at most 7 colours\n");
+            return 2;
+        }
+    }
+
+    std::vector<double> threshold;
+    const std::string athPath = SetupFolder() + "/ath.dat";
+    if (FileResult r = ReadAthFile(athPath, threshold); !r) {
+        std::fprintf(stderr, "analyse: %s: %s\n", athPath.c_str(), r.error.c_str());
+        return 1;
+    }
+
+    Pcm pcm;
+    if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
+        std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
+        return 1;
+    }
+    const uint32_t frameBytes = static_cast<uint32_t>(pcm.channels * ((pcm.bits + 7) / 8));
+    const double bytesPerSecond = static_cast<double>(pcm.rate) * frameBytes;
+    if (frameBytes == 0 || bytesPerSecond <= 0) {
+        std::fprintf(stderr, "analyse: %s: no samples\n", sound);
+        return 1;
+    }
+
+    CMusicAnalyser analyser;
+    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    PieceSummary summary;
+    MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    const bool progress = isatty(STDERR_FILENO) && pcm.bytes.size() > bytesPerSecond * 30;
+    const int64_t total = static_cast<int64_t>(pcm.bytes.size());
+    int64_t last = -1;
+    int shownPercent = -1;
+    // The panel's timer: every `every` ms the analyser looks at the 8192 bytes
+    // before the play position, snapped to 4096-byte steps.
+    for (int64_t tick = 0;; ++tick) {
+        const double seconds = static_cast<double>(tick) * every / 1000.0;
+        int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);
+        if (position > total)
+            break;
+        position -= position % (kPull / 2);
+        position -= position % frameBytes;
+        if (position < kPull || position == last)
+            continue;
+        last = position;
+        const int count =
+            analyser.AnalysePcm(pcm.bytes.data() + position - kPull, kPull, pcm.rate, pcm.channels, pcm.bits, voices);
+        if (scheme == 0)
+            PrintFrame(seconds, voices, count);
+        summary.Add(voices, count, every / 1000.0);
+        if (progress && static_cast<int>(position * 100 / total) != shownPercent) {
+            shownPercent = static_cast<int>(position * 100 / total);
+            std::fprintf(stderr, "\ranalysing %3d%%", shownPercent);
+        }
+    }
+    if (progress)
+        std::fprintf(stderr, "\ranalysing 100%%\n");
+    if (scheme == 0)
+        return 0;
+
+    ConsonaSystem consona;
+    const auto top = summary.Top(consona, static_cast<int>(scheme));
+    static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    for (const auto& w : top)
+        std::printf("#%02X%02X%02X %s%d %.1f\n", w.red, w.green, w.blue, kNames[((w.note % 12) + 12) % 12],
+            w.note / 12 - 1, w.weight);
+    if (!exportPath)
+        return 0;
+    if (top.size() < 2) {
+        std::fprintf(stderr, "analyse: fewer than two colours found; no palette written\n");
+        return 1;
+    }
+    FavoriteScheme palette;
+    palette.name = FitName(std::filesystem::path(sound).stem().string());
+    palette.count = static_cast<int>(top.size());
+    for (size_t i = 0; i < top.size(); ++i)
+        palette.colors[i] = top[i].red | (top[i].green << 8) | (static_cast<uint32_t>(top[i].blue) << 16);
+    PaletteExport::Context context;
+    context.now = PaletteExport::LocalNow();
+    context.favoritesPath = sound;
+    if (FileResult r = PaletteExport::Export(exportPath, {palette}, context); !r) {
+        std::fprintf(stderr, "analyse: %s\n", r.error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TINTONIA_CLI_COMMAND(Analyse, "analyse", kUsage, RunAnalyse);
