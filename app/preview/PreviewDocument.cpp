@@ -140,4 +140,4 @@ std::string PreviewDocument::PixelStatus() const
 }
 
 std::string PreviewDocument::SizeStatus() const { return HasPicture() ? SizeText(picture_.dataSize) : std::string(); }
-std::string PreviewDocument::TypeStatus() const { return HasPicture() ? ExtensionOf(path_) : std::string(); }
+std::string PreviewDocument::TypeStatus() const { return HasPicture() ? PictureExtension(path_) : std::string(); }

@@ -26,7 +26,7 @@ std::string SizeText(int64_t bytes)
 
 std::string ZoomText(int zoomTenths) { return zoomTenths == 0 ? std::string() : std::to_string(zoomTenths * 10) + "%"; }
 
-std::string ExtensionOf(const std::string& path)
+std::string PictureExtension(const std::string& path)
 {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of('/');
@@ -107,4 +107,58 @@ const FillEntry* FillHistory::Redo()
     if (!CanRedo())
         return nullptr;
     return &entries_[--cursor_];
+}
+
+namespace {
+struct HitBox {
+    PreviewHit hit;
+    int left, top, right, bottom;
+};
+// The tool bar along the top of the preview.
+constexpr HitBox kToolbar[] = {{PreviewHit::Pan, 5, 5, 31, 32}, {PreviewHit::Zoom, 31, 5, 56, 32},
+    {PreviewHit::Pick, 56, 5, 81, 32}, {PreviewHit::Fill, 81, 5, 108, 32}, {PreviewHit::Swatch, 115, 5, 142, 31},
+    {PreviewHit::Strip, 155, 5, 344, 31}, {PreviewHit::Rotate, 355, 5, 425, 32}, {PreviewHit::Menu, 430, 5, 445, 20}};
+}  // namespace
+
+PreviewHit PreviewHitAt(int x, int y, int clientHeight)
+{
+    for (const HitBox& b : kToolbar) {
+        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+            return b.hit;
+    }
+    if (y >= kPreviewToolbarHeight && y < clientHeight - kPreviewStatusHeight)
+        return PreviewHit::View;
+    return PreviewHit::None;
+}
+
+ViewPlacement PlaceView(
+    int viewWidth, int viewHeight, int pictureWidth, int pictureHeight, int zoomTenths, int scrollX, int scrollY)
+{
+    ViewPlacement v;
+    if (pictureWidth <= 0 || pictureHeight <= 0 || viewWidth <= 0 || viewHeight <= 0 || zoomTenths <= 0)
+        return v;
+    v.zoomedWidth = int(int64_t(pictureWidth) * zoomTenths / 10);
+    v.zoomedHeight = int(int64_t(pictureHeight) * zoomTenths / 10);
+    v.offsetX = std::max(0, (viewWidth - v.zoomedWidth) / 2);
+    v.offsetY = std::max(0, (viewHeight - v.zoomedHeight) / 2);
+    v.scrollX = std::clamp(scrollX, 0, std::max(0, v.zoomedWidth - viewWidth));
+    v.scrollY = std::clamp(scrollY, 0, std::max(0, v.zoomedHeight - viewHeight));
+    v.destLeft = v.offsetX;
+    v.destTop = v.offsetY;
+    v.destWidth = std::min(viewWidth - v.offsetX, v.zoomedWidth - v.scrollX);
+    v.destHeight = std::min(viewHeight - v.offsetY, v.zoomedHeight - v.scrollY);
+    v.srcLeft = int(int64_t(v.scrollX) * 10 / zoomTenths);
+    v.srcTop = int(int64_t(v.scrollY) * 10 / zoomTenths);
+    v.srcWidth = std::min(pictureWidth - v.srcLeft, int((int64_t(v.destWidth) * 10 + zoomTenths - 1) / zoomTenths));
+    v.srcHeight = std::min(pictureHeight - v.srcTop, int((int64_t(v.destHeight) * 10 + zoomTenths - 1) / zoomTenths));
+    return v;
+}
+
+bool ViewPlacement::PicturePoint(int x, int y, int zoomTenths, int& px, int& py) const
+{
+    if (x < offsetX || y < offsetY || x >= offsetX + std::min(destWidth, zoomedWidth) || y >= offsetY + destHeight)
+        return false;
+    px = int(int64_t(scrollX + x - offsetX) * 10 / zoomTenths);
+    py = int(int64_t(scrollY + y - offsetY) * 10 / zoomTenths);
+    return true;
 }

@@ -15,7 +15,7 @@ std::string SizeText(int64_t bytes);
 // "30%" of a zoom in tenths; "" for 0.
 std::string ZoomText(int zoomTenths);
 // Text after the last '.', lower case ("BMP" -> "bmp"); "" without one.
-std::string ExtensionOf(const std::string& path);
+std::string PictureExtension(const std::string& path);
 
 // Zoom counted in tenths: 1 (10%) to 30 (300%).
 constexpr int kZoomMin = 1;
@@ -71,3 +71,24 @@ private:
     std::deque<FillEntry> entries_;  // front is the newest
     int cursor_ = 0;                 // entries before it are undone
 };
+
+// What lies under a point of the preview's client area.
+enum class PreviewHit { None, Pan, Zoom, Pick, Fill, Swatch, Strip, Rotate, Menu, View };
+PreviewHit PreviewHitAt(int x, int y, int clientHeight);
+constexpr int kPreviewToolbarHeight = 40;
+constexpr int kPreviewStatusHeight = 20;
+
+// The zoomed picture in a view of viewWidth x viewHeight: centred when smaller,
+// otherwise shown from the scroll position. Only the visible part is drawn:
+// dest is that part in view coordinates, source the picture pixels behind it.
+struct ViewPlacement {
+    int zoomedWidth = 0, zoomedHeight = 0;
+    int offsetX = 0, offsetY = 0;
+    int scrollX = 0, scrollY = 0;  // clamped to the zoomed picture
+    int destLeft = 0, destTop = 0, destWidth = 0, destHeight = 0;
+    int srcLeft = 0, srcTop = 0, srcWidth = 0, srcHeight = 0;
+    // The picture point under view point (x, y); false when off the picture.
+    bool PicturePoint(int x, int y, int zoomTenths, int& px, int& py) const;
+};
+ViewPlacement PlaceView(
+    int viewWidth, int viewHeight, int pictureWidth, int pictureHeight, int zoomTenths, int scrollX, int scrollY);

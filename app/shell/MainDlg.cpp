@@ -293,6 +293,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     favWnd_.OpenIfFavourites(s.startPath);
     previewWnd_.OpenDroppedFile(s.startPath);
+    previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp");
     Log("companion files");
 
     SetWindowText(TitleFor(s.projectPath));
@@ -526,6 +527,12 @@ void CMainDlg::OnCommand(int id)
         break;
     case cmd::FavoriteWindow: ShowFavourites(!favouritesShown_); break;
     case cmd::PreviewWindow: ShowPreview(!previewShown_); break;
+    case cmd::PreviewImageOpen: previewWnd_.Open(); break;
+    case cmd::PreviewImageSave: previewWnd_.Save(); break;
+    case cmd::PreviewImageSaveAs: previewWnd_.SaveAs(); break;
+    case cmd::PreviewPrint: previewWnd_.Print(); break;
+    case cmd::PreviewUndo: previewWnd_.Undo(); break;
+    case cmd::PreviewRedo: previewWnd_.Redo(); break;
     case cmd::About: OpenAbout(); break;
     case cmd::Help: OpenHelp(); break;
     default: break;

@@ -146,8 +146,8 @@ TEST(PreviewRules, StatusTexts)
     EXPECT_EQ(SizeText(900 * 1024), "900.0 KB");
     EXPECT_EQ(SizeText(-1), "");
     EXPECT_EQ(ZoomText(3), "30%");
-    EXPECT_EQ(ExtensionOf("/a.b/PIC.BMP"), "bmp");
-    EXPECT_EQ(ExtensionOf("/a.b/pic"), "");
+    EXPECT_EQ(PictureExtension("/a.b/PIC.BMP"), "bmp");
+    EXPECT_EQ(PictureExtension("/a.b/pic"), "");
 }
 
 TEST(PreviewRules, ZoomStepsAndFit)
@@ -232,6 +232,35 @@ TEST(PlacesFile, ParseAndErrors)
     ui::Image picture = Uniform(4, 4, 0);
     std::vector<ui::Region> areas;
     EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0}}, areas));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PreviewRules, HitsAndViewPlacement)
+{
+    EXPECT_EQ(PreviewHitAt(10, 10, 300), PreviewHit::Pan);
+    EXPECT_EQ(PreviewHitAt(90, 10, 300), PreviewHit::Fill);
+    EXPECT_EQ(PreviewHitAt(400, 10, 300), PreviewHit::Rotate);
+    EXPECT_EQ(PreviewHitAt(100, 100, 300), PreviewHit::View);
+    EXPECT_EQ(PreviewHitAt(100, 290, 300), PreviewHit::None);
+
+    // A small picture is centred; a large one at zoom 3 draws only what shows.
+    const ViewPlacement small = PlaceView(400, 300, 100, 50, 10, 0, 0);
+    EXPECT_EQ(small.offsetX, 150);
+    EXPECT_EQ(small.offsetY, 125);
+    EXPECT_EQ(small.srcWidth, 100);
+    const ViewPlacement big = PlaceView(400, 300, 4000, 3000, 30, 6000, 100000);
+    EXPECT_EQ(big.scrollY, 9000 - 300);
+    EXPECT_EQ(big.destWidth, 400);
+    EXPECT_EQ(big.srcLeft, 2000);
+    EXPECT_LE(big.srcWidth, 134);
+    int px = 0, py = 0;
+    ASSERT_TRUE(big.PicturePoint(30, 0, 30, px, py));
+    EXPECT_EQ(px, 2010);
+    EXPECT_EQ(py, 2900);
+    EXPECT_FALSE(small.PicturePoint(10, 10, 10, px, py));
 }
 
 }  // namespace
