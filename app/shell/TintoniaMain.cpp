@@ -9,16 +9,28 @@
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Tintonia %s\n", TINTONIA_VERSION);
+        return 0;
+    }
     ui::Application app(argc, argv, "Tintonia");
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     ui::Application::SetDefaultFont("Liberation Sans", 9);
     Scheme().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
 
+    // A file given to a later start is opened by the running program; the
+    // running program has its own working folder, so the path goes whole.
+    std::string given = argc > 1 ? argv[1] : "";
+    std::error_code ignored;
+    if (!given.empty() && std::filesystem::exists(given, ignored))
+        given = std::filesystem::absolute(given, ignored).lexically_normal().string();
     SingleInstance instance;
-    if (instance.Claim() == SingleInstance::Role::Second)
+    if (instance.Claim(given) == SingleInstance::Role::Second)
         return 0;
 
     if (tna::UsingNullAudio())
@@ -26,6 +38,7 @@ int main(int argc, char** argv)
 
     CMainDlg dialog;
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
+    instance.OnOpen([&dialog](const std::string& path) { dialog.OnDropFiles({path}); });
     if (!dialog.Create(argc > 1 ? argv[1] : ""))
         return 1;
     const int result = app.Run();

@@ -137,6 +137,11 @@ TEST_F(SchemeWindowsTest, AddToFavouritesLandsInTheModel)
     Click(Panel().toFavourites);
     ASSERT_EQ(dlg_->Favourites().Model().Count(), 1);
     EXPECT_EQ(dlg_->Favourites().Model().Schemes()[0].colors[1], kGreen);
+    // The favourites window shows the new row.
+    ui::harness::Pump();
+    const ui::Image rows = ui::harness::Grab(dlg_->Favourites().View());
+    EXPECT_EQ(rows.GetPixel(200, 10) & 0xFFFFFF, kGreen & 0xFFFFFF);
+    EXPECT_EQ(dlg_->Favourites().StatusText(), "1 scheme   noname");
     Click(Panel().toFavourites);  // the same name again: replaced after the question
     EXPECT_EQ(dlg_->Favourites().Model().Count(), 1);
     EXPECT_EQ(shown_.size(), 1u);
