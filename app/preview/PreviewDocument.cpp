@@ -12,6 +12,7 @@ std::string PlacesPathOf(const std::string& picture) { return picture + ".places
 
 FileResult PreviewDocument::Open(const std::string& path)
 {
+    stale_ = true;
     RasterFile file;
     if (FileResult r = LoadRasterPicture(path, file); !r)
         return r;
@@ -56,6 +57,7 @@ FileResult PreviewDocument::Save(const std::string& path)
 
 void PreviewDocument::Close()
 {
+    stale_ = true;
     picture_ = RasterFile{};
     reference_.Release();
     output_.Release();
@@ -69,6 +71,7 @@ void PreviewDocument::Close()
 
 FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
 {
+    stale_ = true;
     std::vector<ui::Region> areas;
     if (FileResult r = AreasOfPlaces(reference_, seeds, areas); !r)
         return r;
@@ -83,6 +86,7 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
 
 void PreviewDocument::RefreshColoration()
 {
+    stale_ = true;
     while (const FillEntry* e = history_.Undo()) RegionOps::Fill(picture_.image, e->area, e->oldColour);
     history_.Clear();
     places_.Refresh();
@@ -94,23 +98,27 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
         return FillOutcome::Nothing;
     const uint32_t old = Output().GetPixel(x, y);
     const ui::Region area = RegionOps::Flood(picture_.image, x, y);
-    for (int i = 0; i < kPlaceCount; ++i) {
+    // The area is taken from every place it overlaps, after one question.
+    bool taken = false;
+    for (int i = 0; i < places_.Count(); ++i) {
         Place& place = places_.At(i);
-        if (i < places_.Count() && RegionOps::Overlaps(place.applied, area)) {
-            if (!takeFromPlace)
-                return FillOutcome::NeedsConfirm;
-            RegionOps::Subtract(place.applied, area);
-            modified_ = true;
-            break;
-        }
+        if (!RegionOps::Overlaps(place.applied, area))
+            continue;
+        if (!takeFromPlace)
+            return FillOutcome::NeedsConfirm;
+        RegionOps::Subtract(place.applied, area);
+        taken = true;
     }
+    modified_ = modified_ || taken;
     RegionOps::Fill(picture_.image, area, colour);
+    stale_ = true;
     history_.Push({area, old, colour});
     return FillOutcome::Painted;
 }
 
 bool PreviewDocument::Undo()
 {
+    stale_ = true;
     const FillEntry* e = history_.Undo();
     if (e)
         RegionOps::Fill(picture_.image, e->area, e->oldColour);
@@ -119,6 +127,7 @@ bool PreviewDocument::Undo()
 
 bool PreviewDocument::Redo()
 {
+    stale_ = true;
     const FillEntry* e = history_.Redo();
     if (e)
         RegionOps::Fill(picture_.image, e->area, e->newColour);
@@ -127,7 +136,9 @@ bool PreviewDocument::Redo()
 
 const ui::Image& PreviewDocument::Output()
 {
-    places_.Compose(picture_.image, output_);
+    if (stale_ || output_.Width() != picture_.image.Width() || output_.Height() != picture_.image.Height())
+        places_.Compose(picture_.image, output_);
+    stale_ = false;
     return output_;
 }
 

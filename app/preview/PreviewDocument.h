@@ -34,10 +34,23 @@ public:
     // Places found from seeds on the reference picture; replaces the places.
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
     const std::vector<PlaceSeeds>& Seeds() const { return seeds_; }
-    void SetSchemeColors(const uint32_t* colours, int count) { places_.SetSchemeColors(colours, count); }
-    SchemePlaces& Places() { return places_; }
+    void SetSchemeColors(const uint32_t* colours, int count)
+    {
+        places_.SetSchemeColors(colours, count);
+        stale_ = true;
+    }
+    // For changing the places: the composed picture is made again afterwards.
+    SchemePlaces& Places()
+    {
+        stale_ = true;
+        return places_;
+    }
     const SchemePlaces& Places() const { return places_; }
-    void Rotate() { places_.Rotate(); }
+    void Rotate()
+    {
+        places_.Rotate();
+        stale_ = true;
+    }
     // Restores the applied places and undoes every fill.
     void RefreshColoration();
 
@@ -52,7 +65,8 @@ public:
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
 
-    // The composed picture (places over the filled picture), kept up to date.
+    // The composed picture (places over the filled picture), made again only
+    // after something changed.
     const ui::Image& Output();
     const RasterFile& Picture() const { return picture_; }
 
@@ -72,5 +86,6 @@ private:
     FillHistory history_;
     std::string path_;
     bool modified_ = false;
+    bool stale_ = true;
     int zoom_ = 10;
 };

@@ -69,6 +69,22 @@ TEST_F(PreviewDocumentTest, FillOverAPlaceAsksFirst)
     EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
 }
 
+TEST_F(PreviewDocumentTest, FillTakesTheAreaFromEveryPlaceItOverlaps)
+{
+    ui::Image flat(20, 10);
+    flat.Fill(ui::Rgb(9, 9, 9));
+    ASSERT_TRUE(SaveRasterPicture(Path("flat.bmp"), flat));
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("flat.bmp")));
+    doc.Places().Apply({ui::Region(ui::Rect{0, 0, 10, 10}), ui::Region(ui::Rect{10, 0, 20, 10})}, {});
+    const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
+    doc.SetSchemeColors(scheme, 2);
+    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+    EXPECT_FALSE(doc.Places().At(0).HasArea());
+    EXPECT_FALSE(doc.Places().At(1).HasArea());
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(1, 2, 3));
+}
+
 TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
 {
     PreviewDocument doc(monitor_);
