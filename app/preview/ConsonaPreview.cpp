@@ -236,7 +236,13 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
         const ViewPlacement v = Placement();
         int px = 0, py = 0;
         const bool onPicture = v.PicturePoint(p.x, p.y - kPreviewToolbarHeight, doc_.Zoom(), px, py);
-        if (tool_ == 0) {
+        if (onPicture && (mods.shift || mods.ctrl)) {
+            // Shift+click makes the clicked area a place; Ctrl+click frees it again.
+            if (mods.ctrl)
+                doc_.RemovePlaceAt(px, py);
+            else if (const FileResult r = doc_.AddPlaceAt(px, py); !r)
+                ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+        } else if (tool_ == 0) {
             panning_ = true;
             panFrom_ = p;
             SetCapture();

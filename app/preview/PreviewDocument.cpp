@@ -84,6 +84,34 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
     return FileResult::Success();
 }
 
+FileResult PreviewDocument::AddPlaceAt(int x, int y)
+{
+    if (!HasPicture() || x < 0 || y < 0 || x >= reference_.Width() || y >= reference_.Height())
+        return FileResult::Failure("the point is not on the picture");
+    const ui::Region area = RegionOps::Flood(reference_, x, y);
+    for (int i = 0; i < kPlaceCount; ++i) {
+        if (RegionOps::Overlaps(places_.At(i).applied, area))
+            return FileResult::Failure("This area is already selected. Please select other area.");
+    }
+    if (seeds_.size() >= size_t(kPlaceCount))
+        return FileResult::Failure("all seven places are in use");
+    std::vector<PlaceSeeds> seeds = seeds_;
+    seeds.push_back({{{x, y}}, 0});
+    return SetPlaces(seeds);
+}
+
+bool PreviewDocument::RemovePlaceAt(int x, int y)
+{
+    for (size_t i = 0; i < seeds_.size(); ++i) {
+        if (places_.At(int(i)).applied.Contains({x, y})) {
+            std::vector<PlaceSeeds> seeds = seeds_;
+            seeds.erase(seeds.begin() + std::ptrdiff_t(i));
+            return bool(SetPlaces(seeds));
+        }
+    }
+    return false;
+}
+
 void PreviewDocument::RefreshColoration()
 {
     stale_ = true;

@@ -34,6 +34,11 @@ public:
     // Places found from seeds on the reference picture; replaces the places.
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
     const std::vector<PlaceSeeds>& Seeds() const { return seeds_; }
+    // Makes the area at picture point (x, y) a new place (after the last one);
+    // refused when the area already belongs to a place or all seven are used.
+    FileResult AddPlaceAt(int x, int y);
+    // Removes the place whose area holds picture point (x, y); false when none does.
+    bool RemovePlaceAt(int x, int y);
     void SetSchemeColors(const uint32_t* colours, int count)
     {
         places_.SetSchemeColors(colours, count);

@@ -83,6 +83,26 @@ TEST_F(PreviewWindow, FillToolClickAndUndo)
     EXPECT_TRUE(preview_.Document().Places().At(0).HasArea());
 }
 
+TEST_F(PreviewWindow, ShiftClickMakesAPlaceAndCtrlClickFreesIt)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const std::array<uint32_t, 7> scheme{ui::Rgb(255, 0, 0), ui::Rgb(0, 0, 255), ui::Rgb(0, 255, 0),
+        ui::Rgb(255, 255, 0), ui::Rgb(9, 9, 9), ui::Rgb(0, 255, 255), ui::Rgb(255, 0, 255)};
+    preview_.SetSchemeColors(scheme, 7);
+    ASSERT_TRUE(preview_.Document().RemovePlaceAt(5, 5));
+    EXPECT_EQ(preview_.Document().Seeds().size(), 6u);
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 10, 0, 0);
+    const ui::Point sky{v.offsetX + 5, 40 + v.offsetY + 5};
+    harness::Click(preview_, sky, ui::kShift);
+    EXPECT_EQ(preview_.Document().Seeds().size(), 7u);
+    EXPECT_TRUE(preview_.Document().Places().At(6).HasArea());
+    harness::Click(preview_, sky, ui::kShift);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("already selected"), std::string::npos);
+    harness::Click(preview_, sky, ui::kCtrl);
+    EXPECT_EQ(preview_.Document().Seeds().size(), 6u);
+}
+
 TEST_F(PreviewWindow, CancelledSaveQuestionKeepsThePicture)
 {
     ASSERT_TRUE(preview_.OpenSample(sample_));
