@@ -1,5 +1,7 @@
 #include "MainDlg.h"
 
+#include "FavSchemeInput.h"
+
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -469,12 +471,7 @@ void CMainDlg::ConnectPanel()
     h.modeName = [this] {
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
     };
-    // Until the scheme-name dialog exists the proposed name is taken as it is.
-    h.askName = [](const std::string& proposed, int attempt) -> std::optional<std::string> {
-        if (attempt > 0)
-            return std::nullopt;
-        return proposed;
-    };
+    h.askName = [this](const std::string& proposed, int) { return CFavSchemeInput::Run(this, proposed); };
 }
 
 void CMainDlg::OnPaint(ui::DeviceContext& dc)
