@@ -16,6 +16,12 @@ endif()
 if(TINTONIA_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "TINTONIA_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
 endif()
+if(TINTONIA_FUZZ)
+  # Every library carries the fuzzer's coverage instrumentation and the sanitizers, so
+  # the fuzzers see into the readers they call; only the fuzzers link libFuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 # Adds every named folder that has a CMakeLists.txt; a name may be a folder whose
 # own children are then added the same way (platform/, plugins/, app/, tests/).
@@ -72,4 +78,10 @@ function(tintonia_add_fuzzer)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  # "ninja fuzzers" builds them all; build/fuzzers/ lists them for scripts/fuzz.sh.
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${F_NAME})
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers/${F_NAME} CONTENT "$<TARGET_FILE:${F_NAME}>\n")
 endfunction()

@@ -39,6 +39,9 @@ FileResult Decode(std::string_view bytes, std::vector<FavoriteScheme>& schemes)
         const std::string where = "scheme " + std::to_string(k + 1) + " at offset " + std::to_string(in.Offset());
         if (!in.Has(kMinRecord))
             return FileResult::Failure("favourites file ends inside " + where);
+        if (bytes.substr(in.Offset(), kNameField).find('\0') == std::string_view::npos)
+            return FileResult::Failure(
+                where + " has a name without its terminating zero in " + std::to_string(kNameField) + " bytes");
         FavoriteScheme s;
         s.name = FitName(in.Text(kNameField));
         s.count = in.I32();
@@ -49,6 +52,10 @@ FileResult Decode(std::string_view bytes, std::vector<FavoriteScheme>& schemes)
         for (int i = 0; i < s.count; ++i) s.colors[i] = in.U32() & 0xFFFFFFu;
         read.push_back(std::move(s));
     }
+    if (in.Remaining() != 0)
+        return FileResult::Failure(std::to_string(in.Remaining()) + (in.Remaining() == 1 ? " byte" : " bytes") +
+            " after the last scheme at offset " + std::to_string(in.Offset()) +
+            ": the favourites file goes on past the schemes it counts");
     schemes = std::move(read);
     return FileResult::Success();
 }

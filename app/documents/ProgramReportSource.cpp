@@ -66,6 +66,10 @@ public:
         const FileResult read = monitor_.ReadSettings(setupFolder);
         if (!read && note)
             *note = "default monitor used: " + (read.error.empty() ? setupFolder + "/Monitor.csd missing" : read.error);
+        // The colour-reference names come from the colour tables; say when they cannot be read.
+        const FileResult tables = tables_.CheckFile();
+        if (!tables && note)
+            *note += (note->empty() ? "" : "; ") + std::string("colour-reference names left blank: ") + tables.error;
         // Name the white point the settings chose, as the monitor dialog does.
         monitor_.whitePointName = ::WhitePointName(monitor_.settings.whitePoint);
     }

@@ -31,6 +31,7 @@ private:
 };
 
 // A report source owning its own colour model, reading "Monitor.csd" and
-// "ColorSystem.csd" from `setupFolder`; missing files leave the default
-// monitor and empty names (`note` then says what was missing).
+// "ColorSystem.csd" from `setupFolder`; missing or damaged files leave the
+// default monitor and empty names (`note` then says which file could not be
+// read and why).
 std::unique_ptr<ReportColorSource> MakeProgramReportSource(const std::string& setupFolder, std::string* note = nullptr);

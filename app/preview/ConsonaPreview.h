@@ -1,36 +1,75 @@
 #pragma once
-// CConsonaPreview: the preview window to the right of the main window. This
-// first version shows the tool bar, the scheme strip with the current colours
-// and an empty picture area; pictures, scheme places and the tools come with
-// the full window.
+// CConsonaPreview: the preview window beside the main window. It shows one
+// raster picture with its places painted in the current scheme's colours and
+// offers the pan, zoom and fill tools, Rotate, an undo history of fills, and
+// Open, Save, Save As and Print of the coloured picture. The picture and its
+// rules live in PreviewDocument; this class turns clicks and commands into
+// calls on it and paints from it. Failures are shown in a message box naming
+// the file and the reason; the picture shown stays as it was.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "MonitorState.h"
+#include "PreviewDocument.h"
 #include "ui/Window.h"
 
 class CConsonaPreview : public ui::Window {
 public:
+    CConsonaPreview() : doc_(monitor_) { }
+
     void SetSchemeColors(const std::array<uint32_t, 7>& colors, int count);
     // Before the program closes: may ask to save the picture. True: go on.
-    bool QueryClose() { return true; }
-    // Opens `path` when it is a picture the preview reads; others are left alone.
+    bool QueryClose() { return SavePrompt(); }
+    // Opens `path` when it is a picture the preview reads (any letter case);
+    // others are left alone. The save question comes before the path is taken.
     bool OpenDroppedFile(const std::string& path);
-    void Close() { }
-    void ResetRotation() { }
-    bool HasImage() const { return false; }
-    bool CanSave() const { return false; }
-    bool CanSaveAs() const { return false; }
-    bool CanUndo() const { return false; }
-    bool CanRedo() const { return false; }
-    const std::string& LastOpened() const { return lastOpened_; }
+    bool OpenFile(const std::string& path);
+    // Opens a sample picture when no picture is shown; quiet when it cannot.
+    bool OpenSample(const std::string& path);
+    void Open();
+    void Save();
+    void SaveAs();
+    void Print();
+    void Close();
+    void Undo();
+    void Redo();
+    void Rotate();
+    void ResetRotation() { doc_.Places().ResetRotation(); }
+    bool HasImage() const { return doc_.HasPicture(); }
+    bool CanSave() const { return doc_.HasPicture(); }
+    bool CanSaveAs() const { return doc_.HasPicture(); }
+    bool CanUndo() const { return doc_.CanUndo(); }
+    bool CanRedo() const { return doc_.CanRedo(); }
+    const std::string& LastOpened() const { return doc_.Path(); }
     int SchemeCount() const { return count_; }
+    int Tool() const { return tool_; }
+    PreviewDocument& Document() { return doc_; }
+    std::string StatusText() const;
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
+    void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnMouseWheel(int delta, ui::Point p, ui::Modifiers mods) override;
 
 private:
+    bool SavePrompt();
+    bool WriteTo(const std::string& path);
+    void ZoomAbout(int tenths, ui::Point p);
+    ViewPlacement Placement() const;
+    void PaintToolbar(ui::DeviceContext& dc);
+    void PaintStatus(ui::DeviceContext& dc, const ui::Rect& client);
+
+    MonitorState monitor_;
+    PreviewDocument doc_;
     std::array<uint32_t, 7> colors_{};
     int count_ = 0;
-    std::string lastOpened_;
+    int tool_ = 0;  // 0 pan, 1 zoom, 2 pick, 3 fill
+    uint32_t paintColour_ = 0x0000FF;
+    int scrollX_ = 0, scrollY_ = 0;
+    bool panning_ = false;
+    ui::Point panFrom_;
+    std::string readout_;
 };

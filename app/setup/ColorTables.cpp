@@ -89,6 +89,17 @@ ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSys
 {
 }
 
+FileResult ColorTables::CheckFile() const
+{
+    std::ifstream file(dataPath_, std::ios::binary);
+    if (!file)
+        return FileResult::Failure("cannot open " + dataPath_);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint32_t> first;
+    const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), 0, first);
+    return parsed ? parsed : FileResult::Failure(dataPath_ + ": " + parsed.error);
+}
+
 bool ColorTables::ReadBlock(int blockIndex, std::vector<uint32_t>& out)
 {
     out.clear();

@@ -98,6 +98,10 @@ public:
     // with ReadPaletteBlock. An empty palette leaves the colour as it is.
     uint32_t SimulateColor(int mode, uint32_t color, const std::vector<uint32_t>& palette) const;
 
+    // Whether the whole file reads well; else what is wrong with it (missing, short
+    // or inconsistent), after its path. An empty block is no fault.
+    FileResult CheckFile() const;
+
     // Why the last read gave no data ("" after a successful read).
     const std::string& LastError() const { return lastError_; }
 

@@ -314,6 +314,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     favWnd_.OpenIfFavourites(s.startPath);
     previewWnd_.OpenDroppedFile(s.startPath);
+    previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp");
     Log("companion files");
 
     SetWindowText(TitleFor(s.projectPath));
@@ -556,6 +557,12 @@ void CMainDlg::OnCommand(int id)
     case cmd::FavoritePaste: favWnd_.RunCommand(favrules::Paste); break;
     case cmd::FavoriteDelete: favWnd_.RunCommand(favrules::Delete); break;
     case cmd::PreviewWindow: ShowPreview(!previewShown_); break;
+    case cmd::PreviewImageOpen: previewWnd_.Open(); break;
+    case cmd::PreviewImageSave: previewWnd_.Save(); break;
+    case cmd::PreviewImageSaveAs: previewWnd_.SaveAs(); break;
+    case cmd::PreviewPrint: previewWnd_.Print(); break;
+    case cmd::PreviewUndo: previewWnd_.Undo(); break;
+    case cmd::PreviewRedo: previewWnd_.Redo(); break;
     case cmd::About: OpenAbout(); break;
     case cmd::Help: OpenHelp(); break;
     default: break;

@@ -21,7 +21,7 @@ PrintDialogHook& Hook()
 
 void SetPrintDialogHook(PrintDialogHook hook) { Hook() = std::move(hook); }
 
-PrintResult PrintImage(Window* owner, const Image& picture, const std::string& documentName)
+PrintResult PrintImage(Window* owner, const Image& picture, const std::string& documentName, const PrintPlace& place)
 {
     PrintResult result;
     if (!picture.IsValid()) {
@@ -47,6 +47,8 @@ PrintResult PrintImage(Window* owner, const Image& picture, const std::string& d
             return result;
         }
     }
+    if (place)
+        printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
         result.error = printer.outputFileName().isEmpty()
@@ -56,7 +58,11 @@ PrintResult PrintImage(Window* owner, const Image& picture, const std::string& d
     }
     const QRect page = painter.viewport();
     const QSize fitted = QSize(picture.Width(), picture.Height()).scaled(page.size(), Qt::KeepAspectRatio);
-    const QRect where(page.left() + (page.width() - fitted.width()) / 2, page.top(), fitted.width(), fitted.height());
+    QRect where(page.left() + (page.width() - fitted.width()) / 2, page.top(), fitted.width(), fitted.height());
+    if (place) {
+        const Rect r = place(printer.resolution(), printer.resolution(), picture.Width(), picture.Height());
+        where = QRect(r.left, r.top, r.Width(), r.Height());
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(where, ToQImage(picture));
     result.printed = painter.end();

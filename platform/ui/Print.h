@@ -29,6 +29,12 @@ struct PrintResult {
 using PrintDialogHook = std::function<std::optional<PrintTarget>(const std::string& documentName)>;
 void SetPrintDialogHook(PrintDialogHook hook);
 
-PrintResult PrintImage(Window* owner, const Image& picture, const std::string& documentName);
+// Where the picture goes on the paper, in device pixels from the paper's
+// top-left corner, given the printer's resolution and the picture's size.
+using PrintPlace = std::function<Rect(int dpiX, int dpiY, int width, int height)>;
+
+// Without `place` the picture fills the printable area as described above.
+PrintResult PrintImage(
+    Window* owner, const Image& picture, const std::string& documentName, const PrintPlace& place = {});
 
 }  // namespace ui

@@ -34,6 +34,22 @@ Region Region::FromPolygon(const std::vector<Point>& points, bool winding)
     return out;
 }
 
+Region Region::FromRects(const std::vector<Rect>& rects)
+{
+    Region out;
+    if (rects.empty())
+        return out;
+    std::vector<QRect> native;
+    native.reserve(rects.size());
+    for (const Rect& r : rects) {
+        if (!r.IsEmpty())
+            native.emplace_back(r.left, r.top, r.Width(), r.Height());
+    }
+    if (!native.empty())
+        out.native_->setRects(native.data(), int(native.size()));
+    return out;
+}
+
 Region& Region::Combine(const Region& a, const Region& b, CombineMode mode)
 {
     switch (mode) {

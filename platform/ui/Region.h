@@ -25,6 +25,9 @@ public:
     ~Region();
 
     static Region FromPolygon(const std::vector<Point>& points, bool winding = false);
+    // Builds a region at once from rectangles that do not overlap, given top to
+    // bottom and, within one row band, left to right (pixel runs row by row).
+    static Region FromRects(const std::vector<Rect>& rects);
 
     // this = a (mode) b; returns this.
     Region& Combine(const Region& a, const Region& b, CombineMode mode);

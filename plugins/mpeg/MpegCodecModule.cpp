@@ -2,6 +2,7 @@
 #include "MpegStreamDecoder.h"
 #include "StreamHead.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ struct MpegCodec {
     int64_t smoothed = -1;  // 1/1024 kbit/s, -1 until started
     int lastChannels = 0;
     int lastRate = 0;
+    bool described = false;  // the whole stream's figures are in the status
     int options[3] = {};
 };
 
@@ -68,6 +70,7 @@ int Reset(void* instance, EngineIo* io)
     c->seekOffset = 0;
     c->samplesSinceSeek = 0;
     c->lastChannels = c->lastRate = 0;
+    c->described = false;
     c->decoder.Restart(io->Position(), io->Position() == 0);
     return 0;
 }
@@ -75,7 +78,9 @@ int Reset(void* instance, EngineIo* io)
 void SeekNotice(void* instance, int64_t offset)
 {
     auto* c = static_cast<MpegCodec*>(instance);
-    c->decoder.Restart(offset, offset == 0);
+    // The start of the audio (after an ID3v2 tag) is a stream start: the first frames
+    // there are probed again.
+    c->decoder.Restart(offset, offset == 0 || offset == c->head.audioStart);
     c->seekOffset = offset;
     c->samplesSinceSeek = 0;
 }
@@ -101,6 +106,7 @@ int Start(void* instance, EngineIo* io, EngineStatus* status)
     uint8_t bytes[152] = {};
     size_t got = io->Read(bytes, sizeof bytes);
     int64_t tag = StreamHead::Id3v2Size(bytes, got);
+    c->head.audioStart = std::min(tag, size);
     if (tag > 0) {
         if (io->SeekInput(std::min(tag, size)) != 0)
             return 0;
@@ -190,13 +196,39 @@ void TrackStream(MpegCodec* c, const FrameHeader& h, EngineStatus* status)
     }
 }
 
+// At the end of a stream decoded from its start: the bit rate of the whole stream (the
+// table's when every frame had the same, the average of a frame count that matches the
+// frames found, else the average measured over the frames) and whether its format changed
+// after the first frame ("mpeg/format-changes").
+void DescribeWholeStream(MpegCodec* c, EngineStatus* status)
+{
+    const MpegStreamDecoder& d = c->decoder;
+    if (c->described || !d.CountedFromStart() || d.FramesDecoded() == 0)
+        return;
+    c->described = true;
+    const int64_t frames = d.FramesDecoded();
+    const int64_t countError = std::llabs(c->head.frameCount - frames);
+    double kbps = 0.0;
+    if (d.ConstantBitRate())
+        kbps = d.FirstHeader().bitRateKbps;
+    else if (c->exact && countError <= std::max<int64_t>(2, frames / 100))
+        kbps = c->head.bitRateKbps;
+    else if (d.AudioSeconds() > 0.0)
+        kbps = static_cast<double>(d.AudioBytes()) * 8.0 / d.AudioSeconds() / 1000.0;
+    status->bitRateKbps = static_cast<int>(std::lround(kbps));
+    status->changeFlags |= EngineStatus::kRateChanged;
+    status->SetNumber("mpeg/format-changes", d.FormatChanged() ? 1 : 0);
+}
+
 int Decode(void* instance, EngineIo* io, DecodedFrame* frame, EngineStatus* status)
 {
     auto* c = static_cast<MpegCodec*>(instance);
     c->source.io = io;
     const int samples = c->decoder.DecodeNext(frame->data);
-    if (samples < 0)
+    if (samples < 0) {
+        DescribeWholeStream(c, status);
         return kErrorReadNothing;
+    }
     const FrameHeader& h = c->decoder.Header();
     frame->samples = samples;
     frame->bytesPerSample = 2;

@@ -12,6 +12,8 @@ void MpegFrameReader::Restart(int64_t streamOffset, bool atStreamStart)
     frameOffset_ = streamOffset;
     inStep_ = false;
     atStart_ = atStreamStart;
+    probing_ = false;
+    refused_ = false;
 }
 
 bool MpegFrameReader::Ensure(size_t count)
@@ -57,6 +59,18 @@ bool MpegFrameReader::SkipId3()
     return true;
 }
 
+namespace {
+
+// Fields that stay the same from frame to frame of one stream as it is probed: version,
+// layer, sampling frequency, free format or not, and the channel count. The channel count
+// rather than the mode, since encoders may switch between stereo and joint stereo.
+bool SameRun(const FrameHeader& a, const FrameHeader& b)
+{
+    return a.SameStream(b) && a.IsFreeFormat() == b.IsFreeFormat() && a.channels == b.channels;
+}
+
+}  // namespace
+
 // Length of the frame whose header is at the cursor; 0 when it cannot be told.
 int MpegFrameReader::FrameLength(const FrameHeader& header)
 {
@@ -65,27 +79,52 @@ int MpegFrameReader::FrameLength(const FrameHeader& header)
     const int pad = header.padding ? header.SlotBytes() : 0;
     if (freeBytes_ != 0 && header.SameStream(last_))
         return freeBytes_ + pad;
-    // Measure: the next header with the same fixed fields.
+    // Measure: the nearest following header with the same fields, itself free format.
     Ensure(kMaxFrameBytes + 4);  // or whatever is left
     const size_t at = cursor_;
-    const uint32_t mask = 0xFFFEFC00u;  // sync, version, layer, bit rate, sampling frequency
     const uint8_t* h = buffer_ + at;
-    const uint32_t word = (uint32_t(h[0]) << 24) | (uint32_t(h[1]) << 16) | (uint32_t(h[2]) << 8) | h[3];
     for (size_t d = 16; at + d + 4 <= filled_ && d <= static_cast<size_t>(kMaxFrameBytes); ++d) {
         const uint8_t* n = h + d;
-        uint32_t next = (uint32_t(n[0]) << 24) | (uint32_t(n[1]) << 16) | (uint32_t(n[2]) << 8) | n[3];
-        if ((next & mask) == (word & mask)) {
-            int length = static_cast<int>(d) - pad;
-            if (length <= 0)
-                continue;
-            freeBytes_ = length;
-            int slots = header.layer == 1 ? length / 4 : length;
-            int64_t bitsPerFrame = int64_t(slots) * (header.layer == 1 ? 32 : 8);
-            freeKbps_ = static_cast<int>(bitsPerFrame * header.sampleRate / header.samplesPerFrame / 1000);
-            return static_cast<int>(d);
-        }
+        FrameHeader next;
+        if (n[0] != 0xFF || !FrameHeader::Parse(n, next) || !SameRun(next, header))
+            continue;
+        const int length = static_cast<int>(d) - pad;
+        if (length <= 0)
+            continue;
+        freeBytes_ = length;
+        int slots = header.layer == 1 ? length / 4 : length;
+        int64_t bitsPerFrame = int64_t(slots) * (header.layer == 1 ? 32 : 8);
+        freeKbps_ = static_cast<int>(bitsPerFrame * header.sampleRate / header.samplesPerFrame / 1000);
+        return static_cast<int>(d);
     }
     return 0;
+}
+
+// Whether the frame at the cursor begins a run of agreeing frames (see the class comment).
+// Free-format frames must keep the measured length. Looks only at buffered bytes.
+bool MpegFrameReader::StartsRun(const FrameHeader& first, size_t firstLength)
+{
+    Ensure(static_cast<size_t>(kProbeFrames) * kMaxFrameBytes + 4);
+    const uint8_t* base = buffer_ + cursor_;
+    const size_t available = filled_ - cursor_;
+    const size_t freeLength = first.IsFreeFormat() ? firstLength - (first.padding ? first.SlotBytes() : 0) : 0;
+    size_t at = 0;
+    size_t length = firstLength;
+    for (int headers = 1; headers < kProbeFrames; ++headers) {
+        at += length;
+        if (at + 4 > available) {
+            // The data ends within this frame or just after it.
+            return ended_ && headers >= 2;
+        }
+        if (ended_ && at + 128 == available && std::memcmp(base + at, "TAG", 3) == 0)
+            return headers >= 2;  // an ID3v1 tag closes the file
+        FrameHeader next;
+        if (base[at] != 0xFF || !FrameHeader::Parse(base + at, next) || !SameRun(next, first))
+            return false;
+        length = next.IsFreeFormat() ? freeLength + (next.padding ? next.SlotBytes() : 0)
+                                     : static_cast<size_t>(next.frameBytes);
+    }
+    return true;
 }
 
 bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeader& header)
@@ -93,10 +132,20 @@ bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeade
     if (atStart_) {
         atStart_ = false;
         SkipId3();
+        probing_ = true;
+        probeEnd_ = ConsumedOffset() + kProbeSearchBytes;
     }
+    if (refused_)
+        return false;
     for (;;) {
-        if (!Ensure(4))
+        if (probing_ && ConsumedOffset() >= probeEnd_) {
+            refused_ = true;
             return false;
+        }
+        if (!Ensure(4)) {
+            refused_ = probing_;
+            return false;
+        }
         FrameHeader h;
         const uint8_t* p = buffer_ + cursor_;
         if (p[0] != 0xFF || !FrameHeader::Parse(p, h)) {
@@ -115,6 +164,15 @@ bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeade
         const size_t size = static_cast<size_t>(length);
         const bool haveNext = Ensure(size + 4);
         p = buffer_ + cursor_;
+        if (probing_) {
+            if (!StartsRun(h, size)) {
+                ++cursor_;
+                ++skipped_;
+                continue;
+            }
+            probing_ = false;
+            p = buffer_ + cursor_;
+        }
         if (!haveNext && filled_ - cursor_ < size) {
             // A frame cut off by the end of the data: nothing more to decode.
             skipped_ += static_cast<int64_t>(filled_ - cursor_);

@@ -34,15 +34,22 @@ private:
     size_t position_ = 0;
 };
 
-// Finds frames in a byte stream. A header found while searching is taken only when the
-// header one frame further on belongs to the same stream (or the data ends there), so
-// stray sync patterns in tags or damaged data are passed over; once in step, frames follow
-// each other directly. An ID3v2 tag at the start is skipped; free-format frame lengths are
-// measured from the distance to the next header. Fixed buffer; never allocates.
+// Finds frames in a byte stream. At the start of a stream (after an ID3v2 tag) the first
+// frame is taken only when it begins a run of kProbeFrames consecutive frames that agree
+// in version, layer, sampling frequency and channel count, found within the first
+// kProbeSearchBytes; a stream of fewer frames is taken when its run of at least two
+// reaches the end of the data. Anything else is refused as not MPEG audio, so executables,
+// pictures and other foreign files do not decode into noise. Later, a header found while
+// searching (after a seek or damage) is taken when the header one frame further on belongs
+// to the same stream (or the data ends there); once in step, frames follow each other
+// directly. Free-format frame lengths are measured from the distance to the next header
+// with the same fields. Fixed buffer; never allocates.
 class MpegFrameReader {
 public:
     static constexpr size_t kBufferSize = 65536;
     static constexpr int kMaxFrameBytes = 8192;
+    static constexpr int kProbeFrames = 4;
+    static constexpr int64_t kProbeSearchBytes = 65536;
 
     explicit MpegFrameReader(ByteSource* source = nullptr) : source_(source) { }
     void SetSource(ByteSource* source) { source_ = source; }
@@ -57,11 +64,14 @@ public:
     int64_t ConsumedOffset() const { return bufferOffset_ + static_cast<int64_t>(cursor_); }
     int64_t SkippedBytes() const { return skipped_; }  // bytes passed over while searching
     int FreeFormatKbps() const { return freeKbps_; }
+    // The start of the stream showed no run of agreeing frames: not MPEG audio.
+    bool Refused() const { return refused_; }
 
 private:
     bool Ensure(size_t count);
     int FrameLength(const FrameHeader& header);
     bool SkipId3();
+    bool StartsRun(const FrameHeader& first, size_t firstLength);
 
     ByteSource* source_;
     uint8_t buffer_[kBufferSize + 8] = {};
@@ -73,6 +83,9 @@ private:
     int64_t skipped_ = 0;
     bool inStep_ = false;
     bool atStart_ = true;
+    bool probing_ = false;  // looking for the first run of a stream
+    bool refused_ = false;
+    int64_t probeEnd_ = 0;  // stream offset where the search for the first run gives up
     FrameHeader last_;
     int freeBytes_ = 0;  // free-format frame length without padding, 0 when unknown
     int freeKbps_ = 0;

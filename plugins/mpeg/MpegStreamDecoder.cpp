@@ -6,6 +6,11 @@ void MpegStreamDecoder::Restart(int64_t streamOffset, bool atStreamStart)
 {
     reader_.Restart(streamOffset, atStreamStart);
     decoder_.Reset();
+    frames_ = concealed_ = audioBytes_ = 0;
+    audioSeconds_ = 0.0;
+    constantRate_ = true;
+    formatChanged_ = false;
+    fromStart_ = atStreamStart;
 }
 
 int MpegStreamDecoder::DecodeNext(int16_t* pcm)
@@ -21,6 +26,15 @@ int MpegStreamDecoder::DecodeNext(int16_t* pcm)
         if (result == MpegAudioDecoder::Result::HeaderFrame)
             continue;
         header_ = header;
+        if (frames_ == 0) {
+            first_ = header;
+        } else {
+            constantRate_ = constantRate_ && header.bitRateIndex == first_.bitRateIndex;
+            formatChanged_ = formatChanged_ || !header.SameStream(first_) || header.channels != first_.channels;
+        }
+        constantRate_ = constantRate_ && !header.IsFreeFormat();
+        audioBytes_ += static_cast<int64_t>(size);
+        audioSeconds_ += static_cast<double>(header.samplesPerFrame) / header.sampleRate;
         ++frames_;
         if (result == MpegAudioDecoder::Result::Concealed)
             ++concealed_;

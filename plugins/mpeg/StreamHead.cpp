@@ -1,5 +1,6 @@
 #include "StreamHead.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace mpeg {
@@ -12,6 +13,23 @@ uint32_t BigEndian32(const uint8_t* p)
 }
 
 }  // namespace
+
+double AverageKbps(int64_t audioBytes, int64_t frames, const FrameHeader& header)
+{
+    if (frames <= 0 || audioBytes <= 0 || header.sampleRate <= 0 || header.samplesPerFrame <= 0)
+        return 0.0;
+    const double seconds = static_cast<double>(frames) * header.samplesPerFrame / header.sampleRate;
+    return static_cast<double>(audioBytes) * 8.0 / seconds / 1000.0;
+}
+
+bool PlausibleKbps(const FrameHeader& header, double kbps)
+{
+    // Between the lowest and the highest bit rate of the table, with room for tags and
+    // padding; free format may go a little past the table.
+    const int lowest = header.IsLowSampleRate() ? 8 : 32;
+    const int highest = header.layer == 1 ? 448 : header.IsLowSampleRate() ? 256 : header.layer == 2 ? 384 : 320;
+    return kbps >= lowest * 0.9 && kbps <= highest * 1.25;
+}
 
 int64_t DurationFromBitRate(int64_t audioBytes, int kbps)
 {
@@ -60,20 +78,34 @@ StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileS
     head.durationMs = DurationFromBitRate(head.audioSize, h.bitRateKbps);
 
     const size_t xing = h.IsLowSampleRate() ? (h.channels == 1 ? 13 : 21) : (h.channels == 1 ? 21 : 36);
-    auto exactFrom = [&](int64_t frames) {
-        const int samples = h.version == MpegVersion::Mpeg1 ? 1152 : 576;
+    // A frame count is believed only when the average bit rate it gives for the audio
+    // bytes is one the stream could have; a damaged count or a cut file leaves the
+    // length to the estimate from the bit rate. An "Info" frame marks a constant bit rate, which the frame
+    // headers give exactly.
+    auto exactFrom = [&](int64_t frames, bool constantRate) {
+        if (frames == 0) {
+            // A count of 0 says the length is not known; playback then runs without one.
+            head.durationMs = 0;
+            head.exactDuration = true;
+            return;
+        }
+        const double kbps = AverageKbps(head.audioSize, frames, h);
+        if (!PlausibleKbps(h, kbps))
+            return;
         head.frameCount = frames;
-        head.durationMs = DurationFromFrames(frames, samples, h.sampleRate);
-        head.bitRateKbps = head.durationMs > 0 ? static_cast<int>(head.audioSize / head.durationMs * 8) : 0;
+        head.durationMs = DurationFromFrames(frames, h.samplesPerFrame, h.sampleRate);
+        if (!constantRate || h.bitRateKbps == 0)
+            head.bitRateKbps = static_cast<int>(std::lround(kbps));
         head.exactDuration = true;
     };
     if (xing + 8 <= count &&
         (std::memcmp(bytes + xing, "Xing", 4) == 0 || std::memcmp(bytes + xing, "Lame", 4) == 0 ||
             std::memcmp(bytes + xing, "Info", 4) == 0)) {
+        const bool constantRate = std::memcmp(bytes + xing, "Info", 4) == 0;
         const uint32_t flags = BigEndian32(bytes + xing + 4);
         size_t at = xing + 8;
         if ((flags & 1) && at + 4 <= count) {
-            exactFrom(BigEndian32(bytes + at));
+            exactFrom(BigEndian32(bytes + at), constantRate);
             at += 4;
         }
         if (flags & 2)
@@ -83,7 +115,7 @@ StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileS
             head.hasToc = true;
         }
     } else if (36 + 18 <= count && std::memcmp(bytes + 36, "VBRI", 4) == 0) {
-        exactFrom(BigEndian32(bytes + 36 + 14));
+        exactFrom(BigEndian32(bytes + 36 + 14), false);
     }
     return head;
 }

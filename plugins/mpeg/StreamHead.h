@@ -7,8 +7,10 @@
 namespace mpeg {
 
 // What the first frame of a stream tells about the whole: format, bit rate, and a length
-// either estimated from the bit rate or exact from a Xing/Info or VBRI frame count, plus
-// the Xing seek table. All arithmetic is 64-bit and guarded against zero divisors.
+// either estimated from the bit rate or exact from a Xing/Info or VBRI frame count that
+// agrees with the file size, plus the Xing seek table. The bit rate of an "Info" (constant
+// rate) stream is the header's; with a Xing or VBRI count it is the average the count
+// gives, in floating point. All arithmetic is guarded against zero divisors.
 struct StreamHead {
     bool valid = false;
     FrameHeader header;
@@ -17,7 +19,7 @@ struct StreamHead {
     int64_t durationMs = 0;
     int bitRateKbps = 0;
     bool exactDuration = false;
-    int64_t frameCount = 0;  // from a Xing/VBRI header, 0 otherwise
+    int64_t frameCount = 0;  // from a Xing/VBRI header that agrees with the file size, 0 otherwise
     bool hasToc = false;
     uint8_t toc[100] = {};
 
@@ -38,6 +40,11 @@ struct StreamHead {
     double OffsetToFraction(int64_t offset) const;
 };
 
+// Average bit rate in kbit/s of audioBytes holding frames frames of the header's kind;
+// 0 when any of them is 0.
+double AverageKbps(int64_t audioBytes, int64_t frames, const FrameHeader& header);
+// Whether an average bit rate is one a stream with this header could have.
+bool PlausibleKbps(const FrameHeader& header, double kbps);
 // Duration in milliseconds of audioBytes at kbps; 0 when the bit rate is 0.
 int64_t DurationFromBitRate(int64_t audioBytes, int kbps);
 // Duration in milliseconds of frames frames of samplesPerFrame samples at sampleRate.

@@ -102,7 +102,7 @@ bool WaveFileReader::ReadFormat(const tna::ChunkInfo& fmt)
     const std::uint32_t room = fmt.available - (kBasicFormatSize + 2);
     const std::uint32_t extra = std::min<std::uint32_t>(Le16(sizeField), room);
     extra_.resize(extra);
-    if (riff_.Read(extra_.data(), extra) != extra)
+    if (extra > 0 && riff_.Read(extra_.data(), extra) != extra)
         return Fail("WAVE fmt chunk cut short" + where);
     format_.extraSize = std::uint16_t(extra);
     return true;

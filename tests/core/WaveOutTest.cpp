@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <numeric>
@@ -188,23 +190,56 @@ TEST(WaveOut, ErrorTextsAreShortAndDistinct)
 
 namespace {
 
-// The sound-card device, run on SDL's dummy driver (set by the test environment).
-TEST(SdlWaveOut, PlaysThroughSdlAndReportsEveryBuffer)
+// Runs the sound-card device on one of SDL's drivers for the life of the object: the
+// environment names the driver (and, for the disk driver, its output file with no delay
+// between buffers), and the null device is switched off. Restores the environment after.
+class SdlDriver {
+public:
+    explicit SdlDriver(const std::string& name, const std::string& outputFile = "")
+    {
+        Save("SDL_AUDIODRIVER");
+        Save("SDL_DISKAUDIOFILE");
+        Save("SDL_DISKAUDIODELAY");
+        Save("TINTONIA_AUDIO");
+        setenv("SDL_AUDIODRIVER", name.c_str(), 1);
+        if (!outputFile.empty()) {
+            setenv("SDL_DISKAUDIOFILE", outputFile.c_str(), 1);
+            setenv("SDL_DISKAUDIODELAY", "0", 1);
+        }
+        unsetenv("TINTONIA_AUDIO");
+        tna::SetNullAudio(false);
+    }
+    ~SdlDriver()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value.empty())
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+private:
+    void Save(const char* name)
+    {
+        const char* value = std::getenv(name);
+        saved_.emplace_back(name, value ? value : "");
+    }
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+class SdlWaveOut : public ::testing::TestWithParam<const char*> { };
+
+// The sound-card device plays every buffer, in order, and pauses and closes.
+TEST_P(SdlWaveOut, PlaysThroughSdlAndReportsEveryBuffer)
 {
-    const char* driver = std::getenv("SDL_AUDIODRIVER");
-    if (!driver || std::string(driver) != "dummy")
-        GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
-    const std::string saved = std::getenv("TINTONIA_AUDIO") ? std::getenv("TINTONIA_AUDIO") : "";
-    unsetenv("TINTONIA_AUDIO");
-    tna::SetNullAudio(false);
+    const std::string output = ::testing::TempDir() + "/sdl-device-" + GetParam() + ".raw";
+    SdlDriver driver(GetParam(), output);
     ASSERT_FALSE(tna::UsingNullAudio());
 
     DoneLog log;
     std::unique_ptr<tna::WaveOutDevice> device;
-    const WaveError opened = tna::OpenWaveOut(Pcm(22050, 2, 16), &DoneLog::Proc, &log, device);
-    if (!saved.empty())
-        setenv("TINTONIA_AUDIO", saved.c_str(), 1);
-    ASSERT_EQ(opened, WaveError::None);
+    ASSERT_EQ(tna::OpenWaveOut(Pcm(22050, 2, 16), &DoneLog::Proc, &log, device), WaveError::None);
     Buffers buffers(3, 2048);
     for (auto& header : buffers.headers) {
         ASSERT_EQ(device->Prepare(header), WaveError::None);
@@ -218,6 +253,82 @@ TEST(SdlWaveOut, PlaysThroughSdlAndReportsEveryBuffer)
     EXPECT_EQ(device->Pause(), WaveError::None);
     EXPECT_EQ(device->Restart(), WaveError::None);
     EXPECT_EQ(device->Close(), WaveError::None);
+    device.reset();
+    std::remove(output.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlWaveOut, ::testing::Values("dummy", "disk"));
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::uint8_t block[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// What reaches the sound card, written to a file by SDL's disk driver: the source's
+// samples, 8-bit unsigned and 16-bit as they are, 24-bit widened to 32 bits (the sample in
+// the upper three bytes), all little-endian, with only silence around them.
+TEST(SdlDiskDriver, WritesTheSourceSamplesAfterConversion)
+{
+    for (std::uint16_t bits : {8, 16, 24}) {
+        for (std::uint16_t channels : {1, 2}) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(channels) + " channels");
+            const std::string output = ::testing::TempDir() + "/sdl-disk-" + std::to_string(bits) + ".raw";
+            std::remove(output.c_str());
+            const WaveFormat format = Pcm(8000, channels, bits);
+            const std::size_t bytesPerSample = bits / 8;
+            // Distinct, never silent samples: a counter in every byte, high byte first seen.
+            const std::size_t samples = 3000 * channels;
+            std::vector<std::uint8_t> source(samples * bytesPerSample);
+            for (std::size_t i = 0; i < source.size(); ++i) source[i] = std::uint8_t(1 + (i * 7 + i / 251) % 250);
+            std::vector<std::uint8_t> expected;
+            for (std::size_t i = 0; i < samples; ++i) {
+                const std::uint8_t* in = source.data() + i * bytesPerSample;
+                if (bits == 24)
+                    expected.push_back(0);
+                expected.insert(expected.end(), in, in + bytesPerSample);
+            }
+            {
+                SdlDriver driver("disk", output);
+                DoneLog log;
+                std::unique_ptr<tna::WaveOutDevice> device;
+                ASSERT_EQ(tna::OpenWaveOut(format, &DoneLog::Proc, &log, device), WaveError::None);
+                WaveHeader headers[2];
+                const std::size_t half = source.size() / 2 / format.blockAlign * format.blockAlign;
+                headers[0].data = source.data();
+                headers[0].bufferLength = std::uint32_t(half);
+                headers[1].data = source.data() + half;
+                headers[1].bufferLength = std::uint32_t(source.size() - half);
+                // Paused while the buffers are queued, so that no silence of an empty
+                // queue falls between them.
+                ASSERT_EQ(device->Pause(), WaveError::None);
+                for (WaveHeader& header : headers) {
+                    ASSERT_EQ(device->Prepare(header), WaveError::None);
+                    ASSERT_EQ(device->Write(header), WaveError::None);
+                }
+                ASSERT_EQ(device->Restart(), WaveError::None);
+                log.WaitFor(2);
+                ASSERT_EQ(device->Close(), WaveError::None);
+            }
+            const std::vector<std::uint8_t> written = ReadAll(output);
+            std::remove(output.c_str());
+            const std::uint8_t silence = bits == 8 ? 0x80 : 0x00;
+            std::size_t start = 0;
+            while (start < written.size() && written[start] == silence) ++start;
+            if (bits == 24 && start > 0)
+                --start;  // the zero low byte of the first sample
+            ASSERT_GE(written.size(), start + expected.size());
+            EXPECT_EQ(start % (bits == 24 ? 4u * channels : bytesPerSample * channels), 0u);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + std::ptrdiff_t(start)));
+            for (std::size_t i = start + expected.size(); i < written.size(); ++i) ASSERT_EQ(written[i], silence) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -46,10 +46,10 @@ TEST(FspFile, EmptyFileOfNoSchemes)
     EXPECT_TRUE(back.empty());
 }
 
-TEST(FspFile, NameFillingTheWholeFieldEndsAtItsLastByte)
+TEST(FspFile, LongestNameLeavesRoomForItsTerminator)
 {
     std::vector<FavoriteScheme> back;
-    ASSERT_TRUE(FspFile::Decode(Le32(1) + Record(std::string(128, 'a'), 1, {Rgb(1, 2, 3)}), back));
+    ASSERT_TRUE(FspFile::Decode(FspFile::Encode({Scheme(std::string(200, 'a'), {Rgb(1, 2, 3)})}), back));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].name, std::string(127, 'a'));
     EXPECT_EQ(back[0].colors[0], Rgb(1, 2, 3));
@@ -72,6 +72,11 @@ TEST(FspFile, DamagedFilesAreRefusedAndChangeNothing)
         {"colours cut short", Le32(1) + Record("a", 3, {1, 2}), "ends inside the colours"},
         {"second record cut short",
             Le32(2) + Record("a", 3, {1, 2, 3}) + Record("b", 5, {1, 2, 3, 4, 5}).substr(0, 140), "ends inside"},
+        {"name without a terminator", Le32(1) + Record(std::string(128, 'a'), 1, {Rgb(1, 2, 3)}),
+            "scheme 1 at offset 4 has a name without its terminating zero"},
+        {"another favourites file appended", Le32(1) + Record("a", 1, {1}) + Le32(1) + Record("b", 2, {1, 2}),
+            "144 bytes after the last scheme at offset 140"},
+        {"one stray byte", Le32(0) + "x", "1 byte after the last scheme at offset 4"},
     };
     TempFolder folder;
     for (const Case& c : cases) {

@@ -79,9 +79,27 @@ TEST(ProgramReport, MissingSetupFilesStillGiveAReport)
     std::string note;
     const auto source = MakeProgramReportSource(folder.Path().string(), &note);
     EXPECT_NE(note.find("default monitor"), std::string::npos) << note;
+    EXPECT_NE(note.find("colour-reference names left blank: cannot open"), std::string::npos) << note;
     const std::string text = PaletteReport({Scheme("r", {Rgb(255, 0, 0)})}, "noname", *source);
     EXPECT_NE(text.find("Lab :  53,  80,  67 / "), std::string::npos) << text;
     EXPECT_NE(text.find("Pantone :  / NCS : \r\n"), std::string::npos) << "no tables, no names";
+}
+
+TEST(ProgramReport, DamagedColourTablesAreNamedInTheNote)
+{
+    TempFolder folder;
+    const std::string tables = folder / "ColorSystem.csd";
+    // Counts for 1002 Pantone entries, but only the header and one entry present.
+    std::string bytes(28, '\0');
+    bytes[0] = static_cast<char>(1002 & 0xFF);
+    bytes[1] = static_cast<char>(1002 >> 8);
+    bytes += std::string(3, '\x10');
+    WriteBytes(tables, bytes);
+    std::string note;
+    const auto source = MakeProgramReportSource(folder.Path().string(), &note);
+    EXPECT_NE(
+        note.find("colour-reference names left blank: " + tables + ": file of 31 bytes is shorter"), std::string::npos)
+        << note;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,61 @@ TEST(SafeFile, KeepsPermissionsAndLinks)
     ASSERT_TRUE(SaveFileSafely(folder / "link.fsp", "through the link"));
     EXPECT_TRUE(fs::is_symlink(folder / "link.fsp"));
     EXPECT_EQ(ReadBytes(path), "through the link");
+}
+
+TEST(SafeFile, WriterInPiecesAppearsOnlyWhenCommitted)
+{
+    TempFolder folder;
+    const std::string path = folder / "out.wav";
+    WriteBytes(path, "old");
+    {
+        SafeFileWriter writer;
+        ASSERT_TRUE(writer.Open(path));
+        ASSERT_TRUE(writer.Write("....body"));
+        ASSERT_TRUE(writer.WriteAt(0, "head"));
+        ASSERT_TRUE(writer.Write("+tail"));
+        EXPECT_EQ(ReadBytes(path), "old");
+        EXPECT_EQ(folder.Entries().size(), 2u) << "the temporary file beside the target";
+        ASSERT_TRUE(writer.Commit());
+    }
+    EXPECT_EQ(ReadBytes(path), "headbody+tail");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+    {
+        SafeFileWriter abandoned;
+        ASSERT_TRUE(abandoned.Open(path));
+        ASSERT_TRUE(abandoned.Write("never seen"));
+    }
+    EXPECT_EQ(ReadBytes(path), "headbody+tail");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+}
+
+TEST(SafeFile, SaveRemovesTemporariesLeftByAKilledSaveOfTheSameTarget)
+{
+    TempFolder folder;
+    // Left by saves that were killed: our pattern for this target, nobody writing them.
+    WriteBytes(folder / ".out.wav.a1B2c3", "cut off");
+    WriteBytes(folder / ".out.wav.Zz9yY8", "cut off");
+    // Not ours to remove: other targets, other patterns.
+    for (const char* other : {".other.wav.a1B2c3", ".out.wav.toolong1", "out.wav.part", ".out.wav.abc"})
+        WriteBytes(folder / other, "kept");
+    // A save of the same target still running holds its temporary file.
+    SafeFileWriter running;
+    ASSERT_TRUE(running.Open(folder / "out.wav"));
+
+    ASSERT_TRUE(SaveFileSafely(folder / "out.wav", "new"));
+    std::vector<std::string> entries = folder.Entries();
+    const auto runningFile = std::find_if(entries.begin(), entries.end(), [](const std::string& name) {
+        return name.size() == 15 && name.rfind(".out.wav.", 0) == 0 && name != ".out.wav.a1B2c3" &&
+            name != ".out.wav.Zz9yY8";
+    });
+    ASSERT_NE(runningFile, entries.end()) << "the running save's file is kept";
+    entries.erase(runningFile);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries,
+        (std::vector<std::string>{
+            ".other.wav.a1B2c3", ".out.wav.abc", ".out.wav.toolong1", "out.wav", "out.wav.part"}));
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(ReadBytes(folder / "out.wav"), "");
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ TEST(StreamHead, XingFrameCountGivesExactLength)
         uint32_t header;
         size_t tagOffset;
         const char* tag;
+        int kbps;  // the average of the count in floating point; the header's for "Info"
     };
     const Case cases[] = {
-        {kMpeg1Layer3Stereo128, 36, "Xing"},
-        {kMpeg1Layer3Stereo128, 36, "Info"},
-        {kMpeg1Layer3Mono128, 21, "Xing"},
+        {kMpeg1Layer3Stereo128, 36, "Xing", 160},  // 200000 * 8 bits in 10.005 s: 159.9 kbit/s
+        {kMpeg1Layer3Stereo128, 36, "Info", 128},
+        {kMpeg1Layer3Mono128, 21, "Xing", 160},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -90,7 +91,7 @@ TEST(StreamHead, XingFrameCountGivesExactLength)
         const StreamHead h = StreamHead::Analyse(head.data(), head.size(), 200000, 0);
         EXPECT_TRUE(h.exactDuration);
         EXPECT_EQ(h.durationMs, 10004);  // 383 * 1152 * 1000 / 44100, truncated
-        EXPECT_EQ(h.bitRateKbps, 200000 / 10004 * 8);
+        EXPECT_EQ(h.bitRateKbps, c.kbps);
         EXPECT_TRUE(h.hasToc);
     }
 }

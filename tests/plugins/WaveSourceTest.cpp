@@ -111,6 +111,16 @@ TEST_F(WaveSourceTest, ExtraFormatBytesAreKeptWithinTheChunk)
         Riff({Chunk("fmt ", Extensible(2, 48000, 24, 60000, 4)), Chunk("data", {1, 2, 3, 4, 5, 6})});
     ASSERT_TRUE(reader.OpenMemory(overstated));
     EXPECT_EQ(reader.Format().extraSize, 4);
+
+    // A float format with an empty extension (cbSize 0): nothing to copy, and the
+    // sanitizer build checks that no null pointer reaches the copy.
+    Bytes floatFormat = FormatBody(3, 2, 44100, 32);
+    test::Put16(floatFormat, 0);
+    ASSERT_TRUE(reader.OpenMemory(Riff({Chunk("fmt ", floatFormat), Chunk("data", Bytes(16, 0))})));
+    EXPECT_EQ(reader.Format().formatTag, 3);
+    EXPECT_EQ(reader.Format().extraSize, 0);
+    EXPECT_TRUE(reader.FormatExtra().empty());
+    EXPECT_EQ(reader.DataSize(), 16u);
 }
 
 TEST_F(WaveSourceTest, BrokenFilesAreRefusedWithAReason)

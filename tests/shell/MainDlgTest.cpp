@@ -146,7 +146,8 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(main.Width(), 352);
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
-    EXPECT_EQ(dlg.Preview().WindowText(), "Preview");
+    // The preview starts with its sample picture.
+    EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
 }
 
 // The windows that make a scheme give the contrast engine each colour's
@@ -268,14 +269,16 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
         QApplication::sendEvent(dlg.Frame()->Widget(), &event);
     };
     const std::string one = WriteFavourites("one.fsp"), five = WriteFavourites("five.FSP");
-    drop({one, "/d/two.tna", "/d/three.bmp"});
-    EXPECT_EQ(Scheme().startPath, "/d/three.bmp");
-    EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
+    const std::string three = (folder_ / "three.bmp").string();
+    fs::copy_file(folder_ / "SetUp" / "Preview_Samples" / "House.bmp", three);
+    drop({one, "/d/two.tna", three});
+    EXPECT_EQ(Scheme().startPath, three);
+    EXPECT_EQ(dlg.Preview().LastOpened(), three);
     EXPECT_EQ(dlg.Favourites().LastOpened(), "noname");
     drop({"/d/four.bmp", five});
     EXPECT_EQ(dlg.Favourites().LastOpened(), five);
     EXPECT_EQ(dlg.Favourites().Document().List().Count(), 1);
-    EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
+    EXPECT_EQ(dlg.Preview().LastOpened(), three);
     // A favourites file never asks about the project.
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");

@@ -447,3 +447,48 @@ TEST_F(Services, EditFieldOutlivesItsParentWindow)
     field.reset();
     parent.reset();
 }
+
+namespace {
+
+// With a placement the picture lands where it says on the paper: here one inch
+// from the top-left corner, four inches wide.
+TEST(PrintPlacementService, PictureGoesWhereThePlacementSays)
+{
+    if (std::system("command -v pdftoppm > /dev/null") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ui::harness::EnsureApplication();
+    const fs::path dir = fs::temp_directory_path() / ("tna-printplace-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path pdf = dir / "page.pdf";
+    Image picture(200, 100);
+    picture.Fill(Rgb(0, 0, 220));
+    SetPrintDialogHook([&](const std::string&) { return std::optional<PrintTarget>(PrintTarget{pdf.string()}); });
+    const PrintResult printed = PrintImage(nullptr, picture, "Placed", [](int dpiX, int dpiY, int w, int h) {
+        return Rect{dpiX, dpiY, 5 * dpiX, dpiY + 4 * dpiY * h / w};
+    });
+    SetPrintDialogHook(nullptr);
+    ASSERT_TRUE(printed.printed) << printed.error;
+    const fs::path stem = dir / "page";
+    ASSERT_EQ(std::system(("pdftoppm -r 20 -singlefile '" + pdf.string() + "' '" + stem.string() + "'").c_str()), 0);
+    std::ifstream in(stem.string() + ".ppm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    const std::vector<unsigned char> rgb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(rgb.size(), size_t(width) * size_t(height) * 3);
+    auto blue = [&](int x, int y) {
+        return rgb[(size_t(y) * size_t(width) + size_t(x)) * 3 + 2] > 150 &&
+            rgb[(size_t(y) * size_t(width) + size_t(x)) * 3] < 80;
+    };
+    // 20 pixels an inch: the picture covers x 20..100 and y 20..60.
+    EXPECT_TRUE(blue(22, 40));
+    EXPECT_TRUE(blue(97, 40));
+    EXPECT_FALSE(blue(16, 40));
+    EXPECT_FALSE(blue(104, 40));
+    EXPECT_FALSE(blue(60, 16));
+    EXPECT_FALSE(blue(60, 64));
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -4,26 +4,25 @@
 #include "EngineModules.h"
 #include "FrameHeader.h"
 #include "PcmFormatConverter.h"
+#include "SafeFile.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
-void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
+void PutLe(std::string& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
 }
 
-bool WriteWaveHeader(std::FILE* file, int channels, int rate, uint32_t dataBytes)
+// The 44-byte header of a 16-bit PCM WAVE file.
+std::string WaveHeader(int channels, int rate, uint32_t dataBytes)
 {
-    std::vector<uint8_t> h;
-    h.insert(h.end(), {'R', 'I', 'F', 'F'});
+    std::string h = "RIFF";
     PutLe(h, 36 + dataBytes, 4);
-    h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    h += "WAVEfmt ";
     PutLe(h, 16, 4);
     PutLe(h, 1, 2);
     PutLe(h, static_cast<uint32_t>(channels), 2);
@@ -31,9 +30,22 @@ bool WriteWaveHeader(std::FILE* file, int channels, int rate, uint32_t dataBytes
     PutLe(h, static_cast<uint32_t>(rate * channels * 2), 4);
     PutLe(h, static_cast<uint32_t>(channels * 2), 2);
     PutLe(h, 16, 2);
-    h.insert(h.end(), {'d', 'a', 't', 'a'});
+    h += "data";
     PutLe(h, dataBytes, 4);
-    return std::fwrite(h.data(), 1, h.size(), file) == h.size();
+    return h;
+}
+
+// PCM is gathered into writes of about this size.
+constexpr size_t kWriteBytes = 1 << 20;
+
+// The largest data chunk a WAVE file can describe: its sizes are 32-bit, the RIFF size
+// counting 36 bytes of header besides the data.
+constexpr uint64_t kMaxWaveDataBytes = 0xFFFFFFFFull - 36;
+
+int64_t StatusNumber(const mpeg::EngineStatus& status, const char* name)
+{
+    const mpeg::EngineStatus::Property* p = status.Find(name);
+    return p ? p->number : -1;
 }
 
 const char* ModeName(mpeg::ChannelMode mode)
@@ -88,69 +100,76 @@ int RunDecode(int argc, char** argv)
         return 1;
     }
 
-    const std::string tmpPath = std::string(outPath) + ".part";
-    std::FILE* out = nullptr;
+    // Written through the safe save: OUT.wav appears only whole, and a decode that is
+    // killed leaves a temporary file that the next save of OUT.wav removes.
+    SafeFileWriter out;
+    bool opened = false;
+    std::string pending;  // PCM gathered for fewer, larger writes
     mpeg::PcmFormatConverter converter;
     static int16_t converted[mpeg::PcmFormatConverter::kMaxOutputSamples * 2];
     int channels = 0;
     int rate = 0;
     uint64_t dataBytes = 0;
-    mpeg::FrameHeader first;
+    // The stream as it plays: the format of its first frame, to which later parts are converted.
+    int64_t level = 0;
+    int64_t layer = 0;
+    int64_t mode = 0;
+    auto failWrite = [&](const FileResult& r) {
+        std::fprintf(stderr, "decode: %s\n", r.error.c_str());
+        return 1;
+    };
     while (engine.Decode() >= 0) {
         const mpeg::DecodedFrame& frame = engine.Frame();
-        if (!out) {
+        if (!opened) {
+            level = StatusNumber(engine.Status(), "mpeg/level");
+            layer = StatusNumber(engine.Status(), "mpeg/layer");
+            mode = StatusNumber(engine.Status(), "mpeg/mode");
             channels = frame.channels;
             rate = frame.sampleRate;
             converter.SetTarget(channels, rate);
-            out = std::fopen(tmpPath.c_str(), "wb");
-            if (!out || !WriteWaveHeader(out, channels, rate, 0)) {
-                std::fprintf(stderr, "decode: cannot write %s: %s\n", outPath, std::strerror(errno));
-                if (out)
-                    std::fclose(out);
-                std::remove(tmpPath.c_str());
-                return 1;
-            }
+            if (FileResult r = out.Open(outPath); !r)
+                return failWrite(r);
+            if (FileResult r = out.Write(WaveHeader(channels, rate, 0)); !r)
+                return failWrite(r);
+            opened = true;
         }
         // A stream that changes its format mid-way is brought to the format of its start.
         const int samples = converter.Convert(frame.data, frame.samples, frame.channels, frame.sampleRate, converted);
         const size_t count = static_cast<size_t>(samples * channels);
-        if (std::fwrite(converted, sizeof(int16_t), count, out) != count) {
-            std::fprintf(stderr, "decode: write error on %s\n", outPath);
-            std::fclose(out);
-            std::remove(tmpPath.c_str());
+        if (dataBytes + count * 2 > kMaxWaveDataBytes) {
+            std::fprintf(
+                stderr, "decode: %s: the decoded audio is larger than the 4 GiB a WAVE file can hold\n", inPath);
             return 1;
         }
+        pending.append(reinterpret_cast<const char*>(converted), count * 2);
         dataBytes += count * 2;
+        if (pending.size() >= kWriteBytes) {
+            if (FileResult r = out.Write(pending); !r)
+                return failWrite(r);
+            pending.clear();
+        }
     }
-    if (!out) {
-        std::fprintf(stderr, "decode: %s holds no MPEG audio frames\n", inPath);
+    if (!opened) {
+        std::fprintf(stderr, "decode: %s: not an MPEG audio file\n", inPath);
         return 1;
     }
-    if (dataBytes > 0xFFFFFFFFull - 36)
-        dataBytes = 0xFFFFFFFFull - 36;
-    std::fseek(out, 0, SEEK_SET);
-    bool ok = WriteWaveHeader(out, channels, rate, static_cast<uint32_t>(dataBytes));
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(tmpPath.c_str(), outPath) != 0) {
-        std::fprintf(stderr, "decode: cannot write %s\n", outPath);
-        std::remove(tmpPath.c_str());
-        return 1;
-    }
+    if (FileResult r = out.Write(pending); !r)
+        return failWrite(r);
+    if (FileResult r = out.WriteAt(0, WaveHeader(channels, rate, static_cast<uint32_t>(dataBytes))); !r)
+        return failWrite(r);
+    if (FileResult r = out.Commit(); !r)
+        return failWrite(r);
     if (info) {
         const mpeg::EngineStatus& status = engine.Status();
-        auto number = [&](const char* name) {
-            const mpeg::EngineStatus::Property* p = status.Find(name);
-            return p ? p->number : -1;
-        };
-        const int64_t level = number("mpeg/level");
-        const int64_t mode = number("mpeg/mode");
         const double seconds = static_cast<double>(dataBytes) / (2.0 * channels * rate);
         std::printf("version: %s\nlayer: %lld\nmode: %s\nrate: %d Hz\nbit rate: %d kbit/s\nduration: %.3f s\n",
             level == 1       ? "MPEG-1"
                 : level == 2 ? "MPEG-2"
                              : "MPEG 2.5",
-            static_cast<long long>(number("mpeg/layer")), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate,
-            status.bitRateKbps, seconds);
+            static_cast<long long>(layer), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate, status.bitRateKbps,
+            seconds);
+        if (StatusNumber(status, "mpeg/format-changes") == 1)
+            std::printf("format changes: later frames differ; they are converted to the format above\n");
     }
     return 0;
 }

@@ -1,0 +1,146 @@
+#include "GifCodec.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "OctreePalette.h"
+
+namespace {
+
+std::string GifError(int code)
+{
+    const char* text = GifErrorString(code);
+    return text ? text : "unknown giflib error " + std::to_string(code);
+}
+
+}  // namespace
+
+int GifBitDepth(int n)
+{
+    if (n > 16)
+        return 8;
+    if (n > 4)
+        return 4;
+    if (n > 2)
+        return 2;
+    return 1;
+}
+
+FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
+{
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    if (!gif)
+        return FileResult::Failure("cannot open " + path + ": " + GifError(error));
+    if (DGifSlurp(gif) != GIF_OK) {
+        const std::string why = GifError(gif->Error);
+        DGifCloseFile(gif, &error);
+        return FileResult::Failure(path + ": " + why);
+    }
+    if (gif->ImageCount != 1) {
+        const int count = gif->ImageCount;
+        DGifCloseFile(gif, &error);
+        return FileResult::Failure(
+            count == 0 ? path + ": no image in the file" : path + ": This file includes image over a frame.");
+    }
+    const SavedImage& frame = gif->SavedImages[0];
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    const int w = gif->SWidth, h = gif->SHeight;
+    if (!map || w <= 0 || h <= 0 || !out.Create(w, h)) {
+        DGifCloseFile(gif, &error);
+        return FileResult::Failure(path + ": no colour table or a bad picture size");
+    }
+    auto colourOf = [&](int index) -> uint32_t {
+        if (index < 0 || index >= map->ColorCount)
+            return 0;
+        const GifColorType c = map->Colors[index];
+        return uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
+    };
+    std::fill(out.Bits(), out.Bits() + size_t(w) * h, colourOf(gif->SBackGroundColor));
+    const GifImageDesc& d = frame.ImageDesc;
+    for (int y = 0; y < d.Height; ++y) {
+        const int py = d.Top + y;
+        if (py < 0 || py >= h)
+            continue;
+        uint32_t* row = out.Row(py);
+        for (int x = 0; x < d.Width; ++x) {
+            const int px = d.Left + x;
+            if (px >= 0 && px < w)
+                row[px] = colourOf(frame.RasterBits[size_t(y) * d.Width + x]);
+        }
+    }
+    bitsPerPixel = map->BitsPerPixel;
+    DGifCloseFile(gif, &error);
+    return FileResult::Success();
+}
+
+FileResult WriteGif(const std::string& path, const ui::Image& picture)
+{
+    if (!picture.IsValid())
+        return FileResult::Failure("cannot write " + path + ": no picture");
+    const int w = picture.Width(), h = picture.Height();
+    const size_t total = size_t(w) * size_t(h);
+    std::unordered_set<uint32_t> distinct;
+    for (size_t i = 0; i < total && distinct.size() <= 256; ++i) distinct.insert(picture.Bits()[i] & 0x00FFFFFF);
+    const int n = int(std::min<size_t>(distinct.size(), 256));
+    const int bits = GifBitDepth(n);
+    const std::vector<uint32_t> palette = OctreePalette::Build(picture.Bits(), total, n);
+
+    ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
+    if (!map)
+        return FileResult::Failure("cannot write " + path + ": out of memory for the colour table");
+    for (int i = 0; i < (1 << bits); ++i) {
+        const uint32_t c = i < int(palette.size()) ? palette[i] : 0;
+        map->Colors[i] = GifColorType{GifByteType(c >> 16), GifByteType(c >> 8), GifByteType(c)};
+    }
+
+    // Floyd-Steinberg error diffusion onto the palette; exact colours carry no error.
+    std::vector<uint8_t> indices(total);
+    std::vector<std::array<int, 3>> error(size_t(w) + 2), next(size_t(w) + 2);
+    std::unordered_map<uint32_t, int> cache;
+    for (int y = 0; y < h; ++y) {
+        std::fill(next.begin(), next.end(), std::array<int, 3>{0, 0, 0});
+        const uint32_t* row = picture.Row(y);
+        for (int x = 0; x < w; ++x) {
+            const int r = std::clamp(int((row[x] >> 16) & 0xFF) + error[x + 1][0] / 16, 0, 255);
+            const int g = std::clamp(int((row[x] >> 8) & 0xFF) + error[x + 1][1] / 16, 0, 255);
+            const int b = std::clamp(int(row[x] & 0xFF) + error[x + 1][2] / 16, 0, 255);
+            const uint32_t key = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+            auto found = cache.find(key);
+            const int index =
+                found != cache.end() ? found->second : (cache[key] = OctreePalette::Nearest(palette, r, g, b));
+            indices[size_t(y) * w + x] = uint8_t(index);
+            const uint32_t p = palette.empty() ? 0 : palette[index];
+            const int e[3] = {r - int((p >> 16) & 0xFF), g - int((p >> 8) & 0xFF), b - int(p & 0xFF)};
+            for (int c = 0; c < 3; ++c) {
+                error[x + 2][c] += e[c] * 7;
+                next[x][c] += e[c] * 3;
+                next[x + 1][c] += e[c] * 5;
+                next[x + 2][c] += e[c];
+            }
+        }
+        std::swap(error, next);
+    }
+
+    int code = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+    if (!gif) {
+        GifFreeMapObject(map);
+        return FileResult::Failure("cannot create " + path + ": " + GifError(code));
+    }
+    bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK &&
+        EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(gif, indices.data() + size_t(y) * w, w) == GIF_OK;
+    const std::string why = ok ? std::string() : GifError(gif->Error);
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &code) != GIF_OK && ok)
+        return FileResult::Failure("cannot write " + path + ": " + GifError(code));
+    if (!ok)
+        return FileResult::Failure("cannot write " + path + ": " + why);
+    return FileResult::Success();
+}

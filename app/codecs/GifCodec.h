@@ -1,0 +1,16 @@
+#pragma once
+// GIF pictures through giflib. Reading takes the first image of a file with
+// exactly one image (several frames are refused) onto a canvas of the logical
+// screen's size. Writing counts the distinct colours (n = at most 256), picks
+// 1, 2, 4 or 8 bits per pixel for n <= 2, <= 4, <= 16 or more, builds an
+// octree palette of n colours and maps the pixels with error diffusion.
+#include <string>
+
+#include "FileResult.h"
+#include "ui/Image.h"
+
+// Bits per pixel a GIF of `colourCount` distinct colours is written with.
+int GifBitDepth(int colourCount);
+
+FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel);
+FileResult WriteGif(const std::string& path, const ui::Image& picture);

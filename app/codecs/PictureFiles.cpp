@@ -1,0 +1,151 @@
+#include "PictureFiles.h"
+
+#include <IL/il.h>
+#include <IL/ilu.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+#include "GifCodec.h"
+
+namespace {
+
+std::string LowerExtension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+void InitDevil()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ilInit();
+        iluInit();
+        ilEnable(IL_ORIGIN_SET);
+        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+        ilEnable(IL_TYPE_SET);
+        ilTypeFunc(IL_UNSIGNED_BYTE);
+    });
+}
+
+std::string DevilError()
+{
+    const ILenum code = ilGetError();
+    while (ilGetError() != IL_NO_ERROR) { }
+    const char* text = code == IL_NO_ERROR ? nullptr : iluErrorString(code);
+    return text ? text : "unknown DevIL error";
+}
+
+// Upper-case extensions are saved as their lower-case kinds.
+ILenum DevilTypeOf(const std::string& ext)
+{
+    if (ext == "bmp")
+        return IL_BMP;
+    if (ext == "tga")
+        return IL_TGA;
+    if (ext == "tif" || ext == "tiff")
+        return IL_TIF;
+    if (ext == "jpg" || ext == "jpe" || ext == "jpeg")
+        return IL_JPG;
+    if (ext == "png")
+        return IL_PNG;
+    return IL_TYPE_UNKNOWN;
+}
+
+class DevilImage {
+public:
+    DevilImage()
+    {
+        ilGenImages(1, &name_);
+        ilBindImage(name_);
+    }
+    ~DevilImage() { ilDeleteImages(1, &name_); }
+
+private:
+    ILuint name_ = 0;
+};
+
+}  // namespace
+
+FileResult LoadRasterPicture(const std::string& path, RasterFile& out)
+{
+    const std::string ext = LowerExtension(path);
+    if (ext == "gif") {
+        RasterFile file;
+        int bits = 0;
+        if (FileResult r = ReadGif(path, file.image, bits); !r)
+            return r;
+        file.gif = true;
+        file.depth = bits;
+        file.dataSize = int64_t(file.image.Width()) * file.image.Height() * 4;
+        out = std::move(file);
+        return FileResult::Success();
+    }
+    InitDevil();
+    DevilImage image;
+    const ILenum type = DevilTypeOf(ext);
+    const bool loaded = type == IL_TYPE_UNKNOWN ? ilLoadImage(path.c_str()) : ilLoad(type, path.c_str());
+    if (!loaded)
+        return FileResult::Failure("cannot read " + path + ": " + DevilError());
+    RasterFile file;
+    const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
+    file.depth = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
+    file.dataSize = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+    // DevIL's Targa reader turns the picture over when it is asked for a
+    // top-left origin (its writer does the same, below).
+    if (type == IL_TGA)
+        iluFlipImage();
+    if (w <= 0 || h <= 0 || !file.image.Create(w, h))
+        return FileResult::Failure(
+            "cannot read " + path + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
+    std::vector<uint32_t> rows(size_t(w) * h);
+    if (!ilCopyPixels(0, 0, 0, ILuint(w), ILuint(h), 1, IL_BGRA, IL_UNSIGNED_BYTE, rows.data()))
+        return FileResult::Failure("cannot read " + path + ": " + DevilError());
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = rows.data() + size_t(y) * w;
+        uint32_t* dst = file.image.Row(y);
+        for (int x = 0; x < w; ++x) dst[x] = src[x] & 0x00FFFFFF;
+    }
+    out = std::move(file);
+    return FileResult::Success();
+}
+
+FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
+{
+    if (!picture.IsValid())
+        return FileResult::Failure("cannot write " + path + ": no picture");
+    const std::string ext = LowerExtension(path);
+    if (ext == "gif")
+        return WriteGif(path, picture);
+    const ILenum type = DevilTypeOf(ext);
+    if (type == IL_TYPE_UNKNOWN)
+        return FileResult::Failure("cannot write " + path + ": unknown picture type '." + ext + "'");
+    InitDevil();
+    const int w = picture.Width(), h = picture.Height();
+    // Our memory is bottom row first, which is DevIL's lower-left origin.
+    std::vector<uint32_t> rows(picture.Bits(), picture.Bits() + size_t(w) * h);
+    for (uint32_t& px : rows) px |= 0xFF000000u;
+    DevilImage image;
+    if (!ilTexImage(ILuint(w), ILuint(h), 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rows.data()))
+        return FileResult::Failure("cannot write " + path + ": " + DevilError());
+    ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
+    // DevIL's Targa writer marks the file top-down but keeps the rows as they
+    // are in memory; turning them over puts the picture the right way up.
+    if (type == IL_TGA)
+        iluFlipImage();
+    // Formats without alpha in common readers get three channels.
+    if (type != IL_PNG && type != IL_TGA && !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE))
+        return FileResult::Failure("cannot write " + path + ": " + DevilError());
+    ilEnable(IL_FILE_OVERWRITE);
+    if (!ilSave(type, path.c_str()))
+        return FileResult::Failure("cannot write " + path + ": " + DevilError());
+    return FileResult::Success();
+}

@@ -1,0 +1,182 @@
+#include "PlacesFile.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "RegionOps.h"
+
+namespace {
+
+// A reader for exactly the shape above; anything else is an error at its offset.
+class Reader {
+public:
+    explicit Reader(const std::string& text) : t_(text) { }
+
+    std::string error;
+
+    bool Expect(char c)
+    {
+        Skip();
+        if (pos_ < t_.size() && t_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return Fail(std::string("expected '") + c + "'");
+    }
+    bool Peek(char c)
+    {
+        Skip();
+        return pos_ < t_.size() && t_[pos_] == c;
+    }
+    bool String(std::string& out)
+    {
+        if (!Expect('"'))
+            return false;
+        const size_t end = t_.find('"', pos_);
+        if (end == std::string::npos)
+            return Fail("unterminated string");
+        out = t_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        return true;
+    }
+    bool Integer(long low, long high, int& out)
+    {
+        Skip();
+        const char* start = t_.c_str() + pos_;
+        char* end = nullptr;
+        const long v = std::strtol(start, &end, 10);
+        if (end == start)
+            return Fail("expected a whole number");
+        if (v < low || v > high)
+            return Fail(
+                "number " + std::to_string(v) + " out of range " + std::to_string(low) + ".." + std::to_string(high));
+        pos_ += size_t(end - start);
+        out = int(v);
+        return true;
+    }
+    bool AtEnd()
+    {
+        Skip();
+        return pos_ == t_.size();
+    }
+    bool Fail(const std::string& why)
+    {
+        if (error.empty())
+            error = "offset " + std::to_string(pos_) + ": " + why;
+        return false;
+    }
+
+private:
+    void Skip()
+    {
+        while (pos_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[pos_]))) ++pos_;
+    }
+    const std::string& t_;
+    size_t pos_ = 0;
+};
+
+bool ParsePlace(Reader& r, PlaceSeeds& place)
+{
+    if (!r.Expect('{'))
+        return false;
+    if (r.Peek('}'))
+        return r.Expect('}');
+    do {
+        std::string key;
+        if (!r.String(key) || !r.Expect(':'))
+            return false;
+        if (key == "tolerance") {
+            if (!r.Integer(0, 255, place.tolerance))
+                return false;
+        } else if (key == "seeds") {
+            if (!r.Expect('['))
+                return false;
+            if (!r.Peek(']')) {
+                do {
+                    ui::Point p;
+                    if (!r.Expect('[') || !r.Integer(0, 1 << 20, p.x) || !r.Expect(',') ||
+                        !r.Integer(0, 1 << 20, p.y) || !r.Expect(']'))
+                        return false;
+                    place.seeds.push_back(p);
+                } while (r.Peek(',') && r.Expect(','));
+            }
+            if (!r.Expect(']'))
+                return false;
+        } else {
+            return r.Fail("unknown key \"" + key + "\"");
+        }
+    } while (r.Peek(',') && r.Expect(','));
+    return r.Expect('}');
+}
+
+}  // namespace
+
+FileResult ParsePlaces(const std::string& text, std::vector<PlaceSeeds>& out)
+{
+    Reader r(text);
+    std::vector<PlaceSeeds> places;
+    std::string key;
+    bool ok = r.Expect('{') && r.String(key) && (key == "places" || r.Fail("expected \"places\"")) && r.Expect(':') &&
+        r.Expect('[');
+    if (ok && !r.Peek(']')) {
+        do {
+            PlaceSeeds place;
+            ok = ParsePlace(r, place);
+            places.push_back(std::move(place));
+            if (ok && places.size() > 7)
+                ok = r.Fail("more than seven places");
+        } while (ok && r.Peek(',') && r.Expect(','));
+    }
+    ok = ok && r.Expect(']') && r.Expect('}') && (r.AtEnd() || r.Fail("text after the end"));
+    if (!ok)
+        return FileResult::Failure(r.error);
+    out = std::move(places);
+    return FileResult::Success();
+}
+
+FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileResult::Failure("cannot open " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    FileResult r = ParsePlaces(text.str(), out);
+    if (!r)
+        r.error = path + ": " + r.error;
+    return r;
+}
+
+std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
+{
+    std::string s = "{\"places\": [";
+    for (size_t i = 0; i < places.size(); ++i) {
+        s += i ? ", {\"seeds\": [" : "{\"seeds\": [";
+        for (size_t k = 0; k < places[i].seeds.size(); ++k) {
+            s += (k ? ", [" : "[") + std::to_string(places[i].seeds[k].x) + ", " +
+                std::to_string(places[i].seeds[k].y) + "]";
+        }
+        s += "], \"tolerance\": " + std::to_string(places[i].tolerance) + "}";
+    }
+    return s + "]}\n";
+}
+
+FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<ui::Region>& out)
+{
+    std::vector<ui::Region> areas;
+    for (size_t i = 0; i < places.size(); ++i) {
+        ui::Region area;
+        for (const ui::Point& p : places[i].seeds) {
+            if (p.x >= picture.Width() || p.y >= picture.Height())
+                return FileResult::Failure("place " + std::to_string(i + 1) + ": seed (" + std::to_string(p.x) + ", " +
+                    std::to_string(p.y) + ") lies outside the " + std::to_string(picture.Width()) + "x" +
+                    std::to_string(picture.Height()) + " picture");
+            RegionOps::Unite(area, RegionOps::Flood(picture, p.x, p.y, places[i].tolerance));
+        }
+        areas.push_back(std::move(area));
+    }
+    out = std::move(areas);
+    return FileResult::Success();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The places of a picture as a small JSON file:
+//   {"places": [{"seeds": [[x, y], ...], "tolerance": T}, ...]}
+// one entry per place in place order, pixels counted from the top-left
+// corner, tolerance 0..255 per channel (0 when left out). At most seven places.
+#include <string>
+#include <vector>
+
+#include "FileResult.h"
+#include "ui/Image.h"
+#include "ui/Region.h"
+
+struct PlaceSeeds {
+    std::vector<ui::Point> seeds;
+    int tolerance = 0;
+};
+
+FileResult ParsePlaces(const std::string& text, std::vector<PlaceSeeds>& out);
+FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out);
+std::string FormatPlaces(const std::vector<PlaceSeeds>& places);
+// The area of each place: the union of the floods from its seeds. A seed
+// outside the picture is an error naming the place.
+FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<ui::Region>& out);

@@ -1,0 +1,94 @@
+#pragma once
+// The preview's arithmetic without a window: status bar texts, zoom steps in
+// tenths, the view's geometry, the selection thumbnail's size, the printed
+// picture's place on the page, and the fill history with undo and redo.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "ui/Region.h"
+
+// "640x480x24b", or "%dx%dx256" for a GIF picture.
+std::string PixelText(int width, int height, int bytesPerPixel, bool gif);
+// "900.0 KB" of a size in bytes; "" for -1.
+std::string SizeText(int64_t bytes);
+// "30%" of a zoom in tenths; "" for 0.
+std::string ZoomText(int zoomTenths);
+// Text after the last '.', lower case ("BMP" -> "bmp"); "" without one.
+std::string PictureExtension(const std::string& path);
+
+// Zoom counted in tenths: 1 (10%) to 30 (300%).
+constexpr int kZoomMin = 1;
+constexpr int kZoomMax = 30;
+int ZoomIn(int tenths);
+int ZoomOut(int tenths);
+// Largest zoom at most 1.0, in steps of 0.1, at which the picture fits the client
+// area; 1.0 when it is not wider than the area, 0.1 at the least.
+int FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight);
+// Scroll position keeping client point x over the same picture point when the
+// zoom changes from `fromTenths` to `toTenths`; limited to 0..maxScroll.
+int ScrollAfterZoom(int scroll, int x, int fromTenths, int toTenths, int maxScroll);
+
+struct ThumbSize {
+    float W = 0, H = 0;  // the view
+    int p = 0, q = 0;    // the picture drawn in it
+};
+ThumbSize ThumbnailSize(int width, int height);
+
+// Where the picture goes on a page of the given resolution: a 1-inch margin,
+// 4 inches wide, the picture's proportions. Device pixels.
+struct PrintBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+PrintBox PrintPlacement(int dpiX, int dpiY, int pictureWidth, int pictureHeight);
+
+// One fill of the picture: its area and the colours before and after.
+struct FillEntry {
+    ui::Region area;
+    uint32_t oldColour = 0;
+    uint32_t newColour = 0;
+};
+
+// Newest first; at most kMaxEntries. The cursor is the entry Undo applies next.
+class FillHistory {
+public:
+    static constexpr int kMaxEntries = 20;
+    void Push(FillEntry entry);
+    // The entry to paint with its old colour; null when nothing to undo.
+    const FillEntry* Undo();
+    // The entry to paint with its new colour; null when nothing to redo.
+    const FillEntry* Redo();
+    bool CanUndo() const { return cursor_ < int(entries_.size()); }
+    bool CanRedo() const { return cursor_ > 0; }
+    int Size() const { return int(entries_.size()); }
+    void Clear()
+    {
+        entries_.clear();
+        cursor_ = 0;
+    }
+
+private:
+    std::deque<FillEntry> entries_;  // front is the newest
+    int cursor_ = 0;                 // entries before it are undone
+};
+
+// What lies under a point of the preview's client area.
+enum class PreviewHit { None, Pan, Zoom, Pick, Fill, Swatch, Strip, Rotate, Menu, View };
+PreviewHit PreviewHitAt(int x, int y, int clientHeight);
+constexpr int kPreviewToolbarHeight = 40;
+constexpr int kPreviewStatusHeight = 20;
+
+// The zoomed picture in a view of viewWidth x viewHeight: centred when smaller,
+// otherwise shown from the scroll position. Only the visible part is drawn:
+// dest is that part in view coordinates, source the picture pixels behind it.
+struct ViewPlacement {
+    int zoomedWidth = 0, zoomedHeight = 0;
+    int offsetX = 0, offsetY = 0;
+    int scrollX = 0, scrollY = 0;  // clamped to the zoomed picture
+    int destLeft = 0, destTop = 0, destWidth = 0, destHeight = 0;
+    int srcLeft = 0, srcTop = 0, srcWidth = 0, srcHeight = 0;
+    // The picture point under view point (x, y); false when off the picture.
+    bool PicturePoint(int x, int y, int zoomTenths, int& px, int& py) const;
+};
+ViewPlacement PlaceView(
+    int viewWidth, int viewHeight, int pictureWidth, int pictureHeight, int zoomTenths, int scrollX, int scrollY);

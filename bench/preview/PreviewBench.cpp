@@ -1,0 +1,89 @@
+// The preview on a 12-megapixel photo-like picture with seven places: one
+// scheme change composed into the output picture, and one flood selection.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "MonitorState.h"
+#include "RegionOps.h"
+#include "SchemePlaces.h"
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// Smooth shading in seven flat-coloured bands of irregular shape over a
+// noisy background: large areas with ragged edges, as in a photo of objects.
+const ui::Image& Photo()
+{
+    static ui::Image image = [] {
+        ui::Image p(kWidth, kHeight);
+        uint32_t seed = 12345;
+        for (int y = 0; y < kHeight; ++y) {
+            uint32_t* row = p.Row(y);
+            for (int x = 0; x < kWidth; ++x) {
+                const double wave = 300 * std::sin(x * 0.004 + y * 0.001) + 120 * std::sin(y * 0.013);
+                const int band = int((y + wave) / (kHeight / 7.0));
+                seed = seed * 1664525u + 1013904223u;
+                if (band >= 0 && band < 7)
+                    row[x] = 0x00101010u * uint32_t(band + 2) + 0x20u;
+                else
+                    row[x] = (seed >> 8) & 0x00FFFFFF;
+            }
+        }
+        return p;
+    }();
+    return image;
+}
+
+ui::Point SeedOf(int band) { return {kWidth / 2, int((band + 0.5) * kHeight / 7.0)}; }
+
+void BM_SchemeChange(benchmark::State& state)
+{
+    const MonitorState monitor;
+    SchemePlaces places(monitor);
+    std::vector<ui::Region> areas;
+    for (int i = 0; i < 7; ++i) areas.push_back(RegionOps::Flood(Photo(), SeedOf(i).x, SeedOf(i).y));
+    places.Apply(areas, {});
+    ui::Image out;
+    const uint32_t a[7] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0x808080, 0x404040, 0xC0C0C0};
+    const uint32_t b[7] = {0x2040FF, 0x10FF20, 0xFF1020, 0x30FFFF, 0x708090, 0x405040, 0xC0B0C0};
+    bool flip = false;
+    for (auto _ : state) {
+        places.SetSchemeColors(flip ? a : b, 7);
+        places.Compose(Photo(), out);
+        benchmark::DoNotOptimize(out.Bits());
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_SchemeChange)->Unit(benchmark::kMillisecond);
+
+void BM_FloodSelection(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const ui::Point p = SeedOf(3);
+        ui::Region r = RegionOps::Flood(Photo(), p.x, p.y);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_FloodSelection)->Unit(benchmark::kMillisecond);
+
+// Peak memory of the process once the picture, its output and seven places are held.
+void BM_MemoryWithPictureOpen(benchmark::State& state)
+{
+    for (auto _ : state) { }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            state.SetLabel(line);
+    }
+}
+BENCHMARK(BM_MemoryWithPictureOpen)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

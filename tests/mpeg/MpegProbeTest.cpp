@@ -1,0 +1,145 @@
+// The start of a stream: a file is taken for MPEG audio only when a run of agreeing frames
+// begins near its start (or a short file of such frames reaches its end), and free-format
+// frame lengths are confirmed by headers at the same spacing. Frames are written by the
+// test: layer I with no bits allocated, which decode to silence.
+#include "MpegPlayback.h"
+#include "MpegStreamDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// One layer I frame, MPEG-1, 44.1 kHz, no CRC, at bit rate index 9 (288 kbit/s, 312 bytes)
+// or free format (index 0) of the given length. mono picks the channel mode.
+std::vector<uint8_t> LayerOneFrame(bool mono, int bitRateIndex = 9, size_t freeLength = 0)
+{
+    const uint8_t modeBits = mono ? 0xC0 : 0x00;
+    std::vector<uint8_t> frame = {0xFF, 0xFF, static_cast<uint8_t>(bitRateIndex << 4), modeBits};
+    frame.resize(bitRateIndex == 0 ? freeLength : 312, 0);
+    return frame;
+}
+
+std::vector<uint8_t> Frames(int count, bool mono = false, int bitRateIndex = 9, size_t freeLength = 0)
+{
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<uint8_t> f = LayerOneFrame(mono, bitRateIndex, freeLength);
+        stream.insert(stream.end(), f.begin(), f.end());
+    }
+    return stream;
+}
+
+struct Outcome {
+    int frames = 0;
+    bool refused = false;
+    int freeKbps = 0;
+};
+
+Outcome Decode(const std::vector<uint8_t>& bytes)
+{
+    mpeg::MemoryByteSource source(bytes.data(), bytes.size());
+    mpeg::MpegStreamDecoder decoder(&source);
+    decoder.Restart(0, true);
+    static int16_t pcm[1152 * 2];
+    Outcome o;
+    while (decoder.DecodeNext(pcm) >= 0) ++o.frames;
+    o.refused = decoder.Refused();
+    o.freeKbps = decoder.Reader().FreeFormatKbps();
+    return o;
+}
+
+std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(StreamProbe, RunsOfAgreeingFramesOpenAndOthersAreRefused)
+{
+    std::vector<uint8_t> id3 = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 20};
+    id3.resize(30, 0);
+    std::vector<uint8_t> id3v1 = {'T', 'A', 'G'};
+    id3v1.resize(128, 'x');
+    std::vector<uint8_t> cut = LayerOneFrame(false);
+    cut.resize(cut.size() - 9);
+    std::vector<uint8_t> mixed;  // stereo and mono frames taking turns
+    for (int i = 0; i < 8; ++i) mixed = Join(mixed, LayerOneFrame(i % 2 == 1));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int frames;  // -1: refused
+    };
+    const Case cases[] = {
+        {"long stream", Frames(20), 20},
+        {"after an ID3v2 tag", Join(id3, Frames(6)), 6},
+        {"after junk", Join(std::vector<uint8_t>(5000, 0x20), Frames(6)), 6},
+        {"three frames", Frames(3), 3},
+        {"two frames", Frames(2), 2},
+        {"two frames and an ID3v1 tag", Join(Frames(2), id3v1), 2},
+        {"two frames and a cut one", Join(Frames(2), cut), 2},
+        {"one frame", Frames(1), -1},
+        {"channel count changing", mixed, -1},
+        {"first run too far in", Join(std::vector<uint8_t>(70000, 0), Frames(6)), -1},
+        {"empty", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = Decode(c.bytes);
+        EXPECT_EQ(o.refused, c.frames < 0);
+        EXPECT_EQ(o.frames, c.frames < 0 ? 0 : c.frames);
+    }
+}
+
+TEST(StreamProbe, BytesRichInSyncPatternsAreRefused)
+{
+    std::mt19937 random(5);
+    // Random bytes with long runs of 0xFF, and random bytes where free-format headers are
+    // followed by another one at random distances.
+    std::vector<uint8_t> runs(300000);
+    for (size_t i = 0; i < runs.size(); ++i) runs[i] = (i / 500) % 3 == 0 ? 0xFF : static_cast<uint8_t>(random());
+    std::vector<uint8_t> freeHeaders(300000);
+    for (uint8_t& b : freeHeaders) b = static_cast<uint8_t>(random());
+    for (size_t at = 0; at + 4 < freeHeaders.size(); at += 16 + random() % 700) {
+        const uint8_t header[4] = {0xFF, 0xFF, 0x00, 0x00};
+        std::copy(header, header + 4, freeHeaders.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    for (const std::vector<uint8_t>* bytes : {&runs, &freeHeaders}) {
+        const Outcome o = Decode(*bytes);
+        EXPECT_TRUE(o.refused);
+        EXPECT_EQ(o.frames, 0);
+    }
+}
+
+TEST(StreamProbe, FreeFormatLengthIsConfirmedBySpacing)
+{
+    // 400-byte frames: 100 slots of 32 bits per 384 samples at 44.1 kHz is 367 kbit/s.
+    const Outcome o = Decode(Frames(10, false, 0, 400));
+    EXPECT_FALSE(o.refused);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.freeKbps, 367);
+
+    // A free-format header whose nearest look-alike is not a valid header (reserved
+    // emphasis), then headers at changing distances: no frame length holds.
+    std::vector<uint8_t> bytes = LayerOneFrame(false, 0, 100);
+    bytes[60] = 0xFF;
+    bytes[61] = 0xFF;
+    bytes[62] = 0x00;
+    bytes[63] = 0x02;
+    for (size_t length : {300, 220, 500, 260, 410}) bytes = Join(bytes, LayerOneFrame(false, 0, length));
+    const Outcome bad = Decode(bytes);
+    EXPECT_TRUE(bad.refused);
+    EXPECT_EQ(bad.frames, 0);
+}
+
+TEST(StreamProbe, PlayerDoesNotOpenAProgram)
+{
+    // What the music panel would otherwise play as noise.
+    mpeg::MpegPlayback player;
+    EXPECT_FALSE(player.OpenFile("/proc/self/exe"));
+    EXPECT_FALSE(player.IsOpen());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Picture files written by us and read back by ImageMagick (the independent
+// decoder), and pictures ImageMagick writes read by us.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GifCodec.h"
+#include "PictureFiles.h"
+#include "ui/UiTypes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PictureFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("tna-pictures-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+// Pixels of a picture file as ImageMagick decodes them: R, G, B bytes, top row first.
+std::vector<uint8_t> MagickPixels(const std::string& path)
+{
+    const std::string raw = path + ".rgb";
+    const std::string command = "convert '" + path + "' -depth 8 rgb:'" + raw + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::ifstream in(raw, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Blocks of `colours` across a 37 x 23 picture, so that the width is odd.
+ui::Image Bands(const std::vector<uint32_t>& colours, int block = 8)
+{
+    ui::Image image(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            image.SetPixel(x, y, colours[size_t((x / block + 3 * (y / block)) % int(colours.size()))]);
+    return image;
+}
+
+int MaxDifference(const ui::Image& image, const std::vector<uint8_t>& rgb)
+{
+    if (rgb.size() != size_t(image.Width()) * image.Height() * 3)
+        return 1000;
+    int worst = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t c = image.GetPixel(x, y);
+            const uint8_t* p = rgb.data() + (size_t(y) * image.Width() + x) * 3;
+            worst = std::max({worst, std::abs(p[0] - ui::RedOf(c)), std::abs(p[1] - ui::GreenOf(c)),
+                std::abs(p[2] - ui::BlueOf(c))});
+        }
+    return worst;
+}
+
+TEST_F(PictureFiles, WrittenFilesReadBackByImageMagick)
+{
+    const ui::Image picture = Bands(
+        {ui::Rgb(200, 30, 40), ui::Rgb(20, 180, 90), ui::Rgb(250, 250, 10), ui::Rgb(0, 0, 0), ui::Rgb(255, 255, 255)});
+    // JPEG is lossy; flat bands of saturated colours stay within this.
+    const struct {
+        const char* name;
+        int tolerance;
+    } cases[] = {{"a.bmp", 0}, {"a.gif", 0}, {"a.tga", 0}, {"a.tif", 0}, {"a.png", 0}, {"A.BMP", 0}, {"a.jpg", 140}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SaveRasterPicture(Path(c.name), picture)) << c.name;
+        EXPECT_LE(MaxDifference(picture, MagickPixels(Path(c.name))), c.tolerance) << c.name;
+        RasterFile back;
+        ASSERT_TRUE(LoadRasterPicture(Path(c.name), back)) << c.name;
+        ASSERT_EQ(back.image.Width(), 37);
+        if (c.tolerance == 0) {
+            EXPECT_EQ(back.image.GetPixel(5, 7), picture.GetPixel(5, 7)) << c.name;
+            EXPECT_EQ(back.image.Row(22)[36] >> 24, 0u) << "alpha is cleared on load";
+        }
+    }
+}
+
+TEST_F(PictureFiles, GifBitsFollowTheColourCount)
+{
+    const struct {
+        int colours, bits;
+    } cases[] = {{2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GifBitDepth(c.colours), c.bits);
+        std::vector<uint32_t> colours;
+        for (int i = 0; i < c.colours; ++i) colours.push_back(ui::Rgb(i * 13, 255 - i * 7, i * 5));
+        const std::string path = Path("c" + std::to_string(c.colours) + ".gif");
+        ASSERT_TRUE(SaveRasterPicture(path, Bands(colours, 1)));
+        std::ifstream in(path, std::ios::binary);
+        char header[13] = {};
+        in.read(header, 13);
+        EXPECT_EQ((uint8_t(header[10]) & 7) + 1, c.bits) << c.colours;
+        EXPECT_EQ(MaxDifference(Bands(colours, 1), MagickPixels(path)), 0) << c.colours;
+        RasterFile back;
+        ASSERT_TRUE(LoadRasterPicture(path, back));
+        EXPECT_TRUE(back.gif);
+        EXPECT_EQ(back.depth, c.bits);
+    }
+}
+
+TEST_F(PictureFiles, ManyColoursAreReducedToTwoHundredFiftySix)
+{
+    ui::Image photo(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, ui::Rgb(x * 4, y * 4, (x + y) * 2));
+    ASSERT_TRUE(SaveRasterPicture(Path("photo.gif"), photo));
+    // Error diffusion over a 256-colour octree palette keeps a smooth ramp close.
+    EXPECT_LE(MaxDifference(photo, MagickPixels(Path("photo.gif"))), 40);
+}
+
+TEST_F(PictureFiles, ReadsWhatImageMagickWrites)
+{
+    ASSERT_EQ(std::system(("convert -size 5x3 xc:'#336699' -fill '#FF0000' -draw 'point 4,0' -type TrueColor BMP3:'" +
+                  Path("m.bmp") + "' && convert '" + Path("m.bmp") + "' '" + Path("m.GIF") + "' && convert '" +
+                  Path("m.bmp") + "' '" + Path("m.png") + "' && convert '" + Path("m.bmp") + "' '" + Path("m.tif") +
+                  "' && convert '" + Path("m.bmp") + "' '" + Path("m.tga") + "'")
+                              .c_str()),
+        0);
+    for (const char* name : {"m.bmp", "m.GIF", "m.png", "m.tif", "m.tga"}) {
+        RasterFile file;
+        ASSERT_TRUE(LoadRasterPicture(Path(name), file)) << name;
+        EXPECT_EQ(file.image.Width(), 5);
+        EXPECT_EQ(file.image.GetPixel(0, 2), ui::Rgb(0x33, 0x66, 0x99)) << name;
+        EXPECT_EQ(file.image.GetPixel(4, 0), ui::Rgb(255, 0, 0)) << name;
+    }
+}
+
+TEST_F(PictureFiles, FailuresNameTheFileAndKeepThePicture)
+{
+    RasterFile file;
+    ASSERT_TRUE(SaveRasterPicture(Path("keep.png"), Bands({0x112233})));
+    ASSERT_TRUE(LoadRasterPicture(Path("keep.png"), file));
+    std::ofstream(Path("broken.bmp")) << "BM not really";
+    std::ofstream(Path("broken.gif")) << "GIF89a";
+    for (const char* name : {"broken.bmp", "broken.gif", "missing.tga"}) {
+        const FileResult r = LoadRasterPicture(Path(name), file);
+        EXPECT_FALSE(r) << name;
+        EXPECT_NE(r.error.find(name), std::string::npos) << r.error;
+        EXPECT_EQ(file.image.Width(), 37) << "the previous picture stays";
+    }
+    const FileResult r = SaveRasterPicture(Path("no/such/dir/x.bmp"), file.image);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("x.bmp"), std::string::npos);
+    EXPECT_FALSE(SaveRasterPicture(Path("x.xyz"), file.image));
+}
+
+TEST_F(PictureFiles, TwoFrameGifIsRefused)
+{
+    ASSERT_EQ(std::system(("convert -size 4x4 xc:red xc:blue '" + Path("anim.gif") + "'").c_str()), 0);
+    RasterFile file;
+    const FileResult r = LoadRasterPicture(Path("anim.gif"), file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("over a frame"), std::string::npos) << r.error;
+}
+
+// tintonia-cli recolour: three flat areas and a three-colour scheme.
+TEST_F(PictureFiles, RecolourCommandPaintsPlacesInLuminanceOrder)
+{
+    ui::Image picture(90, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 90; ++x)
+            picture.SetPixel(x, y,
+                x < 30       ? ui::Rgb(10, 20, 30)
+                    : x < 60 ? ui::Rgb(128, 128, 128)
+                             : ui::Rgb(160, 150, 140));
+    ASSERT_TRUE(SaveRasterPicture(Path("three.bmp"), picture));
+    std::ofstream(Path("places.json"))
+        << R"({"places": [{"seeds": [[5, 5]], "tolerance": 0}, {"seeds": [[40, 29]]}, {"seeds": [[89, 0]], "tolerance": 3}]})";
+    const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + Path("three.bmp") +
+        "' --places '" + Path("places.json") + "' --scheme '#0000FF,#FF0000,#00FF00' '" + Path("out.png") +
+        "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<uint8_t> rgb = MagickPixels(Path("out.png"));
+    ASSERT_EQ(rgb.size(), 90u * 30 * 3);
+    auto at = [&](int x, int y) {
+        const uint8_t* p = rgb.data() + (size_t(y) * 90 + x) * 3;
+        return ui::Rgb(p[0], p[1], p[2]);
+    };
+    // Brightest first: green (66.07), red (23.93), blue (10).
+    for (int y : {0, 29}) {
+        EXPECT_EQ(at(0, y), ui::Rgb(0, 255, 0));
+        EXPECT_EQ(at(45, y), ui::Rgb(255, 0, 0));
+        EXPECT_EQ(at(89, y), ui::Rgb(0, 0, 255));
+    }
+    const std::string bad = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + Path("three.bmp") +
+        "' --places '" + Path("places.json") + "' --scheme '#zz0000' '" + Path("o.png") + "' 2>/dev/null";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "MonitorState.h"
+#include "PreviewDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreviewDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("tna-previewdoc-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // Left half dark, right half light, one light pixel in the dark half.
+        ui::Image picture(20, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) picture.SetPixel(x, y, x < 10 ? ui::Rgb(20, 20, 20) : ui::Rgb(200, 200, 200));
+        picture.SetPixel(3, 3, ui::Rgb(200, 200, 200));
+        ASSERT_TRUE(SaveRasterPicture(Path("pic.bmp"), picture));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+    MonitorState monitor_;
+};
+
+TEST_F(PreviewDocumentTest, FillUndoRedo)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("pic.bmp")));
+    EXPECT_EQ(doc.PixelStatus(), "20x10x24b");
+    EXPECT_EQ(doc.TypeStatus(), "bmp");
+    EXPECT_EQ(doc.Fill(15, 5, ui::Rgb(0, 0, 255), false), PreviewDocument::FillOutcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(0, 0, 255));
+    EXPECT_EQ(doc.Output().GetPixel(3, 3), ui::Rgb(200, 200, 200)) << "not connected";
+    EXPECT_TRUE(doc.Modified());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(200, 200, 200));
+    EXPECT_FALSE(doc.Undo());
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.Output().GetPixel(10, 0), ui::Rgb(0, 0, 255));
+}
+
+TEST_F(PreviewDocumentTest, FillOverAPlaceAsksFirst)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("pic.bmp")));
+    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0}}));
+    const uint32_t scheme[] = {ui::Rgb(0, 255, 0)};
+    doc.SetSchemeColors(scheme, 1);
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(255, 0, 0), false), PreviewDocument::FillOutcome::NeedsConfirm);
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_FALSE(doc.CanUndo());
+    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(255, 0, 0), true), PreviewDocument::FillOutcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(255, 0, 0));
+    // Undo paints the old colour, the place's, as part of the picture.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_FALSE(doc.Places().At(0).HasArea());
+    doc.RefreshColoration();
+    EXPECT_TRUE(doc.Places().At(0).HasArea());
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+}
+
+TEST_F(PreviewDocumentTest, FillTakesTheAreaFromEveryPlaceItOverlaps)
+{
+    ui::Image flat(20, 10);
+    flat.Fill(ui::Rgb(9, 9, 9));
+    ASSERT_TRUE(SaveRasterPicture(Path("flat.bmp"), flat));
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("flat.bmp")));
+    doc.Places().Apply({ui::Region(ui::Rect{0, 0, 10, 10}), ui::Region(ui::Rect{10, 0, 20, 10})}, {});
+    const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
+    doc.SetSchemeColors(scheme, 2);
+    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+    EXPECT_FALSE(doc.Places().At(0).HasArea());
+    EXPECT_FALSE(doc.Places().At(1).HasArea());
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(1, 2, 3));
+}
+
+TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("pic.bmp")));
+    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0}, {{{19, 0}}, 0}}));
+    const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
+    doc.SetSchemeColors(scheme, 2);
+    EXPECT_TRUE(doc.Modified());
+    ASSERT_TRUE(doc.Save(Path("out.png")));
+    EXPECT_FALSE(doc.Modified());
+
+    PreviewDocument again(monitor_);
+    ASSERT_TRUE(again.Open(Path("out.png")));
+    again.SetSchemeColors(scheme, 2);
+    ASSERT_EQ(again.Seeds().size(), 2u);
+    EXPECT_EQ(again.Output().GetPixel(0, 9), ui::Rgb(0, 255, 0)) << "brightest colour on the first place";
+    EXPECT_EQ(again.Output().GetPixel(19, 9), ui::Rgb(255, 0, 0));
+    EXPECT_FALSE(again.Modified());
+}
+
+TEST_F(PreviewDocumentTest, FailuresKeepTheDocument)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("pic.bmp")));
+    doc.Fill(15, 5, ui::Rgb(0, 0, 255), false);
+    const FileResult open = doc.Open(Path("missing.bmp"));
+    EXPECT_FALSE(open);
+    EXPECT_NE(open.error.find("missing.bmp"), std::string::npos);
+    EXPECT_EQ(doc.Path(), Path("pic.bmp"));
+    EXPECT_TRUE(doc.CanUndo());
+    const FileResult save = doc.Save(Path("nowhere/x.bmp"));
+    EXPECT_FALSE(save);
+    EXPECT_TRUE(doc.Modified()) << "still modified after a failed save";
+    EXPECT_EQ(doc.Path(), Path("pic.bmp"));
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// tintonia-cli recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' |
+// --chord NAME [--hue H]) OUT: paints the places of a picture in the scheme's
+// colours, ordered by luminance as the preview orders them, and writes OUT
+// (its extension chooses the format).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChordDef.h"
+#include "ChordRules.h"
+#include "CliCommand.h"
+#include "ColorSystem.h"
+#include "MonitorState.h"
+#include "PictureFiles.h"
+#include "PlacesFile.h"
+#include "SchemePlaces.h"
+#include "SchemeRequest.h"
+
+namespace {
+
+const char kUsage[] = "recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' | --chord NAME [--hue H]) OUT";
+
+std::string SetupFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
+}
+
+bool SchemeOfText(const std::string& text, std::vector<uint32_t>& out)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        uint32_t c = 0;
+        if (!ParseHexColor(item, c)) {
+            std::fprintf(stderr, "recolour: '%s' is not a colour #RRGGBB\n", item.c_str());
+            return false;
+        }
+        out.push_back(c);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (out.empty() || out.size() > 7) {
+        std::fprintf(stderr, "recolour: a scheme has 1 to 7 colours\n");
+        return false;
+    }
+    return true;
+}
+
+bool SchemeOfChord(const std::string& name, double hue, std::vector<uint32_t>& out)
+{
+    ChordSet set;
+    if (FileResult r = ReadChordFile(SetupFolder() + "/Consona.csd", set); !r) {
+        std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+        return false;
+    }
+    for (const auto& [n, chord] : set) {
+        if (name == chord.name) {
+            ColorSystem colors;
+            const auto scheme = chordrules::ChordColours(colors, chord, float(hue), 127.5f, 255.0f);
+            out.assign(scheme.colors.begin(), scheme.colors.begin() + scheme.count);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "recolour: unknown chord '%s' (tintonia-cli chord --list shows them)\n", name.c_str());
+    return false;
+}
+
+int Run(int argc, char** argv)
+{
+    std::string picturePath, placesPath, schemeText, chord, outPath;
+    double hue = 0;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(arg, "--places") == 0 && hasValue)
+            placesPath = argv[++i];
+        else if (std::strcmp(arg, "--scheme") == 0 && hasValue)
+            schemeText = argv[++i];
+        else if (std::strcmp(arg, "--chord") == 0 && hasValue)
+            chord = argv[++i];
+        else if (std::strcmp(arg, "--hue") == 0 && hasValue) {
+            char* end = nullptr;
+            hue = std::strtod(argv[++i], &end);
+            if (*end || hue < 0 || hue >= 360) {
+                std::fprintf(stderr, "recolour: --hue wants a number 0 to 359.9, not '%s'\n", argv[i]);
+                return 2;
+            }
+        } else if (arg[0] == '-' && arg[1] != '\0') {
+            std::fprintf(stderr, "recolour: unknown option '%s'\nusage: tintonia-cli %s\n", arg, kUsage);
+            return 2;
+        } else if (picturePath.empty())
+            picturePath = arg;
+        else if (outPath.empty())
+            outPath = arg;
+        else {
+            std::fprintf(stderr, "usage: tintonia-cli %s\n", kUsage);
+            return 2;
+        }
+    }
+    if (picturePath.empty() || outPath.empty() || placesPath.empty() || schemeText.empty() == chord.empty()) {
+        std::fprintf(stderr, "usage: tintonia-cli %s\n", kUsage);
+        return 2;
+    }
+    std::vector<uint32_t> scheme;
+    if (!(chord.empty() ? SchemeOfText(schemeText, scheme) : SchemeOfChord(chord, hue, scheme)))
+        return chord.empty() ? 2 : 1;
+
+    RasterFile picture;
+    std::vector<PlaceSeeds> seeds;
+    std::vector<ui::Region> areas;
+    for (const FileResult& r : {LoadRasterPicture(picturePath, picture), ReadPlacesFile(placesPath, seeds)}) {
+        if (!r) {
+            std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+            return 1;
+        }
+    }
+    if (FileResult r = AreasOfPlaces(picture.image, seeds, areas); !r) {
+        std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+        return 1;
+    }
+    const MonitorState monitor;
+    SchemePlaces places(monitor);
+    places.Apply(areas, {});
+    places.SetSchemeColors(scheme.data(), int(scheme.size()));
+    ui::Image out;
+    places.Compose(picture.image, out);
+    if (FileResult r = SaveRasterPicture(outPath, out); !r) {
+        std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < places.Count(); ++i)
+        std::printf("place %d %s\n", i + 1, HexColor(places.Colours()[size_t(i)]).c_str());
+    return 0;
+}
+
+}  // namespace
+
+TINTONIA_CLI_COMMAND(Recolour, "recolour", kUsage, Run);
