@@ -8,6 +8,7 @@
 #include "FspFile.h"
 #include "MonitorState.h"
 #include "ProjectDoc.h"
+#include "SmfBuilder.h"
 #include "WaveBuilder.h"
 
 #include <lcms2.h>
@@ -109,6 +110,18 @@ void WaveSeeds()
     for (const auto& [name, bytes] : files) Seed("WaveFileReaderFuzzer", name, bytes);
 }
 
+void MidiSeeds()
+{
+    smf::Track conductor;
+    conductor.Tempo(0, 600000).Meter(0, 6, 3).Event(0, {0xFF, 0x03, 1, 'N'}).End(960);
+    smf::Track notes;
+    notes.Event(0, {0xC0, 5}).Event(0, {0x90, 60, 100}).Event(480, {62, 0}).Event(0, {0xF0, 2, 1, 0xF7});
+    notes.Event(0, {0xB0, 101, 0}).Event(0, {0xB0, 100, 1}).Event(0, {0xB0, 6, 96}).Event(0, {0xE0, 0, 64});
+    Seed("SmfReaderFuzzer", "held-a4.mid", smf::HeldA4());
+    Seed("SmfReaderFuzzer", "two-tracks.mid", smf::File({conductor, notes.End()}));
+    Seed("SmfReaderFuzzer", "format0-one-event.mid", smf::File({smf::Track().Event(0, {0x90, 69, 127})}, 96, 0));
+}
+
 void DocumentSeeds()
 {
     FavoriteScheme warm;
@@ -170,6 +183,7 @@ int main(int argc, char** argv)
     g_out = argv[1];
     MpegSeeds();
     WaveSeeds();
+    MidiSeeds();
     DocumentSeeds();
     ControlSeeds();
     SetupSeeds(argv[2]);
