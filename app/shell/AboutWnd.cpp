@@ -25,6 +25,14 @@ void CAboutWnd::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
         main_->Post(WM_ABOUT_CLOSED, AsWParam(), 0);
 }
 
+bool CAboutWnd::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_ESCAPE || !main_)
+        return false;
+    main_->Post(WM_ABOUT_CLOSED, AsWParam(), 0);
+    return true;
+}
+
 void CAboutWnd::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect c = ClientRect();

@@ -19,6 +19,7 @@
 #include "SkinArchive.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 
@@ -197,14 +198,13 @@ bool CMainDlg::Create(const std::string& commandLine)
     s = SchemeState{};
     s.programFolder = folder;
     mode_ = ModeChord;
-    favouritesShown_ = previewShown_ = magneticAlign_ = true;
+    magneticAlign_ = true;
     if (!CreateObjects())
         return false;
     Log("wave device check");
-    if (SystemServices().waveOutDevices() == 0) {
-        SoundCardWarning();
+    // Without a device the warning comes once, when the main window is up.
+    if (SystemServices().waveOutDevices() == 0)
         s.soundAvailable = 0;
-    }
     if (!ReadSetupData()) {
         Shell().Release();
         return false;
@@ -294,6 +294,9 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     SetWindowText(TitleFor(s.projectPath));
     Log("title");
+    frame_->KeepSize(true);  // the layout is fixed: the window keeps its size as a dialog does
+    if (s.soundAvailable == 0)
+        SoundCardWarning();
     return true;
 }
 
@@ -458,8 +461,9 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.previewHasImage = previewWnd_.HasImage();
     c.previewCanUndo = previewWnd_.CanUndo();
     c.previewCanRedo = previewWnd_.CanRedo();
-    c.favouritesShown = favouritesShown_;
-    c.previewShown = previewShown_;
+    // The ticks follow the windows, which their own close boxes may hide.
+    c.favouritesShown = favWnd_.IsVisible();
+    c.previewShown = previewWnd_.IsVisible();
     c.magneticAlign = magneticAlign_;
     return StateOf(id, c);
 }
@@ -480,8 +484,8 @@ void CMainDlg::OnCommand(int id)
         if (magneticAlign_)
             DockCompanions();
         break;
-    case cmd::FavoriteWindow: ShowFavourites(!favouritesShown_); break;
-    case cmd::PreviewWindow: ShowPreview(!previewShown_); break;
+    case cmd::FavoriteWindow: ShowFavourites(!favWnd_.IsVisible()); break;
+    case cmd::PreviewWindow: ShowPreview(!previewWnd_.IsVisible()); break;
     case cmd::About: OpenAbout(); break;
     case cmd::Help: OpenHelp(); break;
     default: break;
@@ -490,17 +494,9 @@ void CMainDlg::OnCommand(int id)
         frame_->UpdateMenuStates();
 }
 
-void CMainDlg::ShowFavourites(bool show)
-{
-    favouritesShown_ = show;
-    favWnd_.Show(show);
-}
+void CMainDlg::ShowFavourites(bool show) { favWnd_.Show(show); }
 
-void CMainDlg::ShowPreview(bool show)
-{
-    previewShown_ = show;
-    previewWnd_.Show(show);
-}
+void CMainDlg::ShowPreview(bool show) { previewWnd_.Show(show); }
 
 void CMainDlg::OnMove()
 {
@@ -554,9 +550,13 @@ void CMainDlg::OpenAbout()
 void CMainDlg::OpenHelp()
 {
     const std::string page = Scheme().HelpPage();
-    if (!Readable(page) || !SystemServices().openDocument(page)) {
+    if (!Readable(page)) {
         ui::MessageBox(this, "File Not Found...", "", ui::MB_OK);
+        return;
     }
+    // Without a program of the desktop for web pages, our own window shows it.
+    if (!SystemServices().openDocument(page) && !ui::ShowHelpWindow(page, "Tintonia Help"))
+        ui::MessageBox(this, "The help page " + page + " cannot be shown.", "", ui::MB_OK);
 }
 
 void CMainDlg::OnDropFiles(const std::vector<std::string>& files)
@@ -587,6 +587,11 @@ bool CMainDlg::OnClose()
 
 void CMainDlg::Exit()
 {
+    // The same way out as the close box: the project's question comes first.
+    if (frame_) {
+        frame_->Close();
+        return;
+    }
     closing_ = true;
     Shutdown();
 }
@@ -611,6 +616,7 @@ void CMainDlg::Shutdown()
         }
     }
     // Whether or not the settings were saved, everything is taken down.
+    ui::CloseHelpWindow();
     about_.reset();
     chordWnd_.Destroy();
     musicWnd_.Destroy();

@@ -191,10 +191,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
         mode_ = Mode(mode);
-    if (s.soundAvailable == 0) {
-        SoundCardWarning();
+    if (s.soundAvailable == 0)  // without sound the program stays in chord mode; it warned at start-up
         mode_ = ModeChord;
-    }
     ShowModeWindow(mode_);
     switch (mode_) {
     case ModeMusic:

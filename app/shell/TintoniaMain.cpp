@@ -3,15 +3,34 @@
 
 #include "MainDlg.h"
 #include "SchemeState.h"
+#include "StartOptions.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/CoreMessages.h"
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#ifndef TINTONIA_VERSION
+#define TINTONIA_VERSION "0.1.0"
+#endif
 
 int main(int argc, char** argv)
 {
+    // The options that print are answered before the toolkit starts: they need
+    // no display and make no window.
+    const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    switch (options.action) {
+    case StartOptions::Action::Help: std::fputs(StartUsage().c_str(), stdout); return 0;
+    case StartOptions::Action::Version: std::fputs(StartVersion(TINTONIA_VERSION).c_str(), stdout); return 0;
+    case StartOptions::Action::Refuse:
+        std::fprintf(stderr, "Tintonia: %s\n%s", options.message.c_str(), StartUsage().c_str());
+        return 2;
+    case StartOptions::Action::Run: break;
+    }
+
     ui::Application app(argc, argv, "Tintonia");
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     ui::Application::SetDefaultFont("Liberation Sans", 9);
@@ -26,7 +45,7 @@ int main(int argc, char** argv)
 
     CMainDlg dialog;
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
-    if (!dialog.Create(argc > 1 ? argv[1] : ""))
+    if (!dialog.Create(options.file))
         return 1;
     const int result = app.Run();
     dialog.Shutdown();

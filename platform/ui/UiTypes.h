@@ -80,7 +80,8 @@ enum Key : int {
     VK_DOWN = 0x28,
     VK_DELETE = 0x2E,
     VK_HOME = 0x24,
-    VK_END = 0x23
+    VK_END = 0x23,
+    VK_F1 = 0x70
 };
 
 enum class MouseButton { Left, Right, Middle };

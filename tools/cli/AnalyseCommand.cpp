@@ -135,6 +135,8 @@ int RunAnalyse(int argc, char** argv)
         return 1;
     }
 
+    if (!CliInputReadable("analyse", sound))
+        return 1;
     Pcm pcm;
     if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
         std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
