@@ -5,6 +5,7 @@
 // window.
 #include <string>
 
+#include "FavoriteList.h"
 #include "ui/Window.h"
 
 class CFavorite : public ui::Window {
@@ -18,10 +19,13 @@ public:
     bool HasSelection() const { return false; }
     bool ClipboardFilled() const { return false; }
     const std::string& LastOpened() const { return lastOpened_; }
+    // The schemes the window lists; the scheme panel adds to it.
+    FavoriteList& Model() { return model_; }
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
 
 private:
     std::string lastOpened_;
+    FavoriteList model_;
 };

@@ -1,30 +1,118 @@
 #pragma once
-// CConsonaCord: the harmony chord window, the mode window of ModeChord. This
-// first version shows its background and the colour circle and makes the
-// scheme of the first chord of a note count; the chord list, the piano and the
-// circle's handling come with the full window.
+// CConsonaCord: the harmony chord window, the mode window of ModeChord. It
+// shows the colour circle with the current chord's notes, the colour count
+// list, the chord button (opening the chord list), the keyboard button
+// (opening the piano), the chord's label and fourteen fields with the first
+// colour in HSV, Lab, RGB, CMYK and hexadecimal that also take typed values.
+// Whatever changes the chord or its place on the circle, the window writes the
+// chord's colours into the shared scheme (chordColors, schemeColors,
+// chordOctaveColors, referenceColors) and reports it through the
+// scheme-changed callback with the new note count (0: count unchanged).
+//
+// While the chord list or the piano is open the main window (the owner given
+// to the popups) is disabled. Chord indices from files are checked: one out of
+// range falls back to the first chord.
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ChordDef.h"
+#include "ColorSpace.h"
+#include "CsButtonCtrl.h"
+#include "CsCheckCtrl.h"
+#include "CsEditCtrl.h"
+#include "CsStaticCtrl.h"
+#include "MidiOut.h"
+#include "SkinImage.h"
+#include "ui/ListControl.h"
 #include "ui/Window.h"
+
+class CCordList;
+class CPianoCord;
 
 class CConsonaCord : public ui::Window {
 public:
-    // Makes chord 0 of `noteCount` notes the scheme (chordColors, schemeColors,
-    // chordOctaveColors, referenceColors) at base hue 0, lightness 127.5 and
-    // saturation 255. Unknown counts leave the scheme alone.
+    static constexpr int kUserChord = 100;
+    static constexpr int kCountListId = 100;
+    enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, kFieldCount };
+
+    CConsonaCord();
+    ~CConsonaCord() override;
+
+    void SetSchemeChanged(std::function<void(int)> callback) { schemeChanged_ = std::move(callback); }
+    void SetMidiDevice(int device) { midiDevice_ = device; }
+
     void ShowFirstChord(int noteCount);
-    void Reset() { ShowFirstChord(2); }
-    int NoteCount() const { return noteCount_; }
+    void Reset();
+    int NoteCount() const { return circle_.GetState().noteCount; }
+    int GetNoteCount() const { return NoteCount(); }
     const std::string& Label() const { return label_; }
+    const std::string& GetLabel() const { return label_; }
+    const std::string& ChordName() const { return chordName_; }
+    int ChordIndex() const { return chordIndex_; }
+    void SetQuantizeKind(int kind) { circle_.SetQuantizeKind(kind); }
+    // The part of a project this window keeps: the chord word (note count,
+    // chord index, circle mode), the hue offsets and the chord's name.
+    uint32_t ChordWord() const;
+    std::array<int32_t, 7> Hues() const;
+    void ApplyDocument(uint32_t word, const int32_t* hues, const std::string& name);
+
+    void OpenChordList();
+    void OpenPiano();
+    CCordList* ChordList() const { return chordList_.get(); }
+    CPianoCord* Piano() const { return piano_.get(); }
+    CColorSpace& Circle() { return circle_; }
+    CsEditCtrl& FieldCtrl(Field f) { return fields_[f]; }
+    CsButtonCtrl& ChordButton() { return chordButton_; }
+    CsButtonCtrl& KeyboardButton() { return keyboardButton_; }
+    ui::ListControl& CountList() { return countList_; }
+    CsStaticCtrl& RootStatic() { return rootStatic_; }
+    CsStaticCtrl& NameStatic() { return nameStatic_; }
+    CsCheckCtrl& SpaceRadio(int mode) { return mode ? hsvRadio_ : hlsRadio_; }
 
 protected:
+    void OnCreate() override;
     void OnPaint(ui::DeviceContext& dc) override;
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
 
 private:
-    // The first scheme colour in HSV, RGB, CMYK and hexadecimal.
-    void DrawValues(ui::DeviceContext& dc) const;
+    void SelectChord(int n, int index);
+    void StoreScheme(const ChordDef& state);
+    void RecomputeFromCircle();
+    void FromPiano(const int* values, int count, const std::string& name);
+    void RefreshFields();
+    void TypedValue(int group);
+    void UpdateLabel();
+    void SetChordButton(int n, int index);
+    void CloseChordList();
+    void ClosePiano();
+    void SchemeChanged(int count);
+    ui::Window* PopupOwner();
+    ui::Point ScreenOrigin() const;
 
-    int noteCount_ = 2;
-    std::string label_ = "0\xCB\x9A"
-                         "C-Major2nd";
+    CColorSpace circle_;
+    CsCheckCtrl hlsRadio_, hsvRadio_;
+    CsEditCtrl fields_[kFieldCount];
+    CsButtonCtrl chordButton_, keyboardButton_;
+    CsStaticCtrl rootStatic_, nameStatic_;
+    ui::ListControl countList_;
+    SkinImage chordButtonOn_, chordButtonOff_;
+    SkinImage radioImages_[2][2];
+
+    std::vector<ChordDef> chords_;
+    int chordIndex_ = 0;
+    std::string chordName_ = "Major2nd";
+    std::string label_;
+    int editGroup_ = 0;
+    uint32_t overrideColor_ = 0;
+    bool listArpeggio_ = true;
+    bool pianoArpeggio_ = true;
+    bool pianoMute_ = false;
+    int midiDevice_ = tna::kMidiMapper;
+    std::unique_ptr<CCordList> chordList_;
+    std::unique_ptr<CPianoCord> piano_;
+    std::unique_ptr<tna::MidiIn> midiIn_;
+    std::function<void(int)> schemeChanged_;
 };

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "CdTrackList.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "HearingThreshold.h"
 #include "HostAnalysisSource.h"
 #include "SchemeState.h"
+#include "ScsiBus.h"
 #include "ShellObjects.h"
+#include "SoundSourceChooser.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -311,6 +314,17 @@ bool CMusicPanel::OpenByName(const std::string& path)
 
 void CMusicPanel::ChooseFile()
 {
+    // With a CD drive the button first offers the discs' tracks ("Audio CD").
+    if (cd::HasCdDrive(tna::CurrentScsiBus())) {
+        const std::vector<SoundSourceChoice> choices = SoundSourceChoices(cd::ListCdTracks(tna::CurrentScsiBus()));
+        const int row = CSoundSourceChooser::Run(this, choices);
+        if (row < 0)
+            return;
+        if (!choices[size_t(row)].fileName.empty()) {
+            OpenFile(choices[size_t(row)].fileName);
+            return;
+        }
+    }
     ui::FileDialogRequest request;
     request.title = "Open Sound File";
     request.defaultExtension = "mp3";

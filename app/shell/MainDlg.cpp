@@ -11,6 +11,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "MidiDeviceDlg.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -250,6 +251,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     }
     tabs_[ModeChord].SetState(1, true);
     panel_.SetLabel(chordWnd_.Label());
+    ConnectPanel();
     Log("scheme panel and tabs");
 
     Log("tooltip");
@@ -276,6 +278,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     Log("preview");
+    chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
@@ -405,12 +408,46 @@ void CMainDlg::SwitchWindows(Mode mode)
 void CMainDlg::OnSchemeChanged(int count)
 {
     SchemeState& s = Scheme();
-    if (count != 0 && count != s.colorCount)
-        s.colorCount = count;
+    panel_.OnSchemeChanged(count, mode_);
     panel_.SetLabel(chordWnd_.Label());
-    previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();
+}
+
+void CMainDlg::ConnectPanel()
+{
+    SchemePanel::Hooks& h = panel_.hooks;
+    h.selected = [this](int i) {
+        const SchemeState& s = Scheme();
+        editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);
+    };
+    // A double click edits the selected colour: the tab's rules apply, but the
+    // selection stays.
+    h.openEdit = [this] {
+        SchemeState& s = Scheme();
+        const int selected = s.selectedIndex;
+        ChooseModeTab(s, mode_, ModeEdit);
+        s.selectedIndex = selected;
+        mode_ = ModeEdit;
+        tabs_[ModeEdit].SetState(1, true);
+        SwitchWindows(ModeEdit);
+    };
+    editWnd_.onOk = [this](uint32_t color) {
+        SchemeState& s = Scheme();
+        s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
+        OnSchemeChanged(0);
+    };
+    h.favourites = [this] { return &favWnd_.Model(); };
+    h.modeName = [this] {
+        return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
+    };
+    // Until the scheme-name dialog exists the proposed name is taken as it is.
+    h.askName = [](const std::string& proposed, int attempt) -> std::optional<std::string> {
+        if (attempt > 0)
+            return std::nullopt;
+        return proposed;
+    };
 }
 
 void CMainDlg::OnPaint(ui::DeviceContext& dc)
@@ -465,6 +502,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.favouritesShown = favWnd_.IsVisible();
     c.previewShown = previewWnd_.IsVisible();
     c.magneticAlign = magneticAlign_;
+    c.hasMidiDialog = true;
     return StateOf(id, c);
 }
 
@@ -474,6 +512,12 @@ void CMainDlg::OnCommand(int id)
         return;
     switch (id) {
     case cmd::FileNew: NewProject(); break;
+    case cmd::MidiDevice: {
+        CMidiDeviceDlg dialog;
+        dialog.Run(this);
+        chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
+        break;
+    }
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
     case cmd::FileSaveAs: SaveProjectAs(); break;

@@ -82,6 +82,7 @@ public:
     CConsonaChord& EditWindow() { return editWnd_; }
     CFavorite& Favourites() { return favWnd_; }
     CConsonaPreview& Preview() { return previewWnd_; }
+    SchemePanel& Panel() { return panel_; }
     CAboutWnd* About() const { return about_.get(); }
     CsCheckCtrl& Tab(Mode m) { return tabs_[m]; }
     bool IsShutDown() const { return shutDown_; }
@@ -133,6 +134,7 @@ private:
     bool OpenProjectFile(const std::string& path);
     void ApplyProject(const CProjectDoc& doc);
     void ShowModeWindow(Mode mode);
+    void ConnectPanel();
     bool WriteProject(const CProjectDoc& doc, const std::string& path);
     std::optional<std::string> ChooseSavePath(const std::string& initialPath);
     void StartUntitled();

@@ -69,17 +69,22 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     const CProjectDoc carried = currentDoc_;
     doc = carried;
 
-    doc.mainModeWord = WithByte(carried.mainModeWord, 0, mode_);
-    doc.mainContrastWord = WithByte(carried.mainContrastWord, 1, s.selectedIndex);
+    // The scheme panel's bytes of the two words, the mode and the selection.
+    SchemePanelLogic& panel = panel_.Logic();
+    doc.mainModeWord = WithByte(panel.ModeWordBytes(), 0, mode_);
+    doc.mainContrastWord = WithByte(panel.ContrastWordBytes(), 1, s.selectedIndex);
     if (!favWnd_.LastOpened().empty())
         doc.favoritesPath = favWnd_.LastOpened();
     if (SchemeIsBase(doc.mainContrastWord)) {
-        doc.contrastBase = s.schemeColors;
+        doc.contrastBase = panel.contrastBase;
+        doc.contrastShown = s.schemeColors;
     } else {
         doc.contrastShown = s.schemeColors;
     }
 
-    doc.chordWord = WithByte(carried.chordWord, 0, chordWnd_.NoteCount());
+    doc.chordWord = static_cast<int32_t>(chordWnd_.ChordWord() | (uint32_t(carried.chordWord) & 0xFF000000u));
+    doc.chordHues = chordWnd_.Hues();
+    doc.chordName = chordWnd_.ChordName();
     doc.chordColors = s.chordColors;
     doc.chordOctaveColors = s.chordOctaveColors;
 
@@ -88,8 +93,9 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     doc.musicColors = s.musicColors;
     doc.musicOctaveColors = s.musicOctaveColors;
 
-    doc.editWord = WithByte(carried.editWord, 1, editWnd_.Count());
+    doc.editWord = WithByte(editWnd_.EditWordBytes(), 1, editWnd_.Count());
     doc.editCurrent = editWnd_.Color();
+    doc.editStart = editWnd_.GetColor(1);
     doc.editColors = s.editColors;
 }
 
@@ -179,6 +185,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
         chordWnd_.ShowFirstChord(notes);
     s.chordColors = doc.chordColors;
     s.chordOctaveColors = doc.chordOctaveColors;
+    if (ValidCount(notes))
+        chordWnd_.ApplyDocument(uint32_t(doc.chordWord), doc.chordHues.data(), doc.chordName);
     s.musicColors = doc.musicColors;
     s.musicOctaveColors = doc.musicOctaveColors;
     musicWnd_.RestoreProject(doc);
@@ -186,7 +194,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int editCount = CProjectDoc::Byte(doc.editWord, 1);
     if (ValidCount(editCount))
         editWnd_.SetCount(editCount);
-    editWnd_.SetColor(doc.editCurrent, doc.editStart);
+    editWnd_.ApplyDocument(doc.editWord, doc.editCurrent, doc.editStart);
 
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
@@ -214,6 +222,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
     favWnd_.OpenIfFavourites(doc.favoritesPath);
     OnSchemeChanged(s.colorCount);
+    panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
+    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
 }
 
 void CMainDlg::ShowModeWindow(Mode mode)
@@ -251,6 +261,7 @@ void CMainDlg::NewProject()
     favWnd_.Reset();
     favWnd_.ScrollToFirst();
     previewWnd_.ResetRotation();
+    panel_.ResetPanel();
     OnSchemeChanged(s.colorCount);
     StartUntitled();
     SetWindowText(TitleFor(s.projectPath));

@@ -5,7 +5,9 @@
 #include "ControlMessages.h"
 #include "DrawListItem.h"
 #include "SchemeState.h"
+#include "SetupData.h"
 #include "ShellObjects.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -23,10 +25,15 @@ constexpr ui::Rect kQuantize[5] = {
     {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 213, 370}, {213, 355, 253, 370}};
 constexpr int kQuantizeNone = 4;
 constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
+// The colour-vision simulation (normal, protanopia, deuteranopia,
+// tritanopia), beside the display simulations, below the add-to-favourites
+// button.
+constexpr ui::Rect kVision{262, 411, 339, 491};
+constexpr int kVisionItemHeight = 11, kVisionListWidth = 90;
+constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};
-constexpr int kBarLeft = 11;
-constexpr int kLabelPoints = 9, kTipWidth = 100;
+constexpr int kLabelPoints = 9, kTipWidth = 170;  // room for the contrast lines
 // Static text formats: vertically centred and left, centred or right aligned.
 constexpr unsigned kLeft = 4, kCentred = 5, kRight = 6;
 
@@ -36,17 +43,6 @@ constexpr ui::Rect Local(const ui::Rect& r)
     return {r.left - SchemePanel::kArea.left, r.top - SchemePanel::kArea.top, r.right - SchemePanel::kArea.left,
         r.bottom - SchemePanel::kArea.top};
 }
-
-// Right edges of the boxes of each row; every row starts at 11.
-constexpr int kBoxRight[7][7] = {
-    {252},
-    {161, 252},
-    {114, 183, 252},
-    {93, 146, 199, 252},
-    {76, 120, 164, 208, 252},
-    {67, 104, 141, 178, 215, 252},
-    {60, 92, 124, 156, 188, 220, 252},
-};
 
 void SetupSlider(CsSlideCtrl& slider, const ui::Rect& rect, ui::Window* parent)
 {
@@ -69,14 +65,8 @@ void SetupStatic(
 std::vector<ui::Rect> SchemePanel::Boxes(int count)
 {
     std::vector<ui::Rect> boxes;
-    if (count < 1 || count > 7)
-        return boxes;
-    int left = kBarLeft;
-    for (int i = 0; i < count; ++i) {
-        const int right = kBoxRight[count - 1][i];
+    for (const auto& [left, right] : SchemePanelLogic::BoxSpans(count))
         boxes.push_back({left, kBarTop, right, kBarBottom});
-        left = right;
-    }
     return boxes;
 }
 
@@ -84,6 +74,7 @@ bool SchemePanel::Create(ui::Window* mainWindow)
 {
     if (!ui::Window::Create(kArea, mainWindow, kChildVisible, "SchemePanel"))
         return false;
+    SetAcceptsDoubleClicks(true);
     ui::Window* parent = this;
     autoContrast.Create(Local(kAutoContrast), parent, kChildVisible, CsCheckCtrl::kToggle);
     autoContrast.SetImages(&ControlImage("CHECK_ON"), &ControlImage("CHECK_OFF"), &ControlImage("CHECK_DIS"));
@@ -117,10 +108,23 @@ bool SchemePanel::Create(ui::Window* mainWindow)
         [this](const ui::ListItemDraw& item) { DrawListItem(item, namedSystem, item.selected, kLabelPoints); });
     for (const char* name : {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"}) namedSystem.AddString(name);
     namedSystem.SetCurSel(0);
+    vision.Create(ui::ListControl::Kind::DropDown, Local(kVision), parent, kChildVisible, kVisionId);
+    vision.SetItemHeight(kVisionItemHeight);
+    vision.SetDroppedWidth(kVisionListWidth);
+    vision.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, vision, item.selected, 8); });
+    for (const char* name : kVisionItems) vision.AddString(name);
+    vision.SetCurSel(0);
     toFavourites.Create(Local(kToFavourites), parent, kChildVisible);
     toFavourites.SetImages(&ControlImage("TOFAVORITE_ON"), &ControlImage("TOFAVORITE_OFF"), nullptr);
     tip.Create(parent);
     tip.SetMaxTipWidth(kTipWidth);
+
+    ShellObjects& shell = Shell();
+    logic_ =
+        std::make_unique<SchemePanelLogic>(*shell.colors, shell.setup->monitor, &shell.setup->colorTables, Scheme());
+    logic_->Engine().SetStepScale(10);
+    logic_->OnSchemeChanged(Scheme().colorCount);
+    ApplyView();
     return true;
 }
 
@@ -128,45 +132,246 @@ void SchemePanel::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Main", client.Width(), client.Height(), kArea.left, kArea.top);
-    DrawBar(dc, Scheme().colorCount);
+    DrawBar(dc);
+}
+
+bool SchemePanel::OnSchemeChanged(int count, Mode mode)
+{
+    if (!logic_)
+        return false;
+    logic_->SetMode(mode);
+    const bool changed = logic_->OnSchemeChanged(count);
+    tipBox_ = -1;
+    tip.Hide();
+    ApplyView();
+    Invalidate();
+    return changed;
+}
+
+void SchemePanel::ApplyDocument(
+    int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown)
+{
+    logic_->ApplyDocument(modeWord, contrastWord, base, shown);
+    ApplyView();
+    Invalidate();
+}
+
+void SchemePanel::ResetPanel()
+{
+    logic_->ResetPanel();
+    vision.SetCurSel(0);
+    logic_->ChooseVision(VisionDeficiency::None);
+    ApplyView();
+    Invalidate();
+}
+
+void SchemePanel::ApplyView()
+{
+    const SchemePanelLogic::View& v = logic_->view();
+    if (!appliedOnce_ || v.contrastLabel != applied_.contrastLabel)
+        contrastLabel.SetText(v.contrastLabel, "Arial", kLabelPoints);
+    plus.Enable(v.plusEnabled);
+    minus.Enable(v.minusEnabled);
+    autoContrast.SetState(v.autoChecked ? 1 : 0, false);
+    autoContrast.Enable(v.autoEnabled);
+    if (!appliedOnce_ || v.slider1Max != applied_.slider1Max || v.slider1Pos == 0)
+        luminance.SetLimitPercent(v.slider1Max);
+    if (!appliedOnce_ || v.slider2Max != applied_.slider2Max || v.slider2Pos == 0)
+        saturation.SetLimitPercent(v.slider2Max);
+    if (v.slider1Pos != luminance.GetPosition())
+        luminance.SetPosition(v.slider1Pos);
+    if (v.slider2Pos != saturation.GetPosition())
+        saturation.SetPosition(v.slider2Pos);
+    luminance.Enable(v.slider1Enabled);
+    saturation.Enable(v.slider2Enabled);
+    if (!appliedOnce_ || v.luminanceText != applied_.luminanceText)
+        luminanceValue.SetText(v.luminanceText, "MS Sans Serif", kLabelPoints);
+    if (!appliedOnce_ || v.saturationText != applied_.saturationText)
+        saturationValue.SetText(v.saturationText, "MS Sans Serif", kLabelPoints);
+    for (int k = 0; k < 5; ++k)
+        if ((quantize[k].GetState() != 0) != (k == logic_->quantizeKind))
+            quantize[k].SetState(k == logic_->quantizeKind ? 1 : 0, false);
+    if (namedSystem.GetCurSel() != logic_->NamedItem())
+        namedSystem.SetCurSel(logic_->NamedItem());
+    // The repeat of plus or minus runs only while the logic says so: any
+    // release, the last step or a disabled button stops it.
+    if (v.repeatTimer != activeTimer_) {
+        if (activeTimer_)
+            KillTimer(activeTimer_);
+        activeTimer_ = v.repeatTimer;
+        if (activeTimer_)
+            SetTimer(activeTimer_, SchemePanelLogic::kRepeatMs);
+    }
+    applied_ = v;
+    appliedOnce_ = true;
 }
 
 ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
 {
+    if (!logic_)
+        return ui::Window::OnMessage(message, wParam, lParam);
     switch (message) {
-    // The panel's own controls report here. The contrast steps, sliders,
-    // quantisation and naming act on the scheme once the contrast engine is
-    // in; until then their notifications end with the panel.
     case CSN_BUTTON_PRESSED:
-    case CSN_BUTTON_CLICKED:
+        if (wParam == plus.AsWParam())
+            logic_->Press(SchemePanelLogic::kPlusTimer);
+        else if (wParam == minus.AsWParam())
+            logic_->Press(SchemePanelLogic::kMinusTimer);
+        break;
     case CSN_BUTTON_RELEASED:
+        if (wParam == plus.AsWParam() || wParam == minus.AsWParam())
+            logic_->Release();
+        break;
+    case CSN_BUTTON_CLICKED:
+        if (wParam == plus.AsWParam())
+            logic_->ClickPlus();
+        else if (wParam == minus.AsWParam())
+            logic_->ClickMinus();
+        else if (wParam == toFavourites.AsWParam()) {
+            AddToFavourites();
+            return 0;
+        }
+        break;
     case CSN_CHECK_CHANGED:
+        if (wParam == autoContrast.AsWParam()) {
+            logic_->SetAutoContrast(lParam != 0);
+        } else {
+            for (int k = 0; k < 5; ++k) {
+                if (wParam == quantize[k].AsWParam()) {
+                    logic_->ChooseQuantize(k);
+                    if (hooks.quantizeChanged)
+                        hooks.quantizeChanged(k);
+                }
+            }
+        }
+        break;
     case CSN_SLIDER_MOVED:
-    case ui::CSN_LIST_CHANGED: return 0;
+        if (wParam == luminance.AsWParam())
+            logic_->MoveLuminance(static_cast<int>(lParam));
+        else if (wParam == saturation.AsWParam())
+            logic_->MoveSaturation(static_cast<int>(lParam));
+        break;
+    case ui::CSN_LIST_CHANGED:
+        if (wParam == namedSystem.AsWParam())
+            logic_->ChooseNamedItem(static_cast<int>(lParam));
+        else if (wParam == vision.AsWParam())
+            logic_->ChooseVision(static_cast<VisionDeficiency>(std::clamp(static_cast<int>(lParam), 0, 3)));
+        break;
     default: return ui::Window::OnMessage(message, wParam, lParam);
+    }
+    ApplyView();
+    Invalidate();
+    return 0;
+}
+
+void SchemePanel::OnTimer(uint32_t id)
+{
+    logic_->Tick(static_cast<int>(id));
+    ApplyView();
+    Invalidate();
+}
+
+bool SchemePanel::BlackInMusic(ui::Point p) const
+{
+    if (logic_->CurrentMode() != ModeMusic)
+        return false;
+    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    // Outside the boxes the panel background is not black; inside, the box shows its colour.
+    return box >= 0 && (logic_->Displayed()[box] & 0xFFFFFF) == 0;
+}
+
+void SchemePanel::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
+{
+    if (!logic_ || b != ui::MouseButton::Left || BlackInMusic(p))
+        return;
+    if (logic_->ClickBar(p.x + kArea.left, p.y + kArea.top) && hooks.selected)
+        hooks.selected(*logic_->Selected());
+    Invalidate();
+}
+
+void SchemePanel::OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers)
+{
+    if (!logic_ || b != ui::MouseButton::Left || BlackInMusic(p))
+        return;
+    // The double click's first press may have removed the selection again.
+    if (!logic_->SelectionShown()) {
+        if (logic_->ClickBar(p.x + kArea.left, p.y + kArea.top) && hooks.selected)
+            hooks.selected(*logic_->Selected());
+    }
+    if (logic_->SelectionShown() && hooks.openEdit)
+        hooks.openEdit();
+    Invalidate();
+}
+
+void SchemePanel::OnMouseMove(ui::Point p, ui::Modifiers)
+{
+    if (!logic_)
+        return;
+    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    if (box == tipBox_)
+        return;
+    tip.Hide();
+    tip.Activate(box >= 0);
+    tipBox_ = box;
+    if (box >= 0)
+        tip.Show(logic_->TipText(box), p);
+}
+
+void SchemePanel::AddToFavourites()
+{
+    FavoriteList* list = hooks.favourites ? hooks.favourites() : nullptr;
+    if (!list || !logic_)
+        return;
+    const SchemeState& s = Scheme();
+    if (logic_->CurrentMode() == ModeMusic) {
+        bool empty = true;
+        for (int i = 0; i < s.colorCount; ++i) empty = empty && (s.schemeColors[i] & 0xFFFFFF) == 0;
+        if (empty) {
+            ui::MessageBox(this,
+                "\xED\x98\x84\xEC\x9E\xAC \xEC\x84\xA0\xED\x83\x9D\xED\x95\x9C \xEB\xB0\xB0\xEC\x83\x89\xEC\x9D\xB4 "
+                "\xEC\x97\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4.",
+                "", ui::MB_OK);
+            return;
+        }
+    }
+    std::string proposed = hooks.modeName ? hooks.modeName() : std::string();
+    for (int attempt = 0; hooks.askName; ++attempt) {
+        const std::optional<std::string> name = hooks.askName(proposed, attempt);
+        if (!name)
+            return;
+        proposed = *name;
+        FavoriteList::Status status = logic_->AddToFavourites(*list, *name, false);
+        if (status == FavoriteList::Status::EmptyName) {
+            ui::MessageBox(this, "Insert a name of the coloration.", "", ui::MB_OK);
+            continue;
+        }
+        if (status == FavoriteList::Status::NameTaken) {
+            const int answer = ui::MessageBox(
+                this, "You already have a same consonachord name. Do you want to replace this?", "", ui::MB_YESNO);
+            if (answer != ui::IDYES)
+                continue;
+            status = logic_->AddToFavourites(*list, *name, true);
+        }
+        if (status != FavoriteList::Status::Ok)
+            ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        return;
     }
 }
 
 void SchemePanel::SetLabel(const std::string& text) { label.SetText(text, "MS Sans Serif", kLabelPoints); }
 
-void SchemePanel::DrawBar(ui::DeviceContext& dc, int count) const
+void SchemePanel::DrawBar(ui::DeviceContext& dc)
 {
     const SchemeState& s = Scheme();
-    const std::vector<ui::Rect> boxes = Boxes(count);
-    for (size_t i = 0; i < boxes.size(); ++i) dc.FillSolidRect(Local(boxes[i]), s.schemeColors[i]);
-    const ColorSystem* colors = Shell().colors.get();
-    if (!colors || count < 1)
+    if (!logic_)
         return;
-    dc.FillSolidRect(Local(kUpperMix), colors->CalculMix(s.schemeColors.data(), count));
-    uint32_t hues[7] = {};
-    uint32_t lower = 0;
-    if (s.referenceColors[0] != 0) {
-        ColorSystem work(*colors);
-        for (int i = 0; i < count; ++i) {
-            const float hue = work.OutColorData(&s.referenceColors[i], ColorSystem::cmNoteHue);
-            hues[i] = work.HHlsToRgb(hue, 127.5f, 255, 255);
-        }
-        lower = colors->CalculMix(hues, count);
+    const SchemeColors shown = logic_->Displayed();
+    const std::vector<ui::Rect> boxes = Boxes(s.colorCount);
+    for (size_t i = 0; i < boxes.size(); ++i) dc.FillSolidRect(Local(boxes[i]), shown[i]);
+    dc.FillSolidRect(Local(kUpperMix), logic_->UpperMix());
+    dc.FillSolidRect(Local(kLowerMix), logic_->LowerMix());
+    if (const std::optional<int> selected = logic_->Selected(); selected && *selected < int(boxes.size())) {
+        const ui::Rect r = Local(boxes[*selected]);
+        dc.FrameRect(r, 0);
+        dc.FrameRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, 0);
     }
-    dc.FillSolidRect(Local(kLowerMix), lower);
 }

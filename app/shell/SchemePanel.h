@@ -1,12 +1,18 @@
 #pragma once
 // SchemePanel: the scheme panel in the lower part of the main window, a child
-// window of its own. It makes its controls in their places and starting
-// states, receives their notifications (they stop here, not in the main
-// window), and paints its part of the main window's background with the scheme
-// bar and its two mix swatches from the shared scheme. The contrast,
-// quantisation and naming behaviour behind these controls comes with the full
-// panel. Rectangles given here are in the main window's client pixels, as the
-// layout is drawn; the panel places its children by them.
+// window of its own. It makes its controls in their places, receives their
+// notifications (they stop here, not in the main window), turns them into
+// calls on SchemePanelLogic (the contrast steps and sliders, display and
+// colour-vision simulation, named systems, selection, tooltip, favourites) and
+// copies the logic's view back onto the controls; it paints the scheme bar,
+// the two mix swatches and the selection frame from the logic's shown colours.
+// What the main window must know (a box selected, a double click, the mode's
+// name, the favourites model) goes through Hooks. Rectangles given here are in
+// the main window's client pixels, as the layout is drawn.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "CsButtonCtrl.h"
@@ -14,15 +20,26 @@
 #include "CsSlideCtrl.h"
 #include "CsStaticCtrl.h"
 #include "Placement.h"
+#include "SchemePanelLogic.h"
 #include "ui/ListControl.h"
 #include "ui/ToolTip.h"
 #include "ui/Window.h"
 
 class SchemePanel : public ui::Window {
 public:
-    static constexpr int kNamedSystemId = 600;
+    static constexpr int kNamedSystemId = 600, kVisionId = 601;
     // The panel's place in the main window's client, below the mode area.
     static constexpr ui::Rect kArea{0, 281, kMainWidth, kMainClientHeight};
+
+    struct Hooks {
+        std::function<void(int)> selected;          // box i was selected
+        std::function<void()> openEdit;             // double click on the selected box
+        std::function<FavoriteList*()> favourites;  // the favourites window's model
+        std::function<std::string()> modeName;      // the current mode's name for a favourite
+        // The scheme-name question; attempt counts from 0. nullopt: cancelled.
+        std::function<std::optional<std::string>(const std::string& proposed, int attempt)> askName;
+        std::function<void(int)> quantizeChanged;  // the colour circle follows the kind
+    };
 
     bool Create(ui::Window* mainWindow);
     // The boxes of the scheme bar for `count` colours (1..7), in the main
@@ -32,6 +49,17 @@ public:
     void ShowLabel(bool show) { label.Show(show); }
     ui::ToolTip& Tip() { return tip; }
 
+    // A mode window wrote schemeColors (count 0: unchanged). True when the
+    // count changed.
+    bool OnSchemeChanged(int count, Mode mode);
+    SchemePanelLogic& Logic() { return *logic_; }
+    // The project's panel state (see SchemePanelLogic::ApplyDocument), and File › New.
+    void ApplyDocument(int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown);
+    void ResetPanel();
+    // Asks for a name and adds the shown scheme to the favourites.
+    void AddToFavourites();
+
+    Hooks hooks;
     CsCheckCtrl autoContrast;
     CsStaticCtrl contrastLabel;
     CsButtonCtrl minus, plus;
@@ -40,13 +68,26 @@ public:
     CsStaticCtrl label;
     CsCheckCtrl quantize[5];
     ui::ListControl namedSystem;
+    ui::ListControl vision;
     CsButtonCtrl toFavourites;
     ui::ToolTip tip;
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnTimer(uint32_t id) override;
 
 private:
-    void DrawBar(ui::DeviceContext& dc, int count) const;
+    void DrawBar(ui::DeviceContext& dc);
+    void ApplyView();
+    bool BlackInMusic(ui::Point p) const;
+
+    std::unique_ptr<SchemePanelLogic> logic_;
+    SchemePanelLogic::View applied_;
+    bool appliedOnce_ = false;
+    int activeTimer_ = 0;
+    int tipBox_ = -1;
 };

@@ -43,6 +43,13 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setFrame(false);
     }
+    // Deleted with its parent window's widgets (a parent destroyed before the
+    // field): the field must not reach it afterwards.
+    ~LineEditWidget() override
+    {
+        if (owner_)
+            owner_->line_ = nullptr;
+    }
     void Detach() { owner_ = nullptr; }
     void DefaultKey()
     {

@@ -216,6 +216,14 @@ bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std:
     return true;
 }
 
+Point Window::ClientToScreen(Point p) const
+{
+    if (!widget_)
+        return p;
+    const QPoint global = widget_->mapToGlobal(QPoint(p.x, p.y));
+    return {global.x(), global.y()};
+}
+
 bool Window::CreatePopup(const Rect& screenRect, Window* owner, const std::string& name)
 {
     if (!Create(screenRect, nullptr, WS_POPUP, name))

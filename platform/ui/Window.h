@@ -57,6 +57,8 @@ public:
     void MoveWindow(const Rect& rect);
     Rect WindowRect() const;  // in parent client pixels
     Rect ClientRect() const;  // (0, 0, width, height)
+    // A point of the client in screen pixels (where a popup or dialog opens).
+    Point ClientToScreen(Point p) const;
     void SetWindowText(const std::string& text);
     std::string WindowText() const;
     void SetWindowRgn(const Region& region);

@@ -12,7 +12,9 @@
 
 #include "ColorSystem.h"
 #include "ControlMessages.h"
+#include "FakeCdBus.h"
 #include "SchemeState.h"
+#include "SoundSourceChooser.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
 
@@ -143,6 +145,48 @@ TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
     EXPECT_FALSE(panel.FileLoaded());
     EXPECT_EQ(panel.Name(), "noname");
     EXPECT_EQ(panel.fileName.Text(), "");
+}
+
+// The open button offers the discs' tracks only where a CD drive is found; on a
+// machine without one it goes straight to the file dialog.
+TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
+{
+    // The CD source takes the bus of the process when it is loaded with the panel.
+    test::FakeCdBus bus;
+    test::InstalledBus installed(bus);
+    CMusicPanel& panel = Make();
+    int dialogs = 0;
+    std::vector<SoundSourceChoice> offered;
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+        ++dialogs;
+        return ui::FileDialogResult{};
+    });
+    CSoundSourceChooser::SetHook([&](const std::vector<SoundSourceChoice>& choices) {
+        offered = choices;
+        return 1;  // the first track
+    });
+
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(offered.empty()) << "no drive: no Audio CD entry";
+
+    test::FakeDrive drive;
+    drive.toc = test::MakeToc(1, {{0}, {7500}}, 15000);  // two tracks of 100 s
+    drive.supported = {test::CdOp::ModeSelectBlock, test::CdOp::Read10};
+    bus.drives = {drive};
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0].text, "Sound file...");
+    EXPECT_EQ(offered[1].text.substr(offered[1].text.size() - 14), "Track 01  1:40");
+    EXPECT_TRUE(panel.FileLoaded());
+    EXPECT_EQ(panel.Name(), "Track01");
+    EXPECT_EQ(dialogs, 1) << "a track needs no file dialog";
+    panel.StopPlayback();
+    panel_.reset();  // lets go of the drive before the bus goes
+    ui::SetFileDialogHook(nullptr);
+    CSoundSourceChooser::SetHook(nullptr);
 }
 
 TEST_F(MusicPanelTest, SlidersIgnoreIndicesOutOfRange)

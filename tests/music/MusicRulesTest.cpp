@@ -2,6 +2,7 @@
 #include "FlowColumns.h"
 #include "InstantFrames.h"
 #include "MusicPanelRules.h"
+#include "SoundSourceChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,28 @@ TEST(MusicPanelRules, DisplayNames)
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(DisplayName(c.path), c.shown) << c.path;
+}
+
+TEST(SoundSources, AudioTracksOfEachDriveAfterTheSoundFile)
+{
+    cd::CdDriveEntry withDisc{"/dev/sr0", "ACME DVD-RW", {}};
+    withDisc.tracks = {{1, 15000, 200, false, "Track 1", "/dev/sr0/Track01.cda"},
+        {2, 4500, 60, true, "Data Track", "/dev/sr0/Track02.cda"},
+        {3, 300000, 4000, false, "Track 3", "/dev/sr0/Track03.cda"}};
+    const cd::CdDriveEntry empty{"/dev/sr1", "", {}};
+    const std::vector<SoundSourceChoice> choices = SoundSourceChoices({withDisc, empty});
+    ASSERT_EQ(choices.size(), 4u);
+    EXPECT_EQ(choices[0].text, "Sound file...");
+    EXPECT_EQ(choices[0].fileName, "");
+    EXPECT_EQ(choices[1].text, "Audio CD (ACME DVD-RW): Track 01  3:20");
+    EXPECT_EQ(choices[1].fileName, "/dev/sr0/Track01.cda");
+    EXPECT_EQ(choices[2].text, "Audio CD (ACME DVD-RW): Track 03  1:06:40") << "the data track is left out";
+    EXPECT_EQ(choices[3].text, "Audio CD (/dev/sr1): no audio disc");
+    EXPECT_FALSE(choices[3].selectable);
+    EXPECT_EQ(SoundSourceChoices({}).size(), 1u);
+    EXPECT_EQ(TrackLengthText(0), "0:00");
+    EXPECT_EQ(TrackLengthText(59), "0:59");
+    EXPECT_EQ(TrackLengthText(3599), "59:59");
 }
 
 TEST(MusicPanelRules, SettingsWordsAndClamping)

@@ -589,7 +589,7 @@ TEST_F(MainDlgTest, ANamedProjectAsksOnlyWhenItDiffersFromItsFile)
 
     AnswerFileDialogs({mine});
     dlg.OnCommand(cmd::FileOpen);
-    Scheme().chordColors[1] ^= 0xFF00;
+    Scheme().chordColors[1] ^= 0xFF0000;  // opening makes the mode colours the scheme again
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, mine + " is changed. Do you want to save it?");

@@ -317,3 +317,16 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
 }
 
 }  // namespace
+
+TEST_F(WindowLayer, ClientPointsMapToTheScreen)
+{
+    ui::Window top;
+    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP));
+    ui::Window child;
+    ASSERT_TRUE(child.Create({10, 20, 60, 70}, &top, ui::WS_CHILD | ui::WS_VISIBLE));
+    ui::harness::ShowTop(top);
+    const ui::Point topLeft = top.ClientToScreen({0, 0});
+    const ui::Point inChild = child.ClientToScreen({5, 6});
+    EXPECT_EQ(inChild.x - topLeft.x, 15);
+    EXPECT_EQ(inChild.y - topLeft.y, 26);
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ContrastFixture.h"
+
+namespace {
+
+class PanelLogicTest : public ::testing::Test, public ContrastFixture {
+protected:
+    std::unique_ptr<SchemePanelLogic> Panel(std::initializer_list<uint32_t> scheme)
+    {
+        SetScheme(scheme);
+        auto p = std::make_unique<SchemePanelLogic>(colors, monitor, &tables, state);
+        p->OnSchemeChanged(state.colorCount);
+        return p;
+    }
+};
+
+TEST_F(PanelLogicTest, AutomaticContrastStepsAndLabels)
+{
+    auto p = Panel({kRed, kGreen});
+    p->SetAutoContrast(true);
+    ASSERT_EQ(p->stepCount, 5);
+    EXPECT_EQ(p->middleStep, 2);
+    EXPECT_EQ(p->view().contrastLabel, "Middle");
+    EXPECT_TRUE(p->view().plusEnabled);
+    EXPECT_TRUE(p->view().minusEnabled);
+    EXPECT_FALSE(p->view().slider1Enabled);
+    for (const char* label : {"Strong 1", "Strong 2", "Strong 3"}) {
+        EXPECT_TRUE(p->view().plusEnabled);
+        p->ClickPlus();
+        EXPECT_EQ(p->view().contrastLabel, label);
+    }
+    EXPECT_FALSE(p->view().plusEnabled);
+    EXPECT_EQ(state.schemeColors[0], kRed);
+    EXPECT_EQ(p->contrastShown, state.schemeColors);
+
+    auto q = Panel({kRed, kGreen});
+    q->SetAutoContrast(true);
+    q->ClickMinus();
+    EXPECT_EQ(q->view().contrastLabel, "Soft 1");
+    EXPECT_TRUE(q->view().minusEnabled);
+    q->ClickMinus();
+    EXPECT_EQ(q->view().contrastLabel, "Soft 2");
+    EXPECT_FALSE(q->view().minusEnabled);
+    EXPECT_EQ(state.schemeColors, state.chordColors);  // the mode's own colours are back
+}
+
+TEST_F(PanelLogicTest, RepeatStopsOnAnyRelease)
+{
+    auto p = Panel({kRed, kGreen});
+    p->SetAutoContrast(true);
+    p->Press(SchemePanelLogic::kPlusTimer);
+    EXPECT_EQ(p->view().repeatTimer, SchemePanelLogic::kPlusTimer);
+    p->Tick(SchemePanelLogic::kPlusTimer);
+    EXPECT_EQ(p->view().contrastLabel, "Strong 1");
+    // Released outside the button: no click, but the repeat ends.
+    p->Release();
+    EXPECT_EQ(p->view().repeatTimer, 0);
+    p->Tick(SchemePanelLogic::kPlusTimer);
+    EXPECT_EQ(p->view().contrastLabel, "Strong 1");
+    // Holding plus to the last step stops the repeat there.
+    p->Press(SchemePanelLogic::kPlusTimer);
+    for (int i = 0; i < 5; ++i) p->Tick(SchemePanelLogic::kPlusTimer);
+    EXPECT_EQ(p->view().contrastLabel, "Strong 3");
+    EXPECT_EQ(p->view().repeatTimer, 0);
+    // A disabled button starts no repeat.
+    p->Press(SchemePanelLogic::kPlusTimer);
+    EXPECT_EQ(p->view().repeatTimer, 0);
+}
+
+TEST_F(PanelLogicTest, SlidersFollowTheirLimits)
+{
+    auto p = Panel({kRed, kGreen});
+    EXPECT_EQ(p->view().slider1Max, 21);
+    EXPECT_TRUE(p->view().slider1Enabled);
+    p->MoveLuminance(5);
+    EXPECT_EQ(p->view().luminanceText, "5");
+    EXPECT_EQ(p->contrastShown, state.schemeColors);
+    EXPECT_EQ(state.schemeColors[0], kRed);
+    EXPECT_GT(monitor.Luminance(state.schemeColors[1]), 73.0);
+    const SchemeColors moved = state.schemeColors;
+    p->MoveLuminance(22);  // beyond the limit: ignored
+    EXPECT_EQ(state.schemeColors, moved);
+
+    // No range: the sliders are off and a position changes nothing.
+    auto q = Panel({0, kRed, kGreen});
+    EXPECT_FALSE(q->view().slider1Enabled);
+    EXPECT_FALSE(q->view().slider2Enabled);
+    const SchemeColors before = state.schemeColors;
+    q->MoveLuminance(0);
+    q->MoveSaturation(0);
+    EXPECT_EQ(state.schemeColors, before);
+}
+
+TEST_F(PanelLogicTest, ContrastBaseFollowsTheSchemeUnderAutomaticContrast)
+{
+    auto p = Panel({kRed, kGreen});
+    p->SetAutoContrast(true);
+    SetScheme({kRed, kBlue, kGreen});
+    p->OnSchemeChanged(3);
+    EXPECT_EQ(p->contrastBase[1], kBlue);
+    EXPECT_EQ(p->contrastBase[2], kGreen);
+}
+
+TEST_F(PanelLogicTest, QuantiseAndNamingChangeOnlyTheShownForms)
+{
+    auto p = Panel({Rgb(25, 26, 255), Rgb(4, 2, 28), Rgb(200, 100, 50)});
+    const SchemeColors scheme = state.schemeColors;
+    p->ChooseQuantize(0);
+    EXPECT_EQ(p->Shown()[0], Rgb(0, 51, 255));
+    p->ChooseQuantize(3);
+    EXPECT_EQ(p->Shown()[1], Rgb(8, 4, 33));
+    for (int item = 1; item < kColorSystemListSize; ++item) {
+        p->ChooseNamedItem(item);
+        EXPECT_EQ(p->contrastState, SchemePanelLogic::kNamed);
+        EXPECT_FALSE(p->view().autoEnabled);
+        EXPECT_FALSE(p->view().slider1Enabled);
+        EXPECT_EQ(p->NamedItem(), item);
+    }
+    p->ChooseQuantize(1);  // back to "System"
+    EXPECT_EQ(p->nameSystem, kNoReferenceSystem);
+    EXPECT_EQ(p->contrastState, SchemePanelLogic::kSliders);
+    p->ChooseQuantize(2);
+    p->ChooseQuantize(4);
+    EXPECT_EQ(p->Shown(), scheme);
+    EXPECT_EQ(state.schemeColors, scheme);
+    p->ChooseVision(VisionDeficiency::Protanopia);
+    EXPECT_NE(p->Displayed()[0], scheme[0]);
+    EXPECT_EQ(state.schemeColors, scheme);
+}
+
+TEST_F(PanelLogicTest, TooltipTellsValuesNamesAndContrast)
+{
+    auto p = Panel({Rgb(255, 255, 255), Rgb(0x77, 0x77, 0x77)});
+    std::string tip = p->TipText(1);
+    EXPECT_EQ(tip.rfind("119 119 119\r\n", 0), 0u) << tip;
+    EXPECT_NE(tip.find("vs 1st 4.48:1 large AA"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("vs black"), std::string::npos);
+    EXPECT_EQ(p->TipText(0).find("vs 1st"), std::string::npos);
+    for (int item = 1; item < kColorSystemListSize; ++item) {
+        p->ChooseNamedItem(item);
+        const int system = SystemOfListItem(item);
+        tip = p->TipText(1);
+        if (p->Engine().HasSystemData(system))
+            EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
+        else
+            EXPECT_NE(tip.find("no values shipped"), std::string::npos) << tip;
+    }
+    EXPECT_EQ(p->TipText(5), "");
+}
+
+TEST_F(PanelLogicTest, SelectionNoneIsItsOwnState)
+{
+    auto p = Panel({kRed, kGreen, kBlue});
+    EXPECT_TRUE(p->ClickBar(120, 380));  // box 1 (114..183)
+    EXPECT_EQ(p->Selected(), 1);
+    EXPECT_EQ(state.selectedIndex, 1);
+    EXPECT_FALSE(p->ClickBar(120, 380));
+    EXPECT_FALSE(p->SelectionShown());
+    EXPECT_EQ(state.selectedIndex, 1);  // still a valid index
+    EXPECT_TRUE(p->ClickBar(120, 380));
+    EXPECT_FALSE(p->ClickBar(300, 380));  // outside every box
+    EXPECT_EQ(state.selectedIndex, 0);
+    struct Hit {
+        int count, x, y, box;
+    };
+    for (const Hit& h : {Hit{7, 11, 375, 0}, Hit{7, 251, 410, 6}, Hit{7, 252, 380, -1}, Hit{2, 161, 380, 1},
+             Hit{2, 160, 411, -1}, Hit{0, 20, 380, -1}})
+        EXPECT_EQ(SchemePanelLogic::BoxAt(h.count, h.x, h.y), h.box) << h.count << " " << h.x;
+}
+
+TEST_F(PanelLogicTest, AddToFavouritesLandsInTheModel)
+{
+    auto p = Panel({kRed, kGreen, kBlue});
+    p->ChooseQuantize(0);
+    FavoriteList list;
+    EXPECT_EQ(p->AddToFavourites(list, "", false), FavoriteList::Status::EmptyName);
+    EXPECT_EQ(p->AddToFavourites(list, "warm", false), FavoriteList::Status::Ok);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Schemes()[0].count, 3);
+    EXPECT_EQ(list.Schemes()[0].colors[2], p->Shown()[2]);
+    EXPECT_EQ(p->AddToFavourites(list, "warm", false), FavoriteList::Status::NameTaken);
+    p->ChooseQuantize(4);
+    EXPECT_EQ(p->AddToFavourites(list, "warm", true), FavoriteList::Status::Ok);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Schemes()[0].colors[0], kRed);
+}
+
+TEST_F(PanelLogicTest, ProjectWordsRestoreThePanel)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SchemePanelLogic&)> act;
+    };
+    const Case cases[] = {
+        {"auto, strong 1",
+            [](SchemePanelLogic& p) {
+                p.SetAutoContrast(true);
+                p.ClickPlus();
+            }},
+        {"luminance 4, web",
+            [](SchemePanelLogic& p) {
+                p.MoveLuminance(4);
+                p.ChooseQuantize(0);
+            }},
+        {"ncs", [](SchemePanelLogic& p) { p.ChooseNamedItem(2); }},
+    };
+    for (const Case& c : cases) {
+        auto p = Panel({kRed, kGreen, kBlue});
+        c.act(*p);
+        const int32_t modeWord = p->ModeWordBytes(), contrastWord = p->ContrastWordBytes() | (2 << 8);
+        const SchemeColors scheme = state.schemeColors, base = p->contrastBase, shown = state.schemeColors;
+        const std::string label = p->view().contrastLabel;
+        const SchemeColors seen = p->Shown();
+
+        SetScheme({kRed, kGreen, kBlue});
+        SchemePanelLogic restored(colors, monitor, &tables, state);
+        restored.ApplyDocument(modeWord, contrastWord, base, shown);
+        EXPECT_EQ(state.schemeColors, scheme) << c.name;
+        EXPECT_EQ(restored.Shown(), seen) << c.name;
+        EXPECT_EQ(restored.view().contrastLabel, label) << c.name;
+        EXPECT_EQ(restored.ModeWordBytes(), modeWord) << c.name;
+        EXPECT_EQ(state.selectedIndex, 2) << c.name;
+    }
+}
+
+TEST_F(PanelLogicTest, ProjectBytesOutOfRangeAreRefused)
+{
+    auto p = Panel({kRed, kGreen});
+    p->ApplyDocument(
+        static_cast<int32_t>(0xFFFFFF00u), static_cast<int32_t>(0x0000FFFFu), state.schemeColors, state.schemeColors);
+    EXPECT_EQ(p->contrastState, SchemePanelLogic::kSliders);
+    EXPECT_EQ(p->quantizeKind, SchemePanelLogic::kQuantizeNone);
+    EXPECT_EQ(p->nameSystem, kNoReferenceSystem);
+    EXPECT_EQ(state.selectedIndex, 0);  // 0xFF is no colour of the scheme
+    // A step beyond the scheme's steps ends on the last one.
+    p->ApplyDocument(1 << 8, 200, state.schemeColors, state.schemeColors);
+    EXPECT_EQ(p->contrastStep, p->stepCount);
+    EXPECT_FALSE(p->view().plusEnabled);
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChordIcons.h"
+#include "ColorPicker.h"
+#include "ColorSystem.h"
+#include "ConsonaCord.h"
+#include "ConsonaSystem.h"
+#include "ControlImages.h"
+#include "ControlMessages.h"
+#include "CordList.h"
+#include "FreePicker.h"
+#include "HarmonyMessages.h"
+#include "MidiDeviceDlg.h"
+#include "MidiOut.h"
+#include "PianoCord.h"
+#include "SchemeState.h"
+#include "SetupData.h"
+#include "ShellObjects.h"
+#include "ui/Dialogs.h"
+#include "ui/UiHarness.h"
+
+namespace {
+
+namespace harness = ui::harness;
+
+// Records what is played; every open can be made to fail.
+struct MidiLog {
+    std::vector<uint32_t> messages;
+    bool refuse = false;
+};
+
+class LogPort : public tna::MidiOutPort {
+public:
+    explicit LogPort(MidiLog& log) : log_(log) { }
+    bool ShortMsg(uint32_t m) override
+    {
+        log_.messages.push_back(m);
+        return true;
+    }
+
+private:
+    MidiLog& log_;
+};
+
+class HarmonyWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness::EnsureApplication();
+        SchemeState& s = Scheme();
+        s = SchemeState{};
+        s.programFolder = TINTONIA_BIN_DIR;
+        ShellObjects& shell = Shell();
+        shell.consona = std::make_unique<ConsonaSystem>();
+        shell.colors = std::make_unique<ColorSystem>();
+        shell.setup = std::make_unique<CSetupData>(*shell.colors, s.SetupFolder());
+        ASSERT_TRUE(shell.setup->ReadChords(s.SetupFolder() + "Consona.csd"));
+        shell.setup->ReadMonitorSettings();
+        shell.chordIcons = std::make_unique<ChordIcons>();
+        shell.chordIcons->LoadChordIcons(
+            s.SetupFolder() + "UI_ChordIcon.ini", s.ImageFolder() + "Image1.cif", shell.setup->chordSet);
+        LoadControlImages((s.SetupFolder() + "UI_ControlIcon.ini").c_str(), (s.ImageFolder() + "Image1.cif").c_str());
+        tna::SetMidiOutOpener([this](int, std::string* error) -> std::unique_ptr<tna::MidiOutPort> {
+            if (midi_.refuse) {
+                *error = "refused";
+                return nullptr;
+            }
+            return std::make_unique<LogPort>(midi_);
+        });
+        ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
+            boxes_.push_back(caption + ": " + text);
+            return ui::IDOK;
+        });
+        main_.Create({100, 100, 446, 500}, nullptr, ui::WS_POPUP);
+        harness::ShowTop(main_);
+        cord_.SetSchemeChanged([this](int n) { changes_.push_back(n); });
+        ASSERT_TRUE(cord_.Create({0, 14, 346, 280}, &main_, ui::WS_CHILD | ui::WS_VISIBLE, "CConsonaCord"));
+        cord_.ShowFirstChord(2);
+        harness::Pump();
+    }
+    void TearDown() override
+    {
+        cord_.Destroy();
+        main_.Destroy();
+        harness::Pump();
+        tna::SetMidiOutOpener({});
+        ui::SetMessageBoxHook(nullptr);
+        Shell().Release();
+    }
+    std::string Field(CConsonaCord::Field f) { return cord_.FieldCtrl(f).GetText(); }
+    void Type(CConsonaCord::Field f, const std::string& text)
+    {
+        CsEditCtrl& field = cord_.FieldCtrl(f);
+        field.SetFocus();
+        field.SetSel(0, -1);
+        harness::Type(text, &field);
+        harness::Pump();
+    }
+    float Lightness() const { return const_cast<CConsonaCord&>(cord_).Circle().GetState().lightness; }
+
+    MidiLog midi_;
+    std::vector<std::string> boxes_;
+    std::vector<int> changes_;
+    ui::Window main_;
+    CConsonaCord cord_;
+};
+
+TEST_F(HarmonyWindow, FirstChordMakesTheScheme)
+{
+    const SchemeState& s = Scheme();
+    EXPECT_EQ(s.schemeColors[0], 0x0000FFu);
+    EXPECT_EQ(s.schemeColors[1], 0x00FFEAu);
+    EXPECT_EQ(s.chordOctaveColors[1], 0x00FFE7u);
+    EXPECT_EQ(s.referenceColors[1], 0x00FFE7u);
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Major2nd");
+    EXPECT_EQ(cord_.RootStatic().Text(),
+        "0\xCB\x9A"
+        "C");
+    EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
+    const std::pair<CConsonaCord::Field, const char*> fields[] = {{CConsonaCord::H, "0"}, {CConsonaCord::S, "100"},
+        {CConsonaCord::L, "53"}, {CConsonaCord::A, "80"}, {CConsonaCord::B, "67"}, {CConsonaCord::R, "255"},
+        {CConsonaCord::M, "100"}, {CConsonaCord::Hex, "FF0000"}};
+    for (const auto& [f, text] : fields) EXPECT_EQ(Field(f), text) << f;
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_EQ(changes_.back(), 2);
+    // The triangle runs from white at its top corner to black at its bottom
+    // one, through the hue's full colour (under the marker) at its tip.
+    const ui::Image shot = harness::Grab(cord_.Circle());
+    EXPECT_EQ(shot.GetPixel(53, 39), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(shot.GetPixel(53, 145), ui::Rgb(0, 0, 0));
+    EXPECT_EQ(shot.GetPixel(53 + 100, 39 + 53), ui::Rgb(246, 8, 8));
+}
+
+TEST_F(HarmonyWindow, CountListChoosesTheFirstChordOfThatCount)
+{
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 2);
+    EXPECT_EQ(cord_.NoteCount(), 4);
+    EXPECT_EQ(changes_.back(), 4);
+    EXPECT_EQ(Scheme().colorCount, 4);
+    std::vector<ChordDef> fours;
+    Shell().setup->GetChords(4, fours);
+    EXPECT_EQ(cord_.ChordName(), fours[0].name);
+    EXPECT_EQ(cord_.Label(), std::string("0\xCB\x9A") + "C-" + fours[0].name);
+    // File > New brings back the first two-note chord, its name and label.
+    harness::Click(cord_.Circle(), {91 + 77, 92});
+    cord_.Reset();
+    EXPECT_EQ(cord_.NoteCount(), 2);
+    EXPECT_EQ(cord_.ChordName(), "Major2nd");
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Major2nd");
+    EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
+    EXPECT_EQ(cord_.CountList().GetCurSel(), 0);
+}
+
+TEST_F(HarmonyWindow, TurningTheRingKeepsTheLightnessAndRenamesTheRoot)
+{
+    CColorSpace& circle = cord_.Circle();
+    harness::Click(circle, {91 + 77, 92});  // right of the centre: 90 degrees
+    EXPECT_NEAR(circle.GetState().baseHue, 90, 1e-3);
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "Eb-Major2nd");
+    EXPECT_EQ(Field(CConsonaCord::H), "90");
+    for (ui::Point p : {ui::Point{91, 92 + 77}, ui::Point{91 - 77, 92}, ui::Point{91, 92 - 77}})
+        harness::Click(circle, p);
+    EXPECT_EQ(Lightness(), 127.5f) << "the lightness never drifts";
+    EXPECT_EQ(Scheme().schemeColors[0], 0x0000FFu);
+    // A click in the triangle takes its lightness and saturation.
+    harness::Click(circle, {55, 92});
+    EXPECT_LT(circle.GetState().saturation, 20);
+    EXPECT_EQ(circle.Marker().x, 55);
+}
+
+TEST_F(HarmonyWindow, TypedHexColourMovesTheCircle)
+{
+    Type(CConsonaCord::R, "0");
+    Type(CConsonaCord::Hex, "FF0000");
+    EXPECT_NEAR(cord_.Circle().GetState().baseHue, 0, 0.01);
+    EXPECT_EQ(Field(CConsonaCord::Hex), "FF0000");
+    EXPECT_EQ(Field(CConsonaCord::R), "255");
+    EXPECT_EQ(Field(CConsonaCord::L), "53");
+    EXPECT_EQ(Field(CConsonaCord::A), "80");
+    EXPECT_EQ(Field(CConsonaCord::B), "67");
+    Type(CConsonaCord::Hex, "00FF00");
+    EXPECT_EQ(Field(CConsonaCord::G), "255");
+    EXPECT_NEAR(cord_.Circle().GetState().baseHue, Shell().colors->RgbToHHls(0x00FF00u, 255).hue, 0.01);
+}
+
+TEST_F(HarmonyWindow, ChordListSoundsAndPicksAChord)
+{
+    harness::Click(cord_.ChordButton(), {10, 10});
+    harness::Pump();
+    CCordList* list = cord_.ChordList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(main_.IsWindowEnabled());
+    std::vector<ChordDef> twos;
+    Shell().setup->GetChords(2, twos);
+    EXPECT_EQ(list->ClientRect().Height(), CCordList::kInitialHeight + 69 + 49 * ((int(twos.size()) - 1) / 3));
+    ASSERT_GE(list->ButtonCount(), 2);
+
+    harness::Click(list->ArpeggioBox(), {5, 5});  // arpeggio off: chords
+    harness::Click(list->Button(1), {50, 20});
+    harness::Pump();
+    EXPECT_EQ(list->CurrentIndex(), 1);
+    ASSERT_GE(midi_.messages.size(), 2u);
+    EXPECT_EQ(midi_.messages[0], 0x7F3C90u);  // Minor3rd at C: C and Eb together
+    EXPECT_EQ(midi_.messages[1], 0x7F3F90u);
+
+    harness::DoubleClick(list->Button(1), {50, 20});
+    harness::Pump();
+    EXPECT_EQ(cord_.ChordList(), nullptr) << "closed after its handler returned";
+    EXPECT_TRUE(main_.IsWindowEnabled());
+    EXPECT_EQ(cord_.ChordName(), twos[1].name);
+    EXPECT_EQ(cord_.ChordIndex(), 1);
+    EXPECT_EQ(cord_.NameStatic().Text(), twos[1].name);
+}
+
+TEST_F(HarmonyWindow, EscapeClosesTheListAndKeepsItsArpeggioFlag)
+{
+    cord_.OpenChordList();
+    ASSERT_NE(cord_.ChordList(), nullptr);
+    harness::Click(cord_.ChordList()->ArpeggioBox(), {5, 5});
+    harness::Key(ui::VK_ESCAPE, cord_.ChordList());
+    harness::Pump();
+    EXPECT_EQ(cord_.ChordList(), nullptr);
+    cord_.OpenChordList();
+    ASSERT_NE(cord_.ChordList(), nullptr);
+    EXPECT_EQ(cord_.ChordList()->ArpeggioBox().GetState(), 0);
+}
+
+TEST_F(HarmonyWindow, WithoutMidiOutputThePopupsSayWhyAndStayClosed)
+{
+    midi_.refuse = true;
+    cord_.OpenChordList();
+    cord_.OpenPiano();
+    EXPECT_EQ(cord_.ChordList(), nullptr);
+    EXPECT_EQ(cord_.Piano(), nullptr);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[0].rfind("error: Midi program is not initialized.\n", 0), 0u);
+    EXPECT_TRUE(main_.IsWindowEnabled());
+}
+
+TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
+{
+    harness::Click(cord_.KeyboardButton(), {10, 10});
+    harness::Pump();
+    CPianoCord* piano = cord_.Piano();
+    ASSERT_NE(piano, nullptr);
+    EXPECT_FALSE(main_.IsWindowEnabled());
+    harness::Click(piano->Key(0, 0), {5, 100});
+    EXPECT_FALSE(piano->OkButton().IsWindowEnabled()) << "one key is no scheme";
+    harness::Click(piano->Key(4, 0), {5, 100});
+    harness::Click(piano->Key(7, 0), {5, 100});
+    harness::Pump();
+    EXPECT_EQ(piano->Model().ChordName(), "Major");
+    EXPECT_EQ(piano->Key(4, 0).Label(), "2");
+    EXPECT_EQ(piano->RootList().GetCurSel(), 0);
+    EXPECT_TRUE(piano->OkButton().IsWindowEnabled());
+    EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "each key sounds";
+
+    harness::Click(piano->OkButton(), {10, 10});
+    harness::Pump();
+    EXPECT_EQ(cord_.Piano(), nullptr);
+    EXPECT_TRUE(main_.IsWindowEnabled());
+    EXPECT_EQ(cord_.NoteCount(), 3);
+    EXPECT_EQ(cord_.ChordIndex(), CConsonaCord::kUserChord);
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Major");
+    EXPECT_EQ(cord_.CountList().GetCurSel(), 1);
+    EXPECT_EQ(changes_.back(), 3);
+    // The reference colours follow the notes C, E, G of octave 5.
+    ColorSystem& colors = *Shell().colors;
+    EXPECT_EQ(Scheme().referenceColors[1], colors.OctaveToColor(4.0 + 0.00005, 0));
+}
+
+TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
+{
+    cord_.OpenPiano();
+    CPianoCord* piano = cord_.Piano();
+    ASSERT_NE(piano, nullptr);
+    piano->Send(ui::CSN_LIST_CHANGED, piano->RootList().AsWParam(), 4);
+    const int major = piano->ChordList().FindStringExact("Major");
+    ASSERT_GE(major, 0);
+    piano->Send(ui::CSN_LIST_CHANGED, piano->ChordList().AsWParam(), major);
+    EXPECT_TRUE(piano->Key(4, 0).IsDown());
+    EXPECT_TRUE(piano->Key(8, 0).IsDown());
+    EXPECT_TRUE(piano->Key(11, 0).IsDown());
+    EXPECT_EQ(piano->Key(11, 0).Label(), "3");
+    // A note from a MIDI keyboard reaches the piano through the harmony
+    // window and acts as a click on its key; note-offs and keys outside the
+    // two octaves change nothing.
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x7F3C90);
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x3C80);
+    cord_.Post(WM_HARMONY_MIDI_IN, 0, 0x7F3090);
+    harness::Pump();
+    EXPECT_EQ(piano->Model().KeyCount(), 4);
+    EXPECT_EQ(piano->Key(0, 0).Label(), "4");
+    harness::Key(ui::VK_ESCAPE, piano);
+    harness::Pump();
+    EXPECT_EQ(cord_.Piano(), nullptr);
+}
+
+TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
+{
+    {
+        CMidiDeviceDlg dialog;
+        ASSERT_TRUE(dialog.Open(&main_));
+        ASSERT_GE(dialog.Ports().GetCount(), 1);
+        EXPECT_NE(dialog.Ports().GetText(0).find("synthesiser"), std::string::npos);
+        EXPECT_EQ(dialog.Ports().GetCurSel(), 0);
+        harness::Click(dialog.PlayButton(), {10, 10});
+        harness::Pump();
+        ASSERT_FALSE(midi_.messages.empty());
+        EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "C5 first";
+        dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
+        EXPECT_EQ(Scheme().midiOutDevice, -1);
+    }
+    EXPECT_EQ(CMidiDeviceDlg::DeviceOfItem(2), 2);
+    EXPECT_EQ(CMidiDeviceDlg::ItemOfDevice(-1), 0);
+    midi_.refuse = true;
+    CMidiDeviceDlg refused;
+    EXPECT_FALSE(refused.Open(&main_));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].rfind("error: Midi program", 0), 0u);
+}
+
+// Receives what the pickers post.
+class PickOwner : public ui::Window {
+public:
+    std::vector<std::pair<uint32_t, long>> got;
+
+protected:
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override
+    {
+        if (message == WM_PREVIEW_PICKED || message == WM_PREVIEW_SCREENPICK)
+            got.push_back({message, long(lParam)});
+        return ui::Window::OnMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(HarmonyWindow, ColorPickerTakesTypedValuesAndHandsTheColourOver)
+{
+    PickOwner owner;
+    owner.Create({0, 0, 50, 50}, nullptr, ui::WS_POPUP);
+    CColorPicker picker;
+    ASSERT_TRUE(picker.Open({200, 200, 200 + CColorPicker::kWidth, 200 + CColorPicker::kHeight}, &owner, 0x0000FF));
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::Hex).GetText(), "FF0000");
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "53");
+    // The largest hue is 359: typing 360 is refused.
+    CsEditCtrl& h = picker.FieldCtrl(CColorPicker::H);
+    h.SetFocus();
+    h.SetSel(0, -1);
+    harness::Type("360", &h);
+    EXPECT_EQ(h.GetText(), "36");
+    CsEditCtrl& hex = picker.FieldCtrl(CColorPicker::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    harness::Type("00FF00", &hex);
+    EXPECT_EQ(picker.Colour(), 0x00FF00u);
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::G).GetText(), "255");
+    harness::Click(picker.OkButton(), {10, 10});
+    harness::Pump();
+    ASSERT_EQ(owner.got.size(), 1u);
+    EXPECT_EQ(owner.got[0].first, WM_PREVIEW_PICKED);
+    EXPECT_EQ(owner.got[0].second, 0x00FF00);
+}
+
+TEST_F(HarmonyWindow, FreePickerTakesBlackAndCancelsApart)
+{
+    PickOwner owner;
+    owner.Create({0, 0, 50, 50}, nullptr, ui::WS_POPUP);
+    auto blackScreen = [](const ui::Rect& area) {
+        ui::ScreenPixels pixels;
+        pixels.available = true;
+        pixels.image.Create(area.Width(), area.Height());
+        pixels.image.Fill(ui::Rgb(0, 0, 0));
+        return pixels;
+    };
+    {
+        CFreePicker picker;
+        ASSERT_TRUE(picker.Open(&owner, blackScreen));
+        harness::MouseDown(picker, {10, 10});
+        harness::Pump();
+    }
+    {
+        CFreePicker picker;
+        ASSERT_TRUE(picker.Open(&owner, blackScreen));
+        harness::Key(ui::VK_ESCAPE, &picker);
+        harness::Pump();
+    }
+    {
+        CFreePicker picker;
+        EXPECT_FALSE(picker.Open(&owner, [](const ui::Rect&) {
+            ui::ScreenPixels none;
+            none.reason = "Wayland";
+            return none;
+        }));
+        harness::Pump();
+    }
+    ASSERT_EQ(owner.got.size(), 3u);
+    EXPECT_EQ(owner.got[0].second, 0) << "black is a colour";
+    EXPECT_EQ(owner.got[1].second, kScreenPickCancelled);
+    EXPECT_EQ(owner.got[2].second, kScreenPickCancelled);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Wayland"), std::string::npos);
+}
+
+TEST_F(HarmonyWindow, QuantisedTriangleShowsOnlyWebColours)
+{
+    CColorSpace& circle = cord_.Circle();
+    circle.SetQuantizeKind(0);
+    ColorSystem& colors = *Shell().colors;
+    for (ui::Point p : {ui::Point{60, 60}, ui::Point{100, 92}, ui::Point{70, 130}}) {
+        const uint32_t c = circle.TriangleColour(p.x, p.y);
+        EXPECT_EQ(c, colors.To216WebColor(c));
+        for (int shift : {0, 8, 16}) EXPECT_EQ(((c >> shift) & 0xFF) % 0x33, 0u) << p.x << "," << p.y;
+    }
+    circle.SetQuantizeKind(CColorSpace::kQuantizeNone);
+    EXPECT_NE(circle.TriangleColour(100, 92) & 0xFF, 0xCCu);
+}
+
+TEST_F(HarmonyWindow, ProjectIndicesAreCheckedAndTheNameKeptWhole)
+{
+    const int32_t hues[7] = {0, 60};
+    Scheme().chordColors[0] = 0x0000FF;
+    cord_.ApplyDocument(2 | (200 << 8), hues, "Odd-Name");
+    EXPECT_EQ(cord_.ChordIndex(), 0) << "an index past the chords falls back to the first";
+    EXPECT_EQ(cord_.ChordName(), "Odd-Name");
+    EXPECT_EQ(cord_.Label(),
+        "0\xCB\x9A"
+        "C-Odd-Name");
+    cord_.ApplyDocument(3 | (CConsonaCord::kUserChord << 8) | (1 << 16), hues, "UserChord");
+    EXPECT_EQ(cord_.ChordIndex(), CConsonaCord::kUserChord);
+    EXPECT_EQ(cord_.Circle().SpaceMode(), 1);
+    EXPECT_EQ(cord_.ChordWord(), uint32_t(3 | (CConsonaCord::kUserChord << 8) | (1 << 16)));
+}
+
+}  // namespace

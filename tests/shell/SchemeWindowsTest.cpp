@@ -1,0 +1,172 @@
+// The scheme panel and the colour edit window inside the main window: each
+// interaction through the harness's mouse, and a pixel check of the bar.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "MainDlg.h"
+#include "SchemeState.h"
+#include "ui/Dialogs.h"
+#include "ui/UiHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00;
+
+class SchemeWindowsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::harness::EnsureApplication();
+        folder_ = fs::temp_directory_path() /
+            ("tintonia-scheme-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
+        Scheme().programFolder = folder_.string();
+        ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+            shown_.push_back(text);
+            return ui::IDYES;
+        });
+        CMainDlg::SystemServices().waveOutDevices = [] { return 1u; };
+        dlg_ = std::make_unique<CMainDlg>();
+        ASSERT_TRUE(dlg_->Create(""));
+        ui::harness::Pump();
+        SchemeState& s = Scheme();
+        s.schemeColors = s.chordColors = {kRed, kGreen};
+        dlg_->OnSchemeChanged(2);
+        ui::harness::Pump();
+    }
+    void TearDown() override
+    {
+        dlg_.reset();
+        ui::harness::Pump();
+        ui::SetMessageBoxHook(nullptr);
+        fs::remove_all(folder_);
+    }
+    SchemePanel& Panel() { return dlg_->Panel(); }
+    // A point of the main window's client in the panel's pixels.
+    static ui::Point Local(int x, int y) { return {x - SchemePanel::kArea.left, y - SchemePanel::kArea.top}; }
+    void Click(ui::Window& w)
+    {
+        ui::harness::Click(w, {3, 3});
+        ui::harness::Pump();
+    }
+
+    fs::path folder_;
+    std::vector<std::string> shown_;
+    std::unique_ptr<CMainDlg> dlg_;
+};
+
+TEST_F(SchemeWindowsTest, FiveAutomaticStepsThroughTheButtons)
+{
+    SchemePanel& p = Panel();
+    Click(p.autoContrast);
+    EXPECT_EQ(p.contrastLabel.Text(), "Middle");
+    for (const char* label : {"Strong 1", "Strong 2", "Strong 3"}) {
+        ASSERT_FALSE(p.plus.IsDisabled());
+        Click(p.plus);
+        EXPECT_EQ(p.contrastLabel.Text(), label);
+    }
+    EXPECT_TRUE(p.plus.IsDisabled());
+    EXPECT_TRUE(p.luminance.IsDisabled());
+    EXPECT_EQ(Scheme().schemeColors[0], kRed);
+}
+
+TEST_F(SchemeWindowsTest, RepeatStopsWhenReleasedOutsideTheButton)
+{
+    SchemePanel& p = Panel();
+    Click(p.autoContrast);
+    ui::harness::MouseDown(p.plus, {3, 3});
+    ui::harness::Pump();
+    EXPECT_EQ(p.Logic().view().repeatTimer, SchemePanelLogic::kPlusTimer);
+    ui::harness::MouseUp(p.plus, {200, 200});  // released far outside: no click
+    ui::harness::Pump();
+    EXPECT_EQ(p.Logic().view().repeatTimer, 0);
+    EXPECT_EQ(p.contrastLabel.Text(), "Middle");
+}
+
+TEST_F(SchemeWindowsTest, SlidersAreOffWithoutARange)
+{
+    SchemePanel& p = Panel();
+    EXPECT_FALSE(p.luminance.IsDisabled());
+    Scheme().schemeColors = Scheme().chordColors = {0, kGreen};
+    dlg_->OnSchemeChanged(2);
+    EXPECT_TRUE(p.luminance.IsDisabled());
+    EXPECT_TRUE(p.saturation.IsDisabled());
+}
+
+TEST_F(SchemeWindowsTest, NamedListLeavesTheFavouritesButtonFree)
+{
+    SchemePanel& p = Panel();
+    EXPECT_EQ(ui::harness::WindowAt(p, Local(306, 375)), &p.toFavourites);
+    const ui::Rect list = p.namedSystem.WindowRect();
+    EXPECT_LE(list.bottom + SchemePanel::kArea.top, 374);
+}
+
+TEST_F(SchemeWindowsTest, BarShowsTheSchemeAndTheTooltipItsValues)
+{
+    SchemePanel& p = Panel();
+    const ui::Image shot = ui::harness::Grab(p);
+    EXPECT_EQ(shot.GetPixel(Local(20, 380).x, Local(20, 380).y), kRed);
+    EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), kGreen);
+    ui::harness::MouseMove(p, Local(200, 390));
+    EXPECT_EQ(p.Tip().Text().rfind("0 255 0\r\nvs 1st 2.91:1", 0), 0u) << p.Tip().Text();
+    ui::harness::MouseMove(p, Local(300, 300));
+    EXPECT_FALSE(p.Tip().IsShown());
+}
+
+TEST_F(SchemeWindowsTest, QuantiseChangesOnlyWhatIsShown)
+{
+    SchemePanel& p = Panel();
+    Scheme().schemeColors = Scheme().chordColors = {0x00FFA0 /* (160,255,0) */, 0x203040};
+    dlg_->OnSchemeChanged(2);
+    Click(p.quantize[0]);
+    EXPECT_EQ(Scheme().schemeColors[1], 0x203040u);
+    const ui::Image shot = ui::harness::Grab(p);
+    EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), 0x333333u);  // web-safe (51, 51, 51)
+}
+
+TEST_F(SchemeWindowsTest, AddToFavouritesLandsInTheModel)
+{
+    Click(Panel().toFavourites);
+    ASSERT_EQ(dlg_->Favourites().Model().Count(), 1);
+    EXPECT_EQ(dlg_->Favourites().Model().Schemes()[0].colors[1], kGreen);
+    Click(Panel().toFavourites);  // the same name again: replaced after the question
+    EXPECT_EQ(dlg_->Favourites().Model().Count(), 1);
+    EXPECT_EQ(shown_.size(), 1u);
+}
+
+TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
+{
+    SchemePanel& p = Panel();
+    ui::harness::Click(p, Local(200, 390));  // the second colour
+    ui::harness::DoubleClick(p, Local(200, 390));
+    ui::harness::Pump();
+    ASSERT_EQ(dlg_->CurrentMode(), ModeEdit);
+    EXPECT_EQ(Scheme().selectedIndex, 1);
+    CConsonaChord& edit = dlg_->EditWindow();
+    EXPECT_EQ(edit.GetColor(1), kGreen);
+    ui::harness::MouseDown(edit.picture, {50, 60});
+    ui::harness::MouseMove(edit.picture, {60, 60});
+    ui::harness::MouseUp(edit.picture, {60, 60});
+    const uint32_t adjusted = edit.GetColor(0);
+    EXPECT_NE(adjusted, kGreen);
+    // The picture shows the computed pixels of the triangle.
+    const ui::Image picture = ui::harness::Grab(edit.picture);
+    uint32_t expected = 0;
+    ASSERT_TRUE(edit.Rules()->PixelColor(45, 100, expected));
+    EXPECT_EQ(picture.GetPixel(45, 100), expected);
+    Click(edit.ok);
+    EXPECT_EQ(Scheme().schemeColors[1], adjusted);
+    EXPECT_EQ(Scheme().editColors[1], adjusted);
+    const ui::Image shot = ui::harness::Grab(p);
+    EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), adjusted);
+}
+
+}  // namespace

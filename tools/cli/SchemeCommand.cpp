@@ -1,0 +1,56 @@
+// tintonia-cli scheme '#RRGGBB,...' [options]: runs the scheme panel's rules
+// (contrast steps, sliders, display simulation, named systems, colour-vision
+// simulation) on a scheme without a window and prints one colour a line with
+// its luminance on the default monitor, its WCAG ratio against the first
+// colour and its name in the chosen system.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliCommand.h"
+#include "ColorSystem.h"
+#include "ColorTables.h"
+#include "MonitorState.h"
+#include "SchemeRequest.h"
+
+namespace {
+
+std::string DefaultSetupFolder()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("SetUp") : (exe.parent_path() / "SetUp").string();
+}
+
+int Run(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv, argv + argc);
+    SchemeRequest request;
+    if (const std::string error = ParseSchemeRequest(args, request); !error.empty()) {
+        std::fprintf(stderr, "tintonia-cli scheme: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string folder = request.setupFolder.empty() ? DefaultSetupFolder() : request.setupFolder;
+    ColorSystem colors;
+    ColorTables tables(colors, folder + "/ColorSystem.csd");
+    const MonitorState monitor;
+    std::vector<SchemeLine> lines;
+    std::string note;
+    if (const std::string error = RunSchemeRequest(request, colors, monitor, &tables, lines, &note); !error.empty()) {
+        std::fprintf(stderr, "tintonia-cli scheme: %s\n", error.c_str());
+        return 1;
+    }
+    if (!note.empty())
+        std::fprintf(stderr, "tintonia-cli scheme: %s\n", note.c_str());
+    std::fputs(FormatSchemeLines(lines).c_str(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+TINTONIA_CLI_COMMAND(Scheme, "scheme",
+    "scheme '#RRGGBB,...' [--contrast N] [--luminance N] [--saturation N] [--quantise web|table1|table2|16bit] "
+    "[--name SYSTEM] [--simulate protanopia|deuteranopia|tritanopia] [--setup DIR]",
+    Run);
