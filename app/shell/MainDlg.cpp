@@ -385,7 +385,8 @@ void CMainDlg::SwitchWindows(Mode mode)
     case ModeEdit:
         if (editWnd_.IsVisible())
             break;
-        panel_.ShowLabel(false);
+        // The scheme being edited keeps its name under the bar.
+        panel_.ShowLabel(true);
         if (chordWnd_.IsVisible()) {
             chordWnd_.Show(false);
             editWnd_.SetName(chordWnd_.Label());
@@ -409,7 +410,7 @@ void CMainDlg::OnSchemeChanged(int count)
 {
     SchemeState& s = Scheme();
     panel_.OnSchemeChanged(count, mode_);
-    panel_.SetLabel(chordWnd_.Label());
+    panel_.SetLabel(mode_ == ModeEdit && !editWnd_.Name().empty() ? editWnd_.Name() : chordWnd_.Label());
     previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();

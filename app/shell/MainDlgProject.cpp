@@ -229,7 +229,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
 void CMainDlg::ShowModeWindow(Mode mode)
 {
     tabs_[mode].SetState(1, true);
-    panel_.ShowLabel(mode == ModeChord);
+    panel_.ShowLabel(mode != ModeMusic);
     chordWnd_.Show(mode == ModeChord);
     musicWnd_.Show(mode == ModeMusic);
     editWnd_.Show(mode == ModeEdit);

@@ -863,6 +863,18 @@ TEST_F(MainDlgTest, EscapeClosesTheAboutWindow)
     EXPECT_EQ(dlg.About(), nullptr);
 }
 
+TEST_F(MainDlgTest, TheSchemeNameStaysUnderTheBarInColourEdit)
+{
+    CMainDlg& dlg = Start();
+    const std::string name = dlg.ChordWindow().Label();
+    ASSERT_FALSE(name.empty());
+    ui::harness::ClickAt(dlg, {200, 8});  // colour edit
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_TRUE(dlg.Panel().label.IsVisible());
+    EXPECT_EQ(dlg.Panel().label.Text(), name);
+}
+
 // The options that print answer without a display: with the X platform and no
 // X server, making any window would end the program with an error.
 TEST(TintoniaProgram, HelpAndVersionPrintAndEndWithoutAWindow)
