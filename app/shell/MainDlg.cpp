@@ -35,6 +35,11 @@ constexpr ui::Rect kModeArea{0, 14, 346, 280};
 constexpr const char* kTabImages[3] = {"CONSONACHORD", "MUSIC", "COLOREDIT"};
 
 constexpr int kIdleUpdateMs = 200;
+// The companions shrink no further than their toolbars (the favourites' buttons
+// and title, the preview's tools up to its menu button), their status strips
+// and a little of their lists and pictures.
+constexpr ui::Size kFavouritesMinimum{200, 80};
+constexpr ui::Size kPreviewMinimum{450, 120};
 
 // The program's icon: the twelve note colours as a ring around a grey centre,
 // C just right of the top and the notes following clockwise, as the note
@@ -267,12 +272,14 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
     favWnd_.SetOwner(this);
     favWnd_.SetWindowText("noname");
+    favWnd_.SetMinimumClientSize(kFavouritesMinimum);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
     favWnd_.Show(true);
     Log("favourites");
     previewWnd_.Create(
         {0, 0, kPreviewWidth, mainHeight_ + kFavouritesHeight}, nullptr, kCompanionStyle, "CConsonaPreview");
     previewWnd_.SetWindowText("Preview");
+    previewWnd_.SetMinimumClientSize(kPreviewMinimum);
     previewWnd_.SetOwner(this);
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
     previewWnd_.Show(true);

@@ -853,6 +853,18 @@ TEST_F(MainDlgTest, TheMainWindowKeepsItsSize)
     EXPECT_EQ(widget->size(), size);
 }
 
+TEST_F(MainDlgTest, CompanionsShrinkNoFurtherThanTheirToolbars)
+{
+    CMainDlg& dlg = Start();
+    for (ui::Window* w : {static_cast<ui::Window*>(&dlg.Favourites()), static_cast<ui::Window*>(&dlg.Preview())}) {
+        w->Widget()->resize(10, 10);
+        ui::harness::Pump();
+        EXPECT_GE(w->ClientRect().Width(), 200) << w->WindowText();
+        EXPECT_GE(w->ClientRect().Height(), 80) << w->WindowText();
+    }
+    EXPECT_GE(dlg.Preview().ClientRect().Width(), 450);
+}
+
 TEST_F(MainDlgTest, EscapeClosesTheAboutWindow)
 {
     CMainDlg& dlg = Start();
