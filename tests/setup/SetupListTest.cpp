@@ -89,20 +89,28 @@ TEST(CliTool, HelpLinesUpAndVersionPrints)
     EXPECT_EQ(status, 0);
     const std::string help = RunCli("--help", &status);
     EXPECT_EQ(status, 0);
-    // Every command's description starts in the same column.
+    // Every command's description starts in the same column, on the command's
+    // line or, after a long synopsis, on the next.
     std::istringstream lines(help.substr(help.find("commands:")));
     std::string line;
     std::getline(lines, line);
     std::size_t column = std::string::npos;
-    int commands = 0;
+    int described = 0;
     while (std::getline(lines, line)) {
-        const std::size_t gap = line.find("  ", 2);
-        ASSERT_NE(gap, std::string::npos) << line;
-        const std::size_t text = line.find_first_not_of(' ', gap);
+        const std::size_t first = line.find_first_not_of(' ');
+        ASSERT_NE(first, std::string::npos) << line;
+        std::size_t text = first;
+        if (first == 2) {  // a synopsis, and perhaps its description
+            const std::size_t gap = line.find("  ", 2);
+            if (gap == std::string::npos)
+                continue;
+            text = line.find_first_not_of(' ', gap);
+        }
         if (column == std::string::npos)
             column = text;
         EXPECT_EQ(text, column) << line;
-        ++commands;
+        ++described;
     }
-    EXPECT_GE(commands, 5);
+    EXPECT_GE(described, 5);
+    EXPECT_LE(column, 46u);
 }

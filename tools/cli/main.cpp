@@ -25,6 +25,7 @@ static void PrintUsage(std::FILE* out)
         std::string synopsis, description;
     };
     std::vector<Line> lines;
+    constexpr std::size_t kWidest = 40;
     std::size_t width = 0;
     for (const CliCommand& command : commands) {
         const std::string_view usage = command.usage;
@@ -35,11 +36,20 @@ static void PrintUsage(std::FILE* out)
             if (text != std::string_view::npos)
                 line.description = usage.substr(text);
         }
-        width = std::max(width, line.synopsis.size());
+        if (line.synopsis.size() <= kWidest)
+            width = std::max(width, line.synopsis.size());
         lines.push_back(std::move(line));
     }
-    for (const Line& line : lines)
-        std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), line.synopsis.c_str(), line.description.c_str());
+    for (const Line& line : lines) {
+        // A synopsis too long for the column has its description on the next line.
+        if (line.synopsis.size() > width) {
+            std::fprintf(out, "  %s\n", line.synopsis.c_str());
+            if (!line.description.empty())
+                std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), "", line.description.c_str());
+        } else {
+            std::fprintf(out, "  %-*s  %s\n", static_cast<int>(width), line.synopsis.c_str(), line.description.c_str());
+        }
+    }
 }
 
 int main(int argc, char** argv)
