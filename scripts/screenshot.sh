@@ -18,8 +18,9 @@ build=${TINTONIA_BUILD_DIR:-$top/build}
 if [[ $# -eq 0 ]]; then set -- "$build/bin/Tintonia"; fi
 out=$(realpath -m "$out")
 export TINTONIA_AUDIO=${TINTONIA_AUDIO:-null} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-# A private home, so the program's single-instance socket and settings of a
-# running copy are not touched.
+# A private home and instance key, so a copy of the program already running
+# for this user (or another screenshot) is neither reached nor touched.
+export TINTONIA_INSTANCE_KEY="tintonia-screenshot-$$"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 ${TINTONIA_SCREEN:-1280x900}x24" bash -c '

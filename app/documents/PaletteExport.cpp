@@ -1,4 +1,5 @@
 #include "PaletteExport.h"
+#include "ExchangeWriters.h"
 
 #include "PaletteWriters.h"
 
@@ -6,13 +7,16 @@
 
 namespace PaletteExport {
 
-const std::array<Filter, 6> kFilters{{
+const std::array<Filter, 9> kFilters{{
     {Format::Aco, "Photoshop Palette (*.aco)", "*.aco", "aco"},
     {Format::PspPalette, "PaintShopPro Palette (*.PspPalette)", "*.PspPalette", "PspPalette"},
     {Format::PainterTxt, "Painter Palette (*.txt)", "*.txt", "txt"},
     {Format::Cpl, "CorelDRAW Palette (*.cpl)", "*.cpl", "cpl"},
     {Format::Illustrator, "Ilustrator Palette (*.ai)", "*.ai", "ai"},
     {Format::Report, "Consona Palette Info (*.cpi)", "*.cpi", "cpi"},
+    {Format::Ase, "Adobe Swatch Exchange (*.ase)", "*.ase", "ase"},
+    {Format::Gpl, "GIMP Palette (*.gpl)", "*.gpl", "gpl"},
+    {Format::Css, "CSS Custom Properties (*.css)", "*.css", "css"},
 }};
 
 namespace {
@@ -62,7 +66,8 @@ FileResult Render(
 {
     const std::optional<Format> format = FormatOf(path);
     if (!format)
-        return FileResult::Failure(path + ": not a palette extension (aco, PspPalette, txt, cpl, ai, cpi)");
+        return FileResult::Failure(
+            path + ": not a palette extension (aco, PspPalette, txt, cpl, ai, cpi, ase, gpl, css)");
     switch (*format) {
     case Format::Aco:
         // The swatch count is a 16-bit field.
@@ -79,6 +84,9 @@ FileResult Render(
             return FileResult::Failure("the palette report needs the colour tables and monitor settings");
         bytes = PaletteReport(schemes, context.favoritesPath, *context.report);
         break;
+    case Format::Ase: bytes = ExchangeWriters::Ase(schemes); break;
+    case Format::Gpl: bytes = ExchangeWriters::Gpl(schemes, path); break;
+    case Format::Css: bytes = ExchangeWriters::Css(schemes); break;
     }
     return FileResult::Success();
 }

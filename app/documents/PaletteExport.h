@@ -14,7 +14,7 @@
 // by the file's extension and saves safely.
 namespace PaletteExport {
 
-enum class Format { Aco, PspPalette, PainterTxt, Cpl, Illustrator, Report };
+enum class Format { Aco, PspPalette, PainterTxt, Cpl, Illustrator, Report, Ase, Gpl, Css };
 
 struct Filter {
     Format format;
@@ -24,7 +24,7 @@ struct Filter {
 };
 
 // In the order the export dialog lists them.
-extern const std::array<Filter, 6> kFilters;
+extern const std::array<Filter, 9> kFilters;
 
 // The format for a path's extension (compared without regard to case), or none.
 std::optional<Format> FormatOf(const std::string& path);

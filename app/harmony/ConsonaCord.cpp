@@ -159,6 +159,28 @@ void CConsonaCord::StoreScheme(const ChordDef& state)
         s.chordColors[k] = s.schemeColors[k] = scheme.colors[k];
         s.chordOctaveColors[k] = s.referenceColors[k] = scheme.octaveColors[k];
     }
+    PublishSaturationFactors(scheme);
+}
+
+void CConsonaCord::PublishSaturationFactors(const chordrules::ChordScheme& scheme)
+{
+    if (!saturationFactor_ || !Shell().consona)
+        return;
+    for (int i = 0; i < scheme.count; ++i) {
+        double percent = 0;
+        Shell().consona->ToSaturation(scheme.notePositions[std::size_t(i)], &percent);
+        saturationFactor_(i, percent);
+    }
+}
+
+void CConsonaCord::PublishSaturationFactors()
+{
+    ColorSystem* colors = Shell().colors.get();
+    if (!colors)
+        return;
+    const ChordDef state = circle_.GetState();
+    PublishSaturationFactors(
+        chordrules::ChordColours(*colors, state, state.baseHue, state.lightness, state.saturation));
 }
 
 void CConsonaCord::SelectChord(int n, int index)

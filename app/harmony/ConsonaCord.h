@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ChordDef.h"
+#include "ChordRules.h"
 #include "ColorSpace.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
@@ -42,6 +43,11 @@ public:
     ~CConsonaCord() override;
 
     void SetSchemeChanged(std::function<void(int)> callback) { schemeChanged_ = std::move(callback); }
+    // Told each note's reference saturation (percent) when the chord's colours
+    // are made: the contrast engine's saturation factor of that colour.
+    void SetSaturationFactorSink(std::function<void(int, double)> sink) { saturationFactor_ = std::move(sink); }
+    // Tells the sink the factors of the chord now on show.
+    void PublishSaturationFactors();
     void SetMidiDevice(int device) { midiDevice_ = device; }
 
     void ShowFirstChord(int noteCount);
@@ -115,4 +121,7 @@ private:
     std::unique_ptr<CPianoCord> piano_;
     std::unique_ptr<tna::MidiIn> midiIn_;
     std::function<void(int)> schemeChanged_;
+    std::function<void(int, double)> saturationFactor_;
+
+    void PublishSaturationFactors(const chordrules::ChordScheme& scheme);
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "CdTrackList.h"
+#include "ColorSystem.h"
+#include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "HearingThreshold.h"
@@ -449,6 +451,15 @@ void CMusicPanel::TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& co
     s.schemeColors = s.musicColors;
     s.musicOctaveColors = s.musicColors;
     s.referenceColors = s.musicColors;
+    ShellObjects& shell = Shell();
+    if (onSaturationFactor && shell.colors && shell.consona) {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const double noteHue = shell.colors->OutColorData(&colours[i], ColorSystem::cmNoteHue);
+            double percent = 0;
+            shell.consona->ToSaturation(noteHue / 30.0, &percent);
+            onSaturationFactor(int(i), percent);
+        }
+    }
     if (onSchemeChanged)
         onSchemeChanged(0);
 }

@@ -35,6 +35,9 @@ public:
 
     // Told with the colour count (0: unchanged) whenever the panel changed the scheme.
     std::function<void(int)> onSchemeChanged;
+    // Told the reference saturation (percent) of each colour of a scheme taken
+    // from the music: the contrast engine's saturation factor of that colour.
+    std::function<void(int, double)> onSaturationFactor;
     // Where the frames go; null: the panel's own list.
     void SetHistory(std::vector<HistoryFrame>* history);
     const std::vector<HistoryFrame>& History() const { return *history_; }

@@ -25,8 +25,12 @@ public:
     FileResult ReadChords(const std::string& path);
     // The chords of note count n (2..7) in file order.
     void GetChords(int n, std::vector<ChordDef>& out) const;
-    FileResult ReadMonitorSettings() { return monitor.ReadSettings(setupFolder_); }
-    FileResult WriteMonitorSettings() const { return monitor.WriteSettings(setupFolder_); }
+    // The monitor settings are written to the settings folder (the setup
+    // folder unless one is set) and read from there once they were written.
+    void SetSettingsFolder(std::string folder) { settingsFolder_ = std::move(folder); }
+    const std::string& SettingsFolder() const { return settingsFolder_.empty() ? setupFolder_ : settingsFolder_; }
+    FileResult ReadMonitorSettings();
+    FileResult WriteMonitorSettings() const;
 
     ChordSet chordSet;
     ColorTables colorTables;
@@ -34,4 +38,5 @@ public:
 
 private:
     std::string setupFolder_;
+    std::string settingsFolder_;
 };

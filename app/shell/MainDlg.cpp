@@ -1,5 +1,7 @@
 #include "MainDlg.h"
 
+#include "FavSchemeInput.h"
+
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "FavoriteRules.h"
 #include "MidiDeviceDlg.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
@@ -18,6 +21,7 @@
 #include "ShellGeometry.h"
 #include "ShellObjects.h"
 #include "SkinArchive.h"
+#include "UserPlaces.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/Desktop.h"
@@ -85,6 +89,12 @@ std::vector<ui::Image> ProgramIcon()
         sizes.push_back(std::move(icon));
     }
     return sizes;
+}
+
+UserPlaces UserPlacesNow()
+{
+    const std::string& folder = Scheme().programFolder;
+    return ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
 }
 
 bool Readable(const std::string& path)
@@ -203,10 +213,14 @@ bool CMainDlg::Create(const std::string& commandLine)
     const std::string folder = s.programFolder;
     s = SchemeState{};
     s.programFolder = folder;
+    const UserPlaces places = ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
+    if (places.projectFolder != folder + "/TNA/")
+        s.userProjectFolder = places.projectFolder;
     mode_ = ModeChord;
     magneticAlign_ = true;
     if (!CreateObjects())
         return false;
+    Shell().setup->SetSettingsFolder(places.settingsFolder);
     Log("wave device check");
     // Without a device the warning comes once, when the main window is up.
     if (SystemServices().waveOutDevices() == 0)
@@ -239,6 +253,9 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     chordWnd_.Create(kModeArea, this, kChildVisible, "CConsonaCord");
     musicWnd_.SetHistory(&currentDoc_.history);
     musicWnd_.onSchemeChanged = [this](int count) { OnSchemeChanged(count); };
+    musicWnd_.onSaturationFactor = [this](int i, double percent) {
+        panel_.Logic().Engine().SetSaturationFactor(i, percent);
+    };
     musicWnd_.Create(kModeArea, this, kChild, "CMusicPanel");
     editWnd_.Create(kModeArea, this, kChild, "CConsonaChord");
     // Hidden for good, so that showing the main window leaves them hidden.
@@ -267,11 +284,15 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     WaitForWindowSystem();
     PlaceMain();
 
+    favWnd_.onLoadScheme = [this](const FavoriteScheme& scheme) { LoadFavourite(scheme); };
+    // The Window menu's tick reads the window itself, so its close box needs no word here.
+    favWnd_.favouritesFolder = UserPlacesNow().favouritesFolder;
+    favWnd_.paletteFolder = UserPlacesNow().paletteFolder;
+    favWnd_.setupFolder = s.SetupFolder();
     // The companions are owned by the main window: desktops that place windows
     // themselves keep them with it.
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
     favWnd_.SetOwner(this);
-    favWnd_.SetWindowText("noname");
     favWnd_.SetMinimumClientSize(kFavouritesMinimum);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
     favWnd_.Show(true);
@@ -446,16 +467,21 @@ void CMainDlg::ConnectPanel()
         s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
         OnSchemeChanged(0);
     };
-    h.favourites = [this] { return &favWnd_.Model(); };
+    // The rows follow once the panel has added to the list.
+    h.favourites = [this] {
+        favWnd_.Post(CFavorite::WM_FAV_LIST_CHANGED, 0, 0);
+        return &favWnd_.Model();
+    };
+    h.quantizeChanged = [this](int kind) { chordWnd_.SetQuantizeKind(kind); };
+    // The windows that make colours tell the contrast engine each colour's
+    // reference saturation.
+    chordWnd_.SetSaturationFactorSink(
+        [this](int i, double percent) { panel_.Logic().Engine().SetSaturationFactor(i, percent); });
+    chordWnd_.PublishSaturationFactors();
     h.modeName = [this] {
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
     };
-    // Until the scheme-name dialog exists the proposed name is taken as it is.
-    h.askName = [](const std::string& proposed, int attempt) -> std::optional<std::string> {
-        if (attempt > 0)
-            return std::nullopt;
-        return proposed;
-    };
+    h.askName = [this](const std::string& proposed, int) { return CFavSchemeInput::Run(this, proposed); };
 }
 
 void CMainDlg::OnPaint(ui::DeviceContext& dc)
@@ -537,6 +563,10 @@ void CMainDlg::OnCommand(int id)
             DockCompanions();
         break;
     case cmd::FavoriteWindow: ShowFavourites(!favWnd_.IsVisible()); break;
+    case cmd::FavoriteCut: favWnd_.RunCommand(favrules::Cut); break;
+    case cmd::FavoriteCopy: favWnd_.RunCommand(favrules::Copy); break;
+    case cmd::FavoritePaste: favWnd_.RunCommand(favrules::Paste); break;
+    case cmd::FavoriteDelete: favWnd_.RunCommand(favrules::Delete); break;
     case cmd::PreviewWindow: ShowPreview(!previewWnd_.IsVisible()); break;
     case cmd::About: OpenAbout(); break;
     case cmd::Help: OpenHelp(); break;
@@ -547,6 +577,27 @@ void CMainDlg::OnCommand(int id)
 }
 
 void CMainDlg::ShowFavourites(bool show) { favWnd_.Show(show); }
+
+void CMainDlg::LoadFavourite(const FavoriteScheme& scheme)
+{
+    // A scheme needs two colours at least to be shown by any mode.
+    if (scheme.count < 2 || scheme.count > 7)
+        return;
+    SchemeState& s = Scheme();
+    s.editColors = {};
+    std::copy_n(scheme.colors.begin(), scheme.count, s.editColors.begin());
+    s.schemeColors = s.editColors;
+    s.referenceColors = s.editColors;
+    s.colorCount = scheme.count;
+    s.selectedIndex = 0;
+    mode_ = ModeEdit;
+    editWnd_.SetCount(scheme.count);
+    editWnd_.SetName(scheme.name);
+    editWnd_.SetColor(s.editColors[0], s.referenceColors[0]);
+    ShowModeWindow(ModeEdit);
+    previewWnd_.ResetRotation();
+    OnSchemeChanged(scheme.count);
+}
 
 void CMainDlg::ShowPreview(bool show) { previewWnd_.Show(show); }
 
@@ -662,7 +713,7 @@ void CMainDlg::Shutdown()
     if (shell.setup) {
         if (const FileResult saved = shell.setup->WriteMonitorSettings(); !saved) {
             ui::MessageBox(nullptr,
-                "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SetupFolder() +
+                "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SettingsFolder() +
                     (saved.error.empty() ? std::string() : "\n" + saved.error),
                 "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }

@@ -118,6 +118,9 @@ private:
     void DefaultAlign();
     void DockCompanions();
     void ShowFavourites(bool show);
+    // A favourite clicked in the favourites window becomes the scheme of the
+    // colour edit mode, its first colour selected.
+    void LoadFavourite(const FavoriteScheme& scheme);
     void ShowPreview(bool show);
     void OpenAbout();
     void OpenHelp();

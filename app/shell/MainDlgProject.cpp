@@ -73,8 +73,7 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     SchemePanelLogic& panel = panel_.Logic();
     doc.mainModeWord = WithByte(panel.ModeWordBytes(), 0, mode_);
     doc.mainContrastWord = WithByte(panel.ContrastWordBytes(), 1, s.selectedIndex);
-    if (!favWnd_.LastOpened().empty())
-        doc.favoritesPath = favWnd_.LastOpened();
+    doc.favoritesPath = favWnd_.LastOpened();
     if (SchemeIsBase(doc.mainContrastWord)) {
         doc.contrastBase = panel.contrastBase;
         doc.contrastShown = s.schemeColors;
@@ -133,8 +132,9 @@ bool CMainDlg::RunProjectPrompt()
         StoreAll(snapshot);
         return !IsSame(snapshot, baselineDoc_);
     };
+    // The comparison only reads: the file into a document of its own, nothing
+    // into the windows, the history or the sound device.
     steps.fileChanged = [&] {
-        musicWnd_.Pause();
         StoreAll(snapshot);
         CProjectDoc onDisk;
         // A file that is gone or damaged no longer holds this project.
@@ -220,7 +220,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int selected = CProjectDoc::Byte(doc.mainContrastWord, 1);
     s.selectedIndex = selected < s.colorCount ? selected : 0;
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
-    favWnd_.OpenIfFavourites(doc.favoritesPath);
+    favWnd_.OpenLinked(doc.favoritesPath);
     OnSchemeChanged(s.colorCount);
     panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
     previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);

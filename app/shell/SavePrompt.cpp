@@ -15,8 +15,8 @@ bool RunSavePrompt(const std::string& projectPath, const SavePromptSteps& steps)
     case PromptAnswer::No: return true;
     case PromptAnswer::Yes: break;
     }
-    // A cancelled save dialog still lets the command go on, unsaved.
-    if (const std::optional<std::string> path = steps.chooseFile(projectPath))
-        steps.write(*path);
-    return true;
+    // Yes means "keep my work": a save dialog cancelled afterwards, or a save
+    // that failed (the writer has told the user why), stops the command.
+    const std::optional<std::string> path = steps.chooseFile(projectPath);
+    return path && steps.write(*path);
 }

@@ -17,8 +17,10 @@ struct SavePromptSteps {
     std::function<PromptAnswer(const std::string& text)> ask;
     // The save dialog, pre-filled; nothing when the user cancels it.
     std::function<std::optional<std::string>(const std::string& initialPath)> chooseFile;
+    // Writes the project; false when it failed (and the user was told).
     std::function<bool(const std::string& path)> write;
 };
 
-// True: go on with the command. False: the user cancelled it.
+// True: go on with the command. False: the user cancelled it, or answered Yes
+// and then cancelled the save dialog, or the save failed.
 bool RunSavePrompt(const std::string& projectPath, const SavePromptSteps& steps);

@@ -29,13 +29,17 @@ struct SchemeState {
     int selectedIndex = 0;
     int soundAvailable = 1;
     int midiOutDevice = kMidiMapper;
-    std::string programFolder;  // the executable's folder, no trailing slash
-    std::string startPath;      // the command line, later the last dropped file
-    std::string projectPath;    // full path of the current project file
+    std::string programFolder;      // the executable's folder, no trailing slash
+    std::string startPath;          // the command line, later the last dropped file
+    std::string projectPath;        // full path of the current project file
+    std::string userProjectFolder;  // where projects go when not beside the program
 
     std::string SetupFolder() const { return programFolder + "/SetUp/"; }
     std::string ImageFolder() const { return programFolder + "/SetUp/Image/"; }
-    std::string ProjectFolder() const { return programFolder + "/TNA/"; }
+    std::string ProjectFolder() const
+    {
+        return userProjectFolder.empty() ? programFolder + "/TNA/" : userProjectFolder;
+    }
     std::string HelpPage() const { return programFolder + "/SetUp/Help/TnaHelp.htm"; }
 
     // Keeps at most kMaxProjectPath bytes, never cutting a UTF-8 sequence.

@@ -10,6 +10,7 @@
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,14 @@ int main(int argc, char** argv)
     ui::Application::SetDefaultFont("Liberation Sans", 9);
     Scheme().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
 
+    // A file given to a later start is opened by the running program; the
+    // running program has its own working folder, so the path goes whole.
+    std::string given = options.file;
+    std::error_code ignored;
+    if (!given.empty() && std::filesystem::exists(given, ignored))
+        given = std::filesystem::absolute(given, ignored).lexically_normal().string();
     SingleInstance instance;
-    if (instance.Claim() == SingleInstance::Role::Second)
+    if (instance.Claim(given) == SingleInstance::Role::Second)
         return 0;
 
     if (tna::UsingNullAudio())
@@ -45,6 +52,7 @@ int main(int argc, char** argv)
 
     CMainDlg dialog;
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
+    instance.OnOpen([&dialog](const std::string& path) { dialog.OnDropFiles({path}); });
     if (!dialog.Create(options.file))
         return 1;
     const int result = app.Run();

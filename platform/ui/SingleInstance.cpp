@@ -10,6 +10,8 @@
 
 namespace {
 constexpr char kKnock[] = "activate\n";
+// "open " and the path in base64 (a path may hold any byte but NUL), one line.
+constexpr char kOpen[] = "open ";
 constexpr int kWaitMs = 2000;
 }  // namespace
 
@@ -24,22 +26,25 @@ std::string SingleInstance::DefaultKey()
     return "tintonia-" + std::to_string(::getuid());
 }
 
-bool SingleInstance::Knock()
+bool SingleInstance::Knock(const std::string& forwardPath)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(key_));
     if (!socket.waitForConnected(kWaitMs))
         return false;
-    socket.write(kKnock);
+    if (forwardPath.empty())
+        socket.write(kKnock);
+    else
+        socket.write(QByteArray(kOpen) + QByteArray::fromStdString(forwardPath).toBase64() + "\n");
     socket.waitForBytesWritten(kWaitMs);
     // The running program closes the connection once it has come forward.
     socket.waitForDisconnected(kWaitMs);
     return true;
 }
 
-SingleInstance::Role SingleInstance::Claim()
+SingleInstance::Role SingleInstance::Claim(const std::string& forwardPath)
 {
-    if (Knock())
+    if (Knock(forwardPath))
         return Role::Second;
     // Nobody answered. A socket file still there was left by a program that did
     // not end cleanly; listening with access options would replace it anyway.
@@ -63,8 +68,14 @@ void SingleInstance::Accept()
             if (!socket->canReadLine())
                 return;
             const QByteArray line = socket->readLine();
-            if (line == kKnock && onActivate_)
+            const bool open = line.startsWith(kOpen) && line.endsWith('\n');
+            if ((line == kKnock || open) && onActivate_)
                 onActivate_();
+            if (open && onOpen_) {
+                const QByteArray path = QByteArray::fromBase64(line.mid(5).chopped(1));
+                if (!path.isEmpty())
+                    onOpen_(path.toStdString());
+            }
             socket->disconnectFromServer();
         };
         QObject::connect(socket, &QLocalSocket::readyRead, socket, read);

@@ -62,7 +62,10 @@ int QtKey(int vk)
     case VK_DOWN: return Qt::Key_Down;
     case VK_HOME: return Qt::Key_Home;
     case VK_END: return Qt::Key_End;
-    default: return vk;
+    default:
+        if (vk >= VK_F1 && vk <= VK_F12)
+            return Qt::Key_F1 + (vk - VK_F1);
+        return vk;
     }
 }
 

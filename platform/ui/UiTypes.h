@@ -81,7 +81,9 @@ enum Key : int {
     VK_DELETE = 0x2E,
     VK_HOME = 0x24,
     VK_END = 0x23,
-    VK_F1 = 0x70
+    VK_F1 = 0x70,  // F1..F12 follow in order
+    VK_F2 = 0x71,
+    VK_F12 = 0x7B
 };
 
 enum class MouseButton { Left, Right, Middle };

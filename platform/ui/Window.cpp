@@ -177,6 +177,8 @@ int VirtualKey(int qtKey)
             return qtKey;
         if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
             return qtKey;
+        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
+            return VK_F1 + (qtKey - Qt::Key_F1);
         return 0;
     }
 }

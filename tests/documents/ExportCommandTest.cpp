@@ -1,3 +1,4 @@
+#include "ExchangeWriters.h"
 #include "FspFile.h"
 #include "PaletteWriters.h"
 #include "TestFiles.h"
@@ -36,6 +37,9 @@ TEST(ExportCommand, WritesEachFormatChosenByExtension)
         {"p.PspPalette", PaletteWriters::PspPalette(Favourites())},
         {"p.txt", PaletteWriters::PainterTxt(Favourites())},
         {"p.cpl", PaletteWriters::Cpl(Favourites(), "p.cpl")},
+        {"p.ase", ExchangeWriters::Ase(Favourites())},
+        {"p.gpl", ExchangeWriters::Gpl(Favourites(), "p.gpl")},
+        {"p.css", ExchangeWriters::Css(Favourites())},
     };
     for (const Case& c : cases) {
         std::string output;

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "ColorSystem.h"
+#include "ConsonaSystem.h"
+#include "FspFile.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ShellGeometry.h"
@@ -85,6 +88,15 @@ protected:
         });
     }
 
+    // A favourites file of one scheme in the test's folder.
+    std::string WriteFavourites(const std::string& name)
+    {
+        FavoriteScheme scheme{"Spring", 2, {0x0000FF, 0xFF0000}};
+        const std::string path = (folder_ / name).string();
+        EXPECT_TRUE(FspFile::Save(path, {scheme}));
+        return path;
+    }
+
     CMainDlg& Start(const std::string& commandLine = "")
     {
         dlg_ = std::make_unique<CMainDlg>();
@@ -139,6 +151,33 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview");
+}
+
+// The windows that make a scheme give the contrast engine each colour's
+// reference saturation; the panel's quantise choice reaches the colour circle.
+TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
+{
+    CMainDlg& dlg = Start();
+    ConsonaSystem consona;
+    auto reference = [&](double notePosition) {
+        double percent = 0;
+        consona.ToSaturation(notePosition, &percent);
+        return percent;
+    };
+    const CContrastEngine& engine = dlg.Panel().Logic().Engine();
+    // The first chord, "Major2nd" at hue 0: notes at hues 0 and 60.
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(0), reference(0.0));
+    EXPECT_DOUBLE_EQ(engine.SaturationFactor(1), reference(2.0));
+
+    std::array<uint32_t, FlowColumns::kItems> column{};
+    const uint32_t blue = 0x00FF0000;
+    column.fill(blue);
+    dlg.MusicWindow().Flow().onSchemeTaken(column);
+    ColorSystem colors;
+    const double position = colors.OutColorData(&blue, ColorSystem::cmNoteHue) / 30.0;
+    EXPECT_GT(position, 6.0);  // blue lies just past F sharp on the note wheel
+    for (int i = 0; i < FlowColumns::kItems; ++i)
+        EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
 }
 
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
@@ -232,12 +271,14 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
         QDropEvent event(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(dlg.Frame()->Widget(), &event);
     };
-    drop({"/d/one.fsp", "/d/two.tna", "/d/three.bmp"});
+    const std::string one = WriteFavourites("one.fsp"), five = WriteFavourites("five.FSP");
+    drop({one, "/d/two.tna", "/d/three.bmp"});
     EXPECT_EQ(Scheme().startPath, "/d/three.bmp");
     EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "");
-    drop({"/d/four.bmp", "/d/five.FSP"});
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "/d/five.FSP");
+    EXPECT_EQ(dlg.Favourites().LastOpened(), "noname");
+    drop({"/d/four.bmp", five});
+    EXPECT_EQ(dlg.Favourites().LastOpened(), five);
+    EXPECT_EQ(dlg.Favourites().Document().List().Count(), 1);
     EXPECT_EQ(dlg.Preview().LastOpened(), "/d/three.bmp");
     // A favourites file never asks about the project.
     EXPECT_TRUE(shown_.empty());
@@ -246,8 +287,9 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
 
 TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
 {
-    CMainDlg& dlg = Start("\"/home/u/my favs.fsp\"");
-    EXPECT_EQ(dlg.Favourites().LastOpened(), "/home/u/my favs.fsp");
+    const std::string favs = WriteFavourites("my favs.fsp");
+    CMainDlg& dlg = Start("\"" + favs + "\"");
+    EXPECT_EQ(dlg.Favourites().LastOpened(), favs);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
 }
 
@@ -452,6 +494,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_EQ(asked_[0].filters[0].description, "TNA Files (*.tna)");
     EXPECT_EQ(asked_[0].filters[0].patterns, "*.tna");
     EXPECT_TRUE(asked_[0].flags & ui::OFN_OVERWRITEPROMPT);
+    EXPECT_FALSE(asked_[0].flags & ui::OFN_FILEMUSTEXIST);  // a new file need not exist
     EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
     EXPECT_EQ(Scheme().projectPath, mine);
@@ -514,6 +557,123 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     EXPECT_EQ(Slurp(file), before);
 }
 
+TEST_F(MainDlgTest, EveryModesStateSurvivesWritingReadingAndWritingAgain)
+{
+    CMainDlg& dlg = Start();
+    const std::string favs = WriteFavourites("linked.fsp");
+    CProjectDoc doc;
+    dlg.StoreAll(doc);
+    doc.mainModeWord = ModeEdit | (1 << 8) | (2 << 16) | (3 << 24);
+    doc.mainContrastWord = 2 | (1 << 8) | (40 << 16) | (60 << 24);
+    doc.favoritesPath = favs;
+    doc.contrastBase = {1, 2, 3, 4, 5, 6, 7};
+    doc.contrastShown = {0x0A0B0C, 0x0D0E0F, 0x101112, 0, 0, 0, 0};
+    doc.saturationFactors = {1.0, 0.5, 0.25, 2.0, 1.5, 0.75, 1.25};
+    doc.chordWord = 3 | (4 << 8) | (1 << 16);
+    doc.chordHues = {0, 120, 210, 0, 0, 0, 0};
+    doc.chordName = "Sus4";
+    doc.chordColors = {0x0000FF, 0x00FF00, 0xFF0000, 0, 0, 0, 0};
+    doc.chordOctaveColors = {0x000080, 0x008000, 0x800000, 0, 0, 0, 0};
+    doc.musicWord1 = 0x10111;
+    doc.musicWord2 = 0x25;
+    doc.musicPosition = 4096;
+    doc.historyPosition = 1;
+    doc.musicColors = {0x111111, 0x222222, 0x333333, 0x444444, 0, 0, 0};
+    doc.musicOctaveColors = {0x010101, 0x020202, 0x030303, 0x040404, 0, 0, 0};
+    doc.history = {{{0.5f, 440.0f, 1, 2, 3}}, {}, {{0.125f, 55.0f, 7, 8, 9}, {1.0f, 110.0f, 10, 11, 12}}};
+    doc.editWord = 1 | (3 << 8) | (10 << 16) | (20 << 24);
+    doc.editCurrent = 0x0A0B0C;
+    doc.editStart = 0x0C0B0A;
+    doc.editColors = {0x0A0B0C, 0x0D0E0F, 0x101112, 0, 0, 0, 0};
+    const fs::path file = folder_ / "every.tna";
+    ASSERT_TRUE(ProjectFile::Write(doc, file.string()));
+
+    // The windows take the project in and give it back as they hold it: the
+    // first save is the program's own form, and reading and saving that again
+    // changes no byte.
+    AnswerFileDialogs({file.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    EXPECT_TRUE(shown_.empty());
+    // The link brought the favourites file with it.
+    EXPECT_EQ(dlg.Favourites().LastOpened(), favs);
+    EXPECT_EQ(dlg.Favourites().Document().List().Count(), 1);
+    EXPECT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_EQ(dlg.CurrentDoc().history.size(), 3u);
+    dlg.OnCommand(cmd::FileSave);
+    const std::string written = Slurp(file);
+    CProjectDoc back;
+    ASSERT_TRUE(ProjectFile::Read(back, file.string()));
+    EXPECT_EQ(back.favoritesPath, favs);
+    EXPECT_EQ(back.history, doc.history);
+    EXPECT_EQ(back.saturationFactors, doc.saturationFactors);
+
+    dlg.OnCommand(cmd::FileNew);
+    AnswerFileDialogs({file.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    dlg.OnCommand(cmd::FileSave);
+    EXPECT_EQ(Slurp(file), written);
+}
+
+TEST_F(MainDlgTest, TheSaveQuestionsComparisonOnlyReads)
+{
+    CMainDlg& dlg = Start();
+    const std::string mine = (folder_ / "mine.tna").string();
+    AnswerFileDialogs({mine});
+    dlg.OnCommand(cmd::FileSaveAs);
+    // The file on disk gets a history and a sound file the program does not have.
+    CProjectDoc onDisk;
+    ASSERT_TRUE(ProjectFile::Read(onDisk, mine));
+    onDisk.musicPath = (folder_ / "elsewhere.wav").string();
+    onDisk.history = {{{0.5f, 440.0f, 1, 2, 3}}};
+    ASSERT_TRUE(ProjectFile::Write(onDisk, mine));
+    const CProjectDoc before = dlg.CurrentDoc();
+    // From here on, asking for the sound device fails the test.
+    CMainDlg::SystemServices().waveOutDevices = [] {
+        ADD_FAILURE() << "the comparison touched the sound device";
+        return 1u;
+    };
+    answer_ = ui::IDCANCEL;
+    dlg.OnCommand(cmd::FileNew);
+    ASSERT_EQ(shown_.size(), 1u);  // the frame count differs: asked, and cancelled
+    EXPECT_EQ(dlg.CurrentDoc().history, before.history);
+    EXPECT_EQ(dlg.CurrentDoc().musicPath, before.musicPath);
+    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+}
+
+TEST_F(MainDlgTest, AMissingSoundFileReplacesTheHistoryAndAWriteFailureKeepsTheWindowOpen)
+{
+    CMainDlg& dlg = Start();
+    CProjectDoc doc;
+    dlg.StoreAll(doc);
+    doc.musicPath = (folder_ / "gone.wav").string();
+    doc.history = {{{0.5f, 440.0f, 1, 2, 3}}, {}, {}};
+    const fs::path three = folder_ / "three.tna", one = folder_ / "one.tna";
+    ASSERT_TRUE(ProjectFile::Write(doc, three.string()));
+    doc.history = {{{0.25f, 220.0f, 4, 5, 6}}};
+    ASSERT_TRUE(ProjectFile::Write(doc, one.string()));
+    AnswerFileDialogs({three.string(), one.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    dlg.OnCommand(cmd::FileOpen);
+    // The second project's history replaces the first's.
+    ASSERT_EQ(dlg.CurrentDoc().history.size(), 1u);
+    EXPECT_EQ(dlg.CurrentDoc().history[0][0].frequency, 220.0f);
+    EXPECT_EQ(shown_.size(), 2u);  // each missing sound file said once
+
+    // A changed project whose save fails: the reason is shown and Close is refused.
+    shown_.clear();
+    Scheme().chordColors[0] ^= 0xFF;
+    fs::remove(one);
+    fs::create_directories(one / "in-the-way");
+    answer_ = ui::IDYES;
+    AnswerFileDialogs({one.string()});
+    EXPECT_FALSE(dlg.Frame()->Close());
+    EXPECT_FALSE(dlg.IsShutDown());
+    ASSERT_GE(shown_.size(), 2u);
+    EXPECT_NE(shown_.back().text.find(one.string()), std::string::npos);
+    dlg.OnCommand(cmd::Exit);
+}
+
 TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
 {
     CMainDlg& dlg = Start();
@@ -546,7 +706,7 @@ TEST_F(MainDlgTest, ClosingAChangedProjectAsks)
         {"cancel stays open", ui::IDCANCEL, "", false, false},
         {"no closes unsaved", ui::IDNO, "", true, false},
         {"yes saves, then closes", ui::IDYES, "saved.tna", true, true},
-        {"yes with the dialog cancelled closes unsaved", ui::IDYES, "", true, false},
+        {"yes with the dialog cancelled stays open", ui::IDYES, "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

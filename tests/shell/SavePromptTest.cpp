@@ -17,6 +17,7 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
         bool goOn;
         bool asked;
         const char* written;  // "" when nothing is written
+        bool writeWorks = true;
     };
     const Case cases[] = {
         {"", true, PromptAnswer::Yes, "/x.tna", true, false, ""},  // no project: nothing to ask
@@ -24,8 +25,10 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
         {"/t/TNA/Untitle.tna", true, PromptAnswer::No, "/x.tna", true, true, ""},
         {"/t/TNA/Untitle.tna", true, PromptAnswer::Cancel, "/x.tna", false, true, ""},
         {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, "/x.tna", true, true, "/x.tna"},
-        // Cancelling the save dialog goes on without saving.
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, std::nullopt, true, true, ""},
+        // Yes, then cancelling the save dialog, is a cancel: nothing is lost.
+        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, std::nullopt, false, true, ""},
+        // A save that fails stops too.
+        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, "/ro/x.tna", false, true, "/ro/x.tna", false},
         {"/home/u/song.tna", true, PromptAnswer::Yes, "/home/u/song.tna", true, true, "/home/u/song.tna"},
         {"/home/u/song.tna", false, PromptAnswer::Cancel, "/x.tna", true, false, ""},
     };
@@ -52,7 +55,7 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
         };
         steps.write = [&](const std::string& path) {
             written = path;
-            return true;
+            return c.writeWorks;
         };
         EXPECT_EQ(RunSavePrompt(c.path, steps), c.goOn);
         EXPECT_EQ(!question.empty(), c.asked);

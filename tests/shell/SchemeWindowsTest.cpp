@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "FavSchemeInput.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
@@ -34,6 +35,11 @@ protected:
             return ui::IDYES;
         });
         CMainDlg::SystemServices().waveOutDevices = [] { return 1u; };
+        // The name dialog is answered with the name it proposes.
+        CFavSchemeInput::SetHook([this](const std::string& proposed) -> std::optional<std::string> {
+            proposedNames_.push_back(proposed);
+            return proposed;
+        });
         dlg_ = std::make_unique<CMainDlg>();
         ASSERT_TRUE(dlg_->Create(""));
         ui::harness::Pump();
@@ -47,6 +53,7 @@ protected:
         dlg_.reset();
         ui::harness::Pump();
         ui::SetMessageBoxHook(nullptr);
+        CFavSchemeInput::SetHook(nullptr);
         fs::remove_all(folder_);
     }
     SchemePanel& Panel() { return dlg_->Panel(); }
@@ -60,6 +67,7 @@ protected:
 
     fs::path folder_;
     std::vector<std::string> shown_;
+    std::vector<std::string> proposedNames_;
     std::unique_ptr<CMainDlg> dlg_;
 };
 
@@ -137,9 +145,16 @@ TEST_F(SchemeWindowsTest, AddToFavouritesLandsInTheModel)
     Click(Panel().toFavourites);
     ASSERT_EQ(dlg_->Favourites().Model().Count(), 1);
     EXPECT_EQ(dlg_->Favourites().Model().Schemes()[0].colors[1], kGreen);
+    // The favourites window shows the new row.
+    ui::harness::Pump();
+    const ui::Image rows = ui::harness::Grab(dlg_->Favourites().View());
+    EXPECT_EQ(rows.GetPixel(200, 10) & 0xFFFFFF, kGreen & 0xFFFFFF);
+    EXPECT_EQ(dlg_->Favourites().StatusText(), "1 scheme   noname");
     Click(Panel().toFavourites);  // the same name again: replaced after the question
     EXPECT_EQ(dlg_->Favourites().Model().Count(), 1);
     EXPECT_EQ(shown_.size(), 1u);
+    ASSERT_EQ(proposedNames_.size(), 2u);
+    EXPECT_EQ(proposedNames_[0], dlg_->ChordWindow().Label()) << "the dialog proposes the mode's name";
 }
 
 TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ui/SingleInstance.h"
 
@@ -30,10 +32,13 @@ std::string UniqueKey(const char* what)
 }
 
 // Runs a later start as its own process while this one keeps serving.
-int RunSecondStart(const std::string& key)
+int RunSecondStart(const std::string& key, const std::string& file = {})
 {
     QProcess probe;
-    probe.start(QString(TINTONIA_BIN_DIR) + "/tna-instance-probe", {QString::fromStdString(key)});
+    QStringList arguments = {QString::fromStdString(key)};
+    if (!file.empty())
+        arguments << QString::fromStdString(file);
+    probe.start(QString(TINTONIA_BIN_DIR) + "/tna-instance-probe", arguments);
     QDeadlineTimer deadline(10000);
     while (probe.state() != QProcess::NotRunning && !deadline.hasExpired()) {
         App().processEvents(QEventLoop::AllEvents, 20);
@@ -58,6 +63,23 @@ TEST(SingleInstance, ASecondStartActivatesTheFirstAndEnds)
     EXPECT_EQ(RunSecondStart(key), 0);
     for (int i = 0; i < 50 && activations == 1; ++i) App().processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(activations, 2);
+}
+
+TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst)
+{
+    App();
+    const std::string key = UniqueKey("open");
+    SingleInstance first(key);
+    ASSERT_EQ(first.Claim(), SingleInstance::Role::First);
+    int activations = 0;
+    std::vector<std::string> opened;
+    first.OnActivate([&] { ++activations; });
+    first.OnOpen([&](const std::string& path) { opened.push_back(path); });
+    const std::string odd = "/tmp/a song\nwith a line break \xC3\xBC.tna";
+    EXPECT_EQ(RunSecondStart(key, odd), 0);
+    for (int i = 0; i < 50 && opened.empty(); ++i) App().processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(opened, std::vector<std::string>{odd});
 }
 
 TEST(SingleInstance, AfterTheFirstEndsTheNextStartIsFirstAgain)

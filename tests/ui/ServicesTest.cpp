@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "ui/Frame.h"
 #include "ui/ListControl.h"
 #include "ui/MessageQueue.h"
+#include "ui/PopupMenu.h"
 #include "ui/Print.h"
 #include "ui/UiHarness.h"
 #include "ui/Window.h"
@@ -448,6 +450,58 @@ TEST_F(Services, EditFieldOutlivesTheWindowItSitsIn)
 }
 
 }  // namespace
+
+namespace {
+
+// Chooses the menu item with `id` once the desktop's menu is up.
+void ChooseWhenShown(int id)
+{
+    PostTask([id] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            ChooseWhenShown(id);
+            return;
+        }
+        // As a user would: make the item current and press Return.
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == id)
+                menu->setActiveAction(action);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+        if (menu->isVisible())
+            menu->close();
+    });
+}
+
+}  // namespace
+
+TEST_F(Services, ContextMenuReturnsTheChosenEnabledCommand)
+{
+    const std::vector<MenuEntry> entries = {MenuEntry::Command(11, "One"), MenuEntry::Separator(),
+        MenuEntry::Command(12, "Two\tCtrl+T"), MenuEntry::Command(13, "Three"),
+        MenuEntry::Popup("More", {MenuEntry::Command(14, "Four")})};
+    auto stateOf = [](int id) { return MenuState{id != 13, false}; };
+    struct Case {
+        int choose;
+        int expected;
+    };
+    // The real menu: an enabled command comes back, a disabled one cannot be chosen.
+    for (const Case c : {Case{12, 12}, Case{13, 0}}) {
+        ChooseWhenShown(c.choose);
+        EXPECT_EQ(TrackPopupMenu(&owner, {40, 40}, entries, stateOf), c.expected) << c.choose;
+    }
+    // The hook sees every command with its state; a disabled choice gives 0.
+    std::vector<ShownMenuItem> seen;
+    SetPopupMenuHook([&](const std::vector<ShownMenuItem>& items) {
+        seen = items;
+        return 13;
+    });
+    EXPECT_EQ(TrackPopupMenu(&owner, {40, 40}, entries, stateOf), 0);
+    SetPopupMenuHook(nullptr);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[2].text, "Two\tCtrl+T");
+    EXPECT_FALSE(seen[3].state.enabled);
+}
 
 TEST_F(Services, EditFieldOutlivesItsParentWindow)
 {

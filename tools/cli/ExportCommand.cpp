@@ -13,9 +13,9 @@
 
 namespace {
 
-const char kUsage[] =
-    "export FAVOURITES.fsp OUT.EXT [--selected i,j,...]   write a palette (.aco .PspPalette .txt .cpl .ai .cpi);"
-    " --selected takes row numbers from 1, the first leading";
+const char kUsage[] = "export FAVOURITES.fsp OUT.EXT [--selected i,j,...]   write a palette (.aco .PspPalette .txt "
+                      ".cpl .ai .cpi .ase .gpl .css);"
+                      " --selected takes row numbers from 1, the first leading";
 
 // SetUp/ beside the program.
 std::string SetupFolder()
@@ -66,8 +66,9 @@ int RunExport(int argc, char** argv)
     }
     const std::string& out = files[1];
     if (!PaletteExport::FormatOf(out)) {
-        std::fprintf(
-            stderr, "export: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi\n", out.c_str());
+        std::fprintf(stderr,
+            "export: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi .ase .gpl .css\n",
+            out.c_str());
         return 2;
     }
 

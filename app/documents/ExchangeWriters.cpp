@@ -1,0 +1,188 @@
+#include "ExchangeWriters.h"
+
+#include "ByteIo.h"
+
+#include <cstdio>
+#include <set>
+
+namespace ExchangeWriters {
+
+namespace {
+
+int Red(uint32_t c) { return static_cast<int>(c & 0xFF); }
+int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+int ColorCount(const FavoriteScheme& s)
+{
+    return s.count < 0 ? 0 : (s.count > FavoriteScheme::kMaxColors ? FavoriteScheme::kMaxColors : s.count);
+}
+
+// UTF-8 to UTF-16 code units; a byte that starts no valid sequence becomes U+FFFD.
+std::u16string Utf16(const std::string& text)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool good = extra >= 0;
+        for (int k = 1; good && k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                good = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (!good || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+void U32Be(ByteWriter& out, uint32_t v)
+{
+    out.U16Be(static_cast<uint16_t>(v >> 16));
+    out.U16Be(static_cast<uint16_t>(v & 0xFFFF));
+}
+
+// A name as the swatch file holds it: its length in UTF-16 units with the
+// terminator, the units, the terminator. Longer names are cut to what the
+// 16-bit length can say.
+void AseName(ByteWriter& out, const std::string& name)
+{
+    std::u16string units = Utf16(name);
+    if (units.size() > 0xFFFE)
+        units.resize(0xFFFE);
+    out.U16Be(static_cast<uint16_t>(units.size() + 1));
+    for (char16_t u : units) out.U16Be(u);
+    out.U16Be(0);
+}
+
+constexpr uint16_t kGroupStart = 0xC001, kGroupEnd = 0xC002, kColorEntry = 0x0001;
+constexpr uint16_t kNormalColor = 2;
+
+void AseBlock(ByteWriter& out, uint16_t type, const std::string& body)
+{
+    out.U16Be(type);
+    U32Be(out, static_cast<uint32_t>(body.size()));
+    out.Bytes(body);
+}
+
+std::string FileStem(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// GIMP reads a palette line by line; a name cannot hold a line break.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+}  // namespace
+
+std::string Ase(const Schemes& schemes)
+{
+    ByteWriter out;
+    out.Bytes("ASEF");
+    out.U16Be(1);
+    out.U16Be(0);
+    uint32_t blocks = 0;
+    for (const FavoriteScheme& s : schemes) blocks += 2 + static_cast<uint32_t>(ColorCount(s));
+    U32Be(out, blocks);
+    for (const FavoriteScheme& s : schemes) {
+        ByteWriter group;
+        AseName(group, s.name);
+        AseBlock(out, kGroupStart, group.Data());
+        for (int i = 0; i < ColorCount(s); ++i) {
+            ByteWriter entry;
+            AseName(entry, s.name + " " + std::to_string(i + 1));
+            entry.Bytes("RGB ");
+            for (int channel : {Red(s.colors[i]), Green(s.colors[i]), Blue(s.colors[i])}) {
+                const float value = static_cast<float>(channel) / 255.0f;
+                U32Be(entry, std::bit_cast<uint32_t>(value));
+            }
+            entry.U16Be(kNormalColor);
+            AseBlock(out, kColorEntry, entry.Data());
+        }
+        AseBlock(out, kGroupEnd, {});
+    }
+    return std::move(out.Data());
+}
+
+std::string Gpl(const Schemes& schemes, const std::string& path)
+{
+    std::string out = "GIMP Palette\nName: " + OneLine(FileStem(path)) + " of Tintonia\nColumns: 7\n#\n";
+    for (const FavoriteScheme& s : schemes) {
+        out += "# " + OneLine(s.name) + "\n";
+        for (int i = 0; i < ColorCount(s); ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%3d %3d %3d\t", Red(s.colors[i]), Green(s.colors[i]), Blue(s.colors[i]));
+            out += line + OneLine(s.name) + " " + std::to_string(i + 1) + "\n";
+        }
+    }
+    return out;
+}
+
+std::string CssIdentifier(const std::string& name)
+{
+    std::string id;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+            id.push_back(c);
+        else if (u >= 'A' && u <= 'Z')
+            id.push_back(static_cast<char>(u - 'A' + 'a'));
+        else if (!id.empty() && id.back() != '-')
+            id.push_back('-');
+    }
+    while (!id.empty() && id.back() == '-') id.pop_back();
+    if (id.empty())
+        return "scheme";
+    if (id[0] >= '0' && id[0] <= '9')
+        id = "s-" + id;
+    return id;
+}
+
+std::string Css(const Schemes& schemes)
+{
+    std::string out = "/* Colour schemes from Tintonia */\n";
+    std::set<std::string> used;
+    for (const FavoriteScheme& s : schemes) {
+        const std::string base = CssIdentifier(s.name);
+        std::string id = base;
+        for (int n = 2; used.count(id) != 0; ++n) id = base + "-" + std::to_string(n);
+        used.insert(id);
+        // The comment keeps the real name; "*/" inside it would end the comment early.
+        std::string comment = OneLine(s.name);
+        for (std::size_t at; (at = comment.find("*/")) != std::string::npos;) comment.replace(at, 2, "* /");
+        out += "\n/* " + comment + " */\n.tintonia-" + id + " {\n";
+        for (int i = 0; i < ColorCount(s); ++i) {
+            char value[16];
+            std::snprintf(
+                value, sizeof value, "#%02x%02x%02x", Red(s.colors[i]), Green(s.colors[i]), Blue(s.colors[i]));
+            out += "  --" + id + "-" + std::to_string(i + 1) + ": " + value + ";\n";
+        }
+        out += "}\n";
+    }
+    return out;
+}
+
+}  // namespace ExchangeWriters

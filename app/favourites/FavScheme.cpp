@@ -1,0 +1,276 @@
+#include "FavScheme.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ColorSystem.h"
+#include "FavoriteRules.h"
+#include "ShellObjects.h"
+#include "ui/Dialogs.h"
+#include "ui/MessageQueue.h"
+#include "ui/Palette.h"
+
+namespace {
+
+constexpr ui::Colour kRowFace = ui::Rgb(190, 190, 190);
+constexpr ui::Colour kRowSelected = ui::Rgb(225, 225, 225);
+constexpr ui::Colour kRowFocus = ui::Rgb(30, 60, 150);
+constexpr int kCellTop = 5, kCellBottom = 19;
+constexpr ui::Rect kMixCell{276, 5, 319, 19};
+constexpr ui::Point kNameAt{11, 20};
+constexpr ui::Point kIndexAt{275, 20};
+constexpr int kTextPoints = 9;
+constexpr int kWheelStep = favrules::kRowHeight;
+constexpr ui::Rect kEditorInRow{8, 18, 270, 35};  // over the name, below the cells
+
+}  // namespace
+
+// The in-place name field: Enter takes the name, Escape drops the edit.
+class CFavScheme::NameEditor : public ui::EditField {
+public:
+    explicit NameEditor(CFavScheme& owner) : owner_(owner) { }
+
+protected:
+    bool OnFieldKey(const FieldKey& key) override
+    {
+        if (key.vk == ui::VK_RETURN) {
+            owner_.EndRename(true);
+            return true;
+        }
+        if (key.vk == ui::VK_ESCAPE) {
+            owner_.EndRename(false);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    CFavScheme& owner_;
+};
+
+CFavScheme::CFavScheme(FavoritesDocument& doc) : doc_(doc) { }
+
+CFavScheme::~CFavScheme() = default;
+
+ui::EditField* CFavScheme::Editor() const { return editor_.get(); }
+
+void CFavScheme::Refresh()
+{
+    SetScroll(scroll_);
+    Invalidate();
+    if (onChanged)
+        onChanged();
+}
+
+void CFavScheme::ScrollToFirst()
+{
+    SetScroll(0);
+    Invalidate();
+}
+
+void CFavScheme::ScrollToRow(int row)
+{
+    SetScroll(favrules::ScrollToShow(row, scroll_, ClientRect().Height()));
+    Invalidate();
+}
+
+void CFavScheme::SetScroll(int pos)
+{
+    scroll_ = std::clamp(pos, 0, favrules::MaxScroll(doc_.List().Count(), ClientRect().Height()));
+}
+
+void CFavScheme::OnSize(int, int) { Refresh(); }
+
+void CFavScheme::DrawRow(ui::DeviceContext& dc, int row, int top) const
+{
+    const FavoriteList& list = doc_.List();
+    const FavoriteScheme& s = list.Schemes()[row];
+    const auto& multi = list.MultiSelection();
+    const bool selected =
+        list.HasSelection() && (row == list.FocusedIndex() || std::binary_search(multi.begin(), multi.end(), row));
+    const ui::Colour face = selected ? kRowSelected : kRowFace;
+    dc.FillSolidRect({0, top, favrules::kRowWidth, top + favrules::kRowHeight}, face);
+    dc.FillSolidRect(
+        {0, top + favrules::kRowHeight - 1, favrules::kRowWidth, top + favrules::kRowHeight}, ui::Palette::kShade);
+    if (selected && row == list.FocusedIndex())
+        dc.FrameRect({0, top, favrules::kRowWidth, top + favrules::kRowHeight - 1}, kRowFocus);
+
+    const std::vector<favrules::Span> cells = favrules::Cells(s.count);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        dc.FillSolidRect({cells[i].left, top + kCellTop, cells[i].right, top + kCellBottom}, s.colors[i]);
+    if (cells.empty())
+        dc.FrameRect({11, top + kCellTop, 267, top + kCellBottom}, ui::Palette::kShade);
+    if (const ColorSystem* colors = Shell().colors.get(); colors && s.count > 0) {
+        dc.FillSolidRect(ui::Rect{kMixCell.left, top + kMixCell.top, kMixCell.right, top + kMixCell.bottom},
+            colors->CalculMix(s.colors.data(), s.count));
+    }
+
+    dc.SetFont("Arial", kTextPoints);
+    dc.SetBkMode(ui::BkMode::Opaque);
+    dc.SetBkColor(face);
+    dc.SetTextColor(ui::Palette::kFieldText);
+    dc.DrawText(s.name, {kNameAt.x, top + kNameAt.y, kIndexAt.x - 4, top + favrules::kRowHeight - 1},
+        ui::DT_LEFT | ui::DT_SINGLELINE);
+    char index[16];
+    std::snprintf(index, sizeof index, "%2d", row + 1);
+    dc.TextOut(kIndexAt.x, top + kIndexAt.y, index);
+}
+
+void CFavScheme::OnPaint(ui::DeviceContext& dc)
+{
+    const ui::Rect client = ClientRect();
+    dc.FillSolidRect(client, ui::Palette::kWell);
+    const int rows = doc_.List().Count();
+    if (rows == 0) {
+        dc.SetBkMode(ui::BkMode::Transparent);
+        dc.SetFont("Arial", kTextPoints);
+        dc.SetTextColor(ui::Palette::kText);
+        dc.DrawText(
+            "No favourite schemes yet", {0, 20, client.right, 38}, ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE);
+        dc.SetTextColor(ui::Palette::kTextFaint);
+        dc.DrawText("Keep a scheme here with the star button", {0, 40, client.right, 56},
+            ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE);
+        return;
+    }
+    const favrules::Span thumb = favrules::Thumb(scroll_, rows, client.Height());
+    if (thumb.right > thumb.left) {
+        dc.FillSolidRect({favrules::kBarLeft, 0, client.right - 2, client.bottom}, ui::Palette::kRule);
+        dc.FillSolidRect({favrules::kBarLeft, thumb.left, client.right - 2, thumb.right}, ui::Palette::kShade);
+    }
+    const int first = std::max(0, scroll_ / favrules::kRowHeight);
+    for (int row = first; row < rows; ++row) {
+        const int top = row * favrules::kRowHeight - scroll_;
+        if (top >= client.bottom)
+            break;
+        DrawRow(dc, row, top);
+    }
+}
+
+void CFavScheme::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)
+{
+    SetFocus();
+    if (editor_)
+        EndRename(true);
+    if (editor_ || button != ui::MouseButton::Left)
+        return;
+    FavoriteList& list = doc_.List();
+    if (p.x >= favrules::kBarLeft) {
+        // The scroll bar: the thumb jumps to the pointer and follows it.
+        draggingBar_ = true;
+        SetCapture();
+        OnMouseMove(p, mods);
+        return;
+    }
+    const int row = favrules::RowAt(p.y, scroll_, list.Count());
+    if (row < 0 || p.x >= favrules::kRowWidth)
+        return;
+    const bool plain = !mods.shift && !mods.ctrl;
+    list.SetModifier(mods.shift ? FavoriteList::Modifier::Range
+            : mods.ctrl         ? FavoriteList::Modifier::Add
+                                : FavoriteList::Modifier::None);
+    list.Click(row);
+    list.SetModifier(FavoriteList::Modifier::None);
+    Refresh();
+    if (plain && onPick)
+        onPick(row);
+}
+
+void CFavScheme::OnDoubleClick(ui::Point p, ui::MouseButton button, ui::Modifiers mods)
+{
+    if (button == ui::MouseButton::Left && !mods.shift && !mods.ctrl &&
+        favrules::RowAt(p.y, scroll_, doc_.List().Count()) == doc_.List().FocusedIndex() && doc_.List().HasSelection())
+        BeginRename();
+}
+
+void CFavScheme::OnMouseMove(ui::Point p, ui::Modifiers)
+{
+    if (!draggingBar_)
+        return;
+    SetScroll(favrules::ScrollForThumbAt(p.y, doc_.List().Count(), ClientRect().Height()));
+    Invalidate();
+}
+
+void CFavScheme::OnMouseUp(ui::Point, ui::MouseButton, ui::Modifiers)
+{
+    if (!draggingBar_)
+        return;
+    draggingBar_ = false;
+    ReleaseCapture();
+}
+
+void CFavScheme::OnMouseWheel(int delta, ui::Point, ui::Modifiers)
+{
+    SetScroll(scroll_ - (delta / 120) * kWheelStep);
+    Invalidate();
+}
+
+bool CFavScheme::OnKeyDown(int vk, ui::Modifiers mods) { return HandleKey(vk, mods); }
+
+bool CFavScheme::HandleKey(int vk, ui::Modifiers mods)
+{
+    auto command = [this](int id) {
+        if (onCommand)
+            onCommand(id);
+        return true;
+    };
+    if (vk == ui::VK_DELETE && !mods.ctrl && !mods.shift)
+        return command(favrules::Delete);
+    if (vk == ui::VK_F2)
+        return command(favrules::Rename);
+    if (mods.ctrl && !mods.shift && !mods.alt) {
+        switch (vk) {
+        case 'X': return command(favrules::Cut);
+        case 'C': return command(favrules::Copy);
+        case 'V': return command(favrules::Paste);
+        default: break;
+        }
+    }
+    if (vk == ui::VK_UP || vk == ui::VK_DOWN) {
+        SetScroll(scroll_ + (vk == ui::VK_DOWN ? kWheelStep : -kWheelStep));
+        Invalidate();
+        return true;
+    }
+    return false;
+}
+
+void CFavScheme::BeginRename()
+{
+    FavoriteList& list = doc_.List();
+    if (editor_ || !list.HasSelection())
+        return;
+    const int row = list.FocusedIndex();
+    ScrollToRow(row);
+    const int top = row * favrules::kRowHeight - scroll_;
+    editor_ = std::make_unique<NameEditor>(*this);
+    editor_->Create({kEditorInRow.left, top + kEditorInRow.top, kEditorInRow.right, top + kEditorInRow.bottom}, this,
+        ui::WS_CHILD | ui::WS_VISIBLE, "FavouriteName");
+    editor_->SetMaxLength(static_cast<int>(FavoriteScheme::kMaxNameBytes));
+    editor_->SetText(list.Schemes()[row].name);
+    editor_->SetSel(0, -1);
+    editor_->SetFocus();
+}
+
+void CFavScheme::EndRename(bool accept)
+{
+    if (!editor_)
+        return;
+    if (accept) {
+        const std::string typed = editor_->Text();
+        FavoriteList& list = doc_.List();
+        // The unchanged name is no conflict with itself.
+        if (typed != list.Schemes()[list.FocusedIndex()].name) {
+            const FavoriteList::Status status = list.Rename(typed);
+            if (status != FavoriteList::Status::Ok) {
+                ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+                editor_->SetFocus();
+                return;
+            }
+        }
+    }
+    // The field goes after its key handler has returned.
+    std::unique_ptr<NameEditor> done = std::move(editor_);
+    done->Show(false);
+    ui::PostTask([keep = std::shared_ptr<NameEditor>(std::move(done))] {});
+    SetFocus();
+    Refresh();
+}

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "Favorite.h"
+#include "FavoriteRules.h"
+#include "FspFile.h"
+#include "PaletteExport.h"
+#include "ui/Dialogs.h"
+#include "ui/Palette.h"
+#include "ui/PopupMenu.h"
+#include "ui/UiHarness.h"
+
+namespace fs = std::filesystem;
+using ui::Point;
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kGrey = 0x808080;
+
+class FavouritesWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::harness::EnsureApplication();
+        folder_ = fs::temp_directory_path() /
+            ("tintonia-fav-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+            shown.push_back(text);
+            return answer;
+        });
+        ui::SetFileDialogHook([this](const ui::FileDialogRequest& request) {
+            requests.push_back(request);
+            ui::FileDialogResult r;
+            if (!picks.empty()) {
+                r.path = picks.front().first;
+                r.filterIndex = picks.front().second;
+                r.ok = !r.path.empty();
+                picks.erase(picks.begin());
+            }
+            return r;
+        });
+        fav.favouritesFolder = (folder_ / "Favorites").string();
+        fav.paletteFolder = (folder_ / "Palette").string();
+        fav.onLoadScheme = [this](const FavoriteScheme& s) { loaded.push_back(s.name); };
+        fav.Create({30, 30, 382, 230}, nullptr, ui::WS_POPUP | ui::WS_CAPTION, "CFavorite");
+        ui::harness::ShowTop(fav);
+        for (const auto& [name, colors] : std::vector<std::pair<std::string, std::vector<uint32_t>>>{
+                 {"Spring", {kRed, kGreen}}, {"Summer", {kBlue, kGrey, kRed}}, {"Autumn", {kGreen, kBlue}}}) {
+            FavoriteScheme s{name, static_cast<int32_t>(colors.size()), {}};
+            std::copy(colors.begin(), colors.end(), s.colors.begin());
+            ASSERT_TRUE(fav.AddScheme(s));
+        }
+        ui::harness::Pump();
+    }
+    void TearDown() override
+    {
+        fav.Destroy();
+        ui::SetMessageBoxHook(nullptr);
+        ui::SetFileDialogHook(nullptr);
+        ui::SetPopupMenuHook(nullptr);
+        fs::remove_all(folder_);
+    }
+
+    // A point inside the name area of a row.
+    static Point Row(int row) { return {100, row * favrules::kRowHeight + 28}; }
+    void ClickRow(int row, ui::Modifiers mods = {}) { ui::harness::Click(fav.View(), Row(row), mods); }
+    void Key(int vk, ui::Modifiers mods = {}) { ui::harness::Key(vk, &fav.View(), mods); }
+    // Chooses a command from the context menu, as the menu button opens it.
+    void Choose(int id)
+    {
+        ui::SetPopupMenuHook([id](const std::vector<ui::ShownMenuItem>&) { return id; });
+        fav.OpenContextMenu();
+        ui::SetPopupMenuHook(nullptr);
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const FavoriteScheme& s : fav.Document().List().Schemes()) names.push_back(s.name);
+        return names;
+    }
+
+    fs::path folder_;
+    CFavorite fav;
+    int answer = ui::IDOK;
+    std::vector<std::string> shown, loaded;
+    std::vector<std::pair<std::string, int>> picks;
+    std::vector<ui::FileDialogRequest> requests;
+};
+
+TEST_F(FavouritesWindow, RowsShowEachSchemesColoursAndTheSelection)
+{
+    ui::Image shot = ui::harness::Grab(fav.View());
+    struct Case {
+        int row, x;
+        uint32_t colour;
+    };
+    // Two colours: 11-165, 165-267; three: 11-121, 121-194, 194-267.
+    for (const Case c : {Case{0, 20, kRed}, Case{0, 200, kGreen}, Case{1, 20, kBlue}, Case{1, 150, kGrey},
+             Case{1, 250, kRed}, Case{2, 100, kGreen}})
+        EXPECT_EQ(shot.GetPixel(c.x, c.row * favrules::kRowHeight + 10) & 0xFFFFFF, c.colour) << c.row << "," << c.x;
+    const uint32_t plainFace = shot.GetPixel(5, 30) & 0xFFFFFF;
+    ClickRow(1);
+    shot = ui::harness::Grab(fav.View());
+    EXPECT_NE(shot.GetPixel(5, 36 + 30) & 0xFFFFFF, plainFace);
+    EXPECT_EQ(shot.GetPixel(5, 30) & 0xFFFFFF, plainFace);
+}
+
+TEST_F(FavouritesWindow, ClicksWithShiftAndCtrlSelectAndAPlainClickLoads)
+{
+    struct Step {
+        int row;
+        ui::Modifiers mods;
+        int focused;
+        std::vector<int> multi;
+    };
+    const Step steps[] = {
+        {2, {}, 2, {}},
+        {0, ui::kShift, 2, {0, 1}},
+        {1, ui::kShift, 2, {1}},
+        {0, ui::kCtrl, 2, {0, 1}},
+        {1, {}, 1, {}},
+        {2, ui::kCtrl, 1, {2}},
+    };
+    for (const Step& s : steps) {
+        ClickRow(s.row, s.mods);
+        EXPECT_EQ(fav.Document().List().FocusedIndex(), s.focused) << &s - steps;
+        EXPECT_EQ(fav.Document().List().MultiSelection(), s.multi) << &s - steps;
+    }
+    // Only plain clicks load a scheme into the editor.
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Autumn", "Summer"}));
+    EXPECT_EQ(fav.StatusText(), "3 schemes, 2 selected   noname");
+    // The status line is drawn along the bottom, below the list.
+    ui::harness::Pump();
+    const ui::Image shot = ui::harness::Grab(fav);
+    const int bottom = fav.ClientRect().bottom;
+    EXPECT_EQ(shot.GetPixel(2, bottom - 3) & 0xFFFFFF, ui::Palette::kFace & 0xFFFFFF);
+    EXPECT_EQ(fav.View().WindowRect().bottom, bottom - 18);
+}
+
+TEST_F(FavouritesWindow, CopyThenPasteNamesTheCopiesInOrder)
+{
+    ClickRow(1);
+    ClickRow(2, ui::kCtrl);
+    Key('C', ui::kCtrl);
+    Key('V', ui::kCtrl);
+    // Each pasted scheme goes before the focused row, the later before the earlier.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Autumn-Copy1", "Summer-Copy1", "Summer", "Autumn"}));
+    ClickRow(0);
+    Choose(favrules::Paste);
+    // With the first row focused the copies go to the end.
+    EXPECT_EQ(Names().back(), "Autumn-Copy2");
+    EXPECT_EQ(Names()[5], "Summer-Copy2");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FavouritesWindow, RenameInPlaceRefusesEmptyAndTakenNames)
+{
+    ClickRow(0);
+    Key(ui::VK_F2);
+    ASSERT_TRUE(fav.View().Renaming());
+    ui::EditField& field = *fav.View().Editor();
+    field.SetText("");
+    ui::harness::Key(ui::VK_RETURN, &field);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Insert a name of the coloration.");
+    EXPECT_TRUE(fav.View().Renaming());
+    field.SetText("Summer");
+    ui::harness::Key(ui::VK_RETURN, &field);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "The same coloration name already exists.\nInsert a new name of the coloration.");
+    field.SetText("Winter");
+    ui::harness::Key(ui::VK_RETURN, &field);
+    ui::harness::Pump();
+    EXPECT_FALSE(fav.View().Renaming());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Winter", "Summer", "Autumn"}));
+    // Escape leaves the name as it was.
+    Key(ui::VK_F2);
+    fav.View().Editor()->SetText("Other");
+    ui::harness::Key(ui::VK_ESCAPE, fav.View().Editor());
+    EXPECT_EQ(Names()[0], "Winter");
+}
+
+TEST_F(FavouritesWindow, TheFiftyFirstSchemeIsRefused)
+{
+    for (int i = 3; i < FavoriteList::kMaxSchemes; ++i)
+        ASSERT_TRUE(fav.AddScheme({"s" + std::to_string(i), 2, {kRed, kBlue}}));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(fav.AddScheme({"one too many", 2, {kRed, kBlue}}));
+    ClickRow(0);
+    Key('C', ui::kCtrl);
+    Key('V', ui::kCtrl);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const std::string& text : shown)
+        EXPECT_EQ(text, "The maximum coloration number that can be saved in an fsp file is 50.");
+    EXPECT_EQ(fav.Document().List().Count(), 50);
+}
+
+TEST_F(FavouritesWindow, DeletedRowsStayGoneAfterSavingAndReopening)
+{
+    ASSERT_TRUE(fav.AddScheme({"Winter", 2, {kGrey, kBlue}}));
+    ClickRow(1);
+    ClickRow(3, ui::kCtrl);
+    Key(ui::VK_DELETE);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Autumn"}));
+    const std::string path = (folder_ / "seasons.fsp").string();
+    picks = {{path, 1}};
+    Choose(favrules::SaveAs);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].open);
+    // A file to be written need not exist.
+    EXPECT_EQ(requests[0].flags & ui::OFN_FILEMUSTEXIST, 0u);
+    EXPECT_EQ(fav.WindowText(), "seasons.fsp");
+    EXPECT_EQ(fav.StatusText(), "2 schemes   seasons.fsp");
+
+    Choose(favrules::New);  // saved: nothing to ask
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(fav.Document().List().Count(), 0);
+    picks = {{path, 1}};
+    Choose(favrules::Load);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Autumn"}));
+    EXPECT_EQ(fav.Document().List().Schemes()[1].colors[1], kBlue);
+}
+
+TEST_F(FavouritesWindow, ClosingWithUnsavedSchemesAsksAndCancelledSavingKeepsThem)
+{
+    answer = ui::IDYES;
+    picks = {{"", 0}};  // the save dialog is cancelled
+    EXPECT_FALSE(fav.QueryClose());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Fsp data is exist. Do you want to save it?");
+    answer = ui::IDNO;
+    EXPECT_TRUE(fav.QueryClose());
+}
+
+TEST_F(FavouritesWindow, ExportWritesTheChosenFormatForAllOrTheSelection)
+{
+    ClickRow(2);
+    picks = {{(folder_ / "sel").string(), 8}};  // GIMP palette
+    Choose(favrules::ExportSelected);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Palette File Save");
+    EXPECT_EQ(requests[0].flags & ui::OFN_FILEMUSTEXIST, 0u);
+    EXPECT_EQ(requests[0].filters.size(), PaletteExport::kFilters.size());
+    std::ifstream in(folder_ / "sel.gpl", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.rfind("GIMP Palette", 0), 0u);
+    EXPECT_NE(text.find("Autumn"), std::string::npos);
+    EXPECT_EQ(text.find("Spring"), std::string::npos);
+    // A folder that cannot be written is reported with the file and reason.
+    picks = {{(folder_ / "missing" / "all.aco").string(), 1}};
+    Choose(favrules::ExportAll);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("all.aco"), std::string::npos);
+}
+
+TEST_F(FavouritesWindow, TheBarAndTheWheelScrollTheRows)
+{
+    for (int i = 3; i < 10; ++i) ASSERT_TRUE(fav.AddScheme({"s" + std::to_string(i), 2, {kRed, kBlue}}));
+    fav.View().ScrollToFirst();
+    const int view = fav.View().ClientRect().Height();
+    const int most = favrules::MaxScroll(10, view);
+    ASSERT_GT(most, 0);
+    ui::harness::Click(fav.View(), {favrules::kBarLeft + 4, view - 1});
+    EXPECT_EQ(fav.View().ScrollPos(), most);
+    // The last row now shows whole at the bottom: a click there picks it.
+    ClickRow(0);  // (row 0's point is now over a later row)
+    EXPECT_EQ(fav.Document().List().FocusedIndex(), favrules::RowAt(Row(0).y, most, 10));
+    ui::harness::Wheel(fav.View(), 120, {100, 40});
+    EXPECT_EQ(fav.View().ScrollPos(), most - favrules::kRowHeight);
+}
+
+TEST_F(FavouritesWindow, ContextMenuOffersWhatTheListAllows)
+{
+    std::vector<ui::ShownMenuItem> items;
+    ui::SetPopupMenuHook([&](const std::vector<ui::ShownMenuItem>& shownItems) {
+        items = shownItems;
+        return 0;
+    });
+    fav.OpenContextMenu();
+    auto stateOf = [&](int id) {
+        for (const auto& item : items)
+            if (item.id == id)
+                return item.state.enabled;
+        ADD_FAILURE() << id;
+        return false;
+    };
+    EXPECT_FALSE(stateOf(favrules::Copy));
+    EXPECT_FALSE(stateOf(favrules::Paste));
+    EXPECT_TRUE(stateOf(favrules::ExportAll));
+    ClickRow(0);
+    fav.OpenContextMenu();
+    EXPECT_TRUE(stateOf(favrules::Copy));
+    EXPECT_TRUE(stateOf(favrules::Rename));
+}
+
+}  // namespace
