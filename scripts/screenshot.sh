@@ -5,7 +5,8 @@
 #   scripts/screenshot.sh OUT.png [SECONDS] [-- PROGRAM ARGS...]
 # SECONDS (default 4) is how long the program gets to settle. Without a
 # program, build/bin/Tintonia is started. QT_SCALE_FACTOR and the like pass
-# through. Needs xvfb-run, openbox and ImageMagick (scripts/packages.txt).
+# through; TINTONIA_SCREEN=WxH sets the virtual screen (1280x900; a 2x picture
+# wants 2560x1800). Needs xvfb-run, openbox and ImageMagick (scripts/packages.txt).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=${1:?usage: screenshot.sh OUT.png [SECONDS] [-- PROGRAM ARGS...]}
@@ -22,7 +23,7 @@ export TINTONIA_AUDIO=${TINTONIA_AUDIO:-null} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:
 export TINTONIA_INSTANCE_KEY="tintonia-screenshot-$$"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
+HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 ${TINTONIA_SCREEN:-1280x900}x24" bash -c '
   openbox >/dev/null 2>&1 &
   sleep 1
   "$@" >/dev/null 2>&1 &

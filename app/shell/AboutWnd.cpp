@@ -16,13 +16,26 @@ bool CAboutWnd::Open(int left, int top, ui::Window* mainWindow)
 {
     main_ = mainWindow;
     const ui::Rect rect{left + 160, top + 80, left + 160 + kWidth, top + 80 + kHeight};
-    return Create(rect, nullptr, ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_TOOLWINDOW | ui::WS_TOPMOST, "About Tintonia");
+    if (!Create(rect, nullptr, ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_TOOLWINDOW | ui::WS_TOPMOST, "About Tintonia"))
+        return false;
+    // It takes the keyboard, so that Escape reaches it.
+    Activate();
+    SetFocus();
+    return true;
 }
 
 void CAboutWnd::OnMouseDown(ui::Point, ui::MouseButton b, ui::Modifiers)
 {
     if (b == ui::MouseButton::Left && main_)
         main_->Post(WM_ABOUT_CLOSED, AsWParam(), 0);
+}
+
+bool CAboutWnd::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_ESCAPE || !main_)
+        return false;
+    main_->Post(WM_ABOUT_CLOSED, AsWParam(), 0);
+    return true;
 }
 
 void CAboutWnd::OnPaint(ui::DeviceContext& dc)
@@ -83,6 +96,6 @@ void CAboutWnd::OnPaint(ui::DeviceContext& dc)
         y += 17;
     }
     dc.FillSolidRect({left, c.bottom - 44, right, c.bottom - 43}, ui::Palette::kRule);
-    dc.DrawText("Click anywhere to close.", {left, c.bottom - 38, right, c.bottom - 16},
+    dc.DrawText("Click anywhere or press Escape to close.", {left, c.bottom - 38, right, c.bottom - 16},
         ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
 }

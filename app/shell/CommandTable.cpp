@@ -10,27 +10,30 @@ MenuItem Popup(const char* text, std::vector<MenuItem> children) { return {0, te
 
 std::vector<MenuItem> BuildMenu()
 {
+    // An & marks the item's mnemonic; "…" ends the text of an item that opens a
+    // dialog; the text after a tab is the key of the item's accelerator.
     return {
-        Popup("File",
-            {Item(cmd::FileNew, "New"), Item(cmd::FileOpen, "Open"), Item(cmd::FileSave, "Save"),
-                Item(cmd::FileSaveAs, "Save As"), Separator(),
-                Popup("Preview Image",
-                    {Item(cmd::PreviewImageOpen, "Open"), Item(cmd::PreviewImageSave, "Save"),
-                        Item(cmd::PreviewImageSaveAs, "Save As")}),
-                Popup("Preference",
-                    {Item(cmd::MonitorSelection, "Monitor Selection"), Item(cmd::BcOptimizing, "B/C Optimizing"),
-                        Item(cmd::MidiDevice, "MIDI Device")}),
-                Separator(), Item(cmd::PreviewPrint, "Preview Print"), Separator(), Item(cmd::Exit, "Exit")}),
-        Popup("Edit",
-            {Item(cmd::PreviewUndo, "Preview Undo\tCtrl+Z"), Item(cmd::PreviewRedo, "Preview Redo\tCtrl+Shift+Z"),
+        Popup("&File",
+            {Item(cmd::FileNew, "&New\tCtrl+N"), Item(cmd::FileOpen, "&Open…\tCtrl+O"),
+                Item(cmd::FileSave, "&Save\tCtrl+S"), Item(cmd::FileSaveAs, "Save &As…"), Separator(),
+                Popup("Preview &Image",
+                    {Item(cmd::PreviewImageOpen, "&Open…"), Item(cmd::PreviewImageSave, "&Save"),
+                        Item(cmd::PreviewImageSaveAs, "Save &As…")}),
+                Popup("P&reference",
+                    {Item(cmd::MonitorSelection, "&Monitor Selection…"), Item(cmd::BcOptimizing, "&B/C Optimizing…"),
+                        Item(cmd::MidiDevice, "M&IDI Device…")}),
+                Separator(), Item(cmd::PreviewPrint, "Preview &Print…"), Separator(), Item(cmd::Exit, "E&xit")}),
+        Popup("&Edit",
+            {Item(cmd::PreviewUndo, "Preview &Undo\tCtrl+Z"), Item(cmd::PreviewRedo, "Preview &Redo\tCtrl+Shift+Z"),
                 Separator(),
                 // Cut is bound to Ctrl+X below, so that is the key its item shows.
-                Item(cmd::FavoriteCut, "Favorite Cut\tCtrl+X"), Item(cmd::FavoriteCopy, "Favorite Copy\tCtrl+C"),
-                Item(cmd::FavoritePaste, "Favorite Paste\tCtrl+V"), Item(cmd::FavoriteDelete, "Favorite Delete\tDel")}),
-        Popup("Window",
-            {Item(cmd::DefaultAlign, "Default Align"), Item(cmd::MagneticAlign, "Magnetic Align"), Separator(),
-                Item(cmd::FavoriteWindow, "Favorite ConsonaChord"), Item(cmd::PreviewWindow, "Preview Window")}),
-        Popup("Help", {Item(cmd::About, "About Tintonia"), Item(cmd::Help, "Help")}),
+                Item(cmd::FavoriteCut, "Favorite Cu&t\tCtrl+X"), Item(cmd::FavoriteCopy, "Favorite &Copy\tCtrl+C"),
+                Item(cmd::FavoritePaste, "Favorite &Paste\tCtrl+V"),
+                Item(cmd::FavoriteDelete, "Favorite &Delete\tDel")}),
+        Popup("&Window",
+            {Item(cmd::DefaultAlign, "&Default Align"), Item(cmd::MagneticAlign, "&Magnetic Align"), Separator(),
+                Item(cmd::FavoriteWindow, "&Favorite ConsonaChord"), Item(cmd::PreviewWindow, "&Preview Window")}),
+        Popup("&Help", {Item(cmd::About, "&About Tintonia"), Item(cmd::Help, "&Help\tF1")}),
     };
 }
 
@@ -76,6 +79,11 @@ const std::vector<Accelerator>& AcceleratorTable()
     // Each of C, V and X carries the main window's command and the one of the
     // favourites list's own menu.
     static const std::vector<Accelerator> table = {
+        {'N', true, false, cmd::FileNew},
+        {'O', true, false, cmd::FileOpen},
+        {'S', true, false, cmd::FileSave},
+        {kDeleteKey, false, false, cmd::FavoriteDelete},
+        {kF1Key, false, false, cmd::Help},
         {'C', true, false, cmd::FavoriteCopy},
         {'C', true, false, cmd::FavListCopy},
         {'V', true, false, cmd::FavoritePaste},
@@ -88,7 +96,7 @@ const std::vector<Accelerator>& AcceleratorTable()
     return table;
 }
 
-int MainAccelerator(char key, bool ctrl, bool shift)
+int MainAccelerator(int key, bool ctrl, bool shift)
 {
     for (const Accelerator& a : AcceleratorTable()) {
         if (a.key == key && a.ctrl == ctrl && a.shift == shift && FindMenuItem(a.command))

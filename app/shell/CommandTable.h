@@ -59,15 +59,18 @@ const MenuItem* FindMenuItem(int id);
 // Every command id of the menu bar, in menu order.
 std::vector<int> MenuCommandIds();
 
+inline constexpr int kDeleteKey = 0x2E;
+inline constexpr int kF1Key = 0x70;
+
 struct Accelerator {
-    char key = 0;  // upper-case letter
+    int key = 0;  // an upper-case letter, kDeleteKey or kF1Key
     bool ctrl = false;
     bool shift = false;
     int command = 0;
 };
 const std::vector<Accelerator>& AcceleratorTable();
 // The first command of the table for this key that the menu bar carries, or 0.
-int MainAccelerator(char key, bool ctrl, bool shift);
+int MainAccelerator(int key, bool ctrl, bool shift);
 
 // What the idle update needs to know of the program and its companions. The
 // "has..." flags say whether the window or dialog that runs a command exists.

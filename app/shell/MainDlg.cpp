@@ -24,6 +24,7 @@
 #include "UserPlaces.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 
@@ -38,6 +39,11 @@ constexpr ui::Rect kModeArea{0, 14, 346, 280};
 constexpr const char* kTabImages[3] = {"CONSONACHORD", "MUSIC", "COLOREDIT"};
 
 constexpr int kIdleUpdateMs = 200;
+// The companions shrink no further than their toolbars (the favourites' buttons
+// and title, the preview's tools up to its menu button), their status strips
+// and a little of their lists and pictures.
+constexpr ui::Size kFavouritesMinimum{200, 80};
+constexpr ui::Size kPreviewMinimum{450, 120};
 
 // The program's icon: the twelve note colours as a ring around a grey centre,
 // C just right of the top and the notes following clockwise, as the note
@@ -211,15 +217,14 @@ bool CMainDlg::Create(const std::string& commandLine)
     if (places.projectFolder != folder + "/TNA/")
         s.userProjectFolder = places.projectFolder;
     mode_ = ModeChord;
-    favouritesShown_ = previewShown_ = magneticAlign_ = true;
+    magneticAlign_ = true;
     if (!CreateObjects())
         return false;
     Shell().setup->SetSettingsFolder(places.settingsFolder);
     Log("wave device check");
-    if (SystemServices().waveOutDevices() == 0) {
-        SoundCardWarning();
+    // Without a device the warning comes once, when the main window is up.
+    if (SystemServices().waveOutDevices() == 0)
         s.soundAvailable = 0;
-    }
     if (!ReadSetupData()) {
         Shell().Release();
         return false;
@@ -280,7 +285,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     PlaceMain();
 
     favWnd_.onLoadScheme = [this](const FavoriteScheme& scheme) { LoadFavourite(scheme); };
-    favWnd_.onHidden = [this] { favouritesShown_ = false; };
+    // The Window menu's tick reads the window itself, so its close box needs no word here.
     favWnd_.favouritesFolder = UserPlacesNow().favouritesFolder;
     favWnd_.paletteFolder = UserPlacesNow().paletteFolder;
     favWnd_.setupFolder = s.SetupFolder();
@@ -288,12 +293,14 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     // themselves keep them with it.
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
     favWnd_.SetOwner(this);
+    favWnd_.SetMinimumClientSize(kFavouritesMinimum);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
     favWnd_.Show(true);
     Log("favourites");
     previewWnd_.Create(
         {0, 0, kPreviewWidth, mainHeight_ + kFavouritesHeight}, nullptr, kCompanionStyle, "CConsonaPreview");
     previewWnd_.SetWindowText("Preview");
+    previewWnd_.SetMinimumClientSize(kPreviewMinimum);
     previewWnd_.SetOwner(this);
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
     previewWnd_.Show(true);
@@ -319,6 +326,9 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     SetWindowText(TitleFor(s.projectPath));
     Log("title");
+    frame_->KeepSize(true);  // the layout is fixed: the window keeps its size as a dialog does
+    if (s.soundAvailable == 0)
+        SoundCardWarning();
     return true;
 }
 
@@ -404,7 +414,8 @@ void CMainDlg::SwitchWindows(Mode mode)
     case ModeEdit:
         if (editWnd_.IsVisible())
             break;
-        panel_.ShowLabel(false);
+        // The scheme being edited keeps its name under the bar.
+        panel_.ShowLabel(true);
         if (chordWnd_.IsVisible()) {
             chordWnd_.Show(false);
             editWnd_.SetName(chordWnd_.Label());
@@ -428,7 +439,7 @@ void CMainDlg::OnSchemeChanged(int count)
 {
     SchemeState& s = Scheme();
     panel_.OnSchemeChanged(count, mode_);
-    panel_.SetLabel(chordWnd_.Label());
+    panel_.SetLabel(mode_ == ModeEdit && !editWnd_.Name().empty() ? editWnd_.Name() : chordWnd_.Label());
     previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();
@@ -522,8 +533,9 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.previewHasImage = previewWnd_.HasImage();
     c.previewCanUndo = previewWnd_.CanUndo();
     c.previewCanRedo = previewWnd_.CanRedo();
-    c.favouritesShown = favouritesShown_;
-    c.previewShown = previewShown_;
+    // The ticks follow the windows, which their own close boxes may hide.
+    c.favouritesShown = favWnd_.IsVisible();
+    c.previewShown = previewWnd_.IsVisible();
     c.magneticAlign = magneticAlign_;
     c.hasMidiDialog = true;
     return StateOf(id, c);
@@ -551,12 +563,12 @@ void CMainDlg::OnCommand(int id)
         if (magneticAlign_)
             DockCompanions();
         break;
-    case cmd::FavoriteWindow: ShowFavourites(!favouritesShown_); break;
+    case cmd::FavoriteWindow: ShowFavourites(!favWnd_.IsVisible()); break;
     case cmd::FavoriteCut: favWnd_.RunCommand(favrules::Cut); break;
     case cmd::FavoriteCopy: favWnd_.RunCommand(favrules::Copy); break;
     case cmd::FavoritePaste: favWnd_.RunCommand(favrules::Paste); break;
     case cmd::FavoriteDelete: favWnd_.RunCommand(favrules::Delete); break;
-    case cmd::PreviewWindow: ShowPreview(!previewShown_); break;
+    case cmd::PreviewWindow: ShowPreview(!previewWnd_.IsVisible()); break;
     case cmd::PreviewImageOpen: previewWnd_.Open(); break;
     case cmd::PreviewImageSave: previewWnd_.Save(); break;
     case cmd::PreviewImageSaveAs: previewWnd_.SaveAs(); break;
@@ -571,11 +583,7 @@ void CMainDlg::OnCommand(int id)
         frame_->UpdateMenuStates();
 }
 
-void CMainDlg::ShowFavourites(bool show)
-{
-    favouritesShown_ = show;
-    favWnd_.Show(show);
-}
+void CMainDlg::ShowFavourites(bool show) { favWnd_.Show(show); }
 
 void CMainDlg::LoadFavourite(const FavoriteScheme& scheme)
 {
@@ -598,11 +606,7 @@ void CMainDlg::LoadFavourite(const FavoriteScheme& scheme)
     OnSchemeChanged(scheme.count);
 }
 
-void CMainDlg::ShowPreview(bool show)
-{
-    previewShown_ = show;
-    previewWnd_.Show(show);
-}
+void CMainDlg::ShowPreview(bool show) { previewWnd_.Show(show); }
 
 void CMainDlg::OnMove()
 {
@@ -656,9 +660,13 @@ void CMainDlg::OpenAbout()
 void CMainDlg::OpenHelp()
 {
     const std::string page = Scheme().HelpPage();
-    if (!Readable(page) || !SystemServices().openDocument(page)) {
+    if (!Readable(page)) {
         ui::MessageBox(this, "File Not Found...", "", ui::MB_OK);
+        return;
     }
+    // Without a program of the desktop for web pages, our own window shows it.
+    if (!SystemServices().openDocument(page) && !ui::ShowHelpWindow(page, "Tintonia Help"))
+        ui::MessageBox(this, "The help page " + page + " cannot be shown.", "", ui::MB_OK);
 }
 
 void CMainDlg::OnDropFiles(const std::vector<std::string>& files)
@@ -689,6 +697,11 @@ bool CMainDlg::OnClose()
 
 void CMainDlg::Exit()
 {
+    // The same way out as the close box: the project's question comes first.
+    if (frame_) {
+        frame_->Close();
+        return;
+    }
     closing_ = true;
     Shutdown();
 }
@@ -713,6 +726,7 @@ void CMainDlg::Shutdown()
         }
     }
     // Whether or not the settings were saved, everything is taken down.
+    ui::CloseHelpWindow();
     about_.reset();
     chordWnd_.Destroy();
     musicWnd_.Destroy();

@@ -39,7 +39,8 @@ public:
 
     static constexpr const char* kSoundCardText =
         "A sound card installation within your PC is required for executing 'by music' mode.\n"
-        "Please check your PC.";
+        "Please check your PC.\n"
+        "To run without one, start Tintonia with TINTONIA_AUDIO=null: sound then goes to a silent device.";
 
     CMainDlg();
     ~CMainDlg() override;
@@ -70,8 +71,8 @@ public:
 
     Mode CurrentMode() const { return mode_; }
     bool MagneticAlign() const { return magneticAlign_; }
-    bool FavouritesShown() const { return favouritesShown_; }
-    bool PreviewShown() const { return previewShown_; }
+    bool FavouritesShown() const { return favWnd_.IsVisible(); }
+    bool PreviewShown() const { return previewWnd_.IsVisible(); }
     const PlaceRect& MainRect() const { return mainRect_; }
     int MainHeight() const { return mainHeight_; }
     const std::vector<std::string>& StartupLog() const { return startupLog_; }
@@ -144,8 +145,6 @@ private:
 
     std::unique_ptr<ui::FrameWindow> frame_;
     Mode mode_ = ModeChord;
-    bool favouritesShown_ = true;
-    bool previewShown_ = true;
     bool magneticAlign_ = true;
     bool shutDown_ = false;
     bool closing_ = false;

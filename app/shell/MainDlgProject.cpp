@@ -199,10 +199,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
         mode_ = Mode(mode);
-    if (s.soundAvailable == 0) {
-        SoundCardWarning();
+    if (s.soundAvailable == 0)  // without sound the program stays in chord mode; it warned at start-up
         mode_ = ModeChord;
-    }
     ShowModeWindow(mode_);
     switch (mode_) {
     case ModeMusic:
@@ -231,7 +229,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
 void CMainDlg::ShowModeWindow(Mode mode)
 {
     tabs_[mode].SetState(1, true);
-    panel_.ShowLabel(mode == ModeChord);
+    panel_.ShowLabel(mode != ModeMusic);
     chordWnd_.Show(mode == ModeChord);
     musicWnd_.Show(mode == ModeMusic);
     editWnd_.Show(mode == ModeEdit);

@@ -22,7 +22,7 @@ constexpr ui::Rect kLuminance{130, 283, 340, 297}, kSaturation{130, 315, 340, 32
 constexpr ui::Rect kLuminanceValue{211, 298, 227, 310}, kSaturationValue{216, 330, 232, 342};
 constexpr ui::Rect kSchemeLabel{15, 412, 115, 424};
 constexpr ui::Rect kQuantize[5] = {
-    {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 213, 370}, {213, 355, 253, 370}};
+    {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 219, 370}, {219, 355, 259, 370}};
 constexpr int kQuantizeNone = 4;
 constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 // The colour-vision simulation (normal, protanopia, deuteranopia,

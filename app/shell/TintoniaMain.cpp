@@ -3,21 +3,35 @@
 
 #include "MainDlg.h"
 #include "SchemeState.h"
+#include "StartOptions.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/CoreMessages.h"
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef TINTONIA_VERSION
+#define TINTONIA_VERSION "0.1.0"
+#endif
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("Tintonia %s\n", TINTONIA_VERSION);
-        return 0;
+    // The options that print are answered before the toolkit starts: they need
+    // no display and make no window.
+    const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
+    switch (options.action) {
+    case StartOptions::Action::Help: std::fputs(StartUsage().c_str(), stdout); return 0;
+    case StartOptions::Action::Version: std::fputs(StartVersion(TINTONIA_VERSION).c_str(), stdout); return 0;
+    case StartOptions::Action::Refuse:
+        std::fprintf(stderr, "Tintonia: %s\n%s", options.message.c_str(), StartUsage().c_str());
+        return 2;
+    case StartOptions::Action::Run: break;
     }
+
     ui::Application app(argc, argv, "Tintonia");
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     ui::Application::SetDefaultFont("Liberation Sans", 9);
@@ -25,7 +39,7 @@ int main(int argc, char** argv)
 
     // A file given to a later start is opened by the running program; the
     // running program has its own working folder, so the path goes whole.
-    std::string given = argc > 1 ? argv[1] : "";
+    std::string given = options.file;
     std::error_code ignored;
     if (!given.empty() && std::filesystem::exists(given, ignored))
         given = std::filesystem::absolute(given, ignored).lexically_normal().string();
@@ -39,7 +53,7 @@ int main(int argc, char** argv)
     CMainDlg dialog;
     instance.OnActivate([&dialog] { dialog.ComeForward(); });
     instance.OnOpen([&dialog](const std::string& path) { dialog.OnDropFiles({path}); });
-    if (!dialog.Create(argc > 1 ? argv[1] : ""))
+    if (!dialog.Create(options.file))
         return 1;
     const int result = app.Run();
     dialog.Shutdown();

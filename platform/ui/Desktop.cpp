@@ -2,9 +2,13 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QShortcut>
+#include <QTextBrowser>
 #include <QUrl>
 
 #include "ui/ImageQt.h"
@@ -84,6 +88,54 @@ ScreenPixels ReadScreenPixels(const Rect& area)
 bool OpenWithDesktop(const std::string& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+namespace {
+
+QPointer<QTextBrowser>& HelpBrowser()
+{
+    static QPointer<QTextBrowser> browser;
+    return browser;
+}
+
+}  // namespace
+
+bool ShowHelpWindow(const std::string& path, const std::string& title)
+{
+    const QFileInfo page(QString::fromStdString(path));
+    if (!page.isFile() || !page.isReadable())
+        return false;
+    QPointer<QTextBrowser>& browser = HelpBrowser();
+    if (!browser) {
+        browser = new QTextBrowser();
+        browser->setAttribute(Qt::WA_DeleteOnClose);
+        browser->setOpenLinks(true);          // local pages and anchors open here
+        browser->setOpenExternalLinks(true);  // the web goes to the desktop
+        browser->resize(640, 720);
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), browser);
+        QObject::connect(close, &QShortcut::activated, browser, &QWidget::close);
+    }
+    browser->setWindowTitle(QString::fromStdString(title));
+    browser->setSearchPaths({page.absolutePath()});
+    browser->setSource(QUrl::fromLocalFile(page.absoluteFilePath()));
+    browser->show();
+    browser->raise();
+    browser->activateWindow();
+    return true;
+}
+
+std::string HelpWindowPage()
+{
+    const QPointer<QTextBrowser>& browser = HelpBrowser();
+    if (!browser || !browser->isVisible())
+        return {};
+    return browser->source().toLocalFile().toStdString();
+}
+
+void CloseHelpWindow()
+{
+    if (QPointer<QTextBrowser>& browser = HelpBrowser())
+        browser->close();
 }
 
 }  // namespace ui

@@ -36,4 +36,15 @@ ScreenPixels ReadScreenPixels(const Rect& area);
 // Opens a file with the desktop's program for it; false when none took it.
 bool OpenWithDesktop(const std::string& path);
 
+// The program's own help window: shows an HTML page (a local file) when the
+// desktop has no program for it. Links to other local pages and anchors are
+// followed inside the window; links elsewhere go to the desktop. One window
+// serves the program; showing a page again brings it forward. False when the
+// page cannot be read.
+bool ShowHelpWindow(const std::string& path, const std::string& title);
+// The page the help window shows (its local path), or "" when it is not shown.
+std::string HelpWindowPage();
+// Closes the help window if it is open.
+void CloseHelpWindow();
+
 }  // namespace ui

@@ -22,6 +22,21 @@ class FrameWidget : public QMainWindow {
 public:
     explicit FrameWidget(FrameClient& client) : client_(&client) { }
 
+    // The menu's states from the client. The menus' and the idle timer's
+    // connections call this on the widget, never on the FrameWindow, so none
+    // of them reaches the client once the FrameWindow is gone.
+    void UpdateStates()
+    {
+        for (const auto& [id, action] : actions_) {
+            if (!client_)
+                return;
+            const MenuState state = client_->OnFrameUpdate(id);
+            action->setEnabled(state.enabled);
+            if (action->isCheckable())
+                action->setChecked(state.checked);
+        }
+    }
+
     FrameClient* client_;  // null once the FrameWindow is gone
     std::map<int, QAction*> actions_;
     QTimer* idle_ = nullptr;
@@ -73,6 +88,7 @@ int QtKeyOf(int key)
     case VK_DOWN: return Qt::Key_Down;
     case VK_HOME: return Qt::Key_Home;
     case VK_END: return Qt::Key_End;
+    case VK_F1: return Qt::Key_F1;
     default: return key;  // letters and digits share their codes
     }
 }
@@ -153,7 +169,7 @@ void FrameWindow::SetMenu(const std::vector<MenuEntry>& menu, const std::vector<
             } else if (item.IsPopup()) {
                 QMenu* sub = parent->addMenu(QString::fromStdString(item.text));
                 fill(sub, item.children);
-                QObject::connect(sub, &QMenu::aboutToShow, frame, [this] { UpdateMenuStates(); });
+                QObject::connect(sub, &QMenu::aboutToShow, frame, [frame] { frame->UpdateStates(); });
             } else {
                 QAction* action = parent->addAction(QString::fromStdString(item.text));
                 const int id = item.id;
@@ -171,7 +187,7 @@ void FrameWindow::SetMenu(const std::vector<MenuEntry>& menu, const std::vector<
     for (const MenuEntry& top : menu) {
         QMenu* sub = frame->menuBar()->addMenu(QString::fromStdString(top.text));
         fill(sub, top.children);
-        QObject::connect(sub, &QMenu::aboutToShow, frame, [this] { UpdateMenuStates(); });
+        QObject::connect(sub, &QMenu::aboutToShow, frame, [frame] { frame->UpdateStates(); });
     }
 }
 
@@ -188,7 +204,7 @@ void FrameWindow::SetIdleUpdate(int periodMs)
     FrameWidget* frame = widget_;
     if (!frame->idle_) {
         frame->idle_ = new QTimer(frame);
-        QObject::connect(frame->idle_, &QTimer::timeout, frame, [this] { UpdateMenuStates(); });
+        QObject::connect(frame->idle_, &QTimer::timeout, frame, [frame] { frame->UpdateStates(); });
     }
     if (periodMs > 0)
         frame->idle_->start(periodMs);
@@ -198,15 +214,15 @@ void FrameWindow::SetIdleUpdate(int periodMs)
 
 void FrameWindow::AcceptDrops(bool accept) { widget_->setAcceptDrops(accept); }
 
-void FrameWindow::UpdateMenuStates()
+void FrameWindow::UpdateMenuStates() { widget_->UpdateStates(); }
+
+void FrameWindow::KeepSize(bool keep)
 {
-    for (const auto& [id, action] : widget_->actions_) {
-        if (!widget_->client_)
-            return;
-        const MenuState state = widget_->client_->OnFrameUpdate(id);
-        action->setEnabled(state.enabled);
-        if (action->isCheckable())
-            action->setChecked(state.checked);
+    if (keep) {
+        widget_->setFixedSize(widget_->size());
+    } else {
+        widget_->setMinimumSize(0, 0);
+        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
 }
 

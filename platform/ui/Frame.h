@@ -81,6 +81,9 @@ public:
     // The client window (created as a top-level window) becomes the frame's client area.
     void SetClient(Window& client);
     void SetIdleUpdate(int periodMs);  // 0: off
+    // true: the frame keeps its present size, as a dialog does (the user cannot
+    // resize it; placing it elsewhere keeps the size).
+    void KeepSize(bool keep);
     void AcceptDrops(bool accept);
 
     // Runs the update rule of every command of the menu bar, popups included.

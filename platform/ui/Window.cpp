@@ -287,6 +287,12 @@ void Window::Show(bool show)
 }
 bool Window::IsVisible() const { return widget_ && widget_->isVisible(); }
 
+void Window::SetMinimumClientSize(Size size)
+{
+    if (widget_)
+        widget_->setMinimumSize(std::max(size.width, 0), std::max(size.height, 0));
+}
+
 void Window::EnableWindow(bool enable)
 {
     if (!widget_)

@@ -64,6 +64,9 @@ public:
     void SetWindowRgn(const Region& region);
     // Raises a top-level window and gives it the keyboard.
     void Activate();
+    // The smallest client a top-level window may be resized to (its toolbars
+    // and status strips fit); {0, 0}: no limit.
+    void SetMinimumClientSize(Size size);
 
     // Top-level windows only. A null owner makes the window free again.
     void SetOwner(Window* owner);

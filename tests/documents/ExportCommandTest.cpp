@@ -65,6 +65,7 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
     ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", Favourites()));
     WriteBytes(folder / "broken.fsp", std::string("\x05\0\0\0", 4));
     WriteBytes(folder / "old.aco", "old");
+    ASSERT_TRUE(FspFile::Save(folder / "empty.fsp", {}));
     struct Case {
         std::string arguments;
         int status;
@@ -77,6 +78,8 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
         {folder / "fav.fsp" + " " + folder / "old.aco --selected 4", 1, "row 4"},
         {folder / "broken.fsp" + " " + folder / "old.aco", 1, "cannot hold"},
         {folder / "absent.fsp" + " " + folder / "old.aco", 1, "No such file"},
+        {folder / "empty.fsp" + " " + folder / "old.aco", 1, "no schemes to export"},
+        {folder / "empty.fsp" + " " + folder / "new.cpl", 1, "no schemes to export"},
     };
     for (const Case& c : cases) {
         std::string output;
@@ -84,6 +87,7 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
         EXPECT_NE(output.find(c.says), std::string::npos) << c.arguments << ": " << output;
         EXPECT_EQ(ReadBytes(folder / "old.aco"), "old") << c.arguments;
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.cpl"));
 }
 
 }  // namespace

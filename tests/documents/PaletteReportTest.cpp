@@ -27,10 +27,12 @@ public:
     std::map<uint32_t, std::array<double, 3>> labs = {
         {Rgb(255, 0, 0), {53.49, 79.5, 66.7}},
         {Rgb(0, 0, 255), {29.5, -3.7, -0.4}},
+        {Rgb(0, 255, 0), {87.7, -86.2, 83.2}},
     };
     std::map<uint32_t, std::array<float, 4>> cmyks = {
         {Rgb(255, 0, 0), {0.0f, 100.0f, 99.99f, -0.000001f}},
         {Rgb(0, 0, 255), {100.0f, 100.0f, 0.0f, 0.0f}},
+        {Rgb(0, 255, 0), {100.0f, 0.0f, 100.0f, 0.0f}},
     };
 };
 
@@ -47,7 +49,7 @@ TEST(PaletteReport, Layout)
         "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100,  99,   0 "
         "\r\nHEXA : FF0000 / Pantone : P255 / NCS : N255\r\nTOYO : T255 / DIC : D255 / COS : C255\r\n"
         "\r\nRGB :   0,   0, 255 / Lab :  30,  -3,   0 / CMYK : 100, 100,   0,   0 "
-        "\r\nHEXA :     FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
+        "\r\nHEXA : 0000FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
         "\r\n\r\nScheme Name : empty\r\n");
 }
 
@@ -57,10 +59,12 @@ TEST(PaletteReport, ExportedThroughTheFrontEnd)
     FixedSource source;
     PaletteExport::Context context;
     context.report = &source;
-    ASSERT_TRUE(PaletteExport::Export(folder / "info.cpi", {Scheme("b", {Rgb(0, 0, 255)})}, context));
+    ASSERT_TRUE(PaletteExport::Export(folder / "info.cpi", {Scheme("b", {Rgb(0, 0, 255), Rgb(0, 255, 0)})}, context));
     const std::string text = ReadBytes(folder / "info.cpi");
     EXPECT_EQ(text.substr(0, 29), "Favorites Scheme : noname\r\n\r\n");
-    EXPECT_NE(text.find("HEXA :     FF / "), std::string::npos);
+    // Six hexadecimal digits, leading zeros kept.
+    EXPECT_NE(text.find("\r\nHEXA : 0000FF / "), std::string::npos);
+    EXPECT_NE(text.find("\r\nHEXA : 00FF00 / "), std::string::npos);
 }
 
 TEST(PaletteReport, CommaLocaleStillWritesDots)

@@ -56,7 +56,7 @@ TEST(ProgramReport, DefaultMonitorLines)
         "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100, 100,   0 "
         "\r\nHEXA : FF0000 / Pantone : ",
         "\r\nRGB :   0,   0, 255 / Lab :  32,  79, -107 / CMYK : 100, 100,   0,   0 "
-        "\r\nHEXA :     FF / Pantone : ",
+        "\r\nHEXA : 0000FF / Pantone : ",
         "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n",
     };
     for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
@@ -67,7 +67,7 @@ TEST(ProgramReport, DefaultMonitorLines)
                   "\r\nTOYO : " + name(2, 0) + " / DIC : " + name(3, 0) + " / COS : " + name(4, 0) + "\r\n"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("HEXA :     FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) +
+    EXPECT_NE(text.find("HEXA : 0000FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) +
                   "\r\nTOYO : " + name(2, 2) + " / DIC : " + name(3, 1) + " / COS : " + name(4, 2) + "\r\n"),
         std::string::npos)
         << text;

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
 #include <QUrl>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@
 #include "SchemeState.h"
 #include "ShellGeometry.h"
 #include "ShellObjects.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/SingleInstance.h"
 #include "ui/UiHarness.h"
@@ -33,6 +36,7 @@ namespace {
 
 struct Shown {
     std::string text, caption;
+    bool mainUp = false;  // the main window was on screen when it was shown
 };
 
 // A program folder of its own for each test, with a copy of the setup data.
@@ -49,7 +53,7 @@ protected:
         fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
         Scheme().programFolder = folder_.string();
         ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
-            shown_.push_back({text, caption});
+            shown_.push_back({text, caption, dlg_ && dlg_->Frame() && dlg_->Frame()->IsVisible()});
             return answer_;
         });
         CMainDlg::SystemServices().waveOutDevices = [this] { return waveDevices_; };
@@ -848,6 +852,232 @@ TEST_F(MainDlgTest, AProjectOnTheCommandLineOrDroppedOpens)
     dlg.OnDropFiles({other.string()});
     EXPECT_EQ(shown_.size(), 1u);
     EXPECT_EQ(Scheme().projectPath, song.string());
+}
+
+// --- What a new user meets ---
+
+TEST_F(MainDlgTest, ExitAsksAboutAChangedProjectAsTheCloseBoxDoes)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        bool closes;
+    };
+    const Case cases[] = {{"cancel stays open", ui::IDCANCEL, false}, {"no ends unsaved", ui::IDNO, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown_.clear();
+        CMainDlg& dlg = Start();
+        Scheme().schemeColors[0] ^= 0xFF;
+        Scheme().chordColors[0] = Scheme().schemeColors[0];
+        answer_ = c.answer;
+        dlg.Frame()->Action(cmd::Exit)->trigger();
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_NE(shown_[0].text.find("is changed. Do you want to save it?"), std::string::npos);
+        EXPECT_EQ(dlg.IsShutDown(), c.closes);
+        if (!c.closes) {
+            EXPECT_TRUE(dlg.Frame()->IsVisible());
+            answer_ = ui::IDNO;
+            dlg.OnCommand(cmd::Exit);
+            EXPECT_TRUE(dlg.IsShutDown());
+        }
+    }
+}
+
+TEST_F(MainDlgTest, AcceleratorKeysAndMnemonicsReachTheirCommands)
+{
+    CMainDlg& dlg = Start();
+    ui::FrameWindow& frame = *dlg.Frame();
+    QWidget* widget = frame.Widget();
+    widget->activateWindow();
+    ui::harness::Pump();
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers mods) {
+        frame.UpdateMenuStates();
+        QTest::keyClick(widget, key, mods);
+        ui::harness::Pump();
+    };
+    EXPECT_EQ(frame.ShortcutText(cmd::FileNew), "Ctrl+N");
+    EXPECT_EQ(frame.ShortcutText(cmd::Help), "F1");
+
+    press(Qt::Key_F1, Qt::NoModifier);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0], (folder_ / "SetUp" / "Help" / "TnaHelp.htm").string());
+
+    AnswerFileDialogs({""});
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(asked_[0].open);
+
+    const fs::path named = folder_ / "named.tna";
+    Scheme().SetProjectPath(named.string());
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(named));
+
+    Scheme().schemeColors[0] ^= 0xFF;
+    Scheme().chordColors[0] = Scheme().schemeColors[0];
+    answer_ = ui::IDCANCEL;
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("is changed. Do you want to save it?"), std::string::npos);
+
+    // Alt and a menu's underlined letter open that menu.
+    press(Qt::Key_H, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->actions().contains(frame.Action(cmd::About)));
+    popup->close();
+    ui::harness::Pump();
+}
+
+TEST_F(MainDlgTest, WindowMenuTicksFollowACompanionClosedByItsCloseBox)
+{
+    CMainDlg& dlg = Start();
+    ui::FrameWindow& frame = *dlg.Frame();
+    struct Case {
+        int command;
+        ui::Window* window;
+    };
+    const Case cases[] = {{cmd::FavoriteWindow, &dlg.Favourites()}, {cmd::PreviewWindow, &dlg.Preview()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        c.window->Widget()->close();  // as the window's own close box does
+        ui::harness::Pump();
+        frame.UpdateMenuStates();
+        EXPECT_FALSE(c.window->IsVisible());
+        EXPECT_FALSE(frame.Action(c.command)->isChecked());
+        frame.Action(c.command)->trigger();  // the first click shows it again
+        ui::harness::Pump();
+        EXPECT_TRUE(c.window->IsVisible());
+        EXPECT_TRUE(frame.Action(c.command)->isChecked());
+    }
+}
+
+TEST_F(MainDlgTest, WithoutSoundTheWarningComesOncePerRunAfterTheWindowIsUp)
+{
+    // A project saved in music mode, opened from the command line and again by File › Open.
+    CMainDlg& first = Start();
+    ui::harness::ClickAt(first, {130, 8});
+    ui::harness::Pump();
+    const fs::path song = folder_ / "song.tna";
+    AnswerFileDialogs({song.string()});
+    first.OnCommand(cmd::FileSaveAs);
+    first.OnCommand(cmd::Exit);
+    ASSERT_TRUE(fs::exists(song));
+
+    waveDevices_ = 0;
+    shown_.clear();
+    CMainDlg& dlg = Start("\"" + song.string() + "\"");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, CMainDlg::kSoundCardText);
+    EXPECT_NE(shown_[0].text.find("TINTONIA_AUDIO=null"), std::string::npos);
+    EXPECT_TRUE(shown_[0].mainUp);
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [song.tna]");
+
+    answer_ = ui::IDNO;  // the mode fell back to chord, so the project may ask to be saved first
+    AnswerFileDialogs({song.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    EXPECT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(
+        std::count_if(shown_.begin(), shown_.end(), [](const Shown& s) { return s.text == CMainDlg::kSoundCardText; }),
+        1);
+    EXPECT_EQ(dlg.CurrentMode(), ModeChord);
+}
+
+TEST_F(MainDlgTest, HelpFallsBackToOurOwnWindowWhenTheDesktopCannotOpenIt)
+{
+    CMainDlg& dlg = Start();
+    CMainDlg::SystemServices().openDocument = [this](const std::string& path) {
+        opened_.push_back(path);
+        return false;  // no program of the desktop took it
+    };
+    dlg.OnCommand(cmd::Help);
+    const std::string page = (folder_ / "SetUp" / "Help" / "TnaHelp.htm").string();
+    EXPECT_EQ(opened_, std::vector<std::string>{page});
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(ui::HelpWindowPage(), page);
+    dlg.Shutdown();
+    ui::harness::Pump();
+    EXPECT_EQ(ui::HelpWindowPage(), "");
+}
+
+TEST_F(MainDlgTest, TheMainWindowKeepsItsSize)
+{
+    CMainDlg& dlg = Start();
+    QWidget* widget = dlg.Frame()->Widget();
+    const QSize size = widget->size();
+    EXPECT_EQ(widget->minimumSize(), size);
+    EXPECT_EQ(widget->maximumSize(), size);
+    widget->resize(size.width() + 200, size.height() + 100);
+    ui::harness::Pump();
+    EXPECT_EQ(widget->size(), size);
+    dlg.OnCommand(cmd::DefaultAlign);
+    ui::harness::Pump();
+    EXPECT_EQ(widget->size(), size);
+}
+
+TEST_F(MainDlgTest, CompanionsShrinkNoFurtherThanTheirToolbars)
+{
+    CMainDlg& dlg = Start();
+    for (ui::Window* w : {static_cast<ui::Window*>(&dlg.Favourites()), static_cast<ui::Window*>(&dlg.Preview())}) {
+        w->Widget()->resize(10, 10);
+        ui::harness::Pump();
+        EXPECT_GE(w->ClientRect().Width(), 200) << w->WindowText();
+        EXPECT_GE(w->ClientRect().Height(), 80) << w->WindowText();
+    }
+    EXPECT_GE(dlg.Preview().ClientRect().Width(), 450);
+}
+
+TEST_F(MainDlgTest, EscapeClosesTheAboutWindow)
+{
+    CMainDlg& dlg = Start();
+    dlg.OnCommand(cmd::About);
+    ASSERT_NE(dlg.About(), nullptr);
+    ui::harness::Key(ui::VK_ESCAPE, dlg.About());
+    ui::harness::Pump();
+    EXPECT_EQ(dlg.About(), nullptr);
+}
+
+TEST_F(MainDlgTest, TheSchemeNameStaysUnderTheBarInColourEdit)
+{
+    CMainDlg& dlg = Start();
+    const std::string name = dlg.ChordWindow().Label();
+    ASSERT_FALSE(name.empty());
+    ui::harness::ClickAt(dlg, {200, 8});  // colour edit
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_TRUE(dlg.Panel().label.IsVisible());
+    EXPECT_EQ(dlg.Panel().label.Text(), name);
+}
+
+// The options that print answer without a display: with the X platform and no
+// X server, making any window would end the program with an error.
+TEST(TintoniaProgram, HelpAndVersionPrintAndEndWithoutAWindow)
+{
+    struct Case {
+        const char* option;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "usage: Tintonia [FILE]"},
+        {"--version", 0, "Tintonia "},
+        {"--bogus", 2, "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        program.setProcessEnvironment(env);
+        program.start(QString(TINTONIA_BIN_DIR) + "/Tintonia", {c.option});
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.option;
+        const std::string out = (program.readAllStandardOutput() + program.readAllStandardError()).toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.option;
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.option << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.option << ": " << out;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "Placement.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
+#include "StartOptions.h"
 
 namespace {
 
@@ -233,30 +236,30 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
         const char* text;
     };
     const Case cases[] = {
-        {32817, "File", "New"},
-        {32771, "File", "Open"},
-        {32772, "File", "Save"},
-        {32773, "File", "Save As"},
-        {32811, "Preview Image", "Open"},
-        {32812, "Preview Image", "Save"},
-        {32813, "Preview Image", "Save As"},
-        {32774, "Preference", "Monitor Selection"},
-        {32775, "Preference", "B/C Optimizing"},
-        {32821, "Preference", "MIDI Device"},
-        {32776, "File", "Preview Print"},
-        {32787, "File", "Exit"},
-        {32788, "Edit", "Preview Undo\tCtrl+Z"},
-        {32789, "Edit", "Preview Redo\tCtrl+Shift+Z"},
-        {32790, "Edit", "Favorite Cut\tCtrl+X"},
-        {32791, "Edit", "Favorite Copy\tCtrl+C"},
-        {32792, "Edit", "Favorite Paste\tCtrl+V"},
-        {32793, "Edit", "Favorite Delete\tDel"},
-        {32820, "Window", "Default Align"},
-        {32822, "Window", "Magnetic Align"},
-        {32794, "Window", "Favorite ConsonaChord"},
-        {32795, "Window", "Preview Window"},
-        {32796, "Help", "About Tintonia"},
-        {32797, "Help", "Help"},
+        {32817, "&File", "&New\tCtrl+N"},
+        {32771, "&File", "&Open…\tCtrl+O"},
+        {32772, "&File", "&Save\tCtrl+S"},
+        {32773, "&File", "Save &As…"},
+        {32811, "Preview &Image", "&Open…"},
+        {32812, "Preview &Image", "&Save"},
+        {32813, "Preview &Image", "Save &As…"},
+        {32774, "P&reference", "&Monitor Selection…"},
+        {32775, "P&reference", "&B/C Optimizing…"},
+        {32821, "P&reference", "M&IDI Device…"},
+        {32776, "&File", "Preview &Print…"},
+        {32787, "&File", "E&xit"},
+        {32788, "&Edit", "Preview &Undo\tCtrl+Z"},
+        {32789, "&Edit", "Preview &Redo\tCtrl+Shift+Z"},
+        {32790, "&Edit", "Favorite Cu&t\tCtrl+X"},
+        {32791, "&Edit", "Favorite &Copy\tCtrl+C"},
+        {32792, "&Edit", "Favorite &Paste\tCtrl+V"},
+        {32793, "&Edit", "Favorite &Delete\tDel"},
+        {32820, "&Window", "&Default Align"},
+        {32822, "&Window", "&Magnetic Align"},
+        {32794, "&Window", "&Favorite ConsonaChord"},
+        {32795, "&Window", "&Preview Window"},
+        {32796, "&Help", "&About Tintonia"},
+        {32797, "&Help", "&Help\tF1"},
     };
     const std::vector<int> ids = MenuCommandIds();
     EXPECT_EQ(ids.size(), std::size(cases));
@@ -282,26 +285,48 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
     }
     std::vector<std::string> tops;
     for (const MenuItem& top : MainMenu()) tops.push_back(top.text);
-    EXPECT_EQ(tops, (std::vector<std::string>{"File", "Edit", "Window", "Help"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&Window", "&Help"}));
+    // Every popup's items have mnemonics of their own.
+    std::vector<const MenuItem*> popups;
+    for (const MenuItem& top : MainMenu()) popups.push_back(&top);
+    for (std::size_t p = 0; p < popups.size(); ++p) {
+        std::vector<char> keys;
+        for (const MenuItem& child : popups[p]->children) {
+            if (child.IsPopup())
+                popups.push_back(&child);
+            if (child.IsSeparator())
+                continue;
+            const std::size_t amp = child.text.find('&');
+            ASSERT_NE(amp, std::string::npos) << child.text;
+            keys.push_back(char(std::toupper(static_cast<unsigned char>(child.text[amp + 1]))));
+        }
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end()) << popups[p]->text;
+    }
 }
 
 TEST(CommandTable, AcceleratorsReachTheMainCommandsAndMatchTheirMenuTexts)
 {
     struct Case {
-        char key;
-        bool shift;
+        int key;
+        bool ctrl, shift;
         int command;
         const char* shown;
     };
     const Case cases[] = {
-        {'C', false, 32791, "Ctrl+C"},
-        {'V', false, 32792, "Ctrl+V"},
-        {'X', false, 32790, "Ctrl+X"},
-        {'Z', false, 32788, "Ctrl+Z"},
-        {'Z', true, 32789, "Ctrl+Shift+Z"},
+        {'N', true, false, 32817, "Ctrl+N"},
+        {'O', true, false, 32771, "Ctrl+O"},
+        {'S', true, false, 32772, "Ctrl+S"},
+        {'C', true, false, 32791, "Ctrl+C"},
+        {'V', true, false, 32792, "Ctrl+V"},
+        {'X', true, false, 32790, "Ctrl+X"},
+        {kDeleteKey, false, false, 32793, "Del"},
+        {'Z', true, false, 32788, "Ctrl+Z"},
+        {'Z', true, true, 32789, "Ctrl+Shift+Z"},
+        {kF1Key, false, false, 32797, "F1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MainAccelerator(c.key, true, c.shift), c.command) << c.key;
+        EXPECT_EQ(MainAccelerator(c.key, c.ctrl, c.shift), c.command) << c.key;
         const std::string text = FindMenuItem(c.command)->text;
         EXPECT_EQ(text.substr(text.find('\t') + 1), c.shown);
     }
@@ -341,3 +366,44 @@ TEST(CommandTable, IdleUpdateEnablesAndChecksFromTheContext)
 }
 
 }  // namespace
+
+// ---- command line ----
+
+TEST(StartOptions, PrintingOptionsUnknownOptionsAndTheFile)
+{
+    using A = StartOptions::Action;
+    struct Case {
+        std::vector<std::string> args;
+        A action;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{}, A::Run, ""},
+        {{"/home/u/song.tna"}, A::Run, "/home/u/song.tna"},
+        {{"a.fsp", "b.bmp"}, A::Run, "a.fsp"},
+        {{"--help"}, A::Help, ""},
+        {{"-h"}, A::Help, ""},
+        {{"x.tna", "--version"}, A::Version, ""},
+        {{"-v"}, A::Version, ""},
+        {{"--frobnicate"}, A::Refuse, ""},
+        {{"-x", "x.tna"}, A::Refuse, ""},
+        {{"--", "-odd name.tna"}, A::Run, "-odd name.tna"},
+        {{"--", "--help"}, A::Run, "--help"},
+        {{"-"}, A::Run, "-"},
+        // The toolkit's own options are its business, values included.
+        {{"-platform", "offscreen", "x.tna"}, A::Run, "x.tna"},
+        {{"-style", "fusion", "-reverse"}, A::Run, ""},
+    };
+    for (const Case& c : cases) {
+        const StartOptions o = ParseStartOptions(c.args);
+        SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+        EXPECT_EQ(o.action, c.action);
+        EXPECT_EQ(o.file, c.file);
+        if (c.action == A::Refuse) {
+            EXPECT_NE(o.message.find(c.args.front()), std::string::npos) << o.message;
+        }
+    }
+    EXPECT_NE(StartUsage().find("--version"), std::string::npos);
+    EXPECT_NE(StartUsage().find("TINTONIA_AUDIO=null"), std::string::npos);
+    EXPECT_EQ(StartVersion("1.2.3"), "Tintonia 1.2.3\n");
+}

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -277,8 +278,13 @@ struct Client : FrameClient {
     int moves = 0;
     bool allowClose = false;
     bool saveEnabled = false;
+    mutable int updates = 0;
     void OnFrameCommand(int id) override { commands.push_back(id); }
-    MenuState OnFrameUpdate(int id) const override { return {id != 2 || saveEnabled, id == 4}; }
+    MenuState OnFrameUpdate(int id) const override
+    {
+        ++updates;
+        return {id != 2 || saveEnabled, id == 4};
+    }
     void OnFrameMoved() override { ++moves; }
     bool OnFrameClose() override { return allowClose; }
     void OnFilesDropped(const std::vector<std::string>& paths) override { dropped = paths; }
@@ -325,6 +331,70 @@ TEST_F(Services, FrameBuildsItsMenuAndHandsEventsToItsClient)
     harness::Pump();
     EXPECT_EQ(OuterRect(frame), outer);
     EXPECT_GT(client.moves, 0);
+}
+
+TEST_F(Services, FrameKeepsItsSizeWhenAskedAndItsUpdatesEndWithIt)
+{
+    Client client;
+    auto frame = std::make_unique<FrameWindow>(client);
+    frame->SetMenu({MenuEntry::Popup("&File", {MenuEntry::Command(1, "&Open")})}, {});
+    Window area;
+    area.Create({0, 0, 120, 80}, nullptr, WS_POPUP);
+    frame->SetClient(area);
+    frame->Show(true);
+    harness::Pump();
+    QWidget* widget = frame->Widget();
+    const QSize size = widget->size();
+    frame->KeepSize(true);
+    widget->resize(size + QSize(50, 50));
+    EXPECT_EQ(widget->size(), size);
+    frame->KeepSize(false);
+    widget->resize(size + QSize(50, 50));
+    EXPECT_EQ(widget->size(), size + QSize(50, 50));
+
+    // A menu about to open and the idle timer, both after the frame is gone
+    // but before the toolkit has deleted its window, reach no client.
+    frame->SetIdleUpdate(1);
+    QMenu* menu = widget->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    frame.reset();
+    const int before = client.updates;
+    emit menu->aboutToShow();
+    harness::Pump();
+    EXPECT_EQ(client.updates, before);
+}
+
+TEST_F(Services, HelpWindowShowsAPageAndFollowsItsLinks)
+{
+    const fs::path folder = fs::temp_directory_path() / ("tintonia-help-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "first.htm") << "<html><body><p>First</p><a href=\"second.htm\">next</a></body></html>";
+    std::ofstream(folder / "second.htm") << "<html><body><p>Second</p></body></html>";
+
+    EXPECT_FALSE(ShowHelpWindow((folder / "absent.htm").string(), "Help"));
+    EXPECT_EQ(HelpWindowPage(), "");
+    ASSERT_TRUE(ShowHelpWindow((folder / "first.htm").string(), "Help"));
+    harness::Pump();
+    EXPECT_EQ(HelpWindowPage(), (folder / "first.htm").string());
+
+    // The keyboard way to a link: Tab selects it, Return follows it.
+    QWidget* browser = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTextBrowser"))
+            browser = w;
+    ASSERT_NE(browser, nullptr);
+    browser->setFocus();
+    for (int key : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(browser->focusWidget() ? browser->focusWidget() : browser, &press);
+        harness::Pump();
+    }
+    EXPECT_EQ(HelpWindowPage(), (folder / "second.htm").string());
+
+    CloseHelpWindow();
+    harness::Pump();
+    EXPECT_EQ(HelpWindowPage(), "");
+    fs::remove_all(folder);
 }
 
 // An edit field that records the keys it is offered and uses only digits.

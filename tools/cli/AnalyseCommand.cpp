@@ -169,6 +169,9 @@ int RunAnalyse(int argc, char** argv)
         return 1;
     }
 
+    if (!CliInputReadable("analyse", sound))
+        return 1;
+
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     PieceSummary summary;

@@ -12,5 +12,9 @@ struct CliCommand {
 // Registers a command at start-up; returns true so it can initialise a static.
 bool RegisterCliCommand(const CliCommand& command);
 
+// Whether an input file can be opened for reading; when not, says why in the
+// system's words ("command: path: No such file or directory") on stderr.
+bool CliInputReadable(const char* command, const char* path);
+
 #define TINTONIA_CLI_COMMAND(ident, name, usage, fn)                                                                   \
     static const bool ident##Registered = RegisterCliCommand(CliCommand{name, usage, fn})

@@ -79,6 +79,8 @@ int RunDecode(int argc, char** argv)
         std::fprintf(stderr, "usage: tintonia-cli decode IN OUT.wav [--info]\n");
         return 2;
     }
+    if (!CliInputReadable("decode", inPath))
+        return 1;
 
     mpeg::DecodeEngine engine;
     struct ErrorText {

@@ -92,6 +92,11 @@ int RunExport(int argc, char** argv)
         schemes = list.ExportSelection();
     }
 
+    if (schemes.empty()) {
+        std::fprintf(stderr, "export: %s: no schemes to export\n", files[0].c_str());
+        return 1;
+    }
+
     PaletteExport::Context context;
     context.now = PaletteExport::LocalNow();
     context.favoritesPath = favourites.Path();

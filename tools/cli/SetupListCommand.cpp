@@ -72,6 +72,19 @@ int Run(int argc, char** argv)
         return 2;
     }
     const std::string folder = argc == 1 ? argv[0] : DefaultSetupFolder();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        std::fprintf(stderr, "setup-list: %s: no such folder, so no setup data\n", folder.c_str());
+        return 1;
+    }
+    bool any = false;
+    for (const char* name : {"ColorSystem.csd", "Consona.csd", "Chord.csd"})
+        any = any || std::filesystem::is_regular_file(folder + "/" + name, ec);
+    if (!any) {
+        std::fprintf(
+            stderr, "setup-list: %s holds no setup data (ColorSystem.csd, Consona.csd, Chord.csd)\n", folder.c_str());
+        return 1;
+    }
     ListColorTables(folder);
     ListChords(folder + "/Consona.csd", kMinChordNotes);
     ListChords(folder + "/Chord.csd", 3);

@@ -22,7 +22,8 @@ QImage MainBack()
     // Quantisation and named colours.
     Caption(p, 9, 341, 255, "Quantize");
     Caption(p, 269, 338, 339, "Named");
-    const int radioX[] = {9, 64, 118, 173, 213};
+    // "16 bit" is the widest label: None starts after it, not over it.
+    const int radioX[] = {9, 64, 118, 173, 219};
     const char* radioText[] = {"Web", "Table 1", "Table 2", "16 bit", "None"};
     for (int i = 0; i < 5; ++i) Label(p, QRect(radioX[i] + 15, 355, 40, 15), radioText[i]);
     // The scheme bar and the two mix swatches are wells.
