@@ -12,17 +12,6 @@
 
 namespace {
 
-std::string LowerExtension(const std::string& path)
-{
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 void InitDevil()
 {
     static std::once_flag once;
@@ -75,9 +64,20 @@ private:
 
 }  // namespace
 
+std::string PictureExtension(const std::string& path)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
 FileResult LoadRasterPicture(const std::string& path, RasterFile& out)
 {
-    const std::string ext = LowerExtension(path);
+    const std::string ext = PictureExtension(path);
     if (ext == "gif") {
         RasterFile file;
         int bits = 0;
@@ -122,7 +122,7 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
 {
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");
-    const std::string ext = LowerExtension(path);
+    const std::string ext = PictureExtension(path);
     if (ext == "gif")
         return WriteGif(path, picture);
     const ILenum type = DevilTypeOf(ext);

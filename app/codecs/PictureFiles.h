@@ -17,5 +17,8 @@ struct RasterFile {
     bool gif = false;
 };
 
+// A file's extension in lower case ("" when its name has none).
+std::string PictureExtension(const std::string& path);
+
 FileResult LoadRasterPicture(const std::string& path, RasterFile& out);
 FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture);

@@ -3,20 +3,18 @@
 #include "ByteIo.h"
 
 #include <cstdio>
+
+#include "WriterHelpers.h"
 #include <set>
 
 namespace ExchangeWriters {
 
 namespace {
 
-int Red(uint32_t c) { return static_cast<int>(c & 0xFF); }
-int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-int ColorCount(const FavoriteScheme& s)
-{
-    return s.count < 0 ? 0 : (s.count > FavoriteScheme::kMaxColors ? FavoriteScheme::kMaxColors : s.count);
-}
+using writerhelpers::Blue;
+using writerhelpers::ColorCount;
+using writerhelpers::Green;
+using writerhelpers::Red;
 
 // UTF-8 to UTF-16 code units; a byte that starts no valid sequence becomes U+FFFD.
 std::u16string Utf16(const std::string& text)

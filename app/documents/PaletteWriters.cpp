@@ -8,18 +8,16 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "WriterHelpers.h"
+
 namespace PaletteWriters {
 
 namespace {
 
-int Red(uint32_t c) { return static_cast<int>(c & 0xFF); }
-int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-int Blue(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
-
-int ColorCount(const FavoriteScheme& s)
-{
-    return s.count < 0 ? 0 : (s.count > FavoriteScheme::kMaxColors ? FavoriteScheme::kMaxColors : s.count);
-}
+using writerhelpers::Blue;
+using writerhelpers::ColorCount;
+using writerhelpers::Green;
+using writerhelpers::Red;
 
 // Text lines end with CR LF.
 void Line(std::string& out, std::string_view text = {})

@@ -26,17 +26,6 @@ std::string SizeText(int64_t bytes)
 
 std::string ZoomText(int zoomTenths) { return zoomTenths == 0 ? std::string() : std::to_string(zoomTenths * 10) + "%"; }
 
-std::string PictureExtension(const std::string& path)
-{
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 int ZoomIn(int tenths) { return std::min(tenths + 1, kZoomMax); }
 int ZoomOut(int tenths) { return std::max(tenths - 1, kZoomMin); }
 

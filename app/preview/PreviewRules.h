@@ -6,6 +6,8 @@
 #include <deque>
 #include <string>
 
+#include "PictureFiles.h"
+
 #include "ui/Region.h"
 
 // "640x480x24b", or "%dx%dx256" for a GIF picture.
@@ -15,7 +17,6 @@ std::string SizeText(int64_t bytes);
 // "30%" of a zoom in tenths; "" for 0.
 std::string ZoomText(int zoomTenths);
 // Text after the last '.', lower case ("BMP" -> "bmp"); "" without one.
-std::string PictureExtension(const std::string& path);
 
 // Zoom counted in tenths: 1 (10%) to 30 (300%).
 constexpr int kZoomMin = 1;

@@ -28,7 +28,8 @@ void SchemeChange(benchmark::State& state, int quantize, int namedItem, bool aut
     int shift = 0;
     for (auto _ : state) {
         // A new scheme each time, as a mode window would write it.
-        for (int i = 0; i < 7; ++i) s.schemeColors[i] = s.chordColors[i] = s.referenceColors[i] = kScheme[(i + shift) % 7];
+        for (int i = 0; i < 7; ++i)
+            s.schemeColors[i] = s.chordColors[i] = s.referenceColors[i] = kScheme[(i + shift) % 7];
         shift = (shift + 1) % 7;
         panel.OnSchemeChanged(7);
         benchmark::DoNotOptimize(s.variedColors);

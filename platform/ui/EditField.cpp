@@ -1,4 +1,5 @@
 #include "ui/EditField.h"
+#include "ui/KeysQt.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,25 +12,12 @@ namespace {
 
 QString Css(Colour c) { return QString("rgb(%1,%2,%3)").arg(RedOf(c)).arg(GreenOf(c)).arg(BlueOf(c)); }
 
+// The field's keys: modifiers alone and function keys are left to the field.
 int KeyCode(int qtKey)
 {
-    switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    default:
-        return (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) ? qtKey : 0;
-    }
+    const int vk = VirtualKeyOf(qtKey);
+    const bool modifier = vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+    return modifier || (vk >= VK_F1 && vk <= VK_F12) ? 0 : vk;
 }
 
 }  // namespace

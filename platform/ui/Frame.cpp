@@ -1,5 +1,7 @@
 #include "ui/Frame.h"
 
+#include "ui/KeysQt.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -73,25 +75,6 @@ protected:
 };
 
 namespace {
-
-int QtKeyOf(int key)
-{
-    switch (key) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_END: return Qt::Key_End;
-    case VK_F1: return Qt::Key_F1;
-    default: return key;  // letters and digits share their codes
-    }
-}
 
 QKeySequence SequenceOf(const Accelerator& a)
 {

@@ -1,5 +1,7 @@
 #include "ui/UiHarness.h"
 
+#include "ui/KeysQt.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,27 +48,6 @@ void SendMouse(Window& w, QEvent::Type type, Point p, MouseButton b, Modifiers m
     }
     QMouseEvent event(type, local, global, which, held, QtModifiers(mods));
     QApplication::sendEvent(widget, &event);
-}
-
-int QtKey(int vk)
-{
-    switch (vk) {
-    case VK_BACK: return Qt::Key_Backspace;
-    case VK_TAB: return Qt::Key_Tab;
-    case VK_RETURN: return Qt::Key_Return;
-    case VK_ESCAPE: return Qt::Key_Escape;
-    case VK_DELETE: return Qt::Key_Delete;
-    case VK_LEFT: return Qt::Key_Left;
-    case VK_RIGHT: return Qt::Key_Right;
-    case VK_UP: return Qt::Key_Up;
-    case VK_DOWN: return Qt::Key_Down;
-    case VK_HOME: return Qt::Key_Home;
-    case VK_END: return Qt::Key_End;
-    default:
-        if (vk >= VK_F1 && vk <= VK_F12)
-            return Qt::Key_F1 + (vk - VK_F1);
-        return vk;
-    }
 }
 
 QString KeyText(int vk)
@@ -173,9 +154,9 @@ void Key(int vk, Window* w, Modifiers mods)
     QWidget* widget = KeyWidget(w);
     if (!widget)
         return;
-    QKeyEvent press(QEvent::KeyPress, QtKey(vk), QtModifiers(mods), KeyText(vk));
+    QKeyEvent press(QEvent::KeyPress, QtKeyOf(vk), QtModifiers(mods), KeyText(vk));
     QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, QtKey(vk), QtModifiers(mods), KeyText(vk));
+    QKeyEvent release(QEvent::KeyRelease, QtKeyOf(vk), QtModifiers(mods), KeyText(vk));
     QApplication::sendEvent(widget, &release);
 }
 

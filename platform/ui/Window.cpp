@@ -1,5 +1,7 @@
 #include "ui/Window.h"
 
+#include "ui/KeysQt.h"
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
@@ -150,40 +152,6 @@ WindowWidget::~WindowWidget()
     if (owner_)
         owner_->ForgetWidget();
 }
-
-namespace {
-
-int VirtualKey(int qtKey)
-{
-    switch (qtKey) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    default:
-        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-            return qtKey;
-        if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-            return qtKey;
-        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-            return VK_F1 + (qtKey - Qt::Key_F1);
-        return 0;
-    }
-}
-
-}  // namespace
 
 Window::Window() = default;
 
@@ -584,7 +552,7 @@ bool Window::DispatchKey(int qtKey, const std::u32string& text, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return false;
-    if (OnKeyDown(VirtualKey(qtKey), mods))
+    if (OnKeyDown(VirtualKeyOf(qtKey), mods))
         return true;
     bool used = false;
     for (char32_t ch : text) {

@@ -5,36 +5,13 @@
 #include <vector>
 
 #include "Module.h"
+#include "ModuleObjects.h"
 
 namespace {
 
-// Every player and record this module made; freed when the module is unloaded.
-struct ModuleObjects {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<TalWaveOutBase>> players;
-    std::vector<std::unique_ptr<AudioSourceInterface>> records;
+using Objects = ModuleObjects<TalWaveOutBase>;
 
-    ~ModuleObjects()
-    {
-        records.clear();
-        players.clear();
-    }
-};
-
-ModuleObjects& Objects()
-{
-    static ModuleObjects objects;
-    return objects;
-}
-
-void DestroyRecord(AudioSourceInterface* record)
-{
-    ModuleObjects& objects = Objects();
-    std::lock_guard lock(objects.mutex);
-    std::erase_if(objects.records, [record](const auto& owned) { return owned.get() == record; });
-}
-
-constexpr SourceDestroyProc kDestroyTable[1] = {&DestroyRecord};
+constexpr SourceDestroyProc kDestroyTable[1] = {&Objects::DestroyRecord};
 
 TalWaveOutBase* P(void* player) { return static_cast<TalWaveOutBase*>(player); }
 
@@ -170,7 +147,7 @@ AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> p
     record->GetPosition = pcm_slots::GetPosition;
     record->GetLength = pcm_slots::GetLength;
 
-    ModuleObjects& objects = Objects();
+    Objects& objects = Objects::Instance();
     std::lock_guard lock(objects.mutex);
     objects.players.push_back(std::move(player));
     objects.records.push_back(std::move(record));

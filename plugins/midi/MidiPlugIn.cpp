@@ -7,36 +7,15 @@
 #include <vector>
 
 #include "Module.h"
+#include "ModuleObjects.h"
 #include "PlugInGlue.h"
 #include "TalMidOut.h"
 
 namespace {
 
-struct ModuleObjects {
-    std::mutex mutex;
-    std::vector<std::unique_ptr<TalMidOut>> players;
-    std::vector<std::unique_ptr<AudioSourceInterface>> records;
-    ~ModuleObjects()
-    {
-        records.clear();
-        players.clear();
-    }
-};
+using Objects = ModuleObjects<TalMidOut>;
 
-ModuleObjects& Objects()
-{
-    static ModuleObjects objects;
-    return objects;
-}
-
-void DestroyRecord(AudioSourceInterface* record)
-{
-    ModuleObjects& objects = Objects();
-    std::lock_guard lock(objects.mutex);
-    std::erase_if(objects.records, [record](const auto& owned) { return owned.get() == record; });
-}
-
-constexpr SourceDestroyProc kDestroyTable[1] = {&DestroyRecord};
+constexpr SourceDestroyProc kDestroyTable[1] = {&Objects::DestroyRecord};
 
 TalMidOut* P(void* player) { return static_cast<TalMidOut*>(player); }
 
@@ -155,7 +134,7 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record->SetMidiDevice = &SetMidiDevice;
     record->HasChannel = &HasChannel;
     AudioSourceInterface* result = record.get();
-    ModuleObjects& objects = Objects();
+    Objects& objects = Objects::Instance();
     std::lock_guard lock(objects.mutex);
     objects.players.push_back(std::move(player));
     objects.records.push_back(std::move(record));

@@ -1,6 +1,8 @@
 // tintonia-cli analyse on generated WAVE files.
 #include <gtest/gtest.h>
 
+#include "ToneWave.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,34 +24,11 @@ std::string Temp(const std::string& name)
     return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
 }
 
-void Put(std::ofstream& out, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // Mono 16-bit WAVE of sines sharing amplitude 16384.
 std::string WriteTone(const std::string& name, uint32_t rate, std::vector<double> hz, double seconds)
 {
     const std::string path = Temp(name);
-    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    Put(out, 36 + frames * 2, 4);
-    out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);
-    Put(out, 1, 2);
-    Put(out, 1, 2);
-    Put(out, rate, 4);
-    Put(out, rate * 2, 4);
-    Put(out, 2, 2);
-    Put(out, 16, 2);
-    out.write("data", 4);
-    Put(out, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i) {
-        double v = 0;
-        for (double f : hz) v += 16384 / hz.size() * std::sin(2 * M_PI * f * i / rate);
-        Put(out, static_cast<uint16_t>(std::lround(v)), 2);
-    }
+    WriteToneWave(path, rate, hz, seconds);
     return path;
 }
 

@@ -16,6 +16,7 @@
 #include "SchemeState.h"
 #include "SmfBuilder.h"
 #include "SoundSourceChooser.h"
+#include "ToneWave.h"
 #include "ui/CoreMessages.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
@@ -24,30 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put(std::ofstream& out, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 // Mono 16-bit WAVE of a 440 Hz sine.
 void WriteTone(const fs::path& path, double seconds, uint32_t rate = 45056)
 {
-    const uint32_t frames = static_cast<uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    Put(out, 36 + frames * 2, 4);
-    out.write("WAVEfmt ", 8);
-    Put(out, 16, 4);
-    Put(out, 1, 2);
-    Put(out, 1, 2);
-    Put(out, rate, 4);
-    Put(out, rate * 2, 4);
-    Put(out, 2, 2);
-    Put(out, 16, 2);
-    out.write("data", 4);
-    Put(out, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put(out, static_cast<uint16_t>(std::lround(16384 * std::sin(2 * M_PI * 440.0 * i / rate))), 2);
+    WriteToneWave(path.string(), rate, {440.0}, seconds);
 }
 
 class MusicPanelTest : public testing::Test {
