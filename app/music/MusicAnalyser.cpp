@@ -7,8 +7,8 @@
 #include "PercussionTables.h"
 
 namespace {
-constexpr int kFftSize = SpectrumTransform::kSize;
-constexpr int kBins = SpectrumTransform::kBins;
+constexpr int kFftSize = DecibelTransform::kSize;
+constexpr int kBins = DecibelTransform::kBins;
 constexpr int kMaxInputs = VoiceRecognizer::kMaxVoices;
 constexpr int kPercussionChannel = 9;
 constexpr double kBinsPerHertz = 0.046439909297052155;  // 2048 / 44100

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "AudioSourceInterface.h"
+#include "DecibelTransform.h"
 #include "MusicVoice.h"
 #include "PartialFinder.h"
-#include "SpectrumTransform.h"
 #include "VoiceRecognizer.h"
 
 class ConsonaSystem;
@@ -79,10 +79,10 @@ public:
 
 private:
     struct Channel {
-        SpectrumTransform transform;
+        DecibelTransform transform;
         PartialFinder finder;
-        double spectrum[SpectrumTransform::kBins]{};
-        PeakData peaks[SpectrumTransform::kBins]{};
+        double spectrum[DecibelTransform::kBins]{};
+        PeakData peaks[DecibelTransform::kBins]{};
     };
     void FillBlocks(const uint8_t* bytes, int size, int channels, int bitsPerSample);
 
@@ -90,7 +90,7 @@ private:
     VoiceRecognizer recognizer_;
     Channel left_;
     Channel right_;
-    PeakData combined_[SpectrumTransform::kSize]{};
+    PeakData combined_[DecibelTransform::kSize]{};
     const double* threshold_ = nullptr;
     int thresholdCount_ = 0;
     int64_t lastOffset_ = -1;

@@ -37,12 +37,12 @@ BENCHMARK(AnalyseStereoFrame);
 // The two 2048-point spectra alone.
 static void TwoSpectra(benchmark::State& state)
 {
-    SpectrumTransform left, right;
-    for (int i = 0; i < SpectrumTransform::kSize; ++i) {
+    DecibelTransform left, right;
+    for (int i = 0; i < DecibelTransform::kSize; ++i) {
         left.Input()[i] = static_cast<float>(3000 * std::sin(0.0627 * i));
         right.Input()[i] = static_cast<float>(2000 * std::sin(0.0941 * i));
     }
-    double out[SpectrumTransform::kBins];
+    double out[DecibelTransform::kBins];
     for (auto _ : state) {
         left.Run(out);
         right.Run(out);

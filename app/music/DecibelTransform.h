@@ -1,5 +1,6 @@
 #pragma once
-// SpectrumTransform: the decibel magnitude spectrum of a block of 2048 samples.
+// DecibelTransform: the magnitudes of a block of 2048 samples, in decibels per
+// frequency bin.
 //
 // Owns an FFTW single-precision plan and its buffers, made once. The block is
 // transformed as it is (no window); bin b's magnitude is |X[b]| / 2048, turned
@@ -9,15 +10,15 @@
 
 struct fftwf_plan_s;
 
-class SpectrumTransform {
+class DecibelTransform {
 public:
     static constexpr int kSize = 2048;
     static constexpr int kBins = kSize / 2;
 
-    SpectrumTransform();
-    ~SpectrumTransform();
-    SpectrumTransform(const SpectrumTransform&) = delete;
-    SpectrumTransform& operator=(const SpectrumTransform&) = delete;
+    DecibelTransform();
+    ~DecibelTransform();
+    DecibelTransform(const DecibelTransform&) = delete;
+    DecibelTransform& operator=(const DecibelTransform&) = delete;
 
     // The samples to transform; fill all kSize of them before Run.
     float* Input() { return input_; }

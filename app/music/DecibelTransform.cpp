@@ -1,4 +1,4 @@
-#include "SpectrumTransform.h"
+#include "DecibelTransform.h"
 
 #include <fftw3.h>
 
@@ -16,7 +16,7 @@ std::mutex& PlannerLock()
 }
 }  // namespace
 
-SpectrumTransform::SpectrumTransform()
+DecibelTransform::DecibelTransform()
 {
     std::lock_guard<std::mutex> hold(PlannerLock());
     input_ = fftwf_alloc_real(kSize);
@@ -26,7 +26,7 @@ SpectrumTransform::SpectrumTransform()
     plan_ = fftwf_plan_dft_r2c_1d(kSize, input_, out, FFTW_ESTIMATE);
 }
 
-SpectrumTransform::~SpectrumTransform()
+DecibelTransform::~DecibelTransform()
 {
     std::lock_guard<std::mutex> hold(PlannerLock());
     fftwf_destroy_plan(plan_);
@@ -34,7 +34,7 @@ SpectrumTransform::~SpectrumTransform()
     fftwf_free(input_);
 }
 
-void SpectrumTransform::Run(double* decibels)
+void DecibelTransform::Run(double* decibels)
 {
     fftwf_execute(plan_);
     const auto* out = static_cast<const fftwf_complex*>(output_);
