@@ -1,5 +1,8 @@
 #include "ShellObjects.h"
 
+#include <map>
+#include <string>
+
 #include "ChordIcons.h"
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
@@ -30,9 +33,16 @@ ShellObjects& Shell()
 bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int height, int originX, int originY)
 {
     dc.FillSolidRect({0, 0, width, height}, ui::Palette::kPanel);
-    SkinArchive& archive = SkinArchive::Instance();
-    archive.Load(Scheme().ImageFolder() + "Image2.cif", name);
-    SkinImage picture;
-    picture.CopyBitmap(archive.Get(""));
-    return picture.Draw(dc, -originX, -originY);
+    // Windows repaint often (a slider drag repaints the panel at every step):
+    // each background is read from its archive once, the first time it is
+    // painted (a missing one is remembered as missing).
+    static std::map<std::string, SkinImage> read;
+    const std::string archivePath = Scheme().ImageFolder() + "Image2.cif";
+    auto [it, fresh] = read.try_emplace(archivePath + '\n' + name);
+    if (fresh) {
+        SkinArchive archive;
+        archive.Load(archivePath, name);
+        it->second.CopyBitmap(archive.Get(""));
+    }
+    return it->second.Draw(dc, -originX, -originY);
 }

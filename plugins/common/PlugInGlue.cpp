@@ -6,6 +6,7 @@
 
 #include "Module.h"
 #include "ModuleObjects.h"
+#include "TransportSlots.h"
 
 namespace {
 
@@ -13,13 +14,9 @@ using Objects = ModuleObjects<TalWaveOutBase>;
 
 constexpr SourceDestroyProc kDestroyTable[1] = {&Objects::DestroyRecord};
 
-TalWaveOutBase* P(void* player) { return static_cast<TalWaveOutBase*>(player); }
-
-LRESULT Notify(TalWaveOutBase* player, UINT message)
-{
-    const HWND window = player->NotifyWindow();
-    return window ? tna::SendMessage(window, message, 0, 0) : 0;
-}
+using Transport = TransportSlots<TalWaveOutBase>;
+constexpr auto P = &Transport::P;
+constexpr auto Notify = &Transport::Notify;
 
 // The steps of Close without its message: stop, join the worker, free the
 // buffers, close the file.
@@ -73,28 +70,6 @@ LRESULT Close(void* player)
     return Notify(P(player), WM_SOURCE_CLOSED);
 }
 
-std::int32_t Play(void* player)
-{
-    if (!P(player)->Play())
-        return 0;
-    Notify(P(player), WM_SOURCE_PLAYING);
-    return 1;
-}
-
-std::int32_t Stop(void* player)
-{
-    if (!P(player)->Stop())
-        return 0;
-    Notify(P(player), WM_SOURCE_STOPPED);
-    return 1;
-}
-
-std::int32_t Pause(void* player) { return P(player)->Pause() ? 1 : 0; }
-std::int32_t Resume(void* player) { return P(player)->Resume() ? 1 : 0; }
-std::int32_t IsPlaying(void* player) { return P(player)->IsPlaying() ? 1 : 0; }
-std::int32_t IsStopped(void* player) { return P(player)->IsStopped() ? 1 : 0; }
-std::int32_t IsPaused(void* player) { return P(player)->IsPaused() ? 1 : 0; }
-
 std::int32_t GetPlayedData(void* player, std::uint8_t* buffer, std::int32_t count)
 {
     return P(player)->GetPlayedData(buffer, count);
@@ -133,13 +108,13 @@ AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> p
     record->Shutdown = pcm_slots::Shutdown;
     record->Open = pcm_slots::Open;
     record->Close = pcm_slots::Close;
-    record->Play = pcm_slots::Play;
-    record->Stop = pcm_slots::Stop;
-    record->Pause = pcm_slots::Pause;
-    record->Resume = pcm_slots::Resume;
-    record->IsPlaying = pcm_slots::IsPlaying;
-    record->IsStopped = pcm_slots::IsStopped;
-    record->IsPaused = pcm_slots::IsPaused;
+    record->Play = &Transport::Play;
+    record->Stop = &Transport::Stop;
+    record->Pause = &Transport::Pause;
+    record->Resume = &Transport::Resume;
+    record->IsPlaying = &Transport::IsPlaying;
+    record->IsStopped = &Transport::IsStopped;
+    record->IsPaused = &Transport::IsPaused;
     record->GetPlayedData = pcm_slots::GetPlayedData;
     record->GetPlayedDataAligned = pcm_slots::GetPlayedDataAligned;
     record->GetBitRate = pcm_slots::GetBitRate;

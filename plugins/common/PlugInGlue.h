@@ -28,13 +28,6 @@ std::int32_t SetInfo(void* player, SourceInfo* info);
 std::int32_t Shutdown(void* player);
 std::int32_t Open(void* player, const OpenParams* params);
 LRESULT Close(void* player);
-std::int32_t Play(void* player);
-std::int32_t Stop(void* player);
-std::int32_t Pause(void* player);
-std::int32_t Resume(void* player);
-std::int32_t IsPlaying(void* player);
-std::int32_t IsStopped(void* player);
-std::int32_t IsPaused(void* player);
 std::int32_t GetPlayedData(void* player, std::uint8_t* buffer, std::int32_t count);
 std::int32_t GetPlayedDataAligned(
     void* player, std::uint8_t* buffer, std::int32_t count, std::uint32_t* outOffset, std::int32_t divisor);

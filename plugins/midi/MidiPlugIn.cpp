@@ -10,6 +10,7 @@
 #include "ModuleObjects.h"
 #include "PlugInGlue.h"
 #include "TalMidOut.h"
+#include "TransportSlots.h"
 
 namespace {
 
@@ -17,13 +18,9 @@ using Objects = ModuleObjects<TalMidOut>;
 
 constexpr SourceDestroyProc kDestroyTable[1] = {&Objects::DestroyRecord};
 
-TalMidOut* P(void* player) { return static_cast<TalMidOut*>(player); }
-
-LRESULT Notify(TalMidOut* player, UINT message)
-{
-    const HWND window = player->NotifyWindow();
-    return window ? tna::SendMessage(window, message, 0, 0) : 0;
-}
+using Transport = TransportSlots<TalMidOut>;
+constexpr auto P = &Transport::P;
+constexpr auto Notify = &Transport::Notify;
 
 std::int32_t SetInfo(void* player, SourceInfo* info) { return info && P(player)->SetInfo(*info) ? 1 : 0; }
 
@@ -63,19 +60,6 @@ std::int32_t Play(void* player)
     return 1;
 }
 
-std::int32_t Stop(void* player)
-{
-    if (!P(player)->Stop())
-        return 0;
-    Notify(P(player), WM_SOURCE_STOPPED);
-    return 1;
-}
-
-std::int32_t Pause(void* player) { return P(player)->Pause() ? 1 : 0; }
-std::int32_t Resume(void* player) { return P(player)->Resume() ? 1 : 0; }
-std::int32_t IsPlaying(void* player) { return P(player)->IsPlaying() ? 1 : 0; }
-std::int32_t IsStopped(void* player) { return P(player)->IsStopped() ? 1 : 0; }
-std::int32_t IsPaused(void* player) { return P(player)->IsPaused() ? 1 : 0; }
 const void* GetEvents(void* player) { return P(player)->GetEvents(); }
 double GetTempo(void* player) { return P(player)->GetTempo(); }
 void* GetStreamState(void* player) { return &P(player)->Sequencer(); }
@@ -114,12 +98,12 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record->Open = &Open;
     record->Close = &Close;
     record->Play = &Play;
-    record->Stop = &Stop;
-    record->Pause = &Pause;
-    record->Resume = &Resume;
-    record->IsPlaying = &IsPlaying;
-    record->IsStopped = &IsStopped;
-    record->IsPaused = &IsPaused;
+    record->Stop = &Transport::Stop;
+    record->Pause = &Transport::Pause;
+    record->Resume = &Transport::Resume;
+    record->IsPlaying = &Transport::IsPlaying;
+    record->IsStopped = &Transport::IsStopped;
+    record->IsPaused = &Transport::IsPaused;
     record->GetEvents = &GetEvents;
     record->GetTempo = &GetTempo;
     record->GetStreamState = &GetStreamState;

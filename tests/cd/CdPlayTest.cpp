@@ -8,6 +8,7 @@
 
 #include "CdTrackList.h"
 #include "FakeCdBus.h"
+#include "PlayerHarness.h"
 #include "PlugInHost.h"
 #include "TalCdaOut.h"
 #include "WaveOut.h"
@@ -233,22 +234,6 @@ TEST(CdTrackList, TheSystemBusWithoutADriveFindsNothingAndNothingOpens)
     EXPECT_FALSE(player.OpenSource("Track01.cda", format));
 }
 
-// The notify window: records what the player sends.
-struct RecordingWindow : tna::MessageTarget {
-    std::vector<UINT> messages;
-    LRESULT HandleMessage(UINT message, WPARAM, LPARAM) override
-    {
-        messages.push_back(message);
-        return 0;
-    }
-    int Count(UINT message) const
-    {
-        int n = 0;
-        for (UINT m : messages) n += m == message;
-        return n;
-    }
-};
-
 struct Tap {
     std::mutex mutex;
     std::vector<std::uint8_t> played;
@@ -273,7 +258,7 @@ TEST(CdPlay, ATrackPlaysThroughTheHostSampleForSample)
 
     tna::MessageQueue queue;
     tna::SetMessageDispatcher(&queue);
-    RecordingWindow recorder;
+    test::RecordingWindow recorder;
     const HWND window = tna::RegisterWindow(&recorder);
     {
         PlugInHost host;

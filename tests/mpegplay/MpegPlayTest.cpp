@@ -16,28 +16,13 @@
 #include <vector>
 
 #include "AudioSourceInterface.h"
+#include "PlayerHarness.h"
 #include "PlugInHost.h"
 #include "TalMp3Out.h"
 #include "WaveOut.h"
 #include "WindowMessage.h"
 
 namespace {
-
-// The notify window: records every message it receives.
-struct RecordingWindow : tna::MessageTarget {
-    std::vector<UINT> messages;
-    LRESULT HandleMessage(UINT message, WPARAM, LPARAM) override
-    {
-        messages.push_back(message);
-        return 0;
-    }
-    int Count(UINT message) const
-    {
-        int n = 0;
-        for (UINT m : messages) n += m == message;
-        return n;
-    }
-};
 
 class MpegPlay : public ::testing::Test {
 protected:
@@ -103,7 +88,7 @@ protected:
         return true;
     }
     tna::MessageQueue queue_;
-    RecordingWindow recorder_;
+    test::RecordingWindow recorder_;
     HWND window_ = nullptr;
     std::filesystem::path folder_;
 };
