@@ -5,12 +5,16 @@
 # Prints a table (target, executions, coverage, findings) and keeps it in
 # build-fuzz/fuzz-table.md; inputs that crash are kept in build-fuzz/fuzz-findings/.
 # Exits non-zero when any target had a finding.
-# usage: scripts/fuzz.sh [SECONDS]   (TINTONIA_FUZZ_DIR: build folder, TINTONIA_JOBS: build jobs)
+# usage: scripts/fuzz.sh [SECONDS]   (TINTONIA_FUZZ_DIR: build folder, TINTONIA_JOBS: build jobs,
+#        TINTONIA_FUZZ_PARALLEL: how many targets fuzz at the same time, default 1,
+#        TINTONIA_FUZZ_ONLY: a pattern; only targets whose name matches it run)
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 build=${TINTONIA_FUZZ_DIR:-$top/build-fuzz}
 jobs=${TINTONIA_JOBS:-2}
+parallel=${TINTONIA_FUZZ_PARALLEL:-1}
+only=${TINTONIA_FUZZ_ONLY:-}
 
 "$top/scripts/install-deps.sh" --fuzz
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithAsserts -DTINTONIA_FUZZ=ON -DTINTONIA_BENCH=OFF \
@@ -42,8 +46,9 @@ table=$build/fuzz-table.md
   echo "| target | seconds | executions | coverage | findings |"
   echo "|---|---:|---:|---:|---:|"
 } >"$table"
-total=0
-for entry in "$build"/fuzzers/*; do
+# One target: fuzz it for the given time and leave its table row in fuzz-logs/NAME.row.
+fuzz_one() {
+  local entry=$1 name fuzzer corpus log before after found runs cov
   name=$(basename "$entry")
   fuzzer=$(head -n1 "$entry")
   corpus=$build/fuzz-corpus/$name
@@ -55,10 +60,27 @@ for entry in "$build"/fuzzers/*; do
     -artifact_prefix="$findings/$name-" "$corpus" "$seeds/$name" >"$log" 2>&1 || true
   after=$(find "$findings" -name "$name-*" | wc -l)
   found=$((after - before))
-  total=$((total + found))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | sed 's/cov: //')
-  echo "| $name | $seconds | ${runs:-?} | ${cov:-?} | $found |" >>"$table"
+  echo "| $name | $seconds | ${runs:-?} | ${cov:-?} | $found |" >"$build/fuzz-logs/$name.row"
+}
+
+names=()
+for entry in "$build"/fuzzers/*; do
+  name=$(basename "$entry")
+  if [ -n "$only" ] && [[ ! $name =~ $only ]]; then continue; fi
+  names+=("$name")
+  rm -f "$build/fuzz-logs/$name.row"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  fuzz_one "$entry" &
+done
+wait
+total=0
+for name in "${names[@]}"; do
+  row=$(cat "$build/fuzz-logs/$name.row")
+  echo "$row" >>"$table"
+  found=$(echo "$row" | awk -F'|' '{gsub(/ /, "", $6); print $6}')
+  total=$((total + found))
 done
 cat "$table"
 if [ "$total" -ne 0 ]; then
