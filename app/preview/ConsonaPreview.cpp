@@ -1,14 +1,37 @@
 #include "ConsonaPreview.h"
 
 #include "ControlImages.h"
+#include "PreviewMessages.h"
 #include "ProjectNames.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
+#include "ui/PopupMenu.h"
 #include "ui/Print.h"
 
 namespace {
 
 const char kCaption[] = "Preview";
+
+// The preview menu, opened by the menu button and by a right click.
+enum MenuId {
+    kMenuOpen = 32798,
+    kMenuClose = 32819,
+    kMenuSave = 32799,
+    kMenuSaveAs = 32800,
+    kMenuRefresh = 32813,
+    kMenuSelectArea = 32818,
+    kMenuSample = 32801,
+    kMenuPrint = 32820
+};
+const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuOpen, "Open"),
+    ui::MenuEntry::Command(kMenuClose, "Close"), ui::MenuEntry::Command(kMenuSave, "Save"),
+    ui::MenuEntry::Command(kMenuSaveAs, "Save As"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuRefresh, "Refresh Coloration"),
+    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Area"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuSample, "Sample Load"), ui::MenuEntry::Command(kMenuPrint, "Print")};
+// The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
+constexpr int kPopupWidth = 420, kPopupDrop = 20;
+constexpr ui::Point kMenuAt{328, 15};
 
 // The open dialog lists what the preview reads; Save As what it writes.
 const std::vector<ui::FileFilter> kOpenFilters = {
@@ -52,6 +75,8 @@ void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int
     colors_ = colors;
     count_ = count;
     doc_.SetSchemeColors(colors.data(), count);
+    if (popup_)
+        popup_->SetSchemeColors(colors.data(), count);
     Invalidate();
 }
 
@@ -69,6 +94,16 @@ bool CConsonaPreview::SavePrompt()
 }
 
 bool CConsonaPreview::OpenFile(const std::string& path)
+{
+    // The popup works on the picture shown: it goes before another is read.
+    ClosePopup();
+    if (!LoadFile(path))
+        return false;
+    SelectColorationArea();
+    return true;
+}
+
+bool CConsonaPreview::LoadFile(const std::string& path)
 {
     if (IsMetafile(path)) {
         ui::MessageBox(
@@ -92,11 +127,26 @@ bool CConsonaPreview::OpenFile(const std::string& path)
     return true;
 }
 
+void CConsonaPreview::SampleLoad()
+{
+    if (!SavePrompt())
+        return;
+    ui::FileDialogRequest request;
+    request.title = "Open File";
+    request.initialPath = sampleFolder_;
+    request.filters = kOpenFilters;
+    request.flags = ui::OFN_HIDEREADONLY | ui::OFN_PATHMUSTEXIST | ui::OFN_FILEMUSTEXIST;
+    const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
+    if (chosen.ok)
+        OpenFile(chosen.path);
+}
+
 bool CConsonaPreview::OpenSample(const std::string& path)
 {
+    sampleFolder_ = path.substr(0, path.find_last_of('/') + 1);
     if (doc_.HasPicture() || !doc_.Open(path))
         return false;
-    return OpenFile(path);
+    return LoadFile(path);
 }
 
 bool CConsonaPreview::OpenDroppedFile(const std::string& path)
@@ -176,9 +226,103 @@ void CConsonaPreview::Close()
 {
     if (!SavePrompt())
         return;
+    ClosePopup();
     doc_.Close();
     SetWindowText("Preview Files");
     Invalidate();
+}
+
+bool CConsonaPreview::SelectColorationArea()
+{
+    if (!doc_.HasPicture())
+        return false;
+    if (popup_)
+        return true;
+    const ui::Image& reference = doc_.Reference();
+    std::vector<ui::Region> places;
+    std::vector<uint32_t> picked;
+    const SchemePlaces& slots = doc_.Places();
+    for (int k = 0; k < kPlaceCount; ++k) {
+        places.push_back(slots.At(k).applied);
+        picked.push_back(slots.At(k).picked);
+    }
+    const ui::Rect outer = WindowRect();
+    const int centre = (outer.left + outer.right) / 2;
+    const ui::Point top = ClientToScreen({0, 0});
+    const ui::Rect at{centre - kPopupWidth / 2, top.y + kPopupDrop, centre + kPopupWidth / 2, top.y + kPopupDrop + 100};
+    popup_ = std::make_unique<CColorSchemeSelection>(monitor_);
+    if (!popup_->Open(
+            this, at, reference, colors_.data(), count_, doc_.Places().ColourOrder(), connectedMode_, places, picked)) {
+        popup_.reset();
+        return false;
+    }
+    EnableWindow(false);
+    return true;
+}
+
+void CConsonaPreview::ClosePopup()
+{
+    if (!popup_)
+        return;
+    popup_->Destroy();
+    popup_.reset();
+    EnableWindow(true);
+}
+
+void CConsonaPreview::RefreshColoration()
+{
+    doc_.RefreshColoration();
+    Invalidate();
+}
+
+ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
+{
+    if (message == WM_PREVIEW_APPLY && popup_ && wParam == popup_->AsWParam()) {
+        connectedMode_ = lParam != 0;
+        doc_.Places().SetColourOrder(popup_->ColourOrder());
+        if (const FileResult r = doc_.ApplyAreas(popup_->Places()); !r)
+            ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        doc_.SetSchemeColors(colors_.data(), count_);
+        ClosePopup();
+        const ui::Rect client = ClientRect();
+        doc_.SetZoom(FitZoom(doc_.Picture().image.Width(), doc_.Picture().image.Height(), client.Width(),
+            client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight));
+        scrollX_ = scrollY_ = 0;
+        Invalidate();
+        return 0;
+    }
+    if (message == WM_PREVIEW_POPUP_CLOSED && popup_ && wParam == popup_->AsWParam()) {
+        ClosePopup();
+        Invalidate();
+        return 0;
+    }
+    return ui::Window::OnMessage(message, wParam, lParam);
+}
+
+void CConsonaPreview::ShowMenu(ui::Point at)
+{
+    const int chosen = ui::TrackPopupMenu(this, ClientToScreen(at), kMenu, [this](int id) {
+        switch (id) {
+        case kMenuClose:
+        case kMenuSave:
+        case kMenuSaveAs:
+        case kMenuSelectArea:
+        case kMenuPrint: return ui::MenuState{doc_.HasPicture(), false};
+        case kMenuRefresh: return ui::MenuState{doc_.HasPicture() && doc_.Modified(), false};
+        default: return ui::MenuState{};
+        }
+    });
+    switch (chosen) {
+    case kMenuOpen: Open(); break;
+    case kMenuClose: Close(); break;
+    case kMenuSave: Save(); break;
+    case kMenuSaveAs: SaveAs(); break;
+    case kMenuRefresh: RefreshColoration(); break;
+    case kMenuSelectArea: SelectColorationArea(); break;
+    case kMenuSample: SampleLoad(); break;
+    case kMenuPrint: Print(); break;
+    default: break;
+    }
 }
 
 void CConsonaPreview::Undo()
@@ -220,6 +364,10 @@ void CConsonaPreview::ZoomAbout(int tenths, ui::Point p)
 
 void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)
 {
+    if (button == ui::MouseButton::Right) {
+        ShowMenu(p);
+        return;
+    }
     if (button != ui::MouseButton::Left)
         return;
     const ui::Rect client = ClientRect();
@@ -229,7 +377,7 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
     case PreviewHit::Pick: tool_ = 2; break;
     case PreviewHit::Fill: tool_ = 3; break;
     case PreviewHit::Rotate: Rotate(); return;
-    case PreviewHit::Menu: Open(); return;
+    case PreviewHit::Menu: ShowMenu(kMenuAt); return;
     case PreviewHit::View: {
         if (!doc_.HasPicture())
             return;

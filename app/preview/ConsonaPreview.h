@@ -6,9 +6,17 @@
 // rules live in PreviewDocument; this class turns clicks and commands into
 // calls on it and paints from it. Failures are shown in a message box naming
 // the file and the reason; the picture shown stays as it was.
+//
+// Opening a picture (and "Select The Coloration Area") opens the
+// coloration-area popup over it; while the popup is open the preview is
+// disabled. Apply in the popup makes its areas the places; closing it keeps
+// the places as they were. Opening another picture closes the popup first.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "ColorSchemeSelection.h"
 
 #include "MonitorState.h"
 #include "PreviewDocument.h"
@@ -24,6 +32,7 @@ public:
     // Opens `path` when it is a picture the preview reads (any letter case);
     // others are left alone. The save question comes before the path is taken.
     bool OpenDroppedFile(const std::string& path);
+    // Opens a picture file and then the coloration-area popup over it.
     bool OpenFile(const std::string& path);
     // Opens a sample picture when no picture is shown; quiet when it cannot.
     bool OpenSample(const std::string& path);
@@ -31,6 +40,11 @@ public:
     void Save();
     void SaveAs();
     void Print();
+    // Opens the coloration-area popup for the picture shown (with its places).
+    bool SelectColorationArea();
+    void RefreshColoration();
+    CColorSchemeSelection* Popup() { return popup_.get(); }
+    void ClosePopup();
     void Close();
     void Undo();
     void Redo();
@@ -48,6 +62,7 @@ public:
     std::string StatusText() const;
 
 protected:
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
@@ -56,6 +71,10 @@ protected:
 
 private:
     bool SavePrompt();
+    // Reads a picture without opening the popup.
+    bool LoadFile(const std::string& path);
+    void ShowMenu(ui::Point at);
+    void SampleLoad();
     bool WriteTo(const std::string& path);
     void ZoomAbout(int tenths, ui::Point p);
     ViewPlacement Placement() const;
@@ -72,4 +91,7 @@ private:
     bool panning_ = false;
     ui::Point panFrom_;
     std::string readout_;
+    std::unique_ptr<CColorSchemeSelection> popup_;
+    std::string sampleFolder_;
+    bool connectedMode_ = true;  // the popup's connected mode at the last apply
 };
