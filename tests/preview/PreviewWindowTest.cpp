@@ -7,6 +7,7 @@
 
 #include "ConsonaPreview.h"
 #include "ControlImages.h"
+#include "PictureFiles.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
@@ -50,6 +51,7 @@ protected:
 TEST_F(PreviewWindow, SampleShowsItsPlacesInTheScheme)
 {
     ASSERT_TRUE(preview_.OpenSample(sample_));
+    EXPECT_EQ(preview_.Popup(), nullptr) << "the sample comes with its places";
     EXPECT_EQ(preview_.StatusText(), "369.1 KB|420x300x24b|bmp|100%");
     // The sky is the first place: the brighter scheme colour, red, paints it.
     EXPECT_EQ(preview_.Document().Output().GetPixel(5, 5), ui::Rgb(255, 0, 0));
@@ -119,3 +121,133 @@ TEST_F(PreviewWindow, CancelledSaveQuestionKeepsThePicture)
 }
 
 }  // namespace
+
+// The coloration-area popup over a 40 x 30 picture of three flat bands:
+// rows 0-4 (200 pixels), 5-19 (600) and 20-29 (400). The thumbnail shows the
+// picture at its own size.
+class ColorationPopup : public PreviewWindow {
+protected:
+    void SetUp() override
+    {
+        PreviewWindow::SetUp();
+        dir_ = fs::temp_directory_path() / ("tna-popup-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ui::Image bands(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) bands.SetPixel(x, y, y < 5 ? kTop : y < 20 ? kMiddle : kBottom);
+        picture_ = (dir_ / "bands.bmp").string();
+        ASSERT_TRUE(SaveRasterPicture(picture_, bands));
+        const std::array<uint32_t, 7> scheme{ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0), ui::Rgb(0, 0, 255)};
+        preview_.SetSchemeColors(scheme, 3);
+    }
+    void TearDown() override
+    {
+        PreviewWindow::TearDown();
+        fs::remove_all(dir_);
+    }
+    // A picture point in the popup's client pixels.
+    ui::Point OnThumbnail(int x, int y) { return {popup().ViewRect().left + x, popup().ViewRect().top + y}; }
+    ui::Point OnRow(int row)
+    {
+        const ui::Rect cell = CSchemeRgnList::CellRect(row);
+        return {popup().ListRect().left + cell.left + 20, popup().ListRect().top + 20};
+    }
+    void Click(ui::Point p, ui::Modifiers mods = {})
+    {
+        harness::ClickAt(popup(), p, mods);
+        harness::Pump();
+    }
+    CColorSchemeSelection& popup() { return *preview_.Popup(); }
+
+    static constexpr uint32_t kTop = ui::Rgb(200, 180, 40), kMiddle = ui::Rgb(40, 90, 160),
+                              kBottom = ui::Rgb(90, 60, 30);
+    fs::path dir_;
+    std::string picture_;
+};
+
+TEST_F(ColorationPopup, PickedAreasAreAppliedLargestFirst)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    ASSERT_NE(preview_.Popup(), nullptr) << "an opened picture goes to the popup";
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    EXPECT_EQ(popup().List().Rows().Current(), 0);
+    Click(OnThumbnail(5, 2));
+    EXPECT_EQ(popup().List().Rows().Row(0).area, 200);
+    Click(OnRow(1));
+    EXPECT_EQ(popup().List().Rows().Current(), 1);
+    Click(OnThumbnail(5, 10));
+    EXPECT_EQ(popup().List().Rows().Row(1).area, 600);
+    // The list shows each row's area in the colour that was clicked.
+    const ui::Image list = harness::Grab(popup().List());
+    const ui::Rect cell = CSchemeRgnList::CellRect(1);
+    EXPECT_EQ(list.GetPixel(cell.left + 25, cell.top + 25), kMiddle);
+
+    Click({popup().ApplyRect().left + 10, popup().ApplyRect().top + 10});
+    harness::Pump();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    // Brightest first over the largest area: green on the middle band, red on the top.
+    const ui::Image& out = preview_.Document().Output();
+    EXPECT_EQ(out.GetPixel(5, 10), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(out.GetPixel(5, 2), ui::Rgb(255, 0, 0));
+    EXPECT_EQ(out.GetPixel(5, 25), kBottom);
+    const ui::Image shot = harness::Grab(preview_);
+    const ViewPlacement v = PlaceView(460, 340, 40, 30, preview_.Document().Zoom(), 0, 0);
+    const int zoom = preview_.Document().Zoom();
+    EXPECT_EQ(shot.GetPixel(v.offsetX + 5 * zoom / 10, 40 + v.offsetY + 10 * zoom / 10), ui::Rgb(0, 255, 0));
+    EXPECT_TRUE(boxes_.empty());
+
+    // Reopened, the popup shows the places in their rows again.
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().List().Rows().Row(0).area, 600);
+    EXPECT_EQ(popup().List().Rows().Row(1).area, 200);
+}
+
+TEST_F(ColorationPopup, RefusedPickAndMarchingAnts)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    Click(OnThumbnail(5, 10));
+    Click(OnRow(2));
+    EXPECT_TRUE(popup().View().Picker().Selection().IsEmpty()) << "the new row's (empty) area is shown";
+    Click(OnThumbnail(5, 10));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "This area is already selected. Please select other area.");
+    EXPECT_FALSE(popup().List().Rows().Row(2).HasArea());
+    // Shift adds the top band to the third row; the outline runs round both.
+    Click(OnThumbnail(5, 2));
+    Click(OnThumbnail(5, 25), ui::kShift);
+    EXPECT_EQ(popup().List().Rows().Row(2).area, 600);
+    const ui::Image view = harness::Grab(popup().View());
+    for (ui::Point p : {ui::Point{0, 0}, ui::Point{39, 29}, ui::Point{0, 25}}) {
+        const uint32_t c = view.GetPixel(p.x, p.y);
+        EXPECT_TRUE(c == ui::Rgb(0, 0, 0) || c == ui::Rgb(255, 255, 255)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(view.GetPixel(5, 25), kBottom) << "inside the area the picture shows";
+    EXPECT_EQ(view.GetPixel(5, 10), kMiddle);
+}
+
+TEST_F(ColorationPopup, OpenAndCloseTakeThePopupDownFirst)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    Click(OnThumbnail(5, 2));
+    // Another picture while the popup is open: the popup goes and comes back for the new picture.
+    ui::Image wide(60, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) wide.SetPixel(x, y, x < 30 ? kTop : kBottom);
+    const std::string other = (dir_ / "wide.bmp").string();
+    ASSERT_TRUE(SaveRasterPicture(other, wide));
+    ASSERT_TRUE(preview_.OpenFile(other));
+    ASSERT_NE(preview_.Popup(), nullptr);
+    EXPECT_EQ(popup().View().Picker().Thumb().p, 60);
+    EXPECT_FALSE(popup().List().Rows().Row(0).HasArea());
+    // Closed through its frame: nothing applied, the preview usable again.
+    popup().DispatchClose();
+    harness::Pump();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_FALSE(preview_.Document().Places().AnyArea());
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    preview_.Close();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+}
