@@ -3,6 +3,8 @@
 #include "ControlImages.h"
 #include "PreviewMessages.h"
 #include "ProjectNames.h"
+#include "SetupData.h"
+#include "ShellObjects.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
@@ -74,6 +76,9 @@ void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int
 {
     colors_ = colors;
     count_ = count;
+    // The places are ordered by luminance on the monitor the user set up.
+    if (Shell().setup)
+        monitor_ = Shell().setup->monitor;
     doc_.SetSchemeColors(colors.data(), count);
     if (popup_)
         popup_->SetSchemeColors(colors.data(), count);
@@ -492,7 +497,7 @@ void CConsonaPreview::PaintStatus(ui::DeviceContext& dc, const ui::Rect& client)
     const std::string texts[] = {doc_.HasPicture() ? ZoomText(doc_.Zoom()) : std::string(), doc_.TypeStatus(),
         doc_.PixelStatus(), doc_.SizeStatus()};
     int x = client.right;
-    const int widths[] = {40, 30, 90, 64};
+    const int widths[] = {40, 25, 90, 60};  // zoom, type, pixels, size
     for (int i = 0; i < 4; ++i) {
         x -= widths[i] + 4;
         const ui::Rect pane{x, status.top + 3, x + widths[i], status.bottom - 2};

@@ -5,11 +5,16 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "ColorSystem.h"
 #include "ConsonaPreview.h"
 #include "ControlImages.h"
 #include "PictureFiles.h"
+#include "RegionOps.h"
 #include "SchemeState.h"
+#include "SetupData.h"
+#include "ShellObjects.h"
 #include "ui/Dialogs.h"
+#include "ui/PopupMenu.h"
 #include "ui/UiHarness.h"
 
 namespace harness = ui::harness;
@@ -250,4 +255,51 @@ TEST_F(ColorationPopup, OpenAndCloseTakeThePopupDownFirst)
     preview_.Close();
     EXPECT_EQ(preview_.Popup(), nullptr);
     EXPECT_TRUE(preview_.IsWindowEnabled());
+}
+
+TEST_F(PreviewWindow, PlacesAreOrderedOnTheMonitorSetUp)
+{
+    ShellObjects& shell = Shell();
+    shell.colors = std::make_unique<ColorSystem>();
+    shell.setup = std::make_unique<CSetupData>(*shell.colors, std::string(TINTONIA_BIN_DIR) + "/SetUp/");
+    // A monitor on which blue is the brightest primary.
+    shell.setup->monitor.weights[0] = 10;
+    shell.setup->monitor.weights[1] = 10;
+    shell.setup->monitor.weights[2] = 80;
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const std::array<uint32_t, 7> scheme{ui::Rgb(255, 0, 0), ui::Rgb(0, 0, 255)};
+    preview_.SetSchemeColors(scheme, 2);
+    EXPECT_EQ(preview_.Document().Output().GetPixel(5, 5), ui::Rgb(0, 0, 255)) << "the brightest colour on the sky";
+    shell.Release();
+}
+
+TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
+{
+    std::vector<ui::ShownMenuItem> shown;
+    int choice = 0;
+    ui::SetPopupMenuHook([&](const std::vector<ui::ShownMenuItem>& items) {
+        shown = items;
+        return choice;
+    });
+    harness::Click(preview_, {437, 12});
+    auto state = [&](const std::string& text) {
+        for (const auto& item : shown)
+            if (item.text == text)
+                return item.state.enabled;
+        ADD_FAILURE() << text << " not in the menu";
+        return false;
+    };
+    EXPECT_TRUE(state("Open"));
+    EXPECT_FALSE(state("Save")) << "no picture yet";
+    EXPECT_FALSE(state("Select The Coloration Area"));
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    choice = 32818;  // Select The Coloration Area
+    harness::Click(preview_, {437, 12});
+    EXPECT_TRUE(state("Save"));
+    EXPECT_FALSE(state("Refresh Coloration")) << "nothing filled or changed";
+    ASSERT_NE(preview_.Popup(), nullptr);
+    EXPECT_EQ(preview_.Popup()->List().Rows().Row(0).area, RegionOps::Area(preview_.Document().Places().At(0).applied));
+    EXPECT_GT(preview_.Popup()->List().Rows().Row(0).area, 0);
+    preview_.ClosePopup();
+    ui::SetPopupMenuHook(nullptr);
 }
