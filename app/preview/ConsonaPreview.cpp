@@ -1,6 +1,7 @@
 #include "ConsonaPreview.h"
 
 #include "ControlImages.h"
+#include "ControlMessages.h"
 #include "PreviewMessages.h"
 #include "ProjectNames.h"
 #include "SetupData.h"
@@ -34,6 +35,15 @@ const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuOpen, "Ope
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
 constexpr int kPopupWidth = 420, kPopupDrop = 20;
 constexpr ui::Point kMenuAt{328, 15};
+constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
+// The toolbar: four tool buttons in one group, Rotate and the menu button.
+constexpr ui::Rect kToolRects[4] = {{5, 5, 32, 32}, {31, 5, 57, 32}, {56, 5, 82, 32}, {81, 5, 108, 32}};
+constexpr const char* kToolImages[4][2] = {
+    {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}};
+constexpr ui::Rect kRotateRect{355, 5, 425, 32}, kMenuRect{430, 5, 445, 20};
+// The colour picker opens from 30 to 376 pixels right and 30 to 270 pixels
+// below the preview's top-left corner.
+constexpr ui::Point kPickerAt{30, 30};
 
 // The open dialog lists what the preview reads; Save As what it writes.
 const std::vector<ui::FileFilter> kOpenFilters = {
@@ -71,6 +81,52 @@ std::string WithoutExtension(const std::string& path)
 }
 
 }  // namespace
+
+void CConsonaPreview::OnCreate()
+{
+    for (int i = 0; i < 4; ++i) {
+        tools_[size_t(i)].Create(kToolRects[i], this, kChildVisible,
+            CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 3 ? CsCheckCtrl::kGroupEnd : 0));
+        tools_[size_t(i)].SetImages(&ControlImage(kToolImages[i][0]), &ControlImage(kToolImages[i][1]), nullptr);
+    }
+    tools_[size_t(tool_)].SetState(1, true);
+    rotate_.Create(kRotateRect, this, kChildVisible);
+    rotate_.SetImages(&ControlImage("ROTATE_ON"), &ControlImage("ROTATE_OFF"), nullptr);
+    menu_.Create(kMenuRect, this, kChildVisible);
+    menu_.SetImages(&ControlImage("MENU_ON"), &ControlImage("MENU_OFF"), nullptr);
+}
+
+void CConsonaPreview::SetTool(int tool)
+{
+    tool_ = std::clamp(tool, 0, 3);
+    if (tools_[size_t(tool_)].IsCreated())
+        tools_[size_t(tool_)].SetState(1, true);
+    Invalidate();
+}
+
+void CConsonaPreview::OpenColourPicker()
+{
+    if (picker_)
+        return;
+    const ui::Point corner = ClientToScreen({0, 0});
+    picker_ = std::make_unique<CColorPicker>();
+    const ui::Rect at{corner.x + kPickerAt.x, corner.y + kPickerAt.y, corner.x + kPickerAt.x + CColorPicker::kWidth,
+        corner.y + kPickerAt.y + CColorPicker::kHeight};
+    if (!picker_->Open(at, this, paintColour_)) {
+        picker_.reset();
+        return;
+    }
+    EnableWindow(false);
+}
+
+void CConsonaPreview::CloseColourPicker()
+{
+    if (!picker_)
+        return;
+    picker_->Destroy();
+    picker_.reset();
+    EnableWindow(true);
+}
 
 void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int count)
 {
@@ -296,6 +352,26 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
         Invalidate();
         return 0;
     }
+    if (message == WM_PREVIEW_PICKED && picker_ && wParam == picker_->AsWParam()) {
+        paintColour_ = uint32_t(lParam);
+        CloseColourPicker();
+        SetTool(3);
+        return 0;
+    }
+    if (message == CSN_CHECK_CHANGED) {
+        for (int i = 0; i < 4; ++i) {
+            if (wParam == tools_[size_t(i)].AsWParam() && tools_[size_t(i)].GetState())
+                tool_ = i;
+        }
+        return 0;
+    }
+    if (message == CSN_BUTTON_CLICKED) {
+        if (wParam == rotate_.AsWParam())
+            Rotate();
+        else if (wParam == menu_.AsWParam())
+            ShowMenu(kMenuAt);
+        return 0;
+    }
     if (message == WM_PREVIEW_POPUP_CLOSED && popup_ && wParam == popup_->AsWParam()) {
         ClosePopup();
         Invalidate();
@@ -377,12 +453,7 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
         return;
     const ui::Rect client = ClientRect();
     switch (PreviewHitAt(p.x, p.y, client.Height())) {
-    case PreviewHit::Pan: tool_ = 0; break;
-    case PreviewHit::Zoom: tool_ = 1; break;
-    case PreviewHit::Pick: tool_ = 2; break;
-    case PreviewHit::Fill: tool_ = 3; break;
-    case PreviewHit::Rotate: Rotate(); return;
-    case PreviewHit::Menu: ShowMenu(kMenuAt); return;
+    case PreviewHit::Swatch: OpenColourPicker(); return;
     case PreviewHit::View: {
         if (!doc_.HasPicture())
             return;
@@ -461,11 +532,6 @@ std::string CConsonaPreview::StatusText() const
 
 void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
 {
-    static const char* const kTools[4][2] = {
-        {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}};
-    static const int kToolX[4] = {5, 31, 56, 81};
-    for (int i = 0; i < 4; ++i)
-        ControlImage(kTools[i][tool_ == i ? 0 : 1]).DrawTransparent(dc, ui::Palette::kSkinKey, kToolX[i], 5);
     ControlImage("PREVIEW_COLOR").DrawTransparent(dc, ui::Palette::kSkinKey, 115, 5);
     dc.FillSolidRect({118, 8, 139, 28}, paintColour_);
     // The scheme strip: one cell per place, in the place's colour, grey without an area.
@@ -482,8 +548,6 @@ void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
         else
             dc.FillSolidRect({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, ui::Rgb(0xC0, 0xC0, 0xC0));
     }
-    ControlImage("ROTATE_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 355, 5);
-    ControlImage("MENU_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 430, 5);
 }
 
 void CConsonaPreview::PaintStatus(ui::DeviceContext& dc, const ui::Rect& client)

@@ -16,7 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "ColorPicker.h"
 #include "ColorSchemeSelection.h"
+#include "CsButtonCtrl.h"
+#include "CsCheckCtrl.h"
 
 #include "MonitorState.h"
 #include "PreviewDocument.h"
@@ -58,11 +61,16 @@ public:
     const std::string& LastOpened() const { return doc_.Path(); }
     int SchemeCount() const { return count_; }
     int Tool() const { return tool_; }
+    // Selects a tool (0 pan, 1 zoom, 2 pick, 3 fill) and checks its button.
+    void SetTool(int tool);
+    uint32_t PaintColour() const { return paintColour_; }
+    CColorPicker* ColourPicker() { return picker_.get(); }
     PreviewDocument& Document() { return doc_; }
     std::string StatusText() const;
 
 protected:
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    void OnCreate() override;
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
@@ -75,6 +83,8 @@ private:
     bool LoadFile(const std::string& path);
     void ShowMenu(ui::Point at);
     void SampleLoad();
+    void OpenColourPicker();
+    void CloseColourPicker();
     bool WriteTo(const std::string& path);
     void ZoomAbout(int tenths, ui::Point p);
     ViewPlacement Placement() const;
@@ -92,6 +102,9 @@ private:
     ui::Point panFrom_;
     std::string readout_;
     std::unique_ptr<CColorSchemeSelection> popup_;
+    std::unique_ptr<CColorPicker> picker_;
+    std::array<CsCheckCtrl, 4> tools_;
+    CsButtonCtrl rotate_, menu_;
     std::string sampleFolder_;
     bool connectedMode_ = true;  // the popup's connected mode at the last apply
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ColorSystem.h"
+#include "ConsonaSystem.h"
 #include "ConsonaPreview.h"
 #include "ControlImages.h"
 #include "PictureFiles.h"
@@ -70,7 +71,8 @@ TEST_F(PreviewWindow, SampleShowsItsPlacesInTheScheme)
 TEST_F(PreviewWindow, FillToolClickAndUndo)
 {
     ASSERT_TRUE(preview_.OpenSample(sample_));
-    harness::Click(preview_, {90, 15});  // the fill tool
+    harness::ClickAt(preview_, {90, 15});  // the fill tool's button
+    harness::Pump();
     EXPECT_EQ(preview_.Tool(), 3);
     const ViewPlacement v = PlaceView(460, 340, 420, 300, 10, 0, 0);
     // The door is in no place of a two-colour scheme: painted at once.
@@ -281,7 +283,8 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
         shown = items;
         return choice;
     });
-    harness::Click(preview_, {437, 12});
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
     auto state = [&](const std::string& text) {
         for (const auto& item : shown)
             if (item.text == text)
@@ -294,7 +297,8 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     EXPECT_FALSE(state("Select The Coloration Area"));
     ASSERT_TRUE(preview_.OpenSample(sample_));
     choice = 32818;  // Select The Coloration Area
-    harness::Click(preview_, {437, 12});
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
     EXPECT_TRUE(state("Save"));
     EXPECT_FALSE(state("Refresh Coloration")) << "nothing filled or changed";
     ASSERT_NE(preview_.Popup(), nullptr);
@@ -302,4 +306,29 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     EXPECT_GT(preview_.Popup()->List().Rows().Row(0).area, 0);
     preview_.ClosePopup();
     ui::SetPopupMenuHook(nullptr);
+}
+
+TEST_F(PreviewWindow, SwatchOpensTheColourPickerForTheFillColour)
+{
+    ShellObjects& shell = Shell();
+    shell.colors = std::make_unique<ColorSystem>();
+    shell.setup = std::make_unique<CSetupData>(*shell.colors, std::string(TINTONIA_BIN_DIR) + "/SetUp/");
+    shell.consona = std::make_unique<ConsonaSystem>();
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    harness::ClickAt(preview_, {128, 18});
+    ASSERT_NE(preview_.ColourPicker(), nullptr);
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    CColorPicker& picker = *preview_.ColourPicker();
+    EXPECT_EQ(picker.Colour(), ui::Rgb(255, 0, 0)) << "it starts from the paint colour";
+    CsEditCtrl& hex = picker.FieldCtrl(CColorPicker::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    harness::Type("00FF00", &hex);
+    harness::Click(picker.OkButton(), {10, 10});
+    harness::Pump();
+    EXPECT_EQ(preview_.ColourPicker(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(preview_.Tool(), 3) << "the fill tool is chosen";
+    shell.Release();
 }
