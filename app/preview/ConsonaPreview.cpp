@@ -24,14 +24,16 @@ enum MenuId {
     kMenuRefresh = 32813,
     kMenuSelectArea = 32818,
     kMenuSample = 32801,
-    kMenuPrint = 32820
+    kMenuPrint = 32820,
+    kMenuPrintPreview = 32821
 };
 const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuOpen, "Open"),
     ui::MenuEntry::Command(kMenuClose, "Close"), ui::MenuEntry::Command(kMenuSave, "Save"),
     ui::MenuEntry::Command(kMenuSaveAs, "Save As"), ui::MenuEntry{},
     ui::MenuEntry::Command(kMenuRefresh, "Refresh Coloration"),
     ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Area"), ui::MenuEntry{},
-    ui::MenuEntry::Command(kMenuSample, "Sample Load"), ui::MenuEntry::Command(kMenuPrint, "Print")};
+    ui::MenuEntry::Command(kMenuSample, "Sample Load"), ui::MenuEntry::Command(kMenuPrintPreview, "Print Preview"),
+    ui::MenuEntry::Command(kMenuPrint, "Print")};
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
 constexpr int kPopupWidth = 420, kPopupDrop = 20;
 constexpr ui::Point kMenuAt{328, 15};
@@ -269,16 +271,29 @@ void CConsonaPreview::SaveAs()
     WriteTo(WithoutExtension(chosen.path) + kSaveExtensions[index - 1]);
 }
 
+namespace {
+// One inch from the paper's corner, four inches wide, at any resolution.
+ui::Rect PagePlace(int dpiX, int dpiY, int width, int height)
+{
+    const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+}  // namespace
+
 void CConsonaPreview::Print()
 {
     if (!doc_.HasPicture())
         return;
-    // One inch from the paper's corner, four inches wide, at any resolution.
-    const ui::PrintResult r =
-        ui::PrintImage(this, doc_.Output(), doc_.Path(), [](int dpiX, int dpiY, int width, int height) {
-            const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
-            return ui::Rect{box.left, box.top, box.left + box.width, box.top + box.height};
-        });
+    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), doc_.Path(), PagePlace);
+    if (!r.printed && !r.cancelled)
+        ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+}
+
+void CConsonaPreview::PrintPreview()
+{
+    if (!doc_.HasPicture())
+        return;
+    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), doc_.Path(), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
@@ -388,7 +403,8 @@ void CConsonaPreview::ShowMenu(ui::Point at)
         case kMenuSave:
         case kMenuSaveAs:
         case kMenuSelectArea:
-        case kMenuPrint: return ui::MenuState{doc_.HasPicture(), false};
+        case kMenuPrint:
+        case kMenuPrintPreview: return ui::MenuState{doc_.HasPicture(), false};
         case kMenuRefresh: return ui::MenuState{doc_.HasPicture() && doc_.Modified(), false};
         default: return ui::MenuState{};
         }
@@ -402,6 +418,7 @@ void CConsonaPreview::ShowMenu(ui::Point at)
     case kMenuSelectArea: SelectColorationArea(); break;
     case kMenuSample: SampleLoad(); break;
     case kMenuPrint: Print(); break;
+    case kMenuPrintPreview: PrintPreview(); break;
     default: break;
     }
 }

@@ -43,6 +43,8 @@ public:
     void Save();
     void SaveAs();
     void Print();
+    // The page as Print would print it, in the print preview dialog.
+    void PrintPreview();
     // Opens the coloration-area popup for the picture shown (with its places).
     bool SelectColorationArea();
     void RefreshColoration();

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "ColorSystem.h"
-#include "ConsonaSystem.h"
 #include "ConsonaPreview.h"
+#include "ConsonaSystem.h"
 #include "ControlImages.h"
 #include "PictureFiles.h"
 #include "RegionOps.h"
@@ -16,6 +16,7 @@
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
 #include "ui/PopupMenu.h"
+#include "ui/Print.h"
 #include "ui/UiHarness.h"
 
 namespace harness = ui::harness;
@@ -305,6 +306,17 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     EXPECT_EQ(preview_.Popup()->List().Rows().Row(0).area, RegionOps::Area(preview_.Document().Places().At(0).applied));
     EXPECT_GT(preview_.Popup()->List().Rows().Row(0).area, 0);
     preview_.ClosePopup();
+    // Print Preview shows the coloured picture an inch from the corner, four inches wide.
+    ui::Image page;
+    ui::SetPrintPreviewHook([&](const ui::Image& shown) { page = shown; });
+    choice = 32821;
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    ui::SetPrintPreviewHook(nullptr);
+    ASSERT_TRUE(page.IsValid());
+    EXPECT_EQ(page.GetPixel(72 + 8, 72 + 8), preview_.Document().Output().GetPixel(12, 12));
+    EXPECT_EQ(page.GetPixel(72 + 288 + 4, 80), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(page.GetPixel(80, 72 + 206 + 4), ui::Rgb(255, 255, 255));
     ui::SetPopupMenuHook(nullptr);
 }
 
