@@ -474,6 +474,8 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
     case PreviewHit::View: {
         if (!doc_.HasPicture())
             return;
+        if (PressScrollBar({p.x, p.y - kPreviewToolbarHeight}))
+            break;
         const ViewPlacement v = Placement();
         int px = 0, py = 0;
         const bool onPicture = v.PicturePoint(p.x, p.y - kPreviewToolbarHeight, doc_.Zoom(), px, py);
@@ -506,16 +508,63 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
     Invalidate();
 }
 
+ui::Size CConsonaPreview::ViewSize() const
+{
+    const ui::Rect client = ClientRect();
+    return {client.Width(), client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight};
+}
+
+bool CConsonaPreview::PressScrollBar(ui::Point p)
+{
+    const ViewPlacement v = Placement();
+    const ui::Size view = ViewSize();
+    for (bool vertical : {false, true}) {
+        const ScrollBar bar = PlaceScrollBar(v, view.width, view.height, vertical);
+        if (!bar.shown || !bar.track.Contains(p))
+            continue;
+        int& scroll = vertical ? scrollY_ : scrollX_;
+        const int along = vertical ? p.y : p.x;
+        const int thumbFrom = vertical ? bar.thumb.top : bar.thumb.left;
+        const int thumbTo = vertical ? bar.thumb.bottom : bar.thumb.right;
+        scroll = vertical ? v.scrollY : v.scrollX;
+        if (along < thumbFrom || along >= thumbTo) {
+            // A click beside the thumb pages by the view's size.
+            const int page = vertical ? view.height : view.width;
+            scroll += along < thumbFrom ? -page : page;
+        } else {
+            barDrag_ = vertical ? 2 : 1;
+            barFrom_ = along;
+            barStartScroll_ = scroll;
+            SetCapture();
+        }
+        Invalidate();
+        return true;
+    }
+    return false;
+}
+
 void CConsonaPreview::OnMouseUp(ui::Point, ui::MouseButton, ui::Modifiers)
 {
-    if (panning_) {
+    if (panning_ || barDrag_) {
         panning_ = false;
+        barDrag_ = 0;
         ReleaseCapture();
     }
 }
 
 void CConsonaPreview::OnMouseMove(ui::Point p, ui::Modifiers)
 {
+    if (barDrag_) {
+        const ViewPlacement v = Placement();
+        const ui::Size view = ViewSize();
+        const bool vertical = barDrag_ == 2;
+        const ScrollBar bar = PlaceScrollBar(v, view.width, view.height, vertical);
+        const int along = vertical ? p.y - kPreviewToolbarHeight : p.x;
+        (vertical ? scrollY_ : scrollX_) =
+            ScrollForThumbDrag(bar, v, view.width, view.height, barStartScroll_, along - barFrom_);
+        Invalidate();
+        return;
+    }
     if (panning_) {
         const ViewPlacement v = Placement();
         scrollX_ = v.scrollX + panFrom_.x - p.x;
@@ -603,6 +652,15 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
         if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
             dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, doc_.Output(), v.srcLeft,
                 v.srcTop, v.srcWidth, v.srcHeight);
+        for (bool vertical : {false, true}) {
+            const ScrollBar bar = PlaceScrollBar(v, view.Width(), view.Height(), vertical);
+            if (!bar.shown)
+                continue;
+            auto down = [&](ui::Rect r) { return ui::Rect{r.left, r.top + view.top, r.right, r.bottom + view.top}; };
+            dc.FillSolidRect(down(bar.track), ui::Palette::kRule);
+            const ui::Rect thumb = down(bar.thumb);
+            dc.FillSolidRect({thumb.left + 2, thumb.top + 2, thumb.right - 2, thumb.bottom - 2}, ui::Palette::kShade);
+        }
     } else {
         dc.SetFont("Arial", 9);
         dc.SetTextColor(ui::Palette::kTextFaint);

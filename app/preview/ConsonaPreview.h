@@ -69,6 +69,7 @@ public:
     CColorPicker* ColourPicker() { return picker_.get(); }
     PreviewDocument& Document() { return doc_; }
     std::string StatusText() const;
+    ui::Point Scroll() const { return {scrollX_, scrollY_}; }
 
 protected:
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
@@ -86,6 +87,9 @@ private:
     void ShowMenu(ui::Point at);
     void SampleLoad();
     void OpenColourPicker();
+    // A press on a scroll bar (view coordinates): pages or starts a thumb drag.
+    bool PressScrollBar(ui::Point p);
+    ui::Size ViewSize() const;
     void CloseColourPicker();
     bool WriteTo(const std::string& path);
     void ZoomAbout(int tenths, ui::Point p);
@@ -101,6 +105,8 @@ private:
     uint32_t paintColour_ = 0x0000FF;
     int scrollX_ = 0, scrollY_ = 0;
     bool panning_ = false;
+    int barDrag_ = 0;  // 1 horizontal thumb, 2 vertical thumb
+    int barFrom_ = 0, barStartScroll_ = 0;
     ui::Point panFrom_;
     std::string readout_;
     std::unique_ptr<CColorSchemeSelection> popup_;

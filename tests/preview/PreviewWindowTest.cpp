@@ -15,6 +15,7 @@
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 #include "ui/Print.h"
 #include "ui/UiHarness.h"
@@ -91,6 +92,33 @@ TEST_F(PreviewWindow, FillToolClickAndUndo)
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("auto-colored"), std::string::npos);
     EXPECT_TRUE(preview_.Document().Places().At(0).HasArea());
+}
+
+TEST_F(PreviewWindow, ScrollBarsFollowTheZoomedPicture)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const int viewBottom = 400 - kPreviewStatusHeight;
+    ui::Image shot = harness::Grab(preview_);
+    EXPECT_NE(shot.GetPixel(100, viewBottom - 5), ui::Palette::kRule) << "no bar at 100%";
+    preview_.Document().SetZoom(30);
+    preview_.Invalidate();
+    shot = harness::Grab(preview_);
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 30, 0, 0);
+    const ScrollBar bar = PlaceScrollBar(v, 460, 340, false);
+    ASSERT_TRUE(bar.shown);
+    EXPECT_EQ(shot.GetPixel(bar.thumb.right + 10, 40 + bar.track.top + 5), ui::Palette::kRule);
+    EXPECT_EQ(shot.GetPixel(bar.thumb.left + 10, 40 + bar.track.top + 5), ui::Palette::kShade);
+    // Dragging the thumb 50 pixels right scrolls the picture in step.
+    const ui::Point grip{bar.thumb.left + 10, 40 + bar.track.top + 5};
+    harness::MouseDown(preview_, grip);
+    harness::MouseMove(preview_, {grip.x + 50, grip.y});
+    harness::MouseUp(preview_, {grip.x + 50, grip.y});
+    EXPECT_EQ(preview_.Scroll().x, ScrollForThumbDrag(bar, v, 460, 340, 0, 50));
+    EXPECT_GT(preview_.Scroll().x, 0);
+    // A click below the vertical thumb pages down by the view's height.
+    const ScrollBar side = PlaceScrollBar(v, 460, 340, true);
+    harness::Click(preview_, {side.track.left + 5, 40 + side.track.bottom - 5});
+    EXPECT_EQ(preview_.Scroll().y, 340);
 }
 
 TEST_F(PreviewWindow, ShiftClickMakesAPlaceAndCtrlClickFreesIt)
