@@ -42,7 +42,7 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr ui::Rect kToolRects[4] = {{5, 5, 32, 32}, {31, 5, 57, 32}, {56, 5, 82, 32}, {81, 5, 108, 32}};
 constexpr const char* kToolImages[4][2] = {
     {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}};
-constexpr ui::Rect kRotateRect{355, 5, 425, 32}, kMenuRect{430, 5, 445, 20};
+constexpr ui::Rect kRotateRect{355, 5, 425, 32}, kMenuRect{430, 8, 454, 28};
 // The colour picker opens from 30 to 376 pixels right and 30 to 270 pixels
 // below the preview's top-left corner.
 constexpr ui::Point kPickerAt{30, 30};
