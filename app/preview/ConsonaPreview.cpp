@@ -314,6 +314,9 @@ bool CConsonaPreview::SelectColorationArea()
         return false;
     if (popup_)
         return true;
+    // Only raster pictures reach here (metafiles are refused when opened); a
+    // metafile picture will open the popup with CMetaObjectSelection instead
+    // of the thumbnail view.
     const ui::Image& reference = doc_.Reference();
     std::vector<ui::Region> places;
     std::vector<uint32_t> picked;
