@@ -130,6 +130,19 @@ void CConsonaPreview::CloseColourPicker()
     EnableWindow(true);
 }
 
+void CConsonaPreview::OpenScreenPicker()
+{
+    if (screenPicker_)
+        return;
+    screenPicker_ = std::make_unique<CFreePicker>();
+    // A screen that cannot be read has been reported and cancelled already.
+    if (!screenPicker_->Open(this, screenReader_)) {
+        screenPicker_.reset();
+        return;
+    }
+    EnableWindow(false);
+}
+
 void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int count)
 {
     colors_ = colors;
@@ -376,6 +389,16 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
         SetTool(3);
         return 0;
     }
+    if (message == WM_PREVIEW_SCREENPICK && screenPicker_ && wParam == screenPicker_->AsWParam()) {
+        screenPicker_->Destroy();
+        screenPicker_.reset();
+        EnableWindow(true);
+        if (lParam != kScreenPickCancelled) {
+            paintColour_ = uint32_t(lParam);
+            SetTool(3);
+        }
+        return 0;
+    }
     if (message == CSN_CHECK_CHANGED) {
         for (int i = 0; i < 4; ++i) {
             if (wParam == tools_[size_t(i)].AsWParam() && tools_[size_t(i)].GetState())
@@ -496,6 +519,10 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
             ZoomAbout(mods.alt ? ZoomOut(doc_.Zoom()) : ZoomIn(doc_.Zoom()), p);
         } else if (tool_ == 2 && onPicture) {
             paintColour_ = doc_.Output().GetPixel(px, py);
+        } else if (tool_ == 3 && mods.alt) {
+            // Alt with the fill tool takes the fill colour from anywhere on the screen.
+            OpenScreenPicker();
+            return;
         } else if (tool_ == 3 && onPicture) {
             if (doc_.Fill(px, py, paintColour_, false) == PreviewDocument::FillOutcome::NeedsConfirm &&
                 ui::MessageBox(this,

@@ -20,6 +20,7 @@
 #include "ColorSchemeSelection.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
+#include "FreePicker.h"
 
 #include "MonitorState.h"
 #include "PreviewDocument.h"
@@ -67,6 +68,9 @@ public:
     void SetTool(int tool);
     uint32_t PaintColour() const { return paintColour_; }
     CColorPicker* ColourPicker() { return picker_.get(); }
+    CFreePicker* ScreenPicker() { return screenPicker_.get(); }
+    // Where the screen picker reads the screen (tests give a picture of their own).
+    void SetScreenReader(CFreePicker::PixelReader reader) { screenReader_ = std::move(reader); }
     PreviewDocument& Document() { return doc_; }
     std::string StatusText() const;
     ui::Point Scroll() const { return {scrollX_, scrollY_}; }
@@ -91,6 +95,7 @@ private:
     bool PressScrollBar(ui::Point p);
     ui::Size ViewSize() const;
     void CloseColourPicker();
+    void OpenScreenPicker();
     bool WriteTo(const std::string& path);
     void ZoomAbout(int tenths, ui::Point p);
     ViewPlacement Placement() const;
@@ -111,6 +116,8 @@ private:
     std::string readout_;
     std::unique_ptr<CColorSchemeSelection> popup_;
     std::unique_ptr<CColorPicker> picker_;
+    std::unique_ptr<CFreePicker> screenPicker_;
+    CFreePicker::PixelReader screenReader_ = ui::ReadScreenPixels;
     std::array<CsCheckCtrl, 4> tools_;
     CsButtonCtrl rotate_, menu_;
     std::string sampleFolder_;

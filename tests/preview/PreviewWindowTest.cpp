@@ -372,3 +372,33 @@ TEST_F(PreviewWindow, SwatchOpensTheColourPickerForTheFillColour)
     EXPECT_EQ(preview_.Tool(), 3) << "the fill tool is chosen";
     shell.Release();
 }
+
+TEST_F(PreviewWindow, AltClickWithTheFillToolTakesAColourFromTheScreen)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    preview_.SetScreenReader([](const ui::Rect& area) {
+        ui::ScreenPixels pixels;
+        pixels.available = true;
+        pixels.image.Create(area.Width(), area.Height());
+        pixels.image.Fill(ui::Rgb(10, 200, 30));
+        return pixels;
+    });
+    preview_.SetTool(3);
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 10, 0, 0);
+    harness::Click(preview_, {v.offsetX + 210, 40 + v.offsetY + 220}, ui::kAlt);
+    ASSERT_NE(preview_.ScreenPicker(), nullptr);
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    EXPECT_FALSE(preview_.CanUndo()) << "nothing filled";
+    harness::MouseDown(*preview_.ScreenPicker(), {5, 5});
+    harness::Pump();
+    EXPECT_EQ(preview_.ScreenPicker(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(10, 200, 30));
+    // Escape keeps the colour.
+    harness::Click(preview_, {v.offsetX + 210, 40 + v.offsetY + 220}, ui::kAlt);
+    ASSERT_NE(preview_.ScreenPicker(), nullptr);
+    harness::Key(ui::VK_ESCAPE, preview_.ScreenPicker());
+    harness::Pump();
+    EXPECT_EQ(preview_.ScreenPicker(), nullptr);
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(10, 200, 30));
+}
