@@ -321,7 +321,11 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     favWnd_.OpenIfFavourites(s.startPath);
     previewWnd_.OpenDroppedFile(s.startPath);
-    previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp");
+    // The sample shows the idea on the first start only; a file in the
+    // settings folder remembers that it was shown.
+    const std::string sampleShown = Shell().setup->SettingsFolder() + "PreviewSample.shown";
+    if (!std::filesystem::exists(sampleShown) && previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp"))
+        std::ofstream(sampleShown) << "The preview's sample was shown on the first start.\n";
     Log("companion files");
 
     SetWindowText(TitleFor(s.projectPath));

@@ -51,6 +51,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
+        fs::remove(folder_ / "SetUp" / "PreviewSample.shown");  // every test is a first start
         Scheme().programFolder = folder_.string();
         ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
             shown_.push_back({text, caption, dlg_ && dlg_->Frame() && dlg_->Frame()->IsVisible()});
@@ -150,8 +151,11 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(main.Width(), 352);
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
-    // The preview starts with its sample picture.
+    // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
+    dlg_.reset();
+    ui::harness::Pump();
+    EXPECT_FALSE(Start().Preview().HasImage());
 }
 
 // The windows that make a scheme give the contrast engine each colour's
