@@ -21,8 +21,8 @@ constexpr ui::Colour kBackground = ui::Rgb(0xDF, 0xDF, 0xDF);
 
 constexpr int kFieldLeft = 146;
 constexpr ui::Rect kDescriptionLabel{12, 12, 142, 32}, kDescription{kFieldLeft, 12, 274, 32}, kLoad{282, 10, 348, 34};
-constexpr ui::Rect kWhitePointLabel{12, 42, 142, 63}, kWhitePoint{kFieldLeft, 42, 348, 42 + 6 * kItemHeight};
-constexpr ui::Rect kGammaLabel{12, 70, 142, 91}, kPreset{kFieldLeft, 70, 348, 70 + 5 * kItemHeight};
+constexpr ui::Rect kWhitePointLabel{12, 42, 142, 63}, kWhitePoint{kFieldLeft, 42, 348, 42 + 8 * kItemHeight};
+constexpr ui::Rect kGammaLabel{12, 70, 142, 91}, kPreset{kFieldLeft, 70, 348, 70 + 7 * kItemHeight};
 constexpr ui::Rect kSingle{kFieldLeft, 103, kFieldLeft + 13, 116}, kSingleLabel{kFieldLeft + 19, 98, 348, 120};
 constexpr ui::Rect kCustomLabel{12, 122, 348, 138}, kChooseLabel{12, 137, 348, 153};
 constexpr ui::Rect kRuleLine{12, 130, 348, 131};
