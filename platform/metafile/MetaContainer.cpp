@@ -57,3 +57,52 @@ Bytes WriteContainer(const std::vector<Bytes>& entries)
 }
 
 }  // namespace meta
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace meta {
+
+bool MetaKindOfPath(const std::string& path, MetaKind& kind)
+{
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext == "emf")
+        kind = MetaKind::Emf;
+    else if (ext == "wmf")
+        kind = MetaKind::Wmf;
+    else if (ext == "cmf")
+        kind = MetaKind::Container;
+    else
+        return false;
+    return true;
+}
+
+FileResult LoadMetafileBytes(const std::string& path, uint32_t entry, Bytes& out, MetaKind& kind)
+{
+    out.clear();
+    if (!MetaKindOfPath(path, kind))
+        return FileResult::Failure(path + ": not a metafile name (.emf, .wmf or .cmf)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return FileResult::Failure("cannot read " + path);
+    if (kind != MetaKind::Container) {
+        out.swap(data);
+        return FileResult::Success();
+    }
+    FileResult r = ReadContainerEntry(data, entry, out);
+    if (!r)
+        return FileResult::Failure(path + ": " + r.error);
+    return r;
+}
+
+}  // namespace meta

@@ -11,6 +11,7 @@
 // bytes left, and returns a copy of entry `index` (counted from 0). An index
 // at or past the entry count fails.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "FileResult.h"
@@ -29,5 +30,19 @@ inline FileResult ReadContainerEntry(const Bytes& data, uint32_t index, Bytes& e
 FileResult ReadContainerCount(const Bytes& data, uint32_t& count);
 
 Bytes WriteContainer(const std::vector<Bytes>& entries);
+
+}  // namespace meta
+
+namespace meta {
+
+enum class MetaKind { Emf, Wmf, Container };
+
+// The kind a path's extension names (any letter case: .emf, .wmf, .cmf);
+// false for any other extension.
+bool MetaKindOfPath(const std::string& path, MetaKind& kind);
+
+// Reads a metafile from disk: an .emf or .wmf file whole, or entry `entry` of a
+// .cmf container (a placeable WMF). Failures name the file.
+FileResult LoadMetafileBytes(const std::string& path, uint32_t entry, Bytes& out, MetaKind& kind);
 
 }  // namespace meta
