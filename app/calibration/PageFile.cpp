@@ -5,6 +5,7 @@
 
 #include "MetaContainer.h"
 #include "MetaFiles.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ public:
         page_ = std::move(entry);
         return true;
     }
-    void Play(ui::Image&) override { }
+    void Play(ui::Image& target) override
+    {
+        if (!page_.empty())
+            ui::DrawMetafile(page_, target, {0, 0, target.Width(), target.Height()});
+    }
 
 private:
     meta::Bytes file_;

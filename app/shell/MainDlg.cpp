@@ -540,6 +540,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.magneticAlign = magneticAlign_;
     c.hasMidiDialog = true;
     c.hasMonitorDialog = Shell().setup != nullptr;
+    c.hasOptimizer = true;
     return StateOf(id, c);
 }
 

@@ -7,6 +7,7 @@
 #include "MetaFiles.h"
 #include "MonitorState.h"
 #include "OptimizerPages.h"
+#include "PageFile.h"
 
 namespace {
 
@@ -53,4 +54,40 @@ TEST(OptimizerPages, GammaSquaresMatchTheMonitorDialogsTestLevels)
         EXPECT_DOUBLE_EQ(TableGamma(c.position), c.gamma);
         EXPECT_NEAR(bcpages::HalfLightLevel(c.gamma), TestLevel(c.position), 1) << c.gamma;
     }
+}
+
+TEST(OptimizerPages, PageFilePlaysEachPageOverTheWholePicture)
+{
+    std::unique_ptr<OptimizerPages> pages = OpenOptimizerPages(kPageFile);
+    ui::Image picture(bcpages::kPageWidth, bcpages::kPageHeight);
+    ASSERT_TRUE(pages->Load(0));
+    pages->Play(picture);
+    EXPECT_EQ(picture.GetPixel(5, 5), ui::Rgb(0, 0, 0));
+    ASSERT_TRUE(pages->Load(1));
+    pages->Play(picture);
+    EXPECT_EQ(picture.GetPixel(5, 5), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(picture.GetPixel(1915, 1075), ui::Rgb(255, 255, 255));
+
+    // At the page's own size the gamma page is pixel exact: the grey square
+    // for gamma 2.2 and one-pixel stripes of white and black around it.
+    ASSERT_TRUE(pages->Load(3));
+    pages->Play(picture);
+    const int level = bcpages::HalfLightLevel(2.2);
+    EXPECT_EQ(picture.GetPixel(948, 346), ui::Rgb(level, level, level));
+    EXPECT_EQ(picture.GetPixel(880, 273), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(picture.GetPixel(880, 274), ui::Rgb(0, 0, 0));
+    EXPECT_EQ(picture.GetPixel(880, 275), ui::Rgb(255, 255, 255));
+
+    // Past the last page, and files that are missing or no page file.
+    EXPECT_FALSE(pages->Load(bcpages::kPageCount));
+    EXPECT_FALSE(pages->Load(-1));
+    EXPECT_FALSE(OpenOptimizerPages(kPageFile + ".missing")->Load(0));
+    meta::Bytes damaged = ReadAll(kPageFile);
+    damaged.resize(damaged.size() / 2);
+    const std::string cut = testing::TempDir() + "/tintonia-bc-cut.cmf";
+    std::ofstream(cut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+    std::unique_ptr<OptimizerPages> half = OpenOptimizerPages(cut);
+    EXPECT_TRUE(half->Load(0));
+    EXPECT_FALSE(half->Load(bcpages::kPageCount - 1));
 }

@@ -75,15 +75,29 @@ public:
     }
     // Lines of `width` page units with gaps of the same width, horizontal or
     // vertical, over the grid rectangle; counted in page units so that each
-    // line is a whole number of pixels on a screen of the page's size.
+    // line is a whole number of pixels on a screen of the page's size. Each
+    // line is a polygon on its exact edges, which every player fills alike
+    // (a rectangle's right and bottom edge depend on the pen).
     void Lines(int left, int top, int right, int bottom, int width, bool horizontal, MetaColour colour)
     {
         const int l = S(left), t = S(top), r = S(right), b = S(bottom);
+        const int brush = w_.CreateBrush(colour);
+        const int pen = w_.CreateNullPen();
+        w_.Select(brush);
+        w_.Select(pen);
         if (horizontal) {
-            for (int y = t; y < b; y += 2 * width) w_.FillRect(l, y, r, std::min(b, y + width), colour);
+            for (int y = t; y < b; y += 2 * width) {
+                const int y1 = std::min(b, y + width);
+                w_.Polygon({{l, y}, {r, y}, {r, y1}, {l, y1}});
+            }
         } else {
-            for (int x = l; x < r; x += 2 * width) w_.FillRect(x, t, std::min(r, x + width), b, colour);
+            for (int x = l; x < r; x += 2 * width) {
+                const int x1 = std::min(r, x + width);
+                w_.Polygon({{x, t}, {x1, t}, {x1, b}, {x, b}});
+            }
         }
+        w_.Delete(brush);
+        w_.Delete(pen);
     }
     void Frame(int left, int top, int right, int bottom, MetaColour colour, int width = 2)
     {
@@ -203,11 +217,11 @@ meta::Bytes GammaChecks()
             "the gamma of that channel. Enter these values under File > Preference > Monitor Selection."});
     constexpr double gammas[] = {1.8, 2.0, 2.2, 2.4, 2.6};
     constexpr const char* names[] = {"Grey", "Red", "Green", "Blue"};
-    constexpr int block = 132, inner = 56, rowTop = 236, rowStep = 150, columnLeft = 330, columnStep = 200;
+    constexpr int block = 120, inner = 52, rowTop = 228, rowStep = 140, columnLeft = 330, columnStep = 200;
     for (int c = 0; c < 5; ++c) {
         char label[8];
         std::snprintf(label, sizeof label, "%.1f", gammas[c]);
-        page.Centred(columnLeft + c * columnStep + block / 2, rowTop - 40, 26, Grey(200), label, true);
+        page.Centred(columnLeft + c * columnStep + block / 2, rowTop - 36, 26, Grey(200), label, true);
     }
     for (int row = 0; row < 4; ++row) {
         const int top = rowTop + row * rowStep;
@@ -242,10 +256,10 @@ meta::Bytes ColourBars()
     const MetaColour ramps[4] = {Rgb(1, 0, 0), Rgb(0, 1, 0), Rgb(0, 0, 1), Rgb(1, 1, 1)};
     constexpr int steps = 24;
     for (int r = 0; r < 4; ++r) {
-        const int top = 500 + r * 75;
+        const int top = 496 + r * 68;
         for (int i = 0; i < steps; ++i) {
             const int x0 = left + (right - left) * i / steps, x1 = left + (right - left) * (i + 1) / steps;
-            page.Box(x0, top, x1, top + 60, ramps[r] * (i * 255 / (steps - 1)));
+            page.Box(x0, top, x1, top + 56, ramps[r] * (i * 255 / (steps - 1)));
         }
     }
     return page.Finish();
