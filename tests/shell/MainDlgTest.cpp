@@ -1085,3 +1085,25 @@ TEST(TintoniaProgram, HelpAndVersionPrintAndEndWithoutAWindow)
 }
 
 }  // namespace
+
+TEST_F(MainDlgTest, OneOptimiserAtATimeAndEscapeDestroysIt)
+{
+    CMainDlg& dlg = Start();
+    dlg.OnCommand(cmd::BcOptimizing);
+    CBCOptimizing* optimizer = dlg.Optimizer();
+    ASSERT_NE(optimizer, nullptr);
+    EXPECT_TRUE(optimizer->IsVisible());
+    ui::harness::Key(ui::VK_RIGHT, optimizer);
+    // Asking again brings the open one forward, on the page it shows.
+    dlg.OnCommand(cmd::BcOptimizing);
+    EXPECT_EQ(dlg.Optimizer(), optimizer);
+    EXPECT_EQ(optimizer->Page(), 2);
+    ui::harness::Key(ui::VK_ESCAPE, optimizer);
+    ui::harness::Pump();
+    EXPECT_EQ(dlg.Optimizer(), nullptr);
+    // Without its page file the optimiser does not open, and says nothing.
+    fs::remove(folder_ / "SetUp" / "Image" / "BC.cmf");
+    dlg.OnCommand(cmd::BcOptimizing);
+    EXPECT_EQ(dlg.Optimizer(), nullptr);
+    EXPECT_TRUE(shown_.empty());
+}

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTimer>
+#include <QUrl>
 #include <thread>
 #include <vector>
 
@@ -269,6 +273,28 @@ TEST_F(WindowLayer, DialogsAnswerThroughHooksAndFiltersParse)
     EXPECT_EQ(result.path, "/tmp/a.tna");
     EXPECT_EQ(result.filterIndex, 2);
     SetFileDialogHook(nullptr);
+}
+
+TEST_F(WindowLayer, FileDialogOffersExtraPlacesInItsSidebar)
+{
+    const std::string place = QDir::cleanPath(QString::fromStdString(testing::TempDir())).toStdString();
+    QList<QUrl> sidebar;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            sidebar = dialog->sidebarUrls();
+            dialog->reject();
+        }
+    });
+    FileDialogRequest request;
+    request.title = "Open ICC File";
+    request.places = {place};
+    EXPECT_FALSE(RunFileDialog(&top, request).ok);
+    ASSERT_TRUE(seen);
+    QStringList folders;
+    for (const QUrl& url : sidebar) folders << QDir::cleanPath(url.toLocalFile());
+    EXPECT_TRUE(folders.contains(QString::fromStdString(place))) << folders.join(", ").toStdString();
 }
 
 TEST_F(WindowLayer, ToolTipShowsOnlyWhileActive)

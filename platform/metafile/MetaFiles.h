@@ -1,0 +1,88 @@
+#pragma once
+// The record models of enhanced metafiles (EMF) and Windows metafiles (WMF),
+// read from bytes held in memory. Reading checks every record's size against
+// the bytes left before anything else looks at the record: a size too small to
+// hold the record's own type and size, a size past the end of the data, and a
+// file without its end record are refused, naming the offset. Enumeration is
+// the list of records in file order; a record's bytes are data[offset, offset
+// + size). The headers are decoded into plain fields; everything else stays
+// raw for the player and the converters, which check each record's minimum
+// size themselves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FileResult.h"
+#include "MetaBytes.h"
+
+namespace meta {
+
+struct IntRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    int32_t Width() const { return right - left; }
+    int32_t Height() const { return bottom - top; }
+    bool operator==(const IntRect&) const = default;
+};
+
+struct EmfRecord {
+    uint32_t type = 0;
+    uint32_t size = 0;  // bytes, type and size included
+    size_t offset = 0;
+};
+
+struct EmfHeader {
+    IntRect bounds;  // device units, inclusive
+    IntRect frame;   // hundredths of a millimetre
+    uint32_t bytes = 0, records = 0;
+    uint16_t handles = 0;
+    int32_t deviceWidth = 0, deviceHeight = 0;  // reference device, pixels
+    int32_t mmWidth = 0, mmHeight = 0;          // reference device, millimetres
+    uint32_t headerSize = 0;
+};
+
+struct EmfFile {
+    EmfHeader header;
+    std::vector<EmfRecord> records;  // header first, end-of-file record last
+};
+
+// Reads an enhanced metafile: the header record with its signature, then every
+// record up to the end-of-file record. Bytes after that record are ignored.
+FileResult ReadEmf(const uint8_t* data, size_t size, EmfFile& out);
+inline FileResult ReadEmf(const Bytes& data, EmfFile& out) { return ReadEmf(data.data(), data.size(), out); }
+
+struct WmfRecord {
+    uint16_t function = 0;
+    uint32_t size = 0;  // bytes (the file counts 16-bit words)
+    size_t offset = 0;  // from the start of the data, placeable header included
+};
+
+struct PlaceableHeader {
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    uint16_t unitsPerInch = 0;
+    uint16_t checksum = 0;
+    bool checksumOk = false;
+};
+
+struct WmfFile {
+    bool placeable = false;
+    PlaceableHeader place;
+    size_t headerOffset = 0;  // 22 with a placeable header, else 0
+    uint16_t headerWords = 9;
+    uint32_t sizeWords = 0;
+    uint16_t objects = 0;
+    uint32_t maxRecordWords = 0;
+    std::vector<WmfRecord> records;  // after the headers, end record last
+};
+
+// Reads a Windows metafile with or without the 22-byte placeable header. A
+// placeable header with units per inch 0 is refused: nothing could be sized
+// from it. A wrong checksum is accepted and said in the result's note.
+FileResult ReadWmf(const uint8_t* data, size_t size, WmfFile& out);
+inline FileResult ReadWmf(const Bytes& data, WmfFile& out) { return ReadWmf(data.data(), data.size(), out); }
+
+// The checksum of a placeable header: the XOR of its first ten 16-bit words.
+uint16_t PlaceableChecksum(const uint8_t* header22);
+// A 22-byte placeable header for the bounding box and units per inch.
+Bytes MakePlaceableHeader(int16_t left, int16_t top, int16_t right, int16_t bottom, uint16_t unitsPerInch);
+
+}  // namespace meta

@@ -1,0 +1,58 @@
+#pragma once
+// MetaPlayer: plays an enhanced metafile's records onto a MetaCanvas, the
+// picture's bounds stretched over a target rectangle. It keeps the device
+// context a metafile expects (objects table, selected brush, pen and font,
+// colours, mapping mode with window and viewport, world transform, current
+// position, path bracket, clipping, saved states) and turns each drawing
+// record into filled and stroked shapes, text and pictures in target pixels.
+//
+// Records it draws: polygons, polylines, poly-polygons and Béziers (32- and
+// 16-bit), rectangles, rounded rectangles, ellipses, arcs, chords, pies,
+// angle arcs, lines, PolyDraw, paths (fill, stroke, both, clip), text
+// (EXTTEXTOUTA/W), pictures (STRETCHDIBITS, SETDIBITSTODEVICE, BITBLT and
+// STRETCHBLT with a source bitmap; BITBLT without one fills with the brush).
+// State records: objects (brushes, pens, EXTCREATEPEN, fonts, stock objects),
+// colours, background mode, text alignment, fill mode, mapping mode, window
+// and viewport, world transforms, save and restore, clip rectangles and
+// clip paths. Everything else (palettes, regions, raster operations other
+// than copy, comments) is skipped.
+//
+// An observer sees every record before and after it is played, with its
+// index counted from 0 after the header, and whether a path bracket is open.
+#include <cstddef>
+#include <cstdint>
+
+#include "FileResult.h"
+#include "MetaCanvas.h"
+#include "MetaFiles.h"
+
+namespace meta {
+
+struct PlayRect {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+class PlayObserver {
+public:
+    virtual ~PlayObserver() = default;
+    virtual void BeforeRecord(size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, bool /*inPath*/)
+    {
+    }
+    virtual void AfterRecord(size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, bool /*inPath*/)
+    {
+    }
+};
+
+// Plays a whole enhanced metafile. Fails only when the file cannot be read;
+// records too short for their fields are skipped.
+FileResult PlayEmf(const Bytes& emf, MetaCanvas& canvas, const PlayRect& target, PlayObserver* observer = nullptr);
+
+// Plays an enhanced metafile, a placeable Windows metafile or a plain Windows
+// metafile (converted to an enhanced one first).
+FileResult PlayMetafile(const Bytes& file, MetaCanvas& canvas, const PlayRect& target);
+
+// The size of a picture in pixels of a 96-dpi screen: the EMF bounds, or the
+// placeable header's box at its units per inch.
+FileResult PictureSize(const Bytes& file, int& width, int& height);
+
+}  // namespace meta

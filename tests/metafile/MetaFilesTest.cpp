@@ -1,0 +1,160 @@
+// The record readers refuse every damaged size, the writers' files read back,
+// and the .cmf container finds its entries.
+#include <gtest/gtest.h>
+
+#include "MetaContainer.h"
+#include "MetaFiles.h"
+#include "MetaRecordTables.h"
+#include "MetaWriter.h"
+
+using namespace meta;
+
+namespace {
+
+Bytes SmallEmf()
+{
+    EmfWriter w(200, 100);
+    int brush = w.CreateBrush(Rgb(255, 0, 0));
+    w.Select(brush);
+    w.Rectangle(10, 10, 90, 90);
+    return w.Finish();
+}
+
+Bytes SmallWmf()
+{
+    WmfWriter w(200, 100);
+    int brush = w.CreateBrush(Rgb(0, 0, 255));
+    w.Select(brush);
+    w.Ellipse(10, 10, 90, 90);
+    return w.Finish();
+}
+
+}  // namespace
+
+TEST(MetaFiles, WrittenFilesReadBack)
+{
+    EmfFile emf;
+    ASSERT_TRUE(ReadEmf(SmallEmf(), emf));
+    EXPECT_EQ(emf.header.bounds, (IntRect{0, 0, 200, 100}));
+    ASSERT_EQ(emf.records.size(), 5u);
+    EXPECT_EQ(emf.records[3].type, emr::Rectangle);
+    EXPECT_EQ(emf.records.back().type, emr::Eof);
+    EXPECT_EQ(emf.header.records, 5u);
+    EXPECT_EQ(emf.header.bytes, SmallEmf().size());
+
+    WmfFile wmf;
+    const Bytes w = SmallWmf();
+    FileResult r = ReadWmf(w, wmf);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.note.empty());
+    EXPECT_TRUE(wmf.placeable);
+    EXPECT_EQ(wmf.place.right, 200);
+    EXPECT_EQ(wmf.place.unitsPerInch, 96);
+    EXPECT_EQ(wmf.sizeWords * 2, w.size() - 22);
+    ASSERT_GE(wmf.records.size(), 5u);
+    EXPECT_EQ(wmf.records.back().function, wmf::Eof);
+}
+
+TEST(MetaFiles, PlaceableHeaderFor200By100FromEmfIsExact)
+{
+    // The header a WMF saved from a 200 × 100 EMF carries: 3 × size at 288 units per inch.
+    const Bytes header = MakePlaceableHeader(0, 0, 600, 300, 288);
+    const Bytes expected = {0xd7, 0xcd, 0xc6, 0x9a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x58, 0x02, 0x2c, 0x01, 0x20,
+        0x01, 0x00, 0x00, 0x00, 0x00, 0x45, 0x55};
+    EXPECT_EQ(header, expected);
+}
+
+struct DamageCase {
+    const char* name;
+    bool emf;
+    size_t recordIndex;  // which record's size is replaced
+    uint32_t newSize;    // bytes for EMF, words for WMF; 0xFFFFFFFF: cut the end record off
+    const char* expectedWords;
+};
+
+TEST(MetaFiles, DamagedSizesAreRefusedNamingTheOffset)
+{
+    const DamageCase cases[] = {
+        {"emf size 0", true, 2, 0, "has size 0 at offset"},
+        {"emf size 4", true, 2, 4, "has size 4"},
+        {"emf size odd", true, 2, 13, "has size 13"},
+        {"emf past end", true, 2, 0x1000, "runs past the end"},
+        {"emf no eof", true, 0, 0xFFFFFFFF, "without an end-of-file record"},
+        {"emf header size past end", true, 0, 0x10000, "header size"},
+        {"wmf size 0", false, 1, 0, "has size 0 words at offset"},
+        {"wmf past end", false, 1, 0x7000, "runs past the end"},
+        {"wmf no end", false, 0, 0xFFFFFFFF, "without an end record"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.emf) {
+            Bytes data = SmallEmf();
+            EmfFile file;
+            ASSERT_TRUE(ReadEmf(data, file));
+            if (c.newSize == 0xFFFFFFFF)
+                data.resize(file.records.back().offset);
+            else
+                Put32(data.data() + file.records[c.recordIndex].offset + 4, c.newSize);
+            FileResult r = ReadEmf(data, file);
+            EXPECT_FALSE(r);
+            EXPECT_NE(r.error.find(c.expectedWords), std::string::npos) << r.error;
+        } else {
+            Bytes data = SmallWmf();
+            WmfFile file;
+            ASSERT_TRUE(ReadWmf(data, file));
+            if (c.newSize == 0xFFFFFFFF)
+                data.resize(file.records.back().offset);
+            else
+                Put32(data.data() + file.records[c.recordIndex].offset, c.newSize);
+            FileResult r = ReadWmf(data, file);
+            EXPECT_FALSE(r);
+            EXPECT_NE(r.error.find(c.expectedWords), std::string::npos) << r.error;
+        }
+    }
+}
+
+TEST(MetaFiles, PlaceableHeaderChecks)
+{
+    Bytes data = SmallWmf();
+    WmfFile file;
+    Put16(data.data() + 14, 0);  // units per inch 0
+    Put16(data.data() + 20, PlaceableChecksum(data.data()));
+    FileResult r = ReadWmf(data, file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("0 units per inch"), std::string::npos);
+
+    data = SmallWmf();
+    data[20] ^= 1;  // checksum
+    r = ReadWmf(data, file);
+    EXPECT_TRUE(r);
+    EXPECT_EQ(r.note, "placeable header checksum is wrong");
+
+    EmfFile emf;
+    EXPECT_FALSE(ReadEmf(Bytes(40, 0), emf));
+}
+
+TEST(MetaFiles, ContainerEntries)
+{
+    std::vector<Bytes> entries;
+    for (int i = 0; i < 3; ++i) {
+        WmfWriter w(100 + i, 50);
+        w.Background(Rgb(i * 60, 0, 0));
+        entries.push_back(w.Finish());
+    }
+    const Bytes cmf = WriteContainer(entries);
+    Bytes entry;
+    for (uint32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ReadContainerEntry(cmf, i, entry));
+        EXPECT_EQ(entry, entries[i]);
+    }
+    FileResult r = ReadContainerEntry(cmf, 3, entry);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("no entry 3"), std::string::npos);
+
+    Bytes cut(cmf.begin(), cmf.begin() + 8 + 4 + entries[0].size() + 10);
+    EXPECT_FALSE(ReadContainerEntry(cut, 1, entry));
+    Bytes lying = cmf;
+    Put32(lying.data() + 8, 0x7FFFFFFF);
+    EXPECT_FALSE(ReadContainerEntry(lying, 0, entry));
+    EXPECT_FALSE(ReadContainerEntry(Bytes{1, 2, 3}, 0, entry));
+}
