@@ -56,24 +56,51 @@ void CImageRgnSelection::OnPaint(ui::DeviceContext& dc)
                 dc.SetPixel(x, y, ((x + y + phase_) / 4) % 2 ? ui::Rgb(0, 0, 0) : ui::Rgb(255, 255, 255));
         }
     }
-    if (!picker_.Selection().IsEmpty() && hoverMode_ != SelectionMode::Replace && pointer_.x >= 0) {
-        const ui::Rect badge{pointer_.x + 10, pointer_.y + 10, pointer_.x + 21, pointer_.y + 21};
-        dc.FillSolidRect(badge, ui::Palette::kLight);
-        dc.FrameRect(badge, ui::Palette::kText);
-        dc.FillSolidRect({badge.left + 2, badge.top + 5, badge.right - 2, badge.top + 6}, ui::Palette::kText);
-        if (hoverMode_ == SelectionMode::Add)
-            dc.FillSolidRect({badge.left + 5, badge.top + 2, badge.left + 6, badge.bottom - 2}, ui::Palette::kText);
-    }
 }
 
-void CImageRgnSelection::OnMouseMove(ui::Point p, ui::Modifiers mods)
+void CImageRgnSelection::OnCreate() { ShowCursorFor(SelectionMode::Replace); }
+
+void CImageRgnSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 {
-    pointer_ = p;
-    const SelectionMode mode = SelectionModeFor(mods.shift, mods.alt);
-    if (mode != hoverMode_ || mode != SelectionMode::Replace) {
-        hoverMode_ = mode;
-        Invalidate();
-    }
+    ShowCursorFor(SelectionModeFor(mods.shift, mods.alt));
+}
+
+// A cross hair with, for adding and taking away, a plus or a minus below
+// and to the right of its centre; black with a white edge so that it shows
+// on any picture.
+void CImageRgnSelection::ShowCursorFor(SelectionMode mode)
+{
+    if (cursorShown_ && mode == hoverMode_)
+        return;
+    constexpr ui::Colour kKey = ui::Rgb(255, 0, 255);
+    constexpr int kSize = 32, kCentre = 10;
+    ui::Image picture;
+    picture.Create(kSize, kSize);
+    picture.Fill(kKey);
+    ui::DeviceContext dc(picture);
+    auto bar = [&dc](const ui::Rect& r) {
+        dc.FillSolidRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, ui::Rgb(255, 255, 255));
+    };
+    auto ink = [&dc](const ui::Rect& r) { dc.FillSolidRect(r, ui::Rgb(0, 0, 0)); };
+    const ui::Rect across{kCentre - 8, kCentre, kCentre + 9, kCentre + 1};
+    const ui::Rect down{kCentre, kCentre - 8, kCentre + 1, kCentre + 9};
+    const ui::Rect minus{kCentre + 7, kCentre + 13, kCentre + 16, kCentre + 14};
+    const ui::Rect plus{kCentre + 11, kCentre + 9, kCentre + 12, kCentre + 18};
+    bar(across);
+    bar(down);
+    if (mode != SelectionMode::Replace)
+        bar(minus);
+    if (mode == SelectionMode::Add)
+        bar(plus);
+    ink(across);
+    ink(down);
+    if (mode != SelectionMode::Replace)
+        ink(minus);
+    if (mode == SelectionMode::Add)
+        ink(plus);
+    SetCursorPicture(picture, {kCentre, kCentre}, kKey);
+    hoverMode_ = mode;
+    cursorShown_ = true;
 }
 
 void CImageRgnSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)

@@ -3,9 +3,8 @@
 // coloration-area popup. A click picks the connected area of the clicked
 // colour (or, with the connected mode off, every pixel of that colour) and
 // replaces, adds to (Shift) or takes from (Alt) the selection; the selection
-// is outlined with marching ants. While a selection exists, the mode a click
-// would use shows as a small badge beside the pointer ("+" add, "-"
-// subtract). A click that changed the selection posts WM_AREA_PICKED with the
+// is outlined with marching ants. The pointer is a cross hair that shows the
+// mode a click would use ("+" add, "-" subtract). A click that changed the selection posts WM_AREA_PICKED with the
 // clicked colour; a refused click shows why in a message box. The rules live
 // in AreaPicker.
 #include <vector>
@@ -27,12 +26,14 @@ public:
     void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
     const AreaPicker& Picker() const { return picker_; }
     int AntsPhase() const { return phase_; }
+    SelectionMode CursorMode() const { return hoverMode_; }
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
     void OnTimer(uint32_t id) override;
+    void OnCreate() override;
 
 private:
     void RestartAnts();
@@ -41,6 +42,8 @@ private:
     ui::Image thumbnail_;
     std::vector<const ui::Region*> others_;
     int phase_ = 0;
-    ui::Point pointer_{-100, -100};
+    void ShowCursorFor(SelectionMode mode);
+
+    bool cursorShown_ = false;
     SelectionMode hoverMode_ = SelectionMode::Replace;
 };

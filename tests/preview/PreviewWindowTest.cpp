@@ -2,6 +2,8 @@
 // with undo through clicks, and the save question before a dropped file.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QWidget>
 #include <filesystem>
 #include <unistd.h>
 
@@ -260,6 +262,17 @@ TEST_F(ColorationPopup, RefusedPickAndMarchingAnts)
     }
     EXPECT_EQ(view.GetPixel(5, 25), kBottom) << "inside the area the picture shows";
     EXPECT_EQ(view.GetPixel(5, 10), kMiddle);
+
+    // The pointer shows the mode a click would use.
+    const struct {
+        ui::Modifiers mods;
+        SelectionMode mode;
+    } modes[] = {{ui::kShift, SelectionMode::Add}, {ui::kAlt, SelectionMode::Subtract}, {{}, SelectionMode::Replace}};
+    for (const auto& m : modes) {
+        harness::MouseMove(popup().View(), {5, 5}, m.mods);
+        EXPECT_EQ(popup().View().CursorMode(), m.mode);
+        EXPECT_EQ(popup().View().Widget()->cursor().shape(), Qt::BitmapCursor);
+    }
 }
 
 TEST_F(ColorationPopup, OpenAndCloseTakeThePopupDownFirst)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -159,6 +160,27 @@ TEST_F(WindowLayer, DisabledWindowGetsNoInputAndLosesCapture)
     child.EnableWindow(true);
     harness::Click(child, {5, 5});
     EXPECT_EQ(child.input.front(), "down 5,5");
+}
+
+// A cursor picture keeps its size and hot spot and loses the key colour.
+TEST_F(WindowLayer, CursorPictureLeavesOutTheKeyColourAndResets)
+{
+    Probe child;
+    child.Create({0, 0, 40, 40}, &top, WS_CHILD | WS_VISIBLE);
+    Image picture;
+    picture.Create(16, 16);
+    picture.Fill(Rgb(255, 0, 255));
+    picture.SetPixel(3, 4, Rgb(0, 0, 0));
+    child.SetCursorPicture(picture, {3, 4}, Rgb(255, 0, 255));
+    const QCursor cursor = child.Widget()->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(3, 4));
+    const QImage shown = cursor.pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(shown.pixel(3, 4), qRgb(0, 0, 0));
+    child.ResetCursor();
+    EXPECT_EQ(child.Widget()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(WindowLayer, CaptureReceivesInputAnywhere)
