@@ -363,3 +363,25 @@ TEST_F(MetaDocumentTest, ResetEmptiesEverything)
     EXPECT_EQ(doc.Tag(), 2);
     EXPECT_FALSE(doc.Recolour(0, 0));
 }
+
+TEST_F(MetaDocumentTest, RecolourCommandPaintsObjectsOfPlaces)
+{
+    const std::string in = Write("three.wmf", SharedBrushWmf());
+    std::ofstream(dir_ / "places.json") << R"({"places": [{"seeds": [[20, 20]]}, {"seeds": [[150, 30]]}]})";
+    const std::string out = (dir_ / "out.wmf").string();
+    const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
+        (dir_ / "places.json").string() + "' --scheme '#FF0000,#00FF00' '" + out + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    MetaDocument doc;
+    ASSERT_TRUE(doc.Load(out)) << doc.LastError();
+    ASSERT_TRUE(doc.BuildRegions({}));
+    ASSERT_EQ(doc.Objects().size(), 3u);
+    const ui::Colour first = doc.CurrentColourOf(0), last = doc.CurrentColourOf(2);
+    EXPECT_TRUE(
+        (first == Rgb(255, 0, 0) && last == Rgb(0, 255, 0)) || (first == Rgb(0, 255, 0) && last == Rgb(255, 0, 0)));
+    EXPECT_EQ(doc.CurrentColourOf(1), Rgb(0, 0, 255));
+    std::ofstream(dir_ / "miss.json") << R"({"places": [{"seeds": [[60, 80]]}]})";
+    const std::string miss = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
+        (dir_ / "miss.json").string() + "' --scheme '#FF0000' '" + out + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(miss.c_str()), 0);
+}
