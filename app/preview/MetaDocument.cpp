@@ -271,10 +271,13 @@ bool MetaDocument::TakeEmf(Bytes emf)
     emf.resize(file.records.back().offset + file.records.back().size);  // bytes after the end record are not kept
     if (file.header.bounds.Width() <= 0 || file.header.bounds.Height() <= 0)
         return Fail("the picture's bounds are empty");
+    if (file.header.bounds.Width() > (1 << 16) || file.header.bounds.Height() > (1 << 16))
+        return Fail("the picture's bounds are too large (" + std::to_string(file.header.bounds.Width()) + " × " +
+            std::to_string(file.header.bounds.Height()) + ")");
     emf_ = std::move(emf);
     emfHeader_.assign(emf_.begin(), emf_.begin() + std::min<size_t>(100, file.header.headerSize));
-    width_ = file.header.bounds.Width();
-    height_ = file.header.bounds.Height();
+    width_ = int(file.header.bounds.Width());
+    height_ = int(file.header.bounds.Height());
     return true;
 }
 

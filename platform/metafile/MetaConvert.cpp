@@ -521,7 +521,8 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     if (!read)
         return read;
     const IntRect& bounds = file.header.bounds;
-    const int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
+    const int width = int(std::clamp<int64_t>(bounds.Width(), 1, 1 << 24)),
+              height = int(std::clamp<int64_t>(bounds.Height(), 1, 1 << 24));
     const EmfHeader& hd = file.header;
     const double ppmmX = hd.mmWidth > 0 && hd.deviceWidth > 0 ? double(hd.deviceWidth) / hd.mmWidth : 96 / 25.4;
     const double ppmmY = hd.mmHeight > 0 && hd.deviceHeight > 0 ? double(hd.deviceHeight) / hd.mmHeight : 96 / 25.4;

@@ -133,7 +133,7 @@ public:
           canvas_(canvas)
     {
         const IntRect& b = file.header.bounds;
-        const double w = std::max(1, b.Width()), h = std::max(1, b.Height());
+        const double w = double(std::max<int64_t>(1, b.Width())), h = double(std::max<int64_t>(1, b.Height()));
         toTarget_ = {target.width / w, 0, 0, target.height / h, target.left - b.left * target.width / w,
             target.top - b.top * target.height / h};
         const EmfHeader& hd = file.header;
@@ -1045,8 +1045,10 @@ FileResult PictureSize(const Bytes& data, int& width, int& height)
         FileResult read = ReadEmf(data, file);
         if (!read)
             return read;
-        width = file.header.bounds.Width();
-        height = file.header.bounds.Height();
+        if (file.header.bounds.Width() > (1 << 24) || file.header.bounds.Height() > (1 << 24))
+            return FileResult::Failure("enhanced metafile bounds are too large");
+        width = int(file.header.bounds.Width());
+        height = int(file.header.bounds.Height());
     } else {
         WmfFile file;
         FileResult read = ReadWmf(data, file);
