@@ -1098,7 +1098,8 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
             if (size_t(cbBmi) + cbBits > 0xFFFFFF)
                 break;
             const int x = X(I(24), I(28)), y = Y(I(24), I(28));
-            const int x2 = X(I(24) + I(72), I(28) + I(76)), y2 = Y(I(24) + I(72), I(28) + I(76));
+            const int x2 = X(double(I(24)) + I(72), double(I(28)) + I(76)),
+                      y2 = Y(double(I(24)) + I(72), double(I(28)) + I(76));
             Bytes b;
             Append32(b, 0x00CC0020);
             Append16(b, 0);

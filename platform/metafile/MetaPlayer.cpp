@@ -445,8 +445,8 @@ private:
         int32_t xSrc, int32_t ySrc, int32_t cxSrc, int32_t cySrc)
     {
         // Crop to the source rectangle when it is a part of the bitmap (rows counted from the top).
-        if (cxSrc > 0 && cySrc > 0 && xSrc >= 0 && ySrc >= 0 && xSrc + cxSrc <= width && ySrc + cySrc <= height &&
-            (cxSrc != width || cySrc != height)) {
+        if (cxSrc > 0 && cySrc > 0 && xSrc >= 0 && ySrc >= 0 && int64_t(xSrc) + cxSrc <= width &&
+            int64_t(ySrc) + cySrc <= height && (cxSrc != width || cySrc != height)) {
             std::vector<uint32_t> part(size_t(cxSrc) * size_t(cySrc));
             for (int32_t row = 0; row < cySrc; ++row)
                 std::copy_n(pixels.begin() + (size_t(ySrc + row) * size_t(width) + size_t(xSrc)), cxSrc,
