@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr ui::Rect kNewButton{6, 2, 26, 22};
 constexpr ui::Rect kDeleteButton{32, 2, 52, 22};
-constexpr ui::Rect kMenuButton{60, 5, 80, 19};
+constexpr ui::Rect kMenuButton{58, 2, 82, 22};
 constexpr ui::Point kMenuAt{240, 15};
 constexpr int kListTop = 25;
 constexpr int kListWidth = 345;

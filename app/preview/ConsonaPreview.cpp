@@ -330,7 +330,7 @@ void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
             dc.FillSolidRect({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, ui::Rgb(0xC0, 0xC0, 0xC0));
     }
     ControlImage("ROTATE_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 355, 5);
-    ControlImage("MENU_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 430, 5);
+    ControlImage("MENU_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 430, 8);
 }
 
 void CConsonaPreview::PaintStatus(ui::DeviceContext& dc, const ui::Rect& client)

@@ -106,7 +106,7 @@ struct HitBox {
 // The tool bar along the top of the preview.
 constexpr HitBox kToolbar[] = {{PreviewHit::Pan, 5, 5, 31, 32}, {PreviewHit::Zoom, 31, 5, 56, 32},
     {PreviewHit::Pick, 56, 5, 81, 32}, {PreviewHit::Fill, 81, 5, 108, 32}, {PreviewHit::Swatch, 115, 5, 142, 31},
-    {PreviewHit::Strip, 155, 5, 344, 31}, {PreviewHit::Rotate, 355, 5, 425, 32}, {PreviewHit::Menu, 430, 5, 445, 20}};
+    {PreviewHit::Strip, 155, 5, 344, 31}, {PreviewHit::Rotate, 355, 5, 425, 32}, {PreviewHit::Menu, 430, 8, 454, 28}};
 }  // namespace
 
 PreviewHit PreviewHitAt(int x, int y, int clientHeight)

@@ -29,7 +29,7 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 // tritanopia), beside the display simulations, below the add-to-favourites
 // button.
 constexpr ui::Rect kVision{262, 411, 339, 491};
-constexpr int kVisionItemHeight = 11, kVisionListWidth = 90;
+constexpr int kVisionItemHeight = 10, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};

@@ -283,8 +283,8 @@ std::vector<NamedImage> ControlPieces()
     add("NEW_OFF", Button(24, 20, State::Off, Glyph::New));
     add("DELETE_ON", Button(24, 20, State::On, Glyph::Delete));
     add("DELETE_OFF", Button(24, 20, State::Off, Glyph::Delete));
-    add("MENU_ON", Button(15, 15, State::On, Glyph::Menu));
-    add("MENU_OFF", Button(15, 15, State::Off, Glyph::Menu));
+    add("MENU_ON", Button(24, 20, State::On, Glyph::Menu));
+    add("MENU_OFF", Button(24, 20, State::Off, Glyph::Menu));
     {
         QImage on = Canvas(16, 16, kField), off = Canvas(16, 16, kField);
         QPainter a(&on), b(&off);
