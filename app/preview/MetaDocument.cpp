@@ -293,8 +293,8 @@ bool MetaDocument::Load(const std::string& path, int entry)
         return Fail(r.error);
     bool ok = false;
     if (kind == meta::MetaKind::Emf) {
-        fileSize_ = int(std::min<size_t>(bytes.size(), INT32_MAX));
         ok = TakeEmf(std::move(bytes));
+        fileSize_ = int(emf_.size());
     } else {
         if (bytes.size() < 4 || meta::Get32(bytes.data()) != meta::kPlaceableKey) {
             Reset();
