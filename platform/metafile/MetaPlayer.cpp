@@ -313,7 +313,8 @@ private:
     static std::vector<CanvasPoint> ArcPoints(double l, double t, double r, double b, double a0, double sweep)
     {
         const double cx = (l + r) / 2, cy = (t + b) / 2, rx = std::fabs(r - l) / 2, ry = std::fabs(b - t) / 2;
-        const int steps = std::clamp(int(std::fabs(sweep) * std::max(rx, ry) / 4), 8, 256);
+        const double want = std::fabs(sweep) * std::max(rx, ry) / 4;  // NaN and huge sizes end at a bound
+        const int steps = want >= 256 ? 256 : want >= 8 ? int(want) : 8;
         std::vector<CanvasPoint> out;
         for (int i = 0; i <= steps; ++i) {
             const double a = a0 + sweep * i / steps;
@@ -376,6 +377,8 @@ private:
         const uint32_t compression = Get32(bmi + 16);
         uint32_t colours = Get32(bmi + 32);
         if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > 16384 || std::abs(hRaw) > 16384)
+            return false;
+        if (int64_t(w) * std::abs(int64_t(hRaw)) > (int64_t(1) << 24))  // 16 million pixels at most
             return false;
         const bool topDown = hRaw < 0;
         const int32_t h = std::abs(hRaw);

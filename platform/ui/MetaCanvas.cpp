@@ -90,7 +90,7 @@ QFont ToQFont(const meta::CanvasText& t)
 {
     EnsureSubstitutions();
     QFont font(QString::fromStdString(t.face));
-    font.setPixelSize(std::max(1, int(std::lround(t.pixelHeight))));
+    font.setPixelSize(t.pixelHeight >= 4096 ? 4096 : t.pixelHeight >= 1 ? int(std::lround(t.pixelHeight)) : 1);
     font.setWeight(QFont::Weight(std::clamp(t.weight == 0 ? 400 : t.weight, 100, 900)));
     font.setItalic(t.italic);
     font.setUnderline(t.underline);
