@@ -479,12 +479,12 @@ public:
             slots_[size_t(slot)] = false;
     }
     std::vector<int> first_;
-    Bytes Finish(int width, int height)
+    Bytes Finish(int width, int height, int k)
     {
         Append32(body_, 3);
         Append16(body_, wmf::Eof);
-        Bytes out =
-            MakePlaceableHeader(0, 0, int16_t(std::min(width * 3, 32767)), int16_t(std::min(height * 3, 32767)), 288);
+        Bytes out = MakePlaceableHeader(
+            0, 0, int16_t(std::min(width * k, 32767)), int16_t(std::min(height * k, 32767)), uint16_t(96 * k));
         Append16(out, 1);
         Append16(out, 9);
         Append16(out, 0x0300);
@@ -521,15 +521,18 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     if (!read)
         return read;
     const IntRect& bounds = file.header.bounds;
-    const int width = std::max(1, bounds.Width()), height = std::max(1, bounds.Height());
+    const int width = int(std::clamp<int64_t>(bounds.Width(), 1, 1 << 24)),
+              height = int(std::clamp<int64_t>(bounds.Height(), 1, 1 << 24));
     const EmfHeader& hd = file.header;
     const double ppmmX = hd.mmWidth > 0 && hd.deviceWidth > 0 ? double(hd.deviceWidth) / hd.mmWidth : 96 / 25.4;
     const double ppmmY = hd.mmHeight > 0 && hd.deviceHeight > 0 ? double(hd.deviceHeight) / hd.mmHeight : 96 / 25.4;
 
+    // Units per pixel: 3 (288 units per inch), fewer when 3 would not fit the 16-bit box.
+    const int k = std::clamp(32767 / std::max(width, height), 1, 3);
     WmfBuilder out;
     out.first_.assign(file.records.size(), -1);
     out.Rec(wmf::SetWindowOrg, {0, 0}, -1);
-    out.Rec(wmf::SetWindowExt, {height * 3, width * 3}, -1);
+    out.Rec(wmf::SetWindowExt, {std::min(height * k, 32767), std::min(width * k, 32767)}, -1);
 
     Mapping m;
     std::vector<Mapping> saved;
@@ -570,12 +573,12 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
         default: break;
         }
         // world, then page (scale px/py about the window and viewport origins), then ×3 from the bounds
-        sx = 3 * m.w11 * px;
-        txy = 3 * m.w21 * px;
-        tx = 3 * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
-        tyx = 3 * m.w12 * py;
-        sy = 3 * m.w22 * py;
-        ty = 3 * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
+        sx = k * m.w11 * px;
+        txy = k * m.w21 * px;
+        tx = k * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
+        tyx = k * m.w12 * py;
+        sy = k * m.w22 * py;
+        ty = k * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
     };
     update();
     auto X = [&](double x, double y) { return int(std::lround(std::clamp(x * sx + y * txy + tx, -32768.0, 32767.0))); };
@@ -1095,7 +1098,8 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
             if (size_t(cbBmi) + cbBits > 0xFFFFFF)
                 break;
             const int x = X(I(24), I(28)), y = Y(I(24), I(28));
-            const int x2 = X(I(24) + I(72), I(28) + I(76)), y2 = Y(I(24) + I(72), I(28) + I(76));
+            const int x2 = X(double(I(24)) + I(72), double(I(28)) + I(76)),
+                      y2 = Y(double(I(24)) + I(72), double(I(28)) + I(76));
             Bytes b;
             Append32(b, 0x00CC0020);
             Append16(b, 0);
@@ -1108,7 +1112,7 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
         default: break;
         }
     }
-    wmfOut = out.Finish(width, height);
+    wmfOut = out.Finish(width, height, k);
     if (emfToWmf)
         emfToWmf->assign(out.first_.begin(), out.first_.end() - (out.first_.empty() ? 0 : 1));
     return FileResult::Success();

@@ -19,8 +19,8 @@ namespace meta {
 
 struct IntRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
+    int64_t Width() const { return int64_t(right) - left; }
+    int64_t Height() const { return int64_t(bottom) - top; }
     bool operator==(const IntRect&) const = default;
 };
 

@@ -133,7 +133,7 @@ public:
           canvas_(canvas)
     {
         const IntRect& b = file.header.bounds;
-        const double w = std::max(1, b.Width()), h = std::max(1, b.Height());
+        const double w = double(std::max<int64_t>(1, b.Width())), h = double(std::max<int64_t>(1, b.Height()));
         toTarget_ = {target.width / w, 0, 0, target.height / h, target.left - b.left * target.width / w,
             target.top - b.top * target.height / h};
         const EmfHeader& hd = file.header;
@@ -313,7 +313,8 @@ private:
     static std::vector<CanvasPoint> ArcPoints(double l, double t, double r, double b, double a0, double sweep)
     {
         const double cx = (l + r) / 2, cy = (t + b) / 2, rx = std::fabs(r - l) / 2, ry = std::fabs(b - t) / 2;
-        const int steps = std::clamp(int(std::fabs(sweep) * std::max(rx, ry) / 4), 8, 256);
+        const double want = std::fabs(sweep) * std::max(rx, ry) / 4;  // NaN and huge sizes end at a bound
+        const int steps = want >= 256 ? 256 : want >= 8 ? int(want) : 8;
         std::vector<CanvasPoint> out;
         for (int i = 0; i <= steps; ++i) {
             const double a = a0 + sweep * i / steps;
@@ -376,6 +377,8 @@ private:
         const uint32_t compression = Get32(bmi + 16);
         uint32_t colours = Get32(bmi + 32);
         if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > 16384 || std::abs(hRaw) > 16384)
+            return false;
+        if (int64_t(w) * std::abs(int64_t(hRaw)) > (int64_t(1) << 24))  // 16 million pixels at most
             return false;
         const bool topDown = hRaw < 0;
         const int32_t h = std::abs(hRaw);
@@ -445,8 +448,8 @@ private:
         int32_t xSrc, int32_t ySrc, int32_t cxSrc, int32_t cySrc)
     {
         // Crop to the source rectangle when it is a part of the bitmap (rows counted from the top).
-        if (cxSrc > 0 && cySrc > 0 && xSrc >= 0 && ySrc >= 0 && xSrc + cxSrc <= width && ySrc + cySrc <= height &&
-            (cxSrc != width || cySrc != height)) {
+        if (cxSrc > 0 && cySrc > 0 && xSrc >= 0 && ySrc >= 0 && int64_t(xSrc) + cxSrc <= width &&
+            int64_t(ySrc) + cySrc <= height && (cxSrc != width || cySrc != height)) {
             std::vector<uint32_t> part(size_t(cxSrc) * size_t(cySrc));
             for (int32_t row = 0; row < cySrc; ++row)
                 std::copy_n(pixels.begin() + (size_t(ySrc + row) * size_t(width) + size_t(xSrc)), cxSrc,
@@ -1045,8 +1048,10 @@ FileResult PictureSize(const Bytes& data, int& width, int& height)
         FileResult read = ReadEmf(data, file);
         if (!read)
             return read;
-        width = file.header.bounds.Width();
-        height = file.header.bounds.Height();
+        if (file.header.bounds.Width() > (1 << 24) || file.header.bounds.Height() > (1 << 24))
+            return FileResult::Failure("enhanced metafile bounds are too large");
+        width = int(file.header.bounds.Width());
+        height = int(file.header.bounds.Height());
     } else {
         WmfFile file;
         FileResult read = ReadWmf(data, file);

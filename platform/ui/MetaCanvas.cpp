@@ -90,7 +90,7 @@ QFont ToQFont(const meta::CanvasText& t)
 {
     EnsureSubstitutions();
     QFont font(QString::fromStdString(t.face));
-    font.setPixelSize(std::max(1, int(std::lround(t.pixelHeight))));
+    font.setPixelSize(t.pixelHeight >= 4096 ? 4096 : t.pixelHeight >= 1 ? int(std::lround(t.pixelHeight)) : 1);
     font.setWeight(QFont::Weight(std::clamp(t.weight == 0 ? 400 : t.weight, 100, 900)));
     font.setItalic(t.italic);
     font.setUnderline(t.underline);
@@ -257,8 +257,8 @@ struct RegionMetaCanvas::Impl {
 RegionMetaCanvas::RegionMetaCanvas(int width, int height) : impl_(std::make_unique<Impl>())
 {
     EnsureSubstitutions();
-    impl_->mask = QImage(std::max(1, width), std::max(1, height), QImage::Format_ARGB32);
-    impl_->mask.fill(Qt::transparent);
+    impl_->mask = QImage(std::max(1, width), std::max(1, height), QImage::Format_Grayscale8);
+    impl_->mask.fill(0);
 }
 
 RegionMetaCanvas::~RegionMetaCanvas() = default;
@@ -268,12 +268,12 @@ Region RegionMetaCanvas::Take()
     std::vector<Rect> rects;
     const QRect t = impl_->touched;
     for (int y = t.top(); y <= t.bottom() && !t.isEmpty(); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(impl_->mask.scanLine(y));
+        uint8_t* row = impl_->mask.scanLine(y);
         int x = t.left();
         while (x <= t.right()) {
-            while (x <= t.right() && !(row[x] >> 24)) ++x;
+            while (x <= t.right() && !row[x]) ++x;
             const int start = x;
-            while (x <= t.right() && (row[x] >> 24)) {
+            while (x <= t.right() && row[x]) {
                 row[x] = 0;
                 ++x;
             }

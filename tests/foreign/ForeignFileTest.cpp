@@ -8,6 +8,8 @@
 #include "FspFile.h"
 #include "HearingThreshold.h"
 #include "LayoutIni.h"
+#include "MetaContainer.h"
+#include "MetaFiles.h"
 #include "MonitorState.h"
 #include "ProjectDoc.h"
 #include "SkinArchive.h"
@@ -234,6 +236,21 @@ TEST_F(ForeignFiles, EveryReaderRefusesThemAndSaysWhy)
             },
             true},
         {"layout", [](const Foreign& f) { return LayoutIni().Open(f.path.c_str()); }},
+        {"enhanced metafile",
+            [&](const Foreign& f) {
+                meta::EmfFile file;
+                return meta::ReadEmf(data(f), f.bytes.size(), file);
+            }},
+        {"Windows metafile",
+            [&](const Foreign& f) {
+                meta::WmfFile file;
+                return meta::ReadWmf(data(f), f.bytes.size(), file);
+            }},
+        {"metafile container",
+            [&](const Foreign& f) {
+                meta::Bytes entry;
+                return meta::ReadContainerEntry(data(f), f.bytes.size(), 0, entry);
+            }},
         {"chord file",
             [](const Foreign& f) {
                 ChordSet chords;

@@ -6,6 +6,8 @@
 #include "ArchiveBuilder.h"
 #include "FavoriteScheme.h"
 #include "FspFile.h"
+#include "MetaContainer.h"
+#include "MetaWriter.h"
 #include "MonitorState.h"
 #include "ProjectDoc.h"
 #include "SmfBuilder.h"
@@ -174,6 +176,47 @@ void SetupSeeds(const fs::path& setup)
 
 }  // namespace
 
+// Metafiles of the program's own writers: shapes, text, a picture, paths, a container.
+void MetafileSeeds()
+{
+    meta::WmfWriter page(200, 150);
+    page.Background(meta::Rgb(20, 20, 20));
+    const int brush = page.CreateBrush(meta::Rgb(200, 50, 50));
+    const int pen = page.CreatePen(meta::Rgb(50, 200, 50), 3);
+    page.Select(brush);
+    page.Select(pen);
+    page.Ellipse(10, 10, 90, 70);
+    page.Polygon({{100, 10}, {190, 40}, {120, 90}});
+    page.PolyPolygon({{{10, 100}, {60, 100}, {60, 140}}, {{70, 100}, {120, 140}, {70, 140}}});
+    const int font = page.CreateFont("Arial", 14);
+    page.Select(font);
+    page.SetTextColor(meta::Rgb(255, 255, 0));
+    page.TextOut(130, 120, "seed");
+    page.StretchDib(150, 100, 190, 140, 4, 4, std::vector<uint32_t>(16, 0x336699));
+    Seed("MetafileFuzzer", "page.wmf", page.Finish());
+    Seed("MetafileFuzzer", "pages.cmf", meta::WriteContainer({page.Finish(), page.Finish()}));
+
+    meta::EmfWriter emf(160, 120);
+    const int b = emf.CreateBrush(meta::Rgb(0, 0, 255));
+    const int p = emf.ExtCreatePen(meta::Rgb(255, 0, 0), 2);
+    emf.Select(b);
+    emf.Select(p);
+    emf.Rectangle(5, 5, 60, 60);
+    emf.RoundRect(70, 5, 150, 60, 10, 10);
+    emf.BeginPath();
+    emf.MoveTo(10, 70);
+    emf.LineTo(80, 70);
+    emf.PolyBezier16({{80, 70}, {100, 90}, {60, 110}, {10, 110}});
+    emf.CloseFigure();
+    emf.EndPath();
+    emf.StrokeAndFillPath();
+    emf.SetTextColor(meta::Rgb(0, 128, 0));
+    emf.ExtTextOutW(90, 80, u"seed");
+    emf.SetWorldTransform(0.5f, 0.2f, -0.2f, 0.5f, 10, 10);
+    emf.StretchDiBits(100, 90, 150, 115, 2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    Seed("MetafileFuzzer", "shapes.emf", emf.Finish());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -187,6 +230,7 @@ int main(int argc, char** argv)
     DocumentSeeds();
     ControlSeeds();
     SetupSeeds(argv[2]);
+    MetafileSeeds();
     std::printf("%d seed files in %s\n", g_written, g_out.c_str());
     return 0;
 }

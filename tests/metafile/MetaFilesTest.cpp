@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MetaContainer.h"
+#include "MetaConvert.h"
 #include "MetaFiles.h"
+#include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 
@@ -157,4 +159,44 @@ TEST(MetaFiles, ContainerEntries)
     Put32(lying.data() + 8, 0x7FFFFFFF);
     EXPECT_FALSE(ReadContainerEntry(lying, 0, entry));
     EXPECT_FALSE(ReadContainerEntry(Bytes{1, 2, 3}, 0, entry));
+}
+
+namespace {
+
+class CountingCanvas : public meta::MetaCanvas {
+public:
+    void Fill(const CanvasPath&, const CanvasBrush&, bool) override { ++shapes; }
+    void Stroke(const CanvasPath&, const CanvasPen&) override { ++shapes; }
+    void Text(const CanvasText&) override { ++shapes; }
+    void Picture(CanvasPoint, CanvasPoint, CanvasPoint, int, int, const std::vector<uint32_t>&) override { ++shapes; }
+    void SetClip(const std::vector<CanvasClip>&) override { }
+    int shapes = 0;
+};
+
+}  // namespace
+
+// Values at the ends of their ranges (found by fuzzing): played and converted
+// without overflow; the sanitizer builds check the arithmetic.
+TEST(MetaFiles, ExtremeValuesArePlayedAndConverted)
+{
+    EmfWriter w(100, 100);
+    w.Raw(emr::Ellipse, Bytes(16, 0x7F));
+    Bytes arc(20, 0);
+    Put32(arc.data() + 8, 0xFFFFFFFF);   // radius
+    Put32(arc.data() + 12, 0x43B40000);  // 360 degrees start
+    Put32(arc.data() + 16, 0x43B40000);  // 360 degrees sweep
+    w.Raw(emr::AngleArc, arc);
+    w.StretchDiBits(0x7FFFFFF0, 0x7FFFFFF0, 0x7FFFFFFF, 0x7FFFFFFF, 2, 2, {1, 2, 3, 4});
+    Bytes file = w.Finish();
+    CountingCanvas canvas;
+    EXPECT_TRUE(PlayEmf(file, canvas, {0, 0, 100, 100}));
+    EXPECT_EQ(canvas.shapes, 4);
+    Bytes wmf;
+    EXPECT_TRUE(ConvertEmfToWmf(file, wmf, nullptr));
+    // Bounds wider than 32 bits can hold.
+    Put32(file.data() + 8, 0x80000000);
+    Put32(file.data() + 16, 0x7FFFFFFF);
+    EXPECT_TRUE(PlayEmf(file, canvas, {0, 0, 100, 100}));
+    int width = 0, height = 0;
+    EXPECT_FALSE(PictureSize(file, width, height));
 }

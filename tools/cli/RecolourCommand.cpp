@@ -1,7 +1,9 @@
 // tintonia-cli recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' |
 // --chord NAME [--hue H]) OUT: paints the places of a picture in the scheme's
 // colours, ordered by luminance as the preview orders them, and writes OUT
-// (its extension chooses the format).
+// (its extension chooses the format). A metafile PICTURE (.emf, .wmf, .cmf
+// entry 0) is recoloured object by object: each place is the objects under its
+// seeds, and OUT may be .emf or .wmf as well as a raster picture.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,8 @@
 #include "ChordRules.h"
 #include "CliCommand.h"
 #include "ColorSystem.h"
+#include "MetaContainer.h"
+#include "MetaDocument.h"
 #include "MonitorState.h"
 #include "PictureFiles.h"
 #include "PlacesFile.h"
@@ -72,6 +76,65 @@ bool SchemeOfChord(const std::string& name, double hue, std::vector<uint32_t>& o
     return false;
 }
 
+// The metafile path: places are the objects under their seeds, coloured in
+// the scheme's colours in the order the preview gives places.
+int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeeds>& seeds,
+    const std::vector<uint32_t>& scheme, const std::string& outPath)
+{
+    MetaDocument doc;
+    if (!doc.Load(picturePath, 0) || !doc.BuildRegions({})) {
+        std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
+        return 1;
+    }
+    doc.RecordInitialColours();
+    ui::Image picture(doc.Width(), doc.Height());
+    picture.Fill(ui::Rgb(255, 255, 255));
+    ui::DeviceContext dc(picture);
+    doc.Draw(dc, {});
+    std::vector<std::vector<int>> objects(seeds.size());
+    std::vector<ui::Region> areas;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        ui::Region area;
+        for (const ui::Point& p : seeds[i].seeds) {
+            const int object = doc.HitTest(p, picture.GetPixel(p.x, p.y));
+            if (object < 0) {
+                std::fprintf(stderr, "recolour: place %zu: no object at %d,%d\n", i + 1, p.x, p.y);
+                return 1;
+            }
+            objects[i].push_back(object);
+            area = area | *doc.RegionOf(object);
+        }
+        areas.push_back(area);
+    }
+    const MonitorState monitor;
+    SchemePlaces places(monitor);
+    places.Apply(areas, {});
+    places.SetSchemeColors(scheme.data(), int(scheme.size()));
+    for (int i = 0; i < places.Count() && size_t(i) < objects.size(); ++i)
+        for (int object : objects[size_t(i)])
+            if (!doc.Recolour(object, places.Colours()[size_t(i)])) {
+                std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
+                return 1;
+            }
+    meta::MetaKind kind;
+    if (meta::MetaKindOfPath(outPath, kind)) {
+        if (!doc.Save(outPath)) {
+            std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
+            return 1;
+        }
+    } else {
+        picture.Fill(ui::Rgb(255, 255, 255));
+        doc.Draw(dc, {});
+        if (FileResult r = SaveRasterPicture(outPath, picture); !r) {
+            std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+            return 1;
+        }
+    }
+    for (int i = 0; i < places.Count(); ++i)
+        std::printf("place %d %s\n", i + 1, HexColor(places.Colours()[size_t(i)]).c_str());
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     std::string picturePath, placesPath, schemeText, chord, outPath;
@@ -112,6 +175,14 @@ int Run(int argc, char** argv)
     if (!(chord.empty() ? SchemeOfText(schemeText, scheme) : SchemeOfChord(chord, hue, scheme)))
         return chord.empty() ? 2 : 1;
 
+    if (meta::MetaKind kind; meta::MetaKindOfPath(picturePath, kind)) {
+        std::vector<PlaceSeeds> seeds;
+        if (FileResult r = ReadPlacesFile(placesPath, seeds); !r) {
+            std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
+            return 1;
+        }
+        return RecolourMetafile(picturePath, seeds, scheme, outPath);
+    }
     RasterFile picture;
     std::vector<PlaceSeeds> seeds;
     std::vector<ui::Region> areas;

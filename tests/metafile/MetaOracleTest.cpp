@@ -1,0 +1,215 @@
+// tintonia-cli render checked against independent renderers on the same
+// files: Windows metafiles through libwmf (wmf2gd), enhanced metafiles
+// through Inkscape's EMF import. The pictures agree when at most a share of
+// the pixels (5 % against libwmf, 1 % against Inkscape) differ by more than
+// kColourTolerance (sum of the three channel differences): colours must
+// match within the tolerance, coverage may differ only along edges
+// (antialiasing; libwmf places wide pens a pixel or two off and draws no
+// antialiasing, hence its larger share).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "MetaRecordTables.h"
+#include "MetaWriter.h"
+#include "Oracle.h"
+#include "PictureFiles.h"
+
+using meta::Bytes;
+using meta::Rgb;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kColourTolerance = 60;
+constexpr double kMaxShareLibwmf = 0.05;
+constexpr double kMaxShareInkscape = 0.01;
+
+bool Have(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Comparison {
+    int width = 0, height = 0;
+    double differentShare = 1;
+};
+
+Comparison Compare(const std::string& ours, const std::string& theirs)
+{
+    RasterFile a, b;
+    Comparison c;
+    if (!LoadRasterPicture(ours, a) || !LoadRasterPicture(theirs, b))
+        return c;
+    c.width = a.image.Width();
+    c.height = a.image.Height();
+    if (b.image.Width() != c.width || b.image.Height() != c.height)
+        return c;
+    int different = 0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const ui::Colour p = a.image.GetPixel(x, y), q = b.image.GetPixel(x, y);
+            if (std::abs(ui::RedOf(p) - ui::RedOf(q)) + std::abs(ui::GreenOf(p) - ui::GreenOf(q)) +
+                    std::abs(ui::BlueOf(p) - ui::BlueOf(q)) >
+                kColourTolerance)
+                ++different;
+        }
+    c.differentShare = double(different) / (double(c.width) * c.height);
+    return c;
+}
+
+class MetaOracleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("metaoracle-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const Bytes& bytes)
+    {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    bool RenderOurs(const std::string& in, const std::string& out)
+    {
+        const std::string cmd =
+            std::string(TINTONIA_BIN_DIR) + "/tintonia-cli render '" + in + "' '" + out + "' 2>/dev/null";
+        return std::system(cmd.c_str()) == 0;
+    }
+    fs::path dir_;
+};
+
+std::vector<uint32_t> Gradient(int w, int h)
+{
+    std::vector<uint32_t> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px.push_back(uint32_t(x * 255 / (w - 1)) << 16 | uint32_t(y * 255 / (h - 1)) << 8 | 0x40);
+    return px;
+}
+
+std::vector<std::pair<std::string, Bytes>> WmfDrawings()
+{
+    std::vector<std::pair<std::string, Bytes>> out;
+    {
+        meta::WmfWriter w(400, 300);
+        w.Background(Rgb(40, 40, 40));
+        const int red = w.CreateBrush(Rgb(220, 30, 30)), green = w.CreatePen(Rgb(30, 200, 60), 4);
+        w.Select(red);
+        w.Select(green);
+        w.Rectangle(20, 20, 180, 140);
+        w.Polygon({{250, 20}, {380, 100}, {260, 200}});
+        const int blue = w.CreateBrush(Rgb(40, 80, 230));
+        w.Select(blue);
+        w.PolyPolygon({{{20, 170}, {180, 170}, {180, 280}, {20, 280}}, {{60, 200}, {140, 200}, {140, 250}, {60, 250}}});
+        w.Polyline({{200, 290}, {390, 230}});
+        out.push_back({"shapes.wmf", w.Finish()});
+    }
+    {
+        meta::WmfWriter w(320, 240, 72);
+        w.Background(Rgb(255, 255, 255));
+        const int nullPen = w.CreateNullPen();
+        w.Select(nullPen);
+        for (int i = 0; i < 8; ++i) {
+            const int b = w.CreateBrush(Rgb(i * 32, 255 - i * 32, 128));
+            w.Select(b);
+            w.Rectangle(i * 40, 0, i * 40 + 41, 120);
+            w.Delete(b);
+        }
+        w.StretchDib(20, 140, 300, 230, 16, 8, Gradient(16, 8));
+        out.push_back({"steps.wmf", w.Finish()});
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, Bytes>> EmfDrawings()
+{
+    std::vector<std::pair<std::string, Bytes>> out;
+    {
+        meta::EmfWriter w(400, 300);
+        const int bg = w.CreateBrush(Rgb(250, 245, 230));
+        w.SelectStock(meta::stock::NullPen);
+        w.Select(bg);
+        w.Rectangle(0, 0, 401, 301);
+        const int red = w.CreateBrush(Rgb(210, 40, 40));
+        const int pen = w.ExtCreatePen(Rgb(20, 20, 120), 6);
+        w.Select(red);
+        w.Select(pen);
+        w.Ellipse(30, 30, 190, 150);
+        w.Polygon16({{230, 30}, {370, 60}, {300, 160}});
+        w.Polyline16({{20, 280}, {200, 190}, {380, 280}});
+        const int green = w.CreateBrush(Rgb(40, 170, 70));
+        w.Select(green);
+        w.SelectStock(meta::stock::NullPen);
+        w.BeginPath();
+        w.MoveTo(220, 180);
+        w.LineTo(380, 180);
+        w.LineTo(380, 250);
+        w.CloseFigure();
+        w.EndPath();
+        w.FillPath();
+        out.push_back({"shapes.emf", w.Finish()});
+    }
+    {
+        meta::EmfWriter w(320, 200);
+        w.SetMapMode(8);
+        w.SetWindowExt(3200, 2000);
+        w.SetViewportExt(320, 200);
+        const int blue = w.CreateBrush(Rgb(30, 60, 200));
+        w.Select(blue);
+        w.SelectStock(meta::stock::NullPen);
+        w.RoundRect(200, 200, 1600, 1800, 300, 300);
+        w.StretchDiBits(1800, 200, 3000, 1800, 8, 8, Gradient(8, 8));
+        out.push_back({"mapped.emf", w.Finish()});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MetaOracleTest, WmfRenderingAgreesWithLibwmf)
+{
+    if (!Have("wmf2gd"))
+        ORACLE_MISSING("wmf2gd (libwmf-bin) is not installed");
+    for (const auto& [name, bytes] : WmfDrawings()) {
+        SCOPED_TRACE(name);
+        const std::string in = Write(name, bytes);
+        const std::string ours = (dir_ / (name + ".ours.png")).string(),
+                          theirs = (dir_ / (name + ".libwmf.png")).string();
+        ASSERT_TRUE(RenderOurs(in, ours));
+        RasterFile mine;
+        ASSERT_TRUE(LoadRasterPicture(ours, mine));
+        const std::string cmd = "wmf2gd -t png --maxsize --maxwidth=" + std::to_string(mine.image.Width()) +
+            " --maxheight=" + std::to_string(mine.image.Height()) + " -o '" + theirs + "' '" + in + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const Comparison c = Compare(ours, theirs);
+        EXPECT_LE(c.differentShare, kMaxShareLibwmf) << c.width << "x" << c.height;
+        std::printf("%s: %.4f of the pixels differ from libwmf\n", name.c_str(), c.differentShare);
+    }
+}
+
+TEST_F(MetaOracleTest, EmfRenderingAgreesWithInkscape)
+{
+    if (!Have("inkscape"))
+        ORACLE_MISSING("inkscape is not installed");
+    for (const auto& [name, bytes] : EmfDrawings()) {
+        SCOPED_TRACE(name);
+        const std::string in = Write(name, bytes);
+        const std::string ours = (dir_ / (name + ".ours.png")).string(),
+                          theirs = (dir_ / (name + ".inkscape.png")).string();
+        ASSERT_TRUE(RenderOurs(in, ours));
+        const std::string cmd = "inkscape '" + in + "' --export-type=png --export-filename='" + theirs +
+            "' --export-background=white --export-background-opacity=1 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        const Comparison c = Compare(ours, theirs);
+        EXPECT_LE(c.differentShare, kMaxShareInkscape) << c.width << "x" << c.height;
+        std::printf("%s: %.4f of the pixels differ from Inkscape\n", name.c_str(), c.differentShare);
+    }
+}
