@@ -5,14 +5,116 @@
 #include <fstream>
 
 #include "RegionOps.h"
+#include "ui/DeviceContext.h"
 
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
+
+std::string LowerExtension(const std::string& path)
+{
+    std::string ext = PictureExtension(path);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+bool WritesMetafile(const std::string& path)
+{
+    const std::string ext = LowerExtension(path);
+    return ext == "emf" || ext == "wmf";
+}
+
+ui::Image RenderDrawing(const MetaDocument& drawing)
+{
+    ui::Image image(drawing.Width(), drawing.Height());
+    image.Fill(ui::Rgb(255, 255, 255));
+    ui::DeviceContext dc(image);
+    drawing.Draw(dc, {});
+    return image;
+}
 }  // namespace
+
+bool IsMetafilePath(const std::string& path)
+{
+    const std::string ext = LowerExtension(path);
+    return ext == "emf" || ext == "wmf" || ext == "cmf";
+}
+
+FileResult PreviewDocument::OpenMetafile(const std::string& path)
+{
+    MetaDocument drawing(1);
+    if (!drawing.Load(path, 0))
+        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+    if (drawing.Width() <= 0 || drawing.Height() <= 0)
+        return FileResult::Failure("cannot read " + path + ": the drawing has no size");
+    if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
+        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+    drawing.RecordInitialColours();
+    RasterFile file;
+    file.image = RenderDrawing(drawing);
+    file.depth = 3;
+    file.dataSize = drawing.FileSize();
+    picture_ = std::move(file);
+    reference_ = picture_.image;
+    pristine_ = drawing;
+    work_ = drawing;
+    metafile_ = true;
+    path_ = path;
+    history_.Clear();
+    places_.Clear();
+    seeds_.clear();
+    for (auto& list : placeObjects_) list.clear();
+    for (auto& list : savedObjects_) list.clear();
+    fills_.clear();
+    modified_ = false;
+    zoom_ = 10;
+    stale_ = true;
+    return FileResult::Success();
+}
+
+FileResult PreviewDocument::ApplyObjectPlaces(const std::vector<std::vector<int>>& objects)
+{
+    if (!IsMetafile())
+        return FileResult::Failure("the picture is not a drawing");
+    std::vector<ui::Region> areas;
+    std::vector<uint32_t> picked;
+    for (size_t k = 0; k < objects.size() && k < size_t(kPlaceCount); ++k) {
+        ui::Region area;
+        for (int object : objects[k]) {
+            const ui::Region* region = pristine_.RegionOf(object);
+            if (!region)
+                return FileResult::Failure("the drawing has no object " + std::to_string(object));
+            area = area | *region;
+        }
+        areas.push_back(std::move(area));
+        picked.push_back(objects[k].empty() ? 0 : pristine_.ColourOf(objects[k][0]));
+    }
+    places_.Apply(areas, picked);
+    for (size_t k = 0; k < size_t(kPlaceCount); ++k) {
+        placeObjects_[k] = k < objects.size() ? objects[k] : std::vector<int>{};
+        savedObjects_[k] = placeObjects_[k];
+    }
+    modified_ = places_.AnyArea();
+    stale_ = true;
+    return FileResult::Success();
+}
+
+void PreviewDocument::ComposeMetafile()
+{
+    // Recoloured from the drawing as read, so that objects taken out of a
+    // place or undone get their own colours back.
+    work_ = pristine_;
+    for (int i = 0; i < places_.Count(); ++i) {
+        for (int object : placeObjects_[size_t(i)]) work_.Recolour(object, places_.Colours()[size_t(i)]);
+    }
+    for (const auto& [object, colour] : fills_) work_.Recolour(object, colour);
+    output_ = RenderDrawing(work_);
+}
 
 FileResult PreviewDocument::Open(const std::string& path)
 {
     stale_ = true;
+    if (IsMetafilePath(path))
+        return OpenMetafile(path);
     RasterFile file;
     if (FileResult r = LoadRasterPicture(path, file); !r)
         return r;
@@ -22,6 +124,10 @@ FileResult PreviewDocument::Open(const std::string& path)
         placesResult = ReadPlacesFile(PlacesPathOf(path), seeds);
     picture_ = std::move(file);
     reference_ = picture_.image;
+    metafile_ = false;
+    pristine_.Reset();
+    work_.Reset();
+    fills_.clear();
     path_ = path;
     history_.Clear();
     places_.Clear();
@@ -42,8 +148,32 @@ FileResult PreviewDocument::Save(const std::string& path)
 {
     if (!HasPicture())
         return FileResult::Failure("cannot write " + path + ": no picture is open");
+    if (metafile_ && WritesMetafile(path)) {
+        Output();
+        if (!work_.Save(path))
+            return FileResult::Failure("cannot write " + path + ": " + work_.LastError());
+        path_ = path;
+        modified_ = false;
+        pristine_.SetModified(false);
+        return FileResult::Success();
+    }
     if (FileResult r = SaveRasterPicture(path, Output()); !r)
         return r;
+    if (metafile_) {
+        // Written as pixels, the drawing is a raster picture from now on: the
+        // coloured result is its picture, the drawing as read its reference,
+        // and the places keep their areas.
+        picture_.image = output_;
+        reference_ = RenderDrawing(pristine_);
+        picture_.depth = 4;
+        picture_.dataSize = int64_t(std::filesystem::file_size(path));
+        metafile_ = false;
+        for (auto& list : placeObjects_) list.clear();
+        for (auto& list : savedObjects_) list.clear();
+        fills_.clear();
+        history_.Clear();
+        stale_ = true;
+    }
     if (!seeds_.empty()) {
         std::ofstream out(PlacesPathOf(path), std::ios::binary | std::ios::trunc);
         out << FormatPlaces(seeds_);
@@ -59,6 +189,12 @@ void PreviewDocument::Close()
 {
     stale_ = true;
     picture_ = RasterFile{};
+    metafile_ = false;
+    pristine_.Reset();
+    work_.Reset();
+    for (auto& list : placeObjects_) list.clear();
+    for (auto& list : savedObjects_) list.clear();
+    fills_.clear();
     reference_.Release();
     output_.Release();
     places_.Clear();
@@ -127,6 +263,13 @@ bool PreviewDocument::RemovePlaceAt(int x, int y)
 void PreviewDocument::RefreshColoration()
 {
     stale_ = true;
+    if (metafile_) {
+        history_.Clear();
+        fills_.clear();
+        placeObjects_ = savedObjects_;
+        places_.Refresh();
+        return;
+    }
     while (const FillEntry* e = history_.Undo()) RegionOps::Fill(picture_.image, e->area, e->oldColour);
     history_.Clear();
     places_.Refresh();
@@ -136,6 +279,8 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
 {
     if (!HasPicture() || x < 0 || y < 0 || x >= picture_.image.Width() || y >= picture_.image.Height())
         return FillOutcome::Nothing;
+    if (metafile_)
+        return FillObject(x, y, colour, takeFromPlace);
     const uint32_t old = Output().GetPixel(x, y);
     const ui::Region area = RegionOps::Flood(picture_.image, x, y);
     // The area is taken from every place it overlaps, after one question.
@@ -156,12 +301,51 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
     return FillOutcome::Painted;
 }
 
+// The drawing object under the point, found on the picture as shown, is
+// recoloured; taking it from a place needs the same confirmation as an area.
+PreviewDocument::FillOutcome PreviewDocument::FillObject(int x, int y, uint32_t colour, bool takeFromPlace)
+{
+    const uint32_t shown = Output().GetPixel(x, y);
+    const int object = work_.HitTest({x, y}, shown);
+    if (object < 0)
+        return FillOutcome::Nothing;
+    for (int i = 0; i < places_.Count(); ++i) {
+        std::vector<int>& list = placeObjects_[size_t(i)];
+        if (std::find(list.begin(), list.end(), object) == list.end())
+            continue;
+        if (!takeFromPlace)
+            return FillOutcome::NeedsConfirm;
+        list.erase(std::remove(list.begin(), list.end(), object), list.end());
+        if (const ui::Region* region = pristine_.RegionOf(object))
+            RegionOps::Subtract(places_.At(i).applied, *region);
+        modified_ = true;
+    }
+    FillEntry entry;
+    if (const ui::Region* region = pristine_.RegionOf(object))
+        entry.area = *region;
+    entry.object = object;
+    entry.newColour = colour;
+    const auto had = fills_.find(object);
+    entry.hadFill = had != fills_.end();
+    entry.oldColour = entry.hadFill ? had->second : shown;
+    fills_[object] = colour;
+    history_.Push(entry);
+    stale_ = true;
+    return FillOutcome::Painted;
+}
+
 bool PreviewDocument::Undo()
 {
     stale_ = true;
     const FillEntry* e = history_.Undo();
-    if (e)
+    if (e && e->object >= 0) {
+        if (e->hadFill)
+            fills_[e->object] = e->oldColour;
+        else
+            fills_.erase(e->object);
+    } else if (e) {
         RegionOps::Fill(picture_.image, e->area, e->oldColour);
+    }
     return e != nullptr;
 }
 
@@ -169,13 +353,21 @@ bool PreviewDocument::Redo()
 {
     stale_ = true;
     const FillEntry* e = history_.Redo();
-    if (e)
+    if (e && e->object >= 0)
+        fills_[e->object] = e->newColour;
+    else if (e)
         RegionOps::Fill(picture_.image, e->area, e->newColour);
     return e != nullptr;
 }
 
 const ui::Image& PreviewDocument::Output()
 {
+    if (metafile_) {
+        if (stale_ || !output_.IsValid())
+            ComposeMetafile();
+        stale_ = false;
+        return output_;
+    }
     if (stale_ || output_.Width() != picture_.image.Width() || output_.Height() != picture_.image.Height())
         places_.Compose(picture_.image, output_);
     stale_ = false;
@@ -186,6 +378,8 @@ std::string PreviewDocument::PixelStatus() const
 {
     if (!HasPicture())
         return {};
+    if (metafile_)
+        return PixelText(picture_.image.Width(), picture_.image.Height(), 3, false);
     // A GIF picture has a colour table of up to 256 entries.
     return PixelText(picture_.image.Width(), picture_.image.Height(), picture_.depth, picture_.gif);
 }

@@ -6,17 +6,30 @@
 // a picture are kept beside it in PICTURE.places.json, written with every save
 // and read with every open. A failed open or save reports which file failed
 // and why, and leaves the document as it was.
+//
+// A metafile picture (.emf, .wmf, or the first entry of a .cmf) is held as a
+// MetaDocument: its places are lists of drawing objects, and the composed
+// picture is the drawing with each place's objects (and each filled object)
+// recoloured, rendered at the drawing's own size. Save writes EMF or WMF by
+// the extension and any other extension as a raster picture, after which the
+// picture is a raster picture of that file.
 #include <algorithm>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FileResult.h"
+#include "MetaDocument.h"
 #include "PictureFiles.h"
 #include "PlacesFile.h"
 #include "PreviewRules.h"
 #include "SchemePlaces.h"
 
 class MonitorState;
+
+// True for the extensions the preview reads as drawings: emf, wmf and cmf (any case).
+bool IsMetafilePath(const std::string& path);
 
 class PreviewDocument {
 public:
@@ -28,6 +41,21 @@ public:
     FileResult Save(const std::string& path);
     void Close();
     bool HasPicture() const { return picture_.image.IsValid(); }
+    // 0 no picture, 1 raster picture, 2 metafile picture.
+    int Kind() const { return !HasPicture() ? 0 : (metafile_ ? 2 : 1); }
+    bool IsMetafile() const { return HasPicture() && metafile_; }
+    // The drawing as read (uncoloured), on which objects are picked.
+    const MetaDocument& Drawing() const { return pristine_; }
+    // The drawing with the places and fills recoloured (made with Output()).
+    const MetaDocument& ColouredDrawing()
+    {
+        Output();
+        return work_;
+    }
+    // A metafile picture's places as drawing objects, in place order; each
+    // place's area is the union of its objects' pixels.
+    FileResult ApplyObjectPlaces(const std::vector<std::vector<int>>& objects);
+    const std::vector<int>& PlaceObjects(int place) const { return placeObjects_[size_t(place)]; }
     const std::string& Path() const { return path_; }
     bool Modified() const { return modified_ || history_.CanUndo(); }
 
@@ -88,7 +116,15 @@ public:
     std::string TypeStatus() const;
 
 private:
+    FileResult OpenMetafile(const std::string& path);
+    void ComposeMetafile();
+    FillOutcome FillObject(int x, int y, uint32_t colour, bool takeFromPlace);
+
     RasterFile picture_;
+    bool metafile_ = false;
+    MetaDocument pristine_, work_;
+    std::array<std::vector<int>, kPlaceCount> placeObjects_, savedObjects_;
+    std::map<int, uint32_t> fills_;  // object -> fill colour
     ui::Image reference_;
     ui::Image output_;
     SchemePlaces places_;

@@ -48,6 +48,10 @@ struct FillEntry {
     ui::Region area;
     uint32_t oldColour = 0;
     uint32_t newColour = 0;
+    // A metafile picture's fill recolours one drawing object; hadFill tells
+    // whether the object carried a fill of its own before.
+    int object = -1;
+    bool hadFill = false;
 };
 
 // Newest first; at most kMaxEntries. The cursor is the entry Undo applies next.

@@ -1,0 +1,180 @@
+// The preview's document with a drawing: opening and its status texts, a
+// failed open keeping the picture, places of drawing objects recoloured with
+// the scheme and saved as EMF and WMF, fills of single objects with undo, and
+// Save As to pixels turning the picture into a raster picture.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "MetaDocument.h"
+#include "MetaWriter.h"
+#include "MonitorState.h"
+#include "PreviewDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr ui::Colour kBlue = ui::Rgb(0, 0, 255), kRed = ui::Rgb(255, 0, 0), kGreen = ui::Rgb(0, 160, 0);
+// Inside each of the three rectangles.
+constexpr ui::Point kInside[3] = {{30, 30}, {90, 30}, {150, 30}};
+
+class MetaPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("tna-metapreview-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        // Three rectangles filled with one shared brush.
+        meta::WmfWriter w(200, 100);
+        const int brush = w.CreateBrush(meta::Rgb(0, 0, 255));
+        const int pen = w.CreatePen(meta::Rgb(0, 0, 0), 1);
+        w.Select(brush);
+        w.Select(pen);
+        w.Rectangle(10, 10, 50, 50);
+        w.Rectangle(70, 10, 110, 50);
+        w.Rectangle(130, 10, 170, 50);
+        const meta::Bytes bytes = w.Finish();
+        std::ofstream(Path("three.wmf"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Opens three.wmf and makes objects 0 and 2 the two places of a red and green scheme.
+    void OpenWithPlaces(PreviewDocument& doc)
+    {
+        ASSERT_TRUE(doc.Open(Path("three.wmf")));
+        ASSERT_EQ(doc.Drawing().Objects().size(), 3u);
+        ASSERT_TRUE(doc.ApplyObjectPlaces({{0}, {2}}));
+        const uint32_t scheme[2] = {kRed, kGreen};
+        doc.SetSchemeColors(scheme, 2);
+    }
+
+    fs::path dir_;
+    MonitorState monitor_;
+};
+
+TEST_F(MetaPreviewTest, OpensADrawingWithItsStatusTexts)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("three.wmf")));
+    EXPECT_EQ(doc.Kind(), 2);
+    EXPECT_EQ(doc.PixelStatus(), "200x100x24b");
+    EXPECT_EQ(doc.SizeStatus(), SizeText(int64_t(fs::file_size(Path("three.wmf")))));
+    EXPECT_EQ(doc.TypeStatus(), "wmf");
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+    EXPECT_EQ(doc.Output().GetPixel(60, 80), ui::Rgb(255, 255, 255));
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
+{
+    std::ofstream(Path("broken.emf"), std::ios::binary) << "not a metafile at all, just some words";
+    std::ofstream(Path("empty.wmf"), std::ios::binary);
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("three.wmf")));
+    for (const char* name : {"broken.emf", "empty.wmf", "missing.cmf"}) {
+        const FileResult r = doc.Open(Path(name));
+        EXPECT_FALSE(r) << name;
+        EXPECT_NE(r.error.find(Path(name)), std::string::npos) << r.error;
+        EXPECT_EQ(doc.Path(), Path("three.wmf"));
+        EXPECT_EQ(doc.Kind(), 2);
+        EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), kBlue);
+    }
+}
+
+TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    const ui::Colour first = doc.Places().Colours()[0], second = doc.Places().Colours()[1];
+    ASSERT_NE(first, second);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue) << "the shared brush is kept for object 1";
+    EXPECT_EQ(doc.Output().GetPixel(kInside[2].x, kInside[2].y), second);
+    EXPECT_TRUE(doc.Modified());
+
+    // A failed write leaves the picture modified.
+    EXPECT_FALSE(doc.Save(Path("no-such-folder/out.emf")));
+    EXPECT_TRUE(doc.Modified());
+    for (const char* name : {"out.emf", "out.wmf"}) {
+        ASSERT_TRUE(doc.Save(Path(name))) << name;
+        EXPECT_FALSE(doc.Modified());
+        EXPECT_EQ(doc.Kind(), 2);
+        MetaDocument saved;
+        ASSERT_TRUE(saved.Load(Path(name))) << saved.LastError();
+        ASSERT_TRUE(saved.BuildRegions({}));
+        ASSERT_EQ(saved.Objects().size(), 3u) << name;
+        EXPECT_EQ(saved.CurrentColourOf(0), first) << name;
+        EXPECT_EQ(saved.CurrentColourOf(1), kBlue) << name;
+        EXPECT_EQ(saved.CurrentColourOf(2), second) << name;
+        // Reopened in the preview, the drawing shows the saved colours.
+        PreviewDocument again(monitor_);
+        ASSERT_TRUE(again.Open(Path(name)));
+        EXPECT_EQ(again.Output().GetPixel(kInside[2].x, kInside[2].y), second) << name;
+    }
+
+    // The scheme turning recolours the same objects.
+    doc.Rotate();
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), second);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[2].x, kInside[2].y), first);
+}
+
+TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    const ui::Colour first = doc.Places().Colours()[0];
+    const ui::Colour paint = ui::Rgb(250, 200, 0);
+    using Outcome = PreviewDocument::FillOutcome;
+    EXPECT_EQ(doc.Fill(kInside[1].x, kInside[1].y, paint, false), Outcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), paint);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    EXPECT_EQ(doc.Fill(60, 80, paint, false), Outcome::Nothing) << "no object on the background";
+    EXPECT_EQ(doc.Fill(kInside[0].x, kInside[0].y, paint, false), Outcome::NeedsConfirm);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    EXPECT_EQ(doc.Fill(kInside[0].x, kInside[0].y, paint, true), Outcome::Painted);
+    EXPECT_TRUE(doc.PlaceObjects(0).empty());
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), paint);
+    // A second fill of the same object, then undo steps back through both.
+    EXPECT_EQ(doc.Fill(kInside[1].x, kInside[1].y, kRed, false), Outcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kRed);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), paint);
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), paint);
+    // Refresh gives the places their objects back and forgets the fills.
+    doc.RefreshColoration();
+    EXPECT_EQ(doc.PlaceObjects(0), std::vector<int>{0});
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+}
+
+TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    const ui::Colour first = doc.Places().Colours()[0];
+    ASSERT_TRUE(doc.Save(Path("out.bmp")));
+    EXPECT_EQ(doc.Kind(), 1);
+    EXPECT_EQ(doc.Path(), Path("out.bmp"));
+    EXPECT_EQ(doc.TypeStatus(), "bmp");
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    PreviewDocument reread(monitor_);
+    ASSERT_TRUE(reread.Open(Path("out.bmp")));
+    EXPECT_EQ(reread.Kind(), 1);
+    EXPECT_EQ(reread.Output().GetPixel(kInside[0].x, kInside[0].y), first);
+    EXPECT_EQ(reread.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+    // The places stay and follow the scheme as areas of pixels.
+    doc.Rotate();
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), doc.Places().Colours()[0]);
+}
+
+}  // namespace
