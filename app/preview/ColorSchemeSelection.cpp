@@ -54,22 +54,51 @@ bool CColorSchemeSelection::Open(ui::Window* preview, const ui::Rect& rect, cons
     const uint32_t* colours, int count, int colourOrder, bool connected, const std::vector<ui::Region>& places,
     const std::vector<uint32_t>& picked)
 {
+    drawing_ = nullptr;
+    reference_ = &reference;
+    return OpenFor(
+        preview, rect, reference.Width(), reference.Height(), colours, count, colourOrder, connected, places, picked);
+}
+
+bool CColorSchemeSelection::OpenDrawing(ui::Window* preview, const ui::Rect& rect, const MetaDocument& drawing,
+    const uint32_t* colours, int count, int colourOrder, bool single, const std::vector<ui::Region>& places,
+    const std::vector<uint32_t>& picked, const std::vector<std::vector<int>>& objects)
+{
+    drawing_ = &drawing;
+    reference_ = nullptr;
+    if (!OpenFor(preview, rect, drawing.Width(), drawing.Height(), colours, count, colourOrder, single, places, picked))
+        return false;
+    for (size_t k = 0; k < objects.size() && k < size_t(kPlaceCount); ++k)
+        metaView_.Picker().SetObjects(int(k), objects[k]);
+    ShowCurrentRow();
+    return true;
+}
+
+bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, int w, int h, const uint32_t* colours,
+    int count, int colourOrder, bool connected, const std::vector<ui::Region>& places,
+    const std::vector<uint32_t>& picked)
+{
     preview_ = preview;
-    const ui::Size size = SizeFor(reference.Width(), reference.Height());
+    const ui::Size size = SizeFor(w, h);
     const ui::Rect at{rect.left, rect.top, rect.left + size.width, rect.top + size.height};
     if (!Create(
             at, nullptr, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_TOOLWINDOW, "CColorSchemeSelection"))
         return false;
     SetWindowText("Select The Coloration Area");
     SetOwner(preview);
-    const ThumbSize t = ThumbnailSize(reference.Width(), reference.Height());
+    const ThumbSize t = ThumbnailSize(w, h);
     thumbH_ = int(t.H);
     const int left = kViewCentre - int(t.W) / 2;
     viewRect_ = {left, kViewTop, left + int(t.W), kViewTop + thumbH_ + 1};
     list_.Create(kList, this, kChildVisible, "CSchemeRgnList");
     list_.SetThumbnailSize(t.p, t.q);
-    view_.Create(viewRect_, this, kChildVisible, "CImageRgnSelection");
-    view_.SetPicture(&reference);
+    if (drawing_) {
+        metaView_.Create(viewRect_, this, kChildVisible, "CMetaObjectSelection");
+        metaView_.SetDrawing(drawing_);
+    } else {
+        view_.Create(viewRect_, this, kChildVisible, "CImageRgnSelection");
+        view_.SetPicture(reference_);
+    }
 
     connected_.Create(Box(kConnectedBox), this, kChildVisible, CsCheckCtrl::kToggle);
     autoAssign_.Create(Below(Box(kAutoBox), thumbH_), this, kChildVisible, CsCheckCtrl::kToggle);
@@ -89,13 +118,14 @@ bool CColorSchemeSelection::Open(ui::Window* preview, const ui::Rect& rect, cons
     order_[size_t(colourOrder_)].SetState(1, true);
     connected_.SetState(connected ? 1 : 0, false);
     view_.SetConnected(connected);
+    metaView_.SetSingle(connected);
 
     SchemeRowList& rows = list_.Rows();
     rows.Load(colours, count);
     for (size_t k = 0; k < places.size() && k < size_t(kPlaceCount); ++k) {
         if (places[k].IsEmpty())
             continue;
-        const ui::Region thumb = ThumbnailRegion(places[k], reference.Width(), reference.Height(), t.p, t.q);
+        const ui::Region thumb = ThumbnailRegion(places[k], w, h, t.p, t.q);
         rows.SetRow(
             int(k), places[k], thumb, RegionOps::Outline(thumb, t.p, t.q), k < picked.size() ? picked[k] : 0, true);
     }
@@ -118,6 +148,11 @@ void CColorSchemeSelection::ShowCurrentRow()
 {
     const SchemeRowList& rows = list_.Rows();
     const int row = rows.Current();
+    if (drawing_) {
+        metaView_.Picker().SetEnabledRows(rows.Count());
+        metaView_.ShowRow(row);
+        return;
+    }
     if (row >= 0)
         view_.ShowRow(rows.Row(row).image, rows.Row(row).thumb, rows.Row(row).outline);
     else
@@ -137,7 +172,12 @@ void CColorSchemeSelection::Apply()
     SchemeRowList& rows = list_.Rows();
     rows.Assign(colourOrder_);
     applied_.clear();
-    for (int row : rows.Ranking()) applied_.push_back(rows.Row(row).image);
+    appliedObjects_.clear();
+    for (int row : rows.Ranking()) {
+        applied_.push_back(rows.Row(row).image);
+        if (drawing_)
+            appliedObjects_.push_back(metaView_.Picker().Objects(row));
+    }
     if (preview_)
         preview_->Post(WM_PREVIEW_APPLY, AsWParam(), connected_.GetState() ? 1 : 0);
 }
@@ -145,6 +185,8 @@ void CColorSchemeSelection::Apply()
 void CColorSchemeSelection::ClearAll()
 {
     list_.Rows().ClearAll();
+    if (drawing_)
+        metaView_.Clear();
     ShowCurrentRow();
     Redraw();
 }
@@ -158,6 +200,15 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
         const int row = rows.Current();
         if (row < 0)
             return 0;
+        if (drawing_) {
+            const MetaObjectPicker& picker = metaView_.Picker();
+            const ThumbSize& t = picker.Thumb();
+            const ui::Region& thumb = picker.ThumbSelection();
+            rows.SetRow(row, picker.Selection(), thumb,
+                thumb.IsEmpty() ? ui::Region() : RegionOps::Outline(thumb, t.p, t.q), uint32_t(lParam), false);
+            Redraw();
+            return 0;
+        }
         const AreaPicker& picker = view_.Picker();
         rows.SetRow(row, picker.Selection(), picker.ThumbSelection(), picker.Outline(), uint32_t(lParam), false);
         view_.SetOtherAreas(rows.OtherAreas(row));
@@ -167,6 +218,7 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
     case CSN_CHECK_CHANGED:
         if (wParam == connected_.AsWParam()) {
             view_.SetConnected(connected_.GetState() != 0);
+            metaView_.SetSingle(connected_.GetState() != 0);
         } else if (wParam == autoAssign_.AsWParam()) {
             rows.SetAutoAssign(autoAssign_.GetState() != 0, colourOrder_);
             Redraw();

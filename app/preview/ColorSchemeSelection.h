@@ -10,9 +10,11 @@
 // Closing the window through its frame applies nothing (WM_PREVIEW_POPUP_CLOSED
 // to the preview, which closes it).
 //
-// A metafile picture will get its own selection view beside
-// CImageRgnSelection (CMetaObjectSelection); Open refuses anything but a
-// raster picture until then.
+// A drawing (metafile picture) is opened with OpenDrawing: its thumbnail is a
+// CMetaObjectSelection, the rows hold drawing objects, and Apply hands the
+// rows' objects (PlaceObjects) to the preview along with their areas; the
+// connected check then chooses between the single clicked object and every
+// object of the clicked colour.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
 #include "ImageRgnSelection.h"
+#include "MetaObjectSelection.h"
 #include "SchemeRgnList.h"
 #include "ui/Window.h"
 
@@ -36,16 +39,25 @@ public:
     // scheme colours and the places the picture already has.
     bool Open(ui::Window* preview, const ui::Rect& rect, const ui::Image& reference, const uint32_t* colours, int count,
         int colourOrder, bool connected, const std::vector<ui::Region>& places, const std::vector<uint32_t>& picked);
+    // Opens for the drawing `drawing` (which must outlive the popup); `objects`
+    // holds each existing place's objects, `places` their areas.
+    bool OpenDrawing(ui::Window* preview, const ui::Rect& rect, const MetaDocument& drawing, const uint32_t* colours,
+        int count, int colourOrder, bool single, const std::vector<ui::Region>& places,
+        const std::vector<uint32_t>& picked, const std::vector<std::vector<int>>& objects);
+    bool IsDrawing() const { return drawing_ != nullptr; }
     // The scheme changed while the popup is open.
     void SetSchemeColors(const uint32_t* colours, int count);
 
     // After WM_PREVIEW_APPLY: the areas for the preview's places, in place order.
     const std::vector<ui::Region>& Places() const { return applied_; }
+    // For a drawing, after WM_PREVIEW_APPLY: the places' objects, in place order.
+    const std::vector<std::vector<int>>& PlaceObjects() const { return appliedObjects_; }
     int ColourOrder() const { return colourOrder_; }
     bool Connected() const { return connected_.GetState() != 0; }
 
     CSchemeRgnList& List() { return list_; }
     CImageRgnSelection& View() { return view_; }
+    CMetaObjectSelection& DrawingView() { return metaView_; }
     // Where the controls are, for the tests and the screenshots.
     ui::Rect ApplyRect() const;
     ui::Rect ClearRect() const;
@@ -62,12 +74,18 @@ protected:
     bool OnClose() override;
 
 private:
+    bool OpenFor(ui::Window* preview, const ui::Rect& rect, int w, int h, const uint32_t* colours, int count,
+        int colourOrder, bool connected, const std::vector<ui::Region>& places, const std::vector<uint32_t>& picked);
     void ShowCurrentRow();
     void Redraw();
 
     ui::Window* preview_ = nullptr;
     CSchemeRgnList list_;
     CImageRgnSelection view_;
+    CMetaObjectSelection metaView_;
+    const MetaDocument* drawing_ = nullptr;
+    const ui::Image* reference_ = nullptr;
+    std::vector<std::vector<int>> appliedObjects_;
     CsCheckCtrl connected_, autoAssign_;
     std::array<CsCheckCtrl, 3> order_;
     CsButtonCtrl apply_, clear_;

@@ -49,14 +49,22 @@ constexpr ui::Point kPickerAt{30, 30};
 
 // The open dialog lists what the preview reads; Save As what it writes.
 const std::vector<ui::FileFilter> kOpenFilters = {
-    {"All Supported image types", "*.bmp;*.gif;*.tga;*.tif;*.tiff;*.jpg;*.jpeg;*.jpe;*.png"},
+    {"All Supported image types", "*.bmp;*.gif;*.tga;*.tif;*.tiff;*.jpg;*.jpeg;*.jpe;*.png;*.emf;*.wmf;*.cmf"},
     {"Microsoft Bitmap Files (*.bmp)", "*.bmp"}, {"CompuServe GIF Files (*.gif)", "*.gif"},
     {"Targa Files (*.tga)", "*.tga"}, {"Tiff Files (*.tif)", "*.tif;*.tiff"},
-    {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"}, {"PNG Files (*.png)", "*.png"}};
+    {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"}, {"PNG Files (*.png)", "*.png"},
+    {"Enhanced Metafile (*.emf)", "*.emf"}, {"Windows Metafile (*.wmf)", "*.wmf"},
+    {"Tintonia Drawing Collection (*.cmf)", "*.cmf"}};
 const std::vector<ui::FileFilter> kSaveFilters = {{"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
     {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
     {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
 const char* const kSaveExtensions[] = {".bmp", ".gif", ".jpg", ".tga", ".png"};
+// A drawing is saved as a drawing first, or as any of the raster formats.
+const std::vector<ui::FileFilter> kDrawingSaveFilters = {{"Enhanced Metafile (*.emf)", "*.emf"},
+    {"Windows Metafile (*.wmf)", "*.wmf"}, {"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
+    {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
+    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
+const char* const kDrawingSaveExtensions[] = {".emf", ".wmf", ".bmp", ".gif", ".jpg", ".tga", ".png"};
 
 bool IsRasterPicture(const std::string& path)
 {
@@ -68,11 +76,7 @@ bool IsRasterPicture(const std::string& path)
     return false;
 }
 
-bool IsMetafile(const std::string& path)
-{
-    const std::string ext = PictureExtension(path);
-    return ext == "wmf" || ext == "emf";
-}
+bool IsMetafile(const std::string& path) { return IsMetafilePath(path); }
 
 std::string WithoutExtension(const std::string& path)
 {
@@ -181,11 +185,6 @@ bool CConsonaPreview::OpenFile(const std::string& path)
 
 bool CConsonaPreview::LoadFile(const std::string& path)
 {
-    if (IsMetafile(path)) {
-        ui::MessageBox(
-            this, path + ": Windows metafiles cannot be shown yet.", kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
-        return false;
-    }
     const FileResult r = doc_.Open(path);
     if (!r) {
         ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
@@ -275,13 +274,15 @@ void CConsonaPreview::SaveAs()
     request.title = "Save File";
     // The document's path is left alone until a name is chosen.
     request.initialPath = WithoutExtension(doc_.Path());
-    request.filters = kSaveFilters;
+    const bool drawing = doc_.IsMetafile();
+    request.filters = drawing ? kDrawingSaveFilters : kSaveFilters;
     request.flags = ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT;
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
     if (!chosen.ok)
         return;
-    const int index = std::clamp(chosen.filterIndex, 1, int(std::size(kSaveExtensions)));
-    WriteTo(WithoutExtension(chosen.path) + kSaveExtensions[index - 1]);
+    const int count = drawing ? int(std::size(kDrawingSaveExtensions)) : int(std::size(kSaveExtensions));
+    const int index = std::clamp(chosen.filterIndex, 1, count);
+    WriteTo(WithoutExtension(chosen.path) + (drawing ? kDrawingSaveExtensions : kSaveExtensions)[index - 1]);
 }
 
 namespace {
@@ -327,9 +328,6 @@ bool CConsonaPreview::SelectColorationArea()
         return false;
     if (popup_)
         return true;
-    // Only raster pictures reach here (metafiles are refused when opened); a
-    // metafile picture will open the popup with CMetaObjectSelection instead
-    // of the thumbnail view.
     const ui::Image& reference = doc_.Reference();
     std::vector<ui::Region> places;
     std::vector<uint32_t> picked;
@@ -343,8 +341,18 @@ bool CConsonaPreview::SelectColorationArea()
     const ui::Point top = ClientToScreen({0, 0});
     const ui::Rect at{centre - kPopupWidth / 2, top.y + kPopupDrop, centre + kPopupWidth / 2, top.y + kPopupDrop + 100};
     popup_ = std::make_unique<CColorSchemeSelection>(monitor_);
-    if (!popup_->Open(
-            this, at, reference, colors_.data(), count_, doc_.Places().ColourOrder(), connectedMode_, places, picked)) {
+    bool opened = false;
+    if (doc_.IsMetafile()) {
+        // A drawing is picked on as read, its places as lists of objects.
+        std::vector<std::vector<int>> objects;
+        for (int k = 0; k < kPlaceCount; ++k) objects.push_back(doc_.PlaceObjects(k));
+        opened = popup_->OpenDrawing(this, at, doc_.Drawing(), colors_.data(), count_, doc_.Places().ColourOrder(),
+            connectedMode_, places, picked, objects);
+    } else {
+        opened = popup_->Open(
+            this, at, reference, colors_.data(), count_, doc_.Places().ColourOrder(), connectedMode_, places, picked);
+    }
+    if (!opened) {
         popup_.reset();
         return false;
     }
@@ -372,7 +380,9 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
     if (message == WM_PREVIEW_APPLY && popup_ && wParam == popup_->AsWParam()) {
         connectedMode_ = lParam != 0;
         doc_.Places().SetColourOrder(popup_->ColourOrder());
-        if (const FileResult r = doc_.ApplyAreas(popup_->Places()); !r)
+        const FileResult r =
+            popup_->IsDrawing() ? doc_.ApplyObjectPlaces(popup_->PlaceObjects()) : doc_.ApplyAreas(popup_->Places());
+        if (!r)
             ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
         doc_.SetSchemeColors(colors_.data(), count_);
         ClosePopup();

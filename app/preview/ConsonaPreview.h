@@ -1,9 +1,8 @@
 #pragma once
 // CConsonaPreview: the preview window beside the main window. It shows one
-// raster picture with its places painted in the current scheme's colours and
-// offers the pan, zoom and fill tools, Rotate, an undo history of fills, and
-// Open, Save, Save As and Print of the coloured picture. The picture and its
-// rules live in PreviewDocument; this class turns clicks and commands into
+// raster picture or drawing (EMF, WMF, the first entry of a .cmf) with its places painted in the current scheme's
+// colours and offers the pan, zoom and fill tools, Rotate, an undo history of fills, and Open, Save, Save As and Print
+// of the coloured picture. The picture and its rules live in PreviewDocument; this class turns clicks and commands into
 // calls on it and paints from it. Failures are shown in a message box naming
 // the file and the reason; the picture shown stays as it was.
 //

@@ -68,10 +68,8 @@ void CImageRgnSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 // A cross hair with, for adding and taking away, a plus or a minus below
 // and to the right of its centre; black with a white edge so that it shows
 // on any picture.
-void CImageRgnSelection::ShowCursorFor(SelectionMode mode)
+void ShowSelectionCursor(ui::Window& view, SelectionMode mode)
 {
-    if (cursorShown_ && mode == hoverMode_)
-        return;
     constexpr ui::Colour kKey = ui::Rgb(255, 0, 255);
     constexpr int kSize = 32, kCentre = 10;
     ui::Image picture;
@@ -98,7 +96,14 @@ void CImageRgnSelection::ShowCursorFor(SelectionMode mode)
         ink(minus);
     if (mode == SelectionMode::Add)
         ink(plus);
-    SetCursorPicture(picture, {kCentre, kCentre}, kKey);
+    view.SetCursorPicture(picture, {kCentre, kCentre}, kKey);
+}
+
+void CImageRgnSelection::ShowCursorFor(SelectionMode mode)
+{
+    if (cursorShown_ && mode == hoverMode_)
+        return;
+    ShowSelectionCursor(*this, mode);
     hoverMode_ = mode;
     cursorShown_ = true;
 }

@@ -12,6 +12,10 @@
 #include "AreaSelection.h"
 #include "ui/Window.h"
 
+// Shows on `view` the cross-hair pointer of the selection thumbnails for a
+// click in `mode`.
+void ShowSelectionCursor(ui::Window& view, SelectionMode mode);
+
 class CImageRgnSelection : public ui::Window {
 public:
     static constexpr uint32_t kAntsTimer = 1;

@@ -236,6 +236,23 @@ FileResult PreviewDocument::AddPlaceAt(int x, int y)
 {
     if (!HasPicture() || x < 0 || y < 0 || x >= reference_.Width() || y >= reference_.Height())
         return FileResult::Failure("the point is not on the picture");
+    if (metafile_) {
+        const int object = pristine_.HitTest({x, y}, reference_.GetPixel(x, y));
+        if (object < 0)
+            return FileResult::Failure("This area can not be selected. Please select other area.");
+        std::vector<std::vector<int>> lists;
+        for (int i = 0; i < kPlaceCount; ++i) {
+            const std::vector<int>& list = placeObjects_[size_t(i)];
+            if (std::find(list.begin(), list.end(), object) != list.end())
+                return FileResult::Failure("This area is already selected. Please select other area.");
+            if (!list.empty())
+                lists.push_back(list);
+        }
+        if (lists.size() >= size_t(kPlaceCount))
+            return FileResult::Failure("all seven places are in use");
+        lists.push_back({object});
+        return ApplyObjectPlaces(lists);
+    }
     const ui::Region area = RegionOps::Flood(reference_, x, y);
     for (int i = 0; i < kPlaceCount; ++i) {
         if (RegionOps::Overlaps(places_.At(i).applied, area))
@@ -250,6 +267,17 @@ FileResult PreviewDocument::AddPlaceAt(int x, int y)
 
 bool PreviewDocument::RemovePlaceAt(int x, int y)
 {
+    if (metafile_) {
+        std::vector<std::vector<int>> lists;
+        bool removed = false;
+        for (int i = 0; i < kPlaceCount; ++i) {
+            if (!removed && places_.At(i).applied.Contains({x, y}))
+                removed = true;
+            else if (!placeObjects_[size_t(i)].empty())
+                lists.push_back(placeObjects_[size_t(i)]);
+        }
+        return removed && bool(ApplyObjectPlaces(lists));
+    }
     for (size_t i = 0; i < seeds_.size(); ++i) {
         if (places_.At(int(i)).applied.Contains({x, y})) {
             std::vector<PlaceSeeds> seeds = seeds_;

@@ -156,6 +156,21 @@ TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
     EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
 }
 
+TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    EXPECT_FALSE(doc.AddPlaceAt(kInside[0].x, kInside[0].y)) << "already a place";
+    EXPECT_FALSE(doc.AddPlaceAt(60, 80)) << "no object there";
+    ASSERT_TRUE(doc.AddPlaceAt(kInside[1].x, kInside[1].y));
+    EXPECT_EQ(doc.PlaceObjects(2), std::vector<int>{1});
+    ASSERT_TRUE(doc.RemovePlaceAt(kInside[0].x, kInside[0].y));
+    EXPECT_EQ(doc.PlaceObjects(0), std::vector<int>{2});
+    EXPECT_EQ(doc.PlaceObjects(1), std::vector<int>{1});
+    EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), kBlue);
+    EXPECT_FALSE(doc.RemovePlaceAt(60, 80));
+}
+
 TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
 {
     PreviewDocument doc(monitor_);

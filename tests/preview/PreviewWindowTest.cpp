@@ -5,12 +5,14 @@
 #include <QCursor>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "ColorSystem.h"
 #include "ConsonaPreview.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
+#include "MetaWriter.h"
 #include "PictureFiles.h"
 #include "RegionOps.h"
 #include "SchemeState.h"
@@ -414,4 +416,81 @@ TEST_F(PreviewWindow, AltClickWithTheFillToolTakesAColourFromTheScreen)
     harness::Pump();
     EXPECT_EQ(preview_.ScreenPicker(), nullptr);
     EXPECT_EQ(preview_.PaintColour(), ui::Rgb(10, 200, 30));
+}
+
+// A drawing of three rectangles sharing one blue brush (objects 0, 1, 2 from
+// the left), opened in the preview and picked on object by object.
+class DrawingPopup : public ColorationPopup {
+protected:
+    void SetUp() override
+    {
+        ColorationPopup::SetUp();
+        meta::WmfWriter w(200, 100);
+        const int brush = w.CreateBrush(meta::Rgb(0, 0, 255));
+        const int pen = w.CreatePen(meta::Rgb(0, 0, 0), 1);
+        w.Select(brush);
+        w.Select(pen);
+        w.Rectangle(10, 10, 50, 50);
+        w.Rectangle(70, 10, 110, 50);
+        w.Rectangle(130, 10, 170, 50);
+        const meta::Bytes bytes = w.Finish();
+        drawing_ = (dir_ / "three.wmf").string();
+        std::ofstream(drawing_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::string drawing_;
+};
+
+TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
+{
+    ASSERT_TRUE(preview_.OpenFile(drawing_));
+    ASSERT_NE(preview_.Popup(), nullptr);
+    ASSERT_TRUE(popup().IsDrawing());
+    EXPECT_TRUE(popup().IsVisible()) << "the popup shows at once";
+    EXPECT_EQ(preview_.StatusText().substr(preview_.StatusText().find('|')),
+        "|200x100x24b|wmf|" + ZoomText(preview_.Document().Zoom()));
+    Click(OnThumbnail(30, 30));
+    EXPECT_EQ(popup().DrawingView().Picker().Objects(0), std::vector<int>{0});
+    EXPECT_GT(popup().List().Rows().Row(0).area, 1000);
+    // The picked object is framed in the thumbnail.
+    const ui::Image view = harness::Grab(popup().DrawingView());
+    EXPECT_EQ(view.GetPixel(10, 30), CMetaObjectSelection::kFrame);
+    EXPECT_EQ(view.GetPixel(90, 30), ui::Rgb(0, 0, 255));
+    Click(OnRow(1));
+    Click(OnThumbnail(150, 30));
+    EXPECT_EQ(popup().DrawingView().Picker().Objects(1), std::vector<int>{2});
+    Click(OnRow(2));
+    Click(OnThumbnail(30, 30));
+    Click(OnThumbnail(100, 80));
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[0], "This area is already selected. Please select other area.");
+    EXPECT_EQ(boxes_[1], "This area can not be selected. Please select other area.");
+    EXPECT_TRUE(popup().DrawingView().Picker().Objects(2).empty());
+
+    Click({popup().ApplyRect().left + 10, popup().ApplyRect().top + 10});
+    harness::Pump();
+    ASSERT_EQ(preview_.Popup(), nullptr);
+    PreviewDocument& doc = preview_.Document();
+    EXPECT_EQ(doc.PlaceObjects(0), std::vector<int>{0});
+    EXPECT_EQ(doc.PlaceObjects(1), std::vector<int>{2});
+    const ui::Image& out = doc.Output();
+    EXPECT_EQ(out.GetPixel(30, 30), doc.Places().Colours()[0]);
+    EXPECT_EQ(out.GetPixel(150, 30), doc.Places().Colours()[1]);
+    EXPECT_EQ(out.GetPixel(90, 30), ui::Rgb(0, 0, 255));
+    EXPECT_TRUE(doc.Modified());
+
+    // Reopened, the popup has each place's objects in its row.
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().DrawingView().Picker().Objects(1), std::vector<int>{2});
+    preview_.ClosePopup();
+
+    // A file that cannot be read is named, and the drawing stays.
+    const std::string broken = (dir_ / "broken.emf").string();
+    std::ofstream(broken) << "no records here";
+    boxes_.clear();
+    EXPECT_FALSE(preview_.OpenFile(broken));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(broken), std::string::npos) << boxes_[0];
+    EXPECT_EQ(preview_.LastOpened(), drawing_);
+    EXPECT_EQ(preview_.Document().Kind(), 2);
 }
