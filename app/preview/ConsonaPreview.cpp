@@ -689,7 +689,16 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
         const ViewPlacement v = Placement();
         scrollX_ = v.scrollX;
         scrollY_ = v.scrollY;
-        if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
+        if (doc_.IsMetafile() && v.destWidth > 0 && v.destHeight > 0) {
+            // A drawing is drawn at the zoom itself, so that enlarging keeps its edges sharp.
+            ui::Image shown(v.destWidth, v.destHeight);
+            shown.Fill(ui::Rgb(255, 255, 255));
+            ui::DeviceContext sdc(shown);
+            const int left = -int(int64_t(v.srcLeft) * doc_.Zoom() / 10);
+            const int top = -int(int64_t(v.srcTop) * doc_.Zoom() / 10);
+            doc_.ColouredDrawing().Draw(sdc, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
+            dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);
+        } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
             dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, doc_.Output(), v.srcLeft,
                 v.srcTop, v.srcWidth, v.srcHeight);
         for (bool vertical : {false, true}) {

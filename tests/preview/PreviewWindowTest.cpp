@@ -478,6 +478,13 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_EQ(out.GetPixel(150, 30), doc.Places().Colours()[1]);
     EXPECT_EQ(out.GetPixel(90, 30), ui::Rgb(0, 0, 255));
     EXPECT_TRUE(doc.Modified());
+    // The view draws the coloured drawing at the zoom.
+    const ui::Image shot = harness::Grab(preview_);
+    const int zoom = doc.Zoom();
+    const ViewPlacement v = PlaceView(460, 340, 200, 100, zoom, 0, 0);
+    for (const auto& [x, colour] : {std::pair{30, doc.Places().Colours()[0]}, std::pair{90, ui::Rgb(0, 0, 255)},
+             std::pair{150, doc.Places().Colours()[1]}})
+        EXPECT_EQ(shot.GetPixel(v.offsetX + x * zoom / 10, 40 + v.offsetY + 30 * zoom / 10), colour) << x;
 
     // Reopened, the popup has each place's objects in its row.
     ASSERT_TRUE(preview_.SelectColorationArea());
