@@ -119,6 +119,19 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
             }
             if (!r.Expect(']'))
                 return false;
+        } else if (key == "objects") {
+            if (!r.Expect('['))
+                return false;
+            if (!r.Peek(']')) {
+                do {
+                    int object = 0;
+                    if (!r.Integer(0, 1 << 24, object))
+                        return false;
+                    place.objects.push_back(object);
+                } while (r.Peek(',') && r.Expect(','));
+            }
+            if (!r.Expect(']'))
+                return false;
         } else {
             return r.Fail("unknown key \"" + key + "\"");
         }
@@ -181,6 +194,12 @@ std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
                 s += (k ? ", [" : "[") + std::to_string(q.left) + ", " + std::to_string(q.top) + ", " +
                     std::to_string(q.right) + ", " + std::to_string(q.bottom) + "]";
             }
+            s += "]";
+        }
+        if (!places[i].objects.empty()) {
+            s += ", \"objects\": [";
+            for (size_t k = 0; k < places[i].objects.size(); ++k)
+                s += (k ? ", " : "") + std::to_string(places[i].objects[k]);
             s += "]";
         }
         s += "}";

@@ -6,7 +6,10 @@
 // A place picked in the coloration-area popup is kept as its pixels instead:
 //   {"seeds": [], "tolerance": 0, "area": [[left, top, right, bottom], ...]}
 // one rectangle per pixel run, top to bottom; its area is the union of the
-// rectangles and of the floods from its seeds.
+// rectangles and of the floods from its seeds. A place of a drawing lists
+// its drawing objects by their index in the drawing (counted from 0):
+//   {"seeds": [], "tolerance": 0, "objects": [i, ...]}
+// and a seed of a drawing's place stands for the object under it.
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@ struct PlaceSeeds {
     std::vector<ui::Point> seeds;
     int tolerance = 0;
     std::vector<ui::Rect> area;
+    std::vector<int> objects;
 };
 
 FileResult ParsePlaces(const std::string& text, std::vector<PlaceSeeds>& out);

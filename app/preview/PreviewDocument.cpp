@@ -68,6 +68,28 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     modified_ = false;
     zoom_ = 10;
     stale_ = true;
+    if (!std::filesystem::exists(PlacesPathOf(path)))
+        return FileResult::Success();
+    std::vector<PlaceSeeds> seeds;
+    if (FileResult r = ReadPlacesFile(PlacesPathOf(path), seeds); !r)
+        return FileResult::Partial("places not read: " + r.error);
+    std::vector<std::vector<int>> lists;
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::vector<int> list = seeds[i].objects;
+        for (const ui::Point& p : seeds[i].seeds) {
+            const int object = p.x < reference_.Width() && p.y < reference_.Height()
+                ? pristine_.HitTest(p, reference_.GetPixel(p.x, p.y))
+                : -1;
+            if (object < 0)
+                return FileResult::Partial("places not used: place " + std::to_string(i + 1) + " has no object at (" +
+                    std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+            list.push_back(object);
+        }
+        lists.push_back(std::move(list));
+    }
+    if (FileResult r = ApplyObjectPlaces(lists); !r)
+        return FileResult::Partial("places not used: " + r.error);
+    modified_ = false;
     return FileResult::Success();
 }
 
@@ -152,9 +174,22 @@ FileResult PreviewDocument::Save(const std::string& path)
         Output();
         if (!work_.Save(path))
             return FileResult::Failure("cannot write " + path + ": " + work_.LastError());
+        if (places_.AnyArea()) {
+            std::vector<PlaceSeeds> places;
+            for (const std::vector<int>& list : placeObjects_) {
+                if (list.empty())
+                    continue;
+                PlaceSeeds place;
+                place.objects = list;
+                places.push_back(std::move(place));
+            }
+            std::ofstream out(PlacesPathOf(path), std::ios::binary | std::ios::trunc);
+            out << FormatPlaces(places);
+            if (!out)
+                return FileResult::Failure("cannot write " + PlacesPathOf(path));
+        }
         path_ = path;
         modified_ = false;
-        pristine_.SetModified(false);
         return FileResult::Success();
     }
     if (FileResult r = SaveRasterPicture(path, Output()); !r)

@@ -171,6 +171,45 @@ TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
     EXPECT_FALSE(doc.RemovePlaceAt(60, 80));
 }
 
+TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    ASSERT_TRUE(doc.Save(Path("kept.emf")));
+    std::vector<PlaceSeeds> places;
+    ASSERT_TRUE(ReadPlacesFile(Path("kept.emf.places.json"), places));
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[1].objects, std::vector<int>{2});
+    PreviewDocument again(monitor_);
+    ASSERT_TRUE(again.Open(Path("kept.emf")));
+    EXPECT_EQ(again.PlaceObjects(0), std::vector<int>{0});
+    EXPECT_EQ(again.PlaceObjects(1), std::vector<int>{2});
+    EXPECT_FALSE(again.Modified());
+
+    // Seeds stand for the objects under them; a seed on no object or an
+    // object the drawing lacks leaves the drawing without places.
+    const struct {
+        const char* json;
+        bool used;
+    } cases[] = {
+        {R"({"places": [{"seeds": [[90, 30]]}, {"seeds": [], "objects": [0, 2]}]})", true},
+        {R"({"places": [{"seeds": [[60, 80]]}]})", false},
+        {R"({"places": [{"seeds": [], "objects": [3]}]})", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Path("three.wmf.places.json"), std::ios::trunc) << c.json;
+        PreviewDocument seeded(monitor_);
+        const FileResult r = seeded.Open(Path("three.wmf"));
+        ASSERT_TRUE(r) << c.json;
+        EXPECT_EQ(r.note.empty(), c.used) << c.json;
+        EXPECT_EQ(seeded.Places().AnyArea(), c.used) << c.json;
+        if (c.used) {
+            EXPECT_EQ(seeded.PlaceObjects(0), std::vector<int>{1});
+            EXPECT_EQ(seeded.PlaceObjects(1), (std::vector<int>{0, 2}));
+        }
+    }
+}
+
 TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
 {
     PreviewDocument doc(monitor_);
