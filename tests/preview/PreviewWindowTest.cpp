@@ -501,3 +501,16 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_EQ(preview_.LastOpened(), drawing_);
     EXPECT_EQ(preview_.Document().Kind(), 2);
 }
+
+TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
+{
+    const std::string harbour = std::string(TINTONIA_BIN_DIR) + "/SetUp/Preview_Samples/Harbour.wmf";
+    ASSERT_TRUE(preview_.OpenFile(harbour));
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    ASSERT_NE(preview_.Popup(), nullptr);
+    ASSERT_TRUE(preview_.Popup()->IsDrawing());
+    int rows = 0;
+    for (int k = 0; k < kPlaceCount; ++k) rows += preview_.Document().PlaceObjects(k).size() == 1 ? 1 : 0;
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(preview_.Popup()->DrawingView().Picker().Objects(0), preview_.Document().PlaceObjects(0));
+}
