@@ -511,6 +511,6 @@ TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
     ASSERT_TRUE(preview_.Popup()->IsDrawing());
     int rows = 0;
     for (int k = 0; k < kPlaceCount; ++k) rows += preview_.Document().PlaceObjects(k).size() == 1 ? 1 : 0;
-    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(rows, 2);
     EXPECT_EQ(preview_.Popup()->DrawingView().Picker().Objects(0), preview_.Document().PlaceObjects(0));
 }

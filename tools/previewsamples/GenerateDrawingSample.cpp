@@ -1,8 +1,9 @@
 // tna-gen-drawingsample FOLDER: draws the preview's sample drawing, a harbour
 // scene as a Windows metafile (Harbour.wmf), with the places the preview
 // colours on it (Harbour.wmf.places.json, one seed inside each place's
-// object). The two sails share one brush and the two clouds another, so that
-// colouring one of them shows that each object takes its own colour.
+// object): one of the two sails, which share a brush, and one of the two
+// clouds, which share another, so that the picture shows each object taking
+// its own colour.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -66,11 +67,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tna-gen-drawingsample: cannot write %s\n", path.c_str());
         return 1;
     }
-    // Sky, sea, hull, the left sail and the sun.
+    // The left sail and the right cloud: each shares its brush with an
+    // object that keeps its colour.
     std::vector<PlaceSeeds> places;
-    for (ui::Point seed :
-        {ui::Point{20, 120}, ui::Point{60, 210}, ui::Point{180, 180}, ui::Point{160, 140}, ui::Point{300, 55}})
-        places.push_back({{seed}, 0, {}, {}});
+    for (ui::Point seed : {ui::Point{160, 140}, ui::Point{195, 60}}) places.push_back({{seed}, 0, {}, {}});
     if (!WriteFile(path + ".places.json", FormatPlaces(places))) {
         std::fprintf(stderr, "tna-gen-drawingsample: cannot write %s.places.json\n", path.c_str());
         return 1;

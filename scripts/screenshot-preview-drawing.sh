@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The preview with the sample drawing: its places applied and painted in the
+# scheme's colours, the two sails sharing one brush in different colours
+# (docs/preview-metafile.png).
+#   scripts/screenshot-preview-drawing.sh [DOCS_DIR]
+# Needs xdotool besides what scripts/screenshot.sh needs.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+docs=$(realpath -m "${1:-$top/docs}")
+build=${TINTONIA_BUILD_DIR:-$top/build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A copy of the sample, so that nothing is written beside the program's own.
+cp "$build/bin/SetUp/Preview_Samples/Harbour.wmf" "$build/bin/SetUp/Preview_Samples/Harbour.wmf.places.json" "$work/"
+export TINTONIA_INSTANCE_KEY=tintonia-preview-drawing-shot-$$
+cat >"$work/drive.sh" <<SH
+#!/usr/bin/env bash
+"$build/bin/Tintonia" "$work/Harbour.wmf" &
+app=\$!
+trap 'kill \$app' TERM
+sleep 5
+popup=\$(xdotool search --name '^Select The Coloration Area\$' | head -1)
+xdotool windowmove "\$popup" 700 120
+sleep 0.5
+import -window "\$popup" "$work/popup.png"
+# Apply.
+xdotool mousemove --window "\$popup" 380 20 click 1
+sleep 1.5
+preview=\$(xdotool search --name '^Preview' | head -1)
+import -window "\$preview" "$work/preview.png"
+kill \$app
+SH
+chmod +x "$work/drive.sh"
+"$top/scripts/screenshot.sh" "$work/all.png" 10 -- "$work/drive.sh" >/dev/null
+cp "$work/preview.png" "$docs/preview-metafile.png"
+cp "$work/popup.png" "${TINTONIA_POPUP_SHOT:-$work/popup-kept.png}"
+echo "$docs/preview-metafile.png"
