@@ -26,7 +26,10 @@ run() {
 
 status=0
 if [ "$which" = address ] || [ "$which" = all ]; then
-  ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1 \
+  # No strict_string_checks: libxkbcommon-x11 (under Qt's xcb platform, which the installed
+  # copy's desktop test starts) copies counted, unterminated names with strndup, which is
+  # correct but which strict checks read to the full count and report as an overflow.
+  ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0" \
     run "$top/build-asan" -DTINTONIA_SANITIZE=ON "$@" || status=1

@@ -21,6 +21,8 @@ export TINTONIA_AUDIO=${TINTONIA_AUDIO:-null} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:
 # A private home and instance key, so a copy of the program already running
 # for this user (or another screenshot) is neither reached nor touched.
 export TINTONIA_INSTANCE_KEY="tintonia-screenshot-$$"
+# Every screenshot is of a first start (the preview's sample shows).
+rm -f "$build/bin/SetUp/PreviewSample.shown"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 HOME=$home XDG_RUNTIME_DIR=$home xvfb-run -a -s "-screen 0 ${TINTONIA_SCREEN:-1280x900}x24" bash -c '

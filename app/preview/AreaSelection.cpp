@@ -1,5 +1,6 @@
 #include "AreaSelection.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "RegionOps.h"
@@ -44,4 +45,80 @@ bool ThumbnailToPicture(int x, int y, int w, int h, int p, int q, int& px, int& 
     px = int(int64_t(w) * x / p);
     py = int(int64_t(h) * y / q);
     return true;
+}
+
+ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q)
+{
+    if (area.IsEmpty() || w <= 0 || h <= 0 || p <= 0 || q <= 0)
+        return {};
+    // Only the picture rows under thumbnail rows are looked at: each of those
+    // rows is marked from the area's runs, then sampled at the thumbnail's columns.
+    std::vector<int> columns(static_cast<size_t>(p));
+    for (int x = 0; x < p; ++x) columns[size_t(x)] = int(int64_t(w) * x / p);
+    std::vector<int> thumbRowOf(static_cast<size_t>(h), -1);
+    for (int y = 0; y < q; ++y) {
+        const int py = int(int64_t(h) * y / q);
+        if (thumbRowOf[size_t(py)] < 0)
+            thumbRowOf[size_t(py)] = y;
+    }
+    std::vector<std::vector<ui::Rect>> pictureRuns(static_cast<size_t>(h));
+    for (const ui::Rect& r : area.Rects()) {
+        for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y) {
+            if (thumbRowOf[size_t(y)] >= 0)
+                pictureRuns[size_t(y)].push_back(r);
+        }
+    }
+    std::vector<ui::Rect> out;
+    std::vector<uint8_t> mark(static_cast<size_t>(w));
+    for (int y = 0; y < q; ++y) {
+        const int py = int(int64_t(h) * y / q);
+        const std::vector<ui::Rect>& runs = pictureRuns[size_t(py)];
+        if (runs.empty())
+            continue;
+        std::fill(mark.begin(), mark.end(), 0);
+        for (const ui::Rect& r : runs)
+            std::fill(mark.begin() + std::clamp(r.left, 0, w), mark.begin() + std::clamp(r.right, 0, w), 1);
+        for (int x = 0; x < p;) {
+            if (!mark[size_t(columns[size_t(x)])]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < p && mark[size_t(columns[size_t(x)])]) ++x;
+            out.push_back({start, y, x, y + 1});
+        }
+    }
+    return ui::Region::FromRects(out);
+}
+
+void AreaPicker::SetPicture(const ui::Image* reference)
+{
+    reference_ = reference && reference->IsValid() ? reference : nullptr;
+    thumb_ = reference_ ? ThumbnailSize(reference_->Width(), reference_->Height()) : ThumbSize{};
+    Clear();
+}
+
+AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const ui::Region*>& otherRows)
+{
+    Pick pick;
+    int px = 0, py = 0;
+    if (!reference_ || !ThumbnailToPicture(x, y, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q, px, py))
+        return pick;
+    pick.onPicture = true;
+    pick.colour = reference_->GetPixel(px, py);
+    const ui::Region picked =
+        connected_ ? RegionOps::Flood(*reference_, px, py) : RegionOps::ColourRegion(*reference_, pick.colour, false);
+    pick.outcome = CombineSelection(image_, picked, mode_, otherRows);
+    if (pick.outcome == SelectionOutcome::Changed) {
+        thumbArea_ = ThumbnailRegion(image_, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q);
+        outline_ = thumbArea_.IsEmpty() ? ui::Region() : RegionOps::Outline(thumbArea_, thumb_.p, thumb_.q);
+    }
+    return pick;
+}
+
+void AreaPicker::ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline)
+{
+    image_ = image;
+    thumbArea_ = thumb;
+    outline_ = outline;
 }

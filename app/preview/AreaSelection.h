@@ -7,6 +7,8 @@
 // deselects). An empty result clears the selection.
 #include <vector>
 
+#include "PreviewRules.h"
+#include "ui/Image.h"
 #include "ui/Region.h"
 
 enum class SelectionMode { Replace, Add, Subtract };
@@ -21,3 +23,46 @@ SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picke
 // The picture point under thumbnail point (x, y) of a picture of w x h drawn at
 // p x q; false outside the drawn picture.
 bool ThumbnailToPicture(int x, int y, int w, int h, int p, int q, int& px, int& py);
+
+// The area of the picture (w x h pixels) drawn at p x q in thumbnail pixels:
+// a thumbnail pixel belongs to it when the picture pixel under it does.
+ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q);
+
+// AreaPicker: the selection of the area-selection thumbnail, without a window.
+// It holds the reference picture, the current selection in picture and
+// thumbnail pixels with the thumbnail area's outline, the connected mode (a
+// click takes the connected area of the clicked colour; off: every pixel of
+// that colour) and the selection mode. A click is refused when its area
+// overlaps the area of another row; the outline is remade after every change.
+class AreaPicker {
+public:
+    // `reference` must outlive the picker (or be replaced); null: no picture.
+    void SetPicture(const ui::Image* reference);
+    bool HasPicture() const { return reference_ != nullptr; }
+    const ThumbSize& Thumb() const { return thumb_; }
+    void SetConnected(bool connected) { connected_ = connected; }
+    bool Connected() const { return connected_; }
+    void SetMode(SelectionMode mode) { mode_ = mode; }
+    SelectionMode Mode() const { return mode_; }
+
+    struct Pick {
+        bool onPicture = false;
+        SelectionOutcome outcome = SelectionOutcome::Unchanged;
+        uint32_t colour = 0;  // the clicked picture colour
+    };
+    Pick Click(int x, int y, const std::vector<const ui::Region*>& otherRows);
+    // Shows a row's area (or nothing).
+    void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
+    void Clear() { ShowRow({}, {}, {}); }
+
+    const ui::Region& Selection() const { return image_; }
+    const ui::Region& ThumbSelection() const { return thumbArea_; }
+    const ui::Region& Outline() const { return outline_; }
+
+private:
+    const ui::Image* reference_ = nullptr;
+    ThumbSize thumb_;
+    bool connected_ = true;
+    SelectionMode mode_ = SelectionMode::Replace;
+    ui::Region image_, thumbArea_, outline_;
+};

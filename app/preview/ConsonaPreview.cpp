@@ -1,14 +1,51 @@
 #include "ConsonaPreview.h"
 
 #include "ControlImages.h"
+#include "ControlMessages.h"
+#include "PreviewMessages.h"
 #include "ProjectNames.h"
+#include "SetupData.h"
+#include "ShellObjects.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
+#include "ui/PopupMenu.h"
 #include "ui/Print.h"
 
 namespace {
 
 const char kCaption[] = "Preview";
+
+// The preview menu, opened by the menu button and by a right click.
+enum MenuId {
+    kMenuOpen = 32798,
+    kMenuClose = 32819,
+    kMenuSave = 32799,
+    kMenuSaveAs = 32800,
+    kMenuRefresh = 32813,
+    kMenuSelectArea = 32818,
+    kMenuSample = 32801,
+    kMenuPrint = 32820,
+    kMenuPrintPreview = 32821
+};
+const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuOpen, "Open"),
+    ui::MenuEntry::Command(kMenuClose, "Close"), ui::MenuEntry::Command(kMenuSave, "Save"),
+    ui::MenuEntry::Command(kMenuSaveAs, "Save As"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuRefresh, "Refresh Coloration"),
+    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Area"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuSample, "Sample Load"), ui::MenuEntry::Command(kMenuPrintPreview, "Print Preview"),
+    ui::MenuEntry::Command(kMenuPrint, "Print")};
+// The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
+constexpr int kPopupWidth = 420, kPopupDrop = 20;
+constexpr ui::Point kMenuAt{328, 15};
+constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
+// The toolbar: four tool buttons in one group, Rotate and the menu button.
+constexpr ui::Rect kToolRects[4] = {{5, 5, 32, 32}, {31, 5, 57, 32}, {56, 5, 82, 32}, {81, 5, 108, 32}};
+constexpr const char* kToolImages[4][2] = {
+    {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}};
+constexpr ui::Rect kRotateRect{355, 5, 425, 32}, kMenuRect{430, 8, 454, 28};
+// The colour picker opens from 30 to 376 pixels right and 30 to 270 pixels
+// below the preview's top-left corner.
+constexpr ui::Point kPickerAt{30, 30};
 
 // The open dialog lists what the preview reads; Save As what it writes.
 const std::vector<ui::FileFilter> kOpenFilters = {
@@ -47,11 +84,75 @@ std::string WithoutExtension(const std::string& path)
 
 }  // namespace
 
+void CConsonaPreview::OnCreate()
+{
+    for (int i = 0; i < 4; ++i) {
+        tools_[size_t(i)].Create(kToolRects[i], this, kChildVisible,
+            CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 3 ? CsCheckCtrl::kGroupEnd : 0));
+        tools_[size_t(i)].SetImages(&ControlImage(kToolImages[i][0]), &ControlImage(kToolImages[i][1]), nullptr);
+    }
+    tools_[size_t(tool_)].SetState(1, true);
+    rotate_.Create(kRotateRect, this, kChildVisible);
+    rotate_.SetImages(&ControlImage("ROTATE_ON"), &ControlImage("ROTATE_OFF"), nullptr);
+    menu_.Create(kMenuRect, this, kChildVisible);
+    menu_.SetImages(&ControlImage("MENU_ON"), &ControlImage("MENU_OFF"), nullptr);
+}
+
+void CConsonaPreview::SetTool(int tool)
+{
+    tool_ = std::clamp(tool, 0, 3);
+    if (tools_[size_t(tool_)].IsCreated())
+        tools_[size_t(tool_)].SetState(1, true);
+    Invalidate();
+}
+
+void CConsonaPreview::OpenColourPicker()
+{
+    if (picker_)
+        return;
+    const ui::Point corner = ClientToScreen({0, 0});
+    picker_ = std::make_unique<CColorPicker>();
+    const ui::Rect at{corner.x + kPickerAt.x, corner.y + kPickerAt.y, corner.x + kPickerAt.x + CColorPicker::kWidth,
+        corner.y + kPickerAt.y + CColorPicker::kHeight};
+    if (!picker_->Open(at, this, paintColour_)) {
+        picker_.reset();
+        return;
+    }
+    EnableWindow(false);
+}
+
+void CConsonaPreview::CloseColourPicker()
+{
+    if (!picker_)
+        return;
+    picker_->Destroy();
+    picker_.reset();
+    EnableWindow(true);
+}
+
+void CConsonaPreview::OpenScreenPicker()
+{
+    if (screenPicker_)
+        return;
+    screenPicker_ = std::make_unique<CFreePicker>();
+    // A screen that cannot be read has been reported and cancelled already.
+    if (!screenPicker_->Open(this, screenReader_)) {
+        screenPicker_.reset();
+        return;
+    }
+    EnableWindow(false);
+}
+
 void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int count)
 {
     colors_ = colors;
     count_ = count;
+    // The places are ordered by luminance on the monitor the user set up.
+    if (Shell().setup)
+        monitor_ = Shell().setup->monitor;
     doc_.SetSchemeColors(colors.data(), count);
+    if (popup_)
+        popup_->SetSchemeColors(colors.data(), count);
     Invalidate();
 }
 
@@ -69,6 +170,16 @@ bool CConsonaPreview::SavePrompt()
 }
 
 bool CConsonaPreview::OpenFile(const std::string& path)
+{
+    // The popup works on the picture shown: it goes before another is read.
+    ClosePopup();
+    if (!LoadFile(path))
+        return false;
+    SelectColorationArea();
+    return true;
+}
+
+bool CConsonaPreview::LoadFile(const std::string& path)
 {
     if (IsMetafile(path)) {
         ui::MessageBox(
@@ -92,11 +203,26 @@ bool CConsonaPreview::OpenFile(const std::string& path)
     return true;
 }
 
+void CConsonaPreview::SampleLoad()
+{
+    if (!SavePrompt())
+        return;
+    ui::FileDialogRequest request;
+    request.title = "Open File";
+    request.initialPath = sampleFolder_;
+    request.filters = kOpenFilters;
+    request.flags = ui::OFN_HIDEREADONLY | ui::OFN_PATHMUSTEXIST | ui::OFN_FILEMUSTEXIST;
+    const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
+    if (chosen.ok)
+        OpenFile(chosen.path);
+}
+
 bool CConsonaPreview::OpenSample(const std::string& path)
 {
+    sampleFolder_ = path.substr(0, path.find_last_of('/') + 1);
     if (doc_.HasPicture() || !doc_.Open(path))
         return false;
-    return OpenFile(path);
+    return LoadFile(path);
 }
 
 bool CConsonaPreview::OpenDroppedFile(const std::string& path)
@@ -158,16 +284,29 @@ void CConsonaPreview::SaveAs()
     WriteTo(WithoutExtension(chosen.path) + kSaveExtensions[index - 1]);
 }
 
+namespace {
+// One inch from the paper's corner, four inches wide, at any resolution.
+ui::Rect PagePlace(int dpiX, int dpiY, int width, int height)
+{
+    const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+}  // namespace
+
 void CConsonaPreview::Print()
 {
     if (!doc_.HasPicture())
         return;
-    // One inch from the paper's corner, four inches wide, at any resolution.
-    const ui::PrintResult r =
-        ui::PrintImage(this, doc_.Output(), doc_.Path(), [](int dpiX, int dpiY, int width, int height) {
-            const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
-            return ui::Rect{box.left, box.top, box.left + box.width, box.top + box.height};
-        });
+    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), doc_.Path(), PagePlace);
+    if (!r.printed && !r.cancelled)
+        ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+}
+
+void CConsonaPreview::PrintPreview()
+{
+    if (!doc_.HasPicture())
+        return;
+    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), doc_.Path(), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
@@ -176,9 +315,138 @@ void CConsonaPreview::Close()
 {
     if (!SavePrompt())
         return;
+    ClosePopup();
     doc_.Close();
     SetWindowText("Preview Files");
     Invalidate();
+}
+
+bool CConsonaPreview::SelectColorationArea()
+{
+    if (!doc_.HasPicture())
+        return false;
+    if (popup_)
+        return true;
+    // Only raster pictures reach here (metafiles are refused when opened); a
+    // metafile picture will open the popup with CMetaObjectSelection instead
+    // of the thumbnail view.
+    const ui::Image& reference = doc_.Reference();
+    std::vector<ui::Region> places;
+    std::vector<uint32_t> picked;
+    const SchemePlaces& slots = doc_.Places();
+    for (int k = 0; k < kPlaceCount; ++k) {
+        places.push_back(slots.At(k).applied);
+        picked.push_back(slots.At(k).picked);
+    }
+    const ui::Rect outer = WindowRect();
+    const int centre = (outer.left + outer.right) / 2;
+    const ui::Point top = ClientToScreen({0, 0});
+    const ui::Rect at{centre - kPopupWidth / 2, top.y + kPopupDrop, centre + kPopupWidth / 2, top.y + kPopupDrop + 100};
+    popup_ = std::make_unique<CColorSchemeSelection>(monitor_);
+    if (!popup_->Open(
+            this, at, reference, colors_.data(), count_, doc_.Places().ColourOrder(), connectedMode_, places, picked)) {
+        popup_.reset();
+        return false;
+    }
+    EnableWindow(false);
+    return true;
+}
+
+void CConsonaPreview::ClosePopup()
+{
+    if (!popup_)
+        return;
+    popup_->Destroy();
+    popup_.reset();
+    EnableWindow(true);
+}
+
+void CConsonaPreview::RefreshColoration()
+{
+    doc_.RefreshColoration();
+    Invalidate();
+}
+
+ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
+{
+    if (message == WM_PREVIEW_APPLY && popup_ && wParam == popup_->AsWParam()) {
+        connectedMode_ = lParam != 0;
+        doc_.Places().SetColourOrder(popup_->ColourOrder());
+        if (const FileResult r = doc_.ApplyAreas(popup_->Places()); !r)
+            ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        doc_.SetSchemeColors(colors_.data(), count_);
+        ClosePopup();
+        const ui::Rect client = ClientRect();
+        doc_.SetZoom(FitZoom(doc_.Picture().image.Width(), doc_.Picture().image.Height(), client.Width(),
+            client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight));
+        scrollX_ = scrollY_ = 0;
+        Invalidate();
+        return 0;
+    }
+    if (message == WM_PREVIEW_PICKED && picker_ && wParam == picker_->AsWParam()) {
+        paintColour_ = uint32_t(lParam);
+        CloseColourPicker();
+        SetTool(3);
+        return 0;
+    }
+    if (message == WM_PREVIEW_SCREENPICK && screenPicker_ && wParam == screenPicker_->AsWParam()) {
+        screenPicker_->Destroy();
+        screenPicker_.reset();
+        EnableWindow(true);
+        if (lParam != kScreenPickCancelled) {
+            paintColour_ = uint32_t(lParam);
+            SetTool(3);
+        }
+        return 0;
+    }
+    if (message == CSN_CHECK_CHANGED) {
+        for (int i = 0; i < 4; ++i) {
+            if (wParam == tools_[size_t(i)].AsWParam() && tools_[size_t(i)].GetState())
+                tool_ = i;
+        }
+        return 0;
+    }
+    if (message == CSN_BUTTON_CLICKED) {
+        if (wParam == rotate_.AsWParam())
+            Rotate();
+        else if (wParam == menu_.AsWParam())
+            ShowMenu(kMenuAt);
+        return 0;
+    }
+    if (message == WM_PREVIEW_POPUP_CLOSED && popup_ && wParam == popup_->AsWParam()) {
+        ClosePopup();
+        Invalidate();
+        return 0;
+    }
+    return ui::Window::OnMessage(message, wParam, lParam);
+}
+
+void CConsonaPreview::ShowMenu(ui::Point at)
+{
+    const int chosen = ui::TrackPopupMenu(this, ClientToScreen(at), kMenu, [this](int id) {
+        switch (id) {
+        case kMenuClose:
+        case kMenuSave:
+        case kMenuSaveAs:
+        case kMenuSelectArea:
+        case kMenuPrint:
+        case kMenuPrintPreview: return ui::MenuState{doc_.HasPicture(), false};
+        case kMenuRefresh: return ui::MenuState{doc_.HasPicture() && doc_.Modified(), false};
+        default: return ui::MenuState{};
+        }
+    });
+    switch (chosen) {
+    case kMenuOpen: Open(); break;
+    case kMenuClose: Close(); break;
+    case kMenuSave: Save(); break;
+    case kMenuSaveAs: SaveAs(); break;
+    case kMenuRefresh: RefreshColoration(); break;
+    case kMenuSelectArea: SelectColorationArea(); break;
+    case kMenuSample: SampleLoad(); break;
+    case kMenuPrint: Print(); break;
+    case kMenuPrintPreview: PrintPreview(); break;
+    default: break;
+    }
 }
 
 void CConsonaPreview::Undo()
@@ -220,19 +488,20 @@ void CConsonaPreview::ZoomAbout(int tenths, ui::Point p)
 
 void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)
 {
+    if (button == ui::MouseButton::Right) {
+        ShowMenu(p);
+        return;
+    }
     if (button != ui::MouseButton::Left)
         return;
     const ui::Rect client = ClientRect();
     switch (PreviewHitAt(p.x, p.y, client.Height())) {
-    case PreviewHit::Pan: tool_ = 0; break;
-    case PreviewHit::Zoom: tool_ = 1; break;
-    case PreviewHit::Pick: tool_ = 2; break;
-    case PreviewHit::Fill: tool_ = 3; break;
-    case PreviewHit::Rotate: Rotate(); return;
-    case PreviewHit::Menu: Open(); return;
+    case PreviewHit::Swatch: OpenColourPicker(); return;
     case PreviewHit::View: {
         if (!doc_.HasPicture())
             return;
+        if (PressScrollBar({p.x, p.y - kPreviewToolbarHeight}))
+            break;
         const ViewPlacement v = Placement();
         int px = 0, py = 0;
         const bool onPicture = v.PicturePoint(p.x, p.y - kPreviewToolbarHeight, doc_.Zoom(), px, py);
@@ -250,6 +519,10 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
             ZoomAbout(mods.alt ? ZoomOut(doc_.Zoom()) : ZoomIn(doc_.Zoom()), p);
         } else if (tool_ == 2 && onPicture) {
             paintColour_ = doc_.Output().GetPixel(px, py);
+        } else if (tool_ == 3 && mods.alt) {
+            // Alt with the fill tool takes the fill colour from anywhere on the screen.
+            OpenScreenPicker();
+            return;
         } else if (tool_ == 3 && onPicture) {
             if (doc_.Fill(px, py, paintColour_, false) == PreviewDocument::FillOutcome::NeedsConfirm &&
                 ui::MessageBox(this,
@@ -265,16 +538,63 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
     Invalidate();
 }
 
+ui::Size CConsonaPreview::ViewSize() const
+{
+    const ui::Rect client = ClientRect();
+    return {client.Width(), client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight};
+}
+
+bool CConsonaPreview::PressScrollBar(ui::Point p)
+{
+    const ViewPlacement v = Placement();
+    const ui::Size view = ViewSize();
+    for (bool vertical : {false, true}) {
+        const ScrollBar bar = PlaceScrollBar(v, view.width, view.height, vertical);
+        if (!bar.shown || !bar.track.Contains(p))
+            continue;
+        int& scroll = vertical ? scrollY_ : scrollX_;
+        const int along = vertical ? p.y : p.x;
+        const int thumbFrom = vertical ? bar.thumb.top : bar.thumb.left;
+        const int thumbTo = vertical ? bar.thumb.bottom : bar.thumb.right;
+        scroll = vertical ? v.scrollY : v.scrollX;
+        if (along < thumbFrom || along >= thumbTo) {
+            // A click beside the thumb pages by the view's size.
+            const int page = vertical ? view.height : view.width;
+            scroll += along < thumbFrom ? -page : page;
+        } else {
+            barDrag_ = vertical ? 2 : 1;
+            barFrom_ = along;
+            barStartScroll_ = scroll;
+            SetCapture();
+        }
+        Invalidate();
+        return true;
+    }
+    return false;
+}
+
 void CConsonaPreview::OnMouseUp(ui::Point, ui::MouseButton, ui::Modifiers)
 {
-    if (panning_) {
+    if (panning_ || barDrag_) {
         panning_ = false;
+        barDrag_ = 0;
         ReleaseCapture();
     }
 }
 
 void CConsonaPreview::OnMouseMove(ui::Point p, ui::Modifiers)
 {
+    if (barDrag_) {
+        const ViewPlacement v = Placement();
+        const ui::Size view = ViewSize();
+        const bool vertical = barDrag_ == 2;
+        const ScrollBar bar = PlaceScrollBar(v, view.width, view.height, vertical);
+        const int along = vertical ? p.y - kPreviewToolbarHeight : p.x;
+        (vertical ? scrollY_ : scrollX_) =
+            ScrollForThumbDrag(bar, v, view.width, view.height, barStartScroll_, along - barFrom_);
+        Invalidate();
+        return;
+    }
     if (panning_) {
         const ViewPlacement v = Placement();
         scrollX_ = v.scrollX + panFrom_.x - p.x;
@@ -308,11 +628,6 @@ std::string CConsonaPreview::StatusText() const
 
 void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
 {
-    static const char* const kTools[4][2] = {
-        {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}};
-    static const int kToolX[4] = {5, 31, 56, 81};
-    for (int i = 0; i < 4; ++i)
-        ControlImage(kTools[i][tool_ == i ? 0 : 1]).DrawTransparent(dc, ui::Palette::kSkinKey, kToolX[i], 5);
     ControlImage("PREVIEW_COLOR").DrawTransparent(dc, ui::Palette::kSkinKey, 115, 5);
     dc.FillSolidRect({118, 8, 139, 28}, paintColour_);
     // The scheme strip: one cell per place, in the place's colour, grey without an area.
@@ -329,8 +644,6 @@ void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
         else
             dc.FillSolidRect({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, ui::Rgb(0xC0, 0xC0, 0xC0));
     }
-    ControlImage("ROTATE_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 355, 5);
-    ControlImage("MENU_OFF").DrawTransparent(dc, ui::Palette::kSkinKey, 430, 8);
 }
 
 void CConsonaPreview::PaintStatus(ui::DeviceContext& dc, const ui::Rect& client)
@@ -344,7 +657,7 @@ void CConsonaPreview::PaintStatus(ui::DeviceContext& dc, const ui::Rect& client)
     const std::string texts[] = {doc_.HasPicture() ? ZoomText(doc_.Zoom()) : std::string(), doc_.TypeStatus(),
         doc_.PixelStatus(), doc_.SizeStatus()};
     int x = client.right;
-    const int widths[] = {40, 30, 90, 64};
+    const int widths[] = {40, 25, 90, 60};  // zoom, type, pixels, size
     for (int i = 0; i < 4; ++i) {
         x -= widths[i] + 4;
         const ui::Rect pane{x, status.top + 3, x + widths[i], status.bottom - 2};
@@ -369,6 +682,15 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
         if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
             dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, doc_.Output(), v.srcLeft,
                 v.srcTop, v.srcWidth, v.srcHeight);
+        for (bool vertical : {false, true}) {
+            const ScrollBar bar = PlaceScrollBar(v, view.Width(), view.Height(), vertical);
+            if (!bar.shown)
+                continue;
+            auto down = [&](ui::Rect r) { return ui::Rect{r.left, r.top + view.top, r.right, r.bottom + view.top}; };
+            dc.FillSolidRect(down(bar.track), ui::Palette::kRule);
+            const ui::Rect thumb = down(bar.thumb);
+            dc.FillSolidRect({thumb.left + 2, thumb.top + 2, thumb.right - 2, thumb.bottom - 2}, ui::Palette::kShade);
+        }
     } else {
         dc.SetFont("Arial", 9);
         dc.SetTextColor(ui::Palette::kTextFaint);

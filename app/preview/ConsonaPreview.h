@@ -6,9 +6,21 @@
 // rules live in PreviewDocument; this class turns clicks and commands into
 // calls on it and paints from it. Failures are shown in a message box naming
 // the file and the reason; the picture shown stays as it was.
+//
+// Opening a picture (and "Select The Coloration Area") opens the
+// coloration-area popup over it; while the popup is open the preview is
+// disabled. Apply in the popup makes its areas the places; closing it keeps
+// the places as they were. Opening another picture closes the popup first.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "ColorPicker.h"
+#include "ColorSchemeSelection.h"
+#include "CsButtonCtrl.h"
+#include "CsCheckCtrl.h"
+#include "FreePicker.h"
 
 #include "MonitorState.h"
 #include "PreviewDocument.h"
@@ -24,6 +36,7 @@ public:
     // Opens `path` when it is a picture the preview reads (any letter case);
     // others are left alone. The save question comes before the path is taken.
     bool OpenDroppedFile(const std::string& path);
+    // Opens a picture file and then the coloration-area popup over it.
     bool OpenFile(const std::string& path);
     // Opens a sample picture when no picture is shown; quiet when it cannot.
     bool OpenSample(const std::string& path);
@@ -31,6 +44,13 @@ public:
     void Save();
     void SaveAs();
     void Print();
+    // The page as Print would print it, in the print preview dialog.
+    void PrintPreview();
+    // Opens the coloration-area popup for the picture shown (with its places).
+    bool SelectColorationArea();
+    void RefreshColoration();
+    CColorSchemeSelection* Popup() { return popup_.get(); }
+    void ClosePopup();
     void Close();
     void Undo();
     void Redo();
@@ -44,10 +64,20 @@ public:
     const std::string& LastOpened() const { return doc_.Path(); }
     int SchemeCount() const { return count_; }
     int Tool() const { return tool_; }
+    // Selects a tool (0 pan, 1 zoom, 2 pick, 3 fill) and checks its button.
+    void SetTool(int tool);
+    uint32_t PaintColour() const { return paintColour_; }
+    CColorPicker* ColourPicker() { return picker_.get(); }
+    CFreePicker* ScreenPicker() { return screenPicker_.get(); }
+    // Where the screen picker reads the screen (tests give a picture of their own).
+    void SetScreenReader(CFreePicker::PixelReader reader) { screenReader_ = std::move(reader); }
     PreviewDocument& Document() { return doc_; }
     std::string StatusText() const;
+    ui::Point Scroll() const { return {scrollX_, scrollY_}; }
 
 protected:
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    void OnCreate() override;
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
@@ -56,6 +86,16 @@ protected:
 
 private:
     bool SavePrompt();
+    // Reads a picture without opening the popup.
+    bool LoadFile(const std::string& path);
+    void ShowMenu(ui::Point at);
+    void SampleLoad();
+    void OpenColourPicker();
+    // A press on a scroll bar (view coordinates): pages or starts a thumb drag.
+    bool PressScrollBar(ui::Point p);
+    ui::Size ViewSize() const;
+    void CloseColourPicker();
+    void OpenScreenPicker();
     bool WriteTo(const std::string& path);
     void ZoomAbout(int tenths, ui::Point p);
     ViewPlacement Placement() const;
@@ -70,6 +110,16 @@ private:
     uint32_t paintColour_ = 0x0000FF;
     int scrollX_ = 0, scrollY_ = 0;
     bool panning_ = false;
+    int barDrag_ = 0;  // 1 horizontal thumb, 2 vertical thumb
+    int barFrom_ = 0, barStartScroll_ = 0;
     ui::Point panFrom_;
     std::string readout_;
+    std::unique_ptr<CColorSchemeSelection> popup_;
+    std::unique_ptr<CColorPicker> picker_;
+    std::unique_ptr<CFreePicker> screenPicker_;
+    CFreePicker::PixelReader screenReader_ = ui::ReadScreenPixels;
+    std::array<CsCheckCtrl, 4> tools_;
+    CsButtonCtrl rotate_, menu_;
+    std::string sampleFolder_;
+    bool connectedMode_ = true;  // the popup's connected mode at the last apply
 };

@@ -104,6 +104,21 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
             }
             if (!r.Expect(']'))
                 return false;
+        } else if (key == "area") {
+            if (!r.Expect('['))
+                return false;
+            if (!r.Peek(']')) {
+                do {
+                    ui::Rect q;
+                    if (!r.Expect('[') || !r.Integer(0, 1 << 20, q.left) || !r.Expect(',') ||
+                        !r.Integer(0, 1 << 20, q.top) || !r.Expect(',') || !r.Integer(q.left + 1, 1 << 20, q.right) ||
+                        !r.Expect(',') || !r.Integer(q.top + 1, 1 << 20, q.bottom) || !r.Expect(']'))
+                        return false;
+                    place.area.push_back(q);
+                } while (r.Peek(',') && r.Expect(','));
+            }
+            if (!r.Expect(']'))
+                return false;
         } else {
             return r.Fail("unknown key \"" + key + "\"");
         }
@@ -158,7 +173,17 @@ std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
             s += (k ? ", [" : "[") + std::to_string(places[i].seeds[k].x) + ", " +
                 std::to_string(places[i].seeds[k].y) + "]";
         }
-        s += "], \"tolerance\": " + std::to_string(places[i].tolerance) + "}";
+        s += "], \"tolerance\": " + std::to_string(places[i].tolerance);
+        if (!places[i].area.empty()) {
+            s += ", \"area\": [";
+            for (size_t k = 0; k < places[i].area.size(); ++k) {
+                const ui::Rect& q = places[i].area[k];
+                s += (k ? ", [" : "[") + std::to_string(q.left) + ", " + std::to_string(q.top) + ", " +
+                    std::to_string(q.right) + ", " + std::to_string(q.bottom) + "]";
+            }
+            s += "]";
+        }
+        s += "}";
     }
     return s + "]}\n";
 }
@@ -175,6 +200,15 @@ FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>
                     std::to_string(picture.Height()) + " picture");
             RegionOps::Unite(area, RegionOps::Flood(picture, p.x, p.y, places[i].tolerance));
         }
+        for (const ui::Rect& q : places[i].area) {
+            if (q.right > picture.Width() || q.bottom > picture.Height())
+                return FileResult::Failure("place " + std::to_string(i + 1) + ": area (" + std::to_string(q.left) +
+                    ", " + std::to_string(q.top) + ", " + std::to_string(q.right) + ", " + std::to_string(q.bottom) +
+                    ") lies outside the " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+                    " picture");
+        }
+        if (!places[i].area.empty())
+            RegionOps::Unite(area, ui::Region::FromRects(places[i].area));
         areas.push_back(std::move(area));
     }
     out = std::move(areas);

@@ -3,6 +3,10 @@
 //   {"places": [{"seeds": [[x, y], ...], "tolerance": T}, ...]}
 // one entry per place in place order, pixels counted from the top-left
 // corner, tolerance 0..255 per channel (0 when left out). At most seven places.
+// A place picked in the coloration-area popup is kept as its pixels instead:
+//   {"seeds": [], "tolerance": 0, "area": [[left, top, right, bottom], ...]}
+// one rectangle per pixel run, top to bottom; its area is the union of the
+// rectangles and of the floods from its seeds.
 #include <string>
 #include <vector>
 
@@ -13,6 +17,7 @@
 struct PlaceSeeds {
     std::vector<ui::Point> seeds;
     int tolerance = 0;
+    std::vector<ui::Rect> area;
 };
 
 FileResult ParsePlaces(const std::string& text, std::vector<PlaceSeeds>& out);

@@ -77,11 +77,23 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
         return r;
     std::vector<uint32_t> picked;
     for (const PlaceSeeds& s : seeds)
-        picked.push_back(s.seeds.empty() ? 0 : reference_.GetPixel(s.seeds[0].x, s.seeds[0].y));
+        picked.push_back(!s.seeds.empty() ? reference_.GetPixel(s.seeds[0].x, s.seeds[0].y)
+                                          : (s.area.empty() ? 0 : reference_.GetPixel(s.area[0].left, s.area[0].top)));
     places_.Apply(areas, picked);
     seeds_ = seeds;
     modified_ = places_.AnyArea();
     return FileResult::Success();
+}
+
+FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas)
+{
+    std::vector<PlaceSeeds> seeds;
+    for (const ui::Region& area : areas) {
+        PlaceSeeds place;
+        place.area = area.Rects();
+        seeds.push_back(std::move(place));
+    }
+    return SetPlaces(seeds);
 }
 
 FileResult PreviewDocument::AddPlaceAt(int x, int y)

@@ -34,6 +34,9 @@ public:
     // Places found from seeds on the reference picture; replaces the places.
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
     const std::vector<PlaceSeeds>& Seeds() const { return seeds_; }
+    // Places made from areas of the reference picture (in place order), as the
+    // coloration-area popup applies them; kept with their pixels.
+    FileResult ApplyAreas(const std::vector<ui::Region>& areas);
     // Makes the area at picture point (x, y) a new place (after the last one);
     // refused when the area already belongs to a place or all seven are used.
     FileResult AddPlaceAt(int x, int y);
@@ -74,6 +77,8 @@ public:
     // after something changed.
     const ui::Image& Output();
     const RasterFile& Picture() const { return picture_; }
+    // The picture as read, on which areas are found.
+    const ui::Image& Reference() const { return reference_; }
 
     int Zoom() const { return zoom_; }  // tenths
     void SetZoom(int tenths) { zoom_ = std::clamp(tenths, kZoomMin, kZoomMax); }

@@ -151,3 +151,52 @@ bool ViewPlacement::PicturePoint(int x, int y, int zoomTenths, int& px, int& py)
     py = int(int64_t(scrollY + y - offsetY) * 10 / zoomTenths);
     return true;
 }
+
+namespace {
+struct BarAxis {
+    int zoomed, visible, scroll, trackLength, thumbLength;
+};
+BarAxis AxisOf(const ViewPlacement& v, int viewWidth, int viewHeight, bool vertical)
+{
+    const bool across = vertical ? v.zoomedWidth > viewWidth : v.zoomedHeight > viewHeight;
+    BarAxis a;
+    a.zoomed = vertical ? v.zoomedHeight : v.zoomedWidth;
+    a.visible = vertical ? viewHeight : viewWidth;
+    a.scroll = vertical ? v.scrollY : v.scrollX;
+    // Where both bars show, each leaves the corner to the other.
+    a.trackLength = std::max(0, a.visible - (across ? kScrollBarSize : 0));
+    a.thumbLength =
+        a.zoomed > 0 ? std::clamp(int(int64_t(a.trackLength) * a.visible / a.zoomed), 16, a.trackLength) : 0;
+    return a;
+}
+}  // namespace
+
+ScrollBar PlaceScrollBar(const ViewPlacement& v, int viewWidth, int viewHeight, bool vertical)
+{
+    ScrollBar bar;
+    bar.vertical = vertical;
+    const BarAxis a = AxisOf(v, viewWidth, viewHeight, vertical);
+    if (a.zoomed <= a.visible || a.trackLength < 16)
+        return bar;
+    bar.shown = true;
+    const int at = int(int64_t(a.trackLength - a.thumbLength) * a.scroll / (a.zoomed - a.visible));
+    if (vertical) {
+        bar.track = {viewWidth - kScrollBarSize, 0, viewWidth, a.trackLength};
+        bar.thumb = {bar.track.left, at, bar.track.right, at + a.thumbLength};
+    } else {
+        bar.track = {0, viewHeight - kScrollBarSize, a.trackLength, viewHeight};
+        bar.thumb = {at, bar.track.top, at + a.thumbLength, bar.track.bottom};
+    }
+    return bar;
+}
+
+int ScrollForThumbDrag(
+    const ScrollBar& bar, const ViewPlacement& v, int viewWidth, int viewHeight, int startScroll, int delta)
+{
+    const BarAxis a = AxisOf(v, viewWidth, viewHeight, bar.vertical);
+    const int free = a.trackLength - a.thumbLength;
+    if (!bar.shown || free <= 0)
+        return startScroll;
+    const int64_t range = a.zoomed - a.visible;
+    return int(std::clamp<int64_t>(startScroll + int64_t(delta) * range / free, 0, range));
+}

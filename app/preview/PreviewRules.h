@@ -93,3 +93,19 @@ struct ViewPlacement {
 };
 ViewPlacement PlaceView(
     int viewWidth, int viewHeight, int pictureWidth, int pictureHeight, int zoomTenths, int scrollX, int scrollY);
+
+// The view's scroll bars, drawn along its bottom and right edges while the
+// zoomed picture is wider or taller than the view. View coordinates. The
+// thumb's length shows the visible share (16 pixels at the least), its place
+// the scroll position.
+constexpr int kScrollBarSize = 12;
+struct ScrollBar {
+    bool shown = false;
+    bool vertical = false;
+    ui::Rect track, thumb;
+};
+ScrollBar PlaceScrollBar(const ViewPlacement& v, int viewWidth, int viewHeight, bool vertical);
+// The scroll position after the thumb was dragged `delta` pixels along the
+// bar from where it stood at `startScroll`; limited to the picture.
+int ScrollForThumbDrag(
+    const ScrollBar& bar, const ViewPlacement& v, int viewWidth, int viewHeight, int startScroll, int delta);

@@ -15,6 +15,8 @@
 #include "ControlMessages.h"
 #include "FavoriteRules.h"
 #include "MidiDeviceDlg.h"
+#include "MonitorDlg.h"
+#include "PageFile.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -30,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t WM_OPTIMIZER_CLOSED = 0x1006;
 constexpr uint32_t kAnswerOne1 = 0x0ABD, kAnswerOne2 = 0x0ABE;
 constexpr uint32_t kChild = ui::WS_CHILD, kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr uint32_t kCompanionStyle = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME;
@@ -321,7 +322,11 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     favWnd_.OpenIfFavourites(s.startPath);
     previewWnd_.OpenDroppedFile(s.startPath);
-    previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp");
+    // The sample shows the idea on the first start only; a file in the
+    // settings folder remembers that it was shown.
+    const std::string sampleShown = Shell().setup->SettingsFolder() + "PreviewSample.shown";
+    if (!std::filesystem::exists(sampleShown) && previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp"))
+        std::ofstream(sampleShown) << "The preview's sample was shown on the first start.\n";
     Log("companion files");
 
     SetWindowText(TitleFor(s.projectPath));
@@ -508,7 +513,7 @@ ui::LRESULT CMainDlg::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM 
         }
         return 0;
     case WM_ABOUT_CLOSED: about_.reset(); return 0;
-    case WM_OPTIMIZER_CLOSED: return 0;
+    case WM_OPTIMIZER_CLOSED: optimizer_.reset(); return 0;
     case kAnswerOne1:
     case kAnswerOne2: return 1;
     default: return ui::Window::OnMessage(message, wParam, lParam);
@@ -538,6 +543,8 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.previewShown = previewWnd_.IsVisible();
     c.magneticAlign = magneticAlign_;
     c.hasMidiDialog = true;
+    c.hasMonitorDialog = Shell().setup != nullptr;
+    c.hasOptimizer = true;
     return StateOf(id, c);
 }
 
@@ -553,6 +560,8 @@ void CMainDlg::OnCommand(int id)
         chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
         break;
     }
+    case cmd::MonitorSelection: OpenMonitorDialog(); break;
+    case cmd::BcOptimizing: OpenOptimizer(); break;
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
     case cmd::FileSaveAs: SaveProjectAs(); break;
@@ -649,6 +658,25 @@ void CMainDlg::ComeForward()
     const PlaceRect now = OuterPlace(*frame_);
     PlaceAt(*frame_, RaisedMainRect(ScreenPlaceSize(), {now.Width(), now.Height()}));
     frame_->Activate();
+}
+
+void CMainDlg::OpenMonitorDialog()
+{
+    CSetupData& setup = *Shell().setup;
+    CMonitorDlg dialog;
+    dialog.Run(this, setup.monitor, (std::filesystem::path(setup.SettingsFolder()) / "Icm").string());
+}
+
+void CMainDlg::OpenOptimizer()
+{
+    // One optimiser at a time: asking again brings it forward.
+    if (optimizer_) {
+        optimizer_->Activate();
+        return;
+    }
+    auto optimizer = std::make_unique<CBCOptimizing>();
+    if (optimizer->Open(this, OpenOptimizerPages(Scheme().ImageFolder() + "BC.cmf")))
+        optimizer_ = std::move(optimizer);
 }
 
 void CMainDlg::OpenAbout()

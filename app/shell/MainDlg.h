@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AboutWnd.h"
+#include "BCOptimizing.h"
 #include "CommandTable.h"
 #include "ConsonaChord.h"
 #include "ConsonaCord.h"
@@ -84,6 +85,7 @@ public:
     CConsonaPreview& Preview() { return previewWnd_; }
     SchemePanel& Panel() { return panel_; }
     CAboutWnd* About() const { return about_.get(); }
+    CBCOptimizing* Optimizer() const { return optimizer_.get(); }
     CsCheckCtrl& Tab(Mode m) { return tabs_[m]; }
     bool IsShutDown() const { return shutDown_; }
 
@@ -122,6 +124,8 @@ private:
     // colour edit mode, its first colour selected.
     void LoadFavourite(const FavoriteScheme& scheme);
     void ShowPreview(bool show);
+    void OpenMonitorDialog();
+    void OpenOptimizer();
     void OpenAbout();
     void OpenHelp();
     void Exit();
@@ -156,6 +160,7 @@ private:
     CFavorite favWnd_;
     CConsonaPreview previewWnd_;
     std::unique_ptr<CAboutWnd> about_;
+    std::unique_ptr<CBCOptimizing> optimizer_;
     CsCheckCtrl tabs_[3];
     SchemePanel panel_;
     std::vector<std::string> startupLog_;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "ui/Window.h"
 
@@ -101,6 +102,11 @@ FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
         dialog.setDirectory(QString::fromStdString(request.initialDir));
     if (!request.initialPath.empty())
         dialog.selectFile(QString::fromStdString(request.initialPath));
+    if (!request.places.empty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const std::string& place : request.places) sidebar << QUrl::fromLocalFile(QString::fromStdString(place));
+        dialog.setSidebarUrls(sidebar);
+    }
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     FileDialogResult result;

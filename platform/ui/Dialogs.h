@@ -46,6 +46,8 @@ struct FileDialogRequest {
     std::vector<FileFilter> filters;
     int filterIndex = 1;  // 1-based
     unsigned flags = 0;
+    // Folders offered beside the desktop's usual places (the dialog's sidebar).
+    std::vector<std::string> places;
 };
 
 struct FileDialogResult {

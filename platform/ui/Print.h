@@ -37,4 +37,13 @@ using PrintPlace = std::function<Rect(int dpiX, int dpiY, int width, int height)
 PrintResult PrintImage(
     Window* owner, const Image& picture, const std::string& documentName, const PrintPlace& place = {});
 
+// The print preview dialog: the page as PrintImage would print it, from which
+// the user may print. `printed` tells whether the user printed from it. A hook
+// takes the dialog's place in tests: it receives the page drawn on an A4
+// sheet at 72 dots per inch.
+using PrintPreviewHook = std::function<void(const Image& page)>;
+void SetPrintPreviewHook(PrintPreviewHook hook);
+PrintResult PreviewPrint(
+    Window* owner, const Image& picture, const std::string& documentName, const PrintPlace& place = {});
+
 }  // namespace ui

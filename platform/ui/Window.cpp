@@ -3,6 +3,7 @@
 #include "ui/KeysQt.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -422,6 +423,28 @@ void Window::SetFocus()
     if (target->focusPolicy() == Qt::NoFocus)
         target->setFocusPolicy(Qt::ClickFocus);
     target->setFocus(Qt::OtherFocusReason);
+}
+
+void Window::SetCursorPicture(const Image& picture, Point hotSpot, Colour transparent)
+{
+    if (!widget_ || !picture.IsValid())
+        return;
+    QImage image = ToQImage(picture).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(RedOf(transparent), GreenOf(transparent), BlueOf(transparent));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
+                line[x] = 0;
+        }
+    }
+    widget_->setCursor(QCursor(QPixmap::fromImage(image), hotSpot.x, hotSpot.y));
+}
+
+void Window::ResetCursor()
+{
+    if (widget_)
+        widget_->unsetCursor();
 }
 
 void Window::SetCapture()

@@ -103,6 +103,12 @@ public:
     void SetTimer(uint32_t id, unsigned periodMs);
     void KillTimer(uint32_t id);
 
+    // The mouse pointer over this window: a picture whose pixels of the
+    // colour `transparent` are left out, with its hot spot; ResetCursor
+    // gives back the ordinary arrow.
+    void SetCursorPicture(const Image& picture, Point hotSpot, Colour transparent);
+    void ResetCursor();
+
     // Marks the client for repainting through OnPaint; UpdateWindow paints now.
     void Invalidate();
     void UpdateWindow();

@@ -105,6 +105,30 @@ TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
     EXPECT_FALSE(again.Modified());
 }
 
+TEST_F(PreviewDocumentTest, PickedAreasAreKeptWithTheirPixels)
+{
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("pic.bmp")));
+    // The dark half less a hole, as the popup's subtract makes it: no seed says that.
+    const ui::Region dark = ui::Region(ui::Rect{0, 0, 10, 10}) - ui::Region(ui::Rect{2, 2, 5, 5});
+    ASSERT_TRUE(doc.ApplyAreas({dark, ui::Region(ui::Rect{10, 0, 20, 10})}));
+    EXPECT_EQ(doc.Places().At(0).picked, ui::Rgb(20, 20, 20));
+    ASSERT_TRUE(doc.Save(Path("picked.bmp")));
+    PreviewDocument again(monitor_);
+    ASSERT_TRUE(again.Open(Path("picked.bmp")));
+    EXPECT_TRUE(again.Places().At(0).applied == dark);
+    EXPECT_EQ(again.Seeds().size(), 2u);
+
+    std::vector<PlaceSeeds> seeds;
+    ASSERT_TRUE(ParsePlaces(FormatPlaces(again.Seeds()), seeds));
+    EXPECT_EQ(seeds[0].area.size(), again.Seeds()[0].area.size());
+    ASSERT_TRUE(ParsePlaces("{\"places\": [{\"seeds\": [], \"area\": [[0, 0, 30, 1]]}]}", seeds));
+    const FileResult outside = again.SetPlaces(seeds);
+    EXPECT_FALSE(outside);
+    EXPECT_NE(outside.error.find("place 1: area (0, 0, 30, 1)"), std::string::npos) << outside.error;
+    EXPECT_FALSE(ParsePlaces("{\"places\": [{\"area\": [[5, 0, 5, 1]]}]}", seeds)) << "an empty rectangle";
+}
+
 TEST_F(PreviewDocumentTest, FailuresKeepTheDocument)
 {
     PreviewDocument doc(monitor_);

@@ -264,3 +264,26 @@ TEST(PreviewRules, HitsAndViewPlacement)
 }
 
 }  // namespace
+
+TEST(PreviewRules, ScrollBars)
+{
+    // 420 x 300 at 300% in a 460 x 340 view: 1260 x 900, both bars.
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 30, 400, 280);
+    const ScrollBar h = PlaceScrollBar(v, 460, 340, false), w = PlaceScrollBar(v, 460, 340, true);
+    ASSERT_TRUE(h.shown);
+    ASSERT_TRUE(w.shown);
+    EXPECT_EQ(h.track.right, 460 - kScrollBarSize) << "the corner is left free";
+    EXPECT_EQ(h.thumb.Width(), 448 * 460 / 1260);
+    EXPECT_EQ(h.thumb.left, (448 - 163) * 400 / 800);
+    EXPECT_EQ(w.thumb.top, (328 - 123) * 280 / 560);
+    const struct {
+        int start, delta, scroll;
+    } drags[] = {{400, 0, 400}, {400, 10, 400 + 10 * 800 / 285}, {400, -1000, 0}, {400, 1000, 800}};
+    for (const auto& d : drags) EXPECT_EQ(ScrollForThumbDrag(h, v, 460, 340, d.start, d.delta), d.scroll) << d.delta;
+    // Only wider than the view: one bar, the whole edge long.
+    const ViewPlacement wide = PlaceView(460, 340, 420, 300, 11, 0, 0);  // 462 x 330
+    EXPECT_TRUE(PlaceScrollBar(wide, 460, 340, false).shown);
+    EXPECT_EQ(PlaceScrollBar(wide, 460, 340, false).track.right, 460);
+    EXPECT_FALSE(PlaceScrollBar(wide, 460, 340, true).shown);
+    EXPECT_FALSE(PlaceScrollBar(PlaceView(460, 340, 420, 300, 10, 0, 0), 460, 340, false).shown);
+}

@@ -2,13 +2,24 @@
 // with undo through clicks, and the save question before a dropped file.
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QWidget>
 #include <filesystem>
 #include <unistd.h>
 
+#include "ColorSystem.h"
 #include "ConsonaPreview.h"
+#include "ConsonaSystem.h"
 #include "ControlImages.h"
+#include "PictureFiles.h"
+#include "RegionOps.h"
 #include "SchemeState.h"
+#include "SetupData.h"
+#include "ShellObjects.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
+#include "ui/PopupMenu.h"
+#include "ui/Print.h"
 #include "ui/UiHarness.h"
 
 namespace harness = ui::harness;
@@ -50,6 +61,7 @@ protected:
 TEST_F(PreviewWindow, SampleShowsItsPlacesInTheScheme)
 {
     ASSERT_TRUE(preview_.OpenSample(sample_));
+    EXPECT_EQ(preview_.Popup(), nullptr) << "the sample comes with its places";
     EXPECT_EQ(preview_.StatusText(), "369.1 KB|420x300x24b|bmp|100%");
     // The sky is the first place: the brighter scheme colour, red, paints it.
     EXPECT_EQ(preview_.Document().Output().GetPixel(5, 5), ui::Rgb(255, 0, 0));
@@ -63,7 +75,8 @@ TEST_F(PreviewWindow, SampleShowsItsPlacesInTheScheme)
 TEST_F(PreviewWindow, FillToolClickAndUndo)
 {
     ASSERT_TRUE(preview_.OpenSample(sample_));
-    harness::Click(preview_, {90, 15});  // the fill tool
+    harness::ClickAt(preview_, {90, 15});  // the fill tool's button
+    harness::Pump();
     EXPECT_EQ(preview_.Tool(), 3);
     const ViewPlacement v = PlaceView(460, 340, 420, 300, 10, 0, 0);
     // The door is in no place of a two-colour scheme: painted at once.
@@ -81,6 +94,33 @@ TEST_F(PreviewWindow, FillToolClickAndUndo)
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("auto-colored"), std::string::npos);
     EXPECT_TRUE(preview_.Document().Places().At(0).HasArea());
+}
+
+TEST_F(PreviewWindow, ScrollBarsFollowTheZoomedPicture)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const int viewBottom = 400 - kPreviewStatusHeight;
+    ui::Image shot = harness::Grab(preview_);
+    EXPECT_NE(shot.GetPixel(100, viewBottom - 5), ui::Palette::kRule) << "no bar at 100%";
+    preview_.Document().SetZoom(30);
+    preview_.Invalidate();
+    shot = harness::Grab(preview_);
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 30, 0, 0);
+    const ScrollBar bar = PlaceScrollBar(v, 460, 340, false);
+    ASSERT_TRUE(bar.shown);
+    EXPECT_EQ(shot.GetPixel(bar.thumb.right + 10, 40 + bar.track.top + 5), ui::Palette::kRule);
+    EXPECT_EQ(shot.GetPixel(bar.thumb.left + 10, 40 + bar.track.top + 5), ui::Palette::kShade);
+    // Dragging the thumb 50 pixels right scrolls the picture in step.
+    const ui::Point grip{bar.thumb.left + 10, 40 + bar.track.top + 5};
+    harness::MouseDown(preview_, grip);
+    harness::MouseMove(preview_, {grip.x + 50, grip.y});
+    harness::MouseUp(preview_, {grip.x + 50, grip.y});
+    EXPECT_EQ(preview_.Scroll().x, ScrollForThumbDrag(bar, v, 460, 340, 0, 50));
+    EXPECT_GT(preview_.Scroll().x, 0);
+    // A click below the vertical thumb pages down by the view's height.
+    const ScrollBar side = PlaceScrollBar(v, 460, 340, true);
+    harness::Click(preview_, {side.track.left + 5, 40 + side.track.bottom - 5});
+    EXPECT_EQ(preview_.Scroll().y, 340);
 }
 
 TEST_F(PreviewWindow, ShiftClickMakesAPlaceAndCtrlClickFreesIt)
@@ -119,3 +159,259 @@ TEST_F(PreviewWindow, CancelledSaveQuestionKeepsThePicture)
 }
 
 }  // namespace
+
+// The coloration-area popup over a 40 x 30 picture of three flat bands:
+// rows 0-4 (200 pixels), 5-19 (600) and 20-29 (400). The thumbnail shows the
+// picture at its own size.
+class ColorationPopup : public PreviewWindow {
+protected:
+    void SetUp() override
+    {
+        PreviewWindow::SetUp();
+        dir_ = fs::temp_directory_path() / ("tna-popup-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        ui::Image bands(40, 30);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) bands.SetPixel(x, y, y < 5 ? kTop : y < 20 ? kMiddle : kBottom);
+        picture_ = (dir_ / "bands.bmp").string();
+        ASSERT_TRUE(SaveRasterPicture(picture_, bands));
+        const std::array<uint32_t, 7> scheme{ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0), ui::Rgb(0, 0, 255)};
+        preview_.SetSchemeColors(scheme, 3);
+    }
+    void TearDown() override
+    {
+        PreviewWindow::TearDown();
+        fs::remove_all(dir_);
+    }
+    // A picture point in the popup's client pixels.
+    ui::Point OnThumbnail(int x, int y) { return {popup().ViewRect().left + x, popup().ViewRect().top + y}; }
+    ui::Point OnRow(int row)
+    {
+        const ui::Rect cell = CSchemeRgnList::CellRect(row);
+        return {popup().ListRect().left + cell.left + 20, popup().ListRect().top + 20};
+    }
+    void Click(ui::Point p, ui::Modifiers mods = {})
+    {
+        harness::ClickAt(popup(), p, mods);
+        harness::Pump();
+    }
+    CColorSchemeSelection& popup() { return *preview_.Popup(); }
+
+    static constexpr uint32_t kTop = ui::Rgb(200, 180, 40), kMiddle = ui::Rgb(40, 90, 160),
+                              kBottom = ui::Rgb(90, 60, 30);
+    fs::path dir_;
+    std::string picture_;
+};
+
+TEST_F(ColorationPopup, PickedAreasAreAppliedLargestFirst)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    ASSERT_NE(preview_.Popup(), nullptr) << "an opened picture goes to the popup";
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    EXPECT_EQ(popup().List().Rows().Current(), 0);
+    Click(OnThumbnail(5, 2));
+    EXPECT_EQ(popup().List().Rows().Row(0).area, 200);
+    Click(OnRow(1));
+    EXPECT_EQ(popup().List().Rows().Current(), 1);
+    Click(OnThumbnail(5, 10));
+    EXPECT_EQ(popup().List().Rows().Row(1).area, 600);
+    // The list shows each row's area in the colour that was clicked.
+    const ui::Image list = harness::Grab(popup().List());
+    const ui::Rect cell = CSchemeRgnList::CellRect(1);
+    EXPECT_EQ(list.GetPixel(cell.left + 25, cell.top + 25), kMiddle);
+
+    Click({popup().ApplyRect().left + 10, popup().ApplyRect().top + 10});
+    harness::Pump();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    // Brightest first over the largest area: green on the middle band, red on the top.
+    const ui::Image& out = preview_.Document().Output();
+    EXPECT_EQ(out.GetPixel(5, 10), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(out.GetPixel(5, 2), ui::Rgb(255, 0, 0));
+    EXPECT_EQ(out.GetPixel(5, 25), kBottom);
+    const ui::Image shot = harness::Grab(preview_);
+    const ViewPlacement v = PlaceView(460, 340, 40, 30, preview_.Document().Zoom(), 0, 0);
+    const int zoom = preview_.Document().Zoom();
+    EXPECT_EQ(shot.GetPixel(v.offsetX + 5 * zoom / 10, 40 + v.offsetY + 10 * zoom / 10), ui::Rgb(0, 255, 0));
+    EXPECT_TRUE(boxes_.empty());
+
+    // Reopened, the popup shows the places in their rows again.
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().List().Rows().Row(0).area, 600);
+    EXPECT_EQ(popup().List().Rows().Row(1).area, 200);
+}
+
+TEST_F(ColorationPopup, RefusedPickAndMarchingAnts)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    Click(OnThumbnail(5, 10));
+    Click(OnRow(2));
+    EXPECT_TRUE(popup().View().Picker().Selection().IsEmpty()) << "the new row's (empty) area is shown";
+    Click(OnThumbnail(5, 10));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "This area is already selected. Please select other area.");
+    EXPECT_FALSE(popup().List().Rows().Row(2).HasArea());
+    // Shift adds the top band to the third row; the outline runs round both.
+    Click(OnThumbnail(5, 2));
+    Click(OnThumbnail(5, 25), ui::kShift);
+    EXPECT_EQ(popup().List().Rows().Row(2).area, 600);
+    const ui::Image view = harness::Grab(popup().View());
+    for (ui::Point p : {ui::Point{0, 0}, ui::Point{39, 29}, ui::Point{0, 25}}) {
+        const uint32_t c = view.GetPixel(p.x, p.y);
+        EXPECT_TRUE(c == ui::Rgb(0, 0, 0) || c == ui::Rgb(255, 255, 255)) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(view.GetPixel(5, 25), kBottom) << "inside the area the picture shows";
+    EXPECT_EQ(view.GetPixel(5, 10), kMiddle);
+
+    // The pointer shows the mode a click would use.
+    const struct {
+        ui::Modifiers mods;
+        SelectionMode mode;
+    } modes[] = {{ui::kShift, SelectionMode::Add}, {ui::kAlt, SelectionMode::Subtract}, {{}, SelectionMode::Replace}};
+    for (const auto& m : modes) {
+        harness::MouseMove(popup().View(), {5, 5}, m.mods);
+        EXPECT_EQ(popup().View().CursorMode(), m.mode);
+        EXPECT_EQ(popup().View().Widget()->cursor().shape(), Qt::BitmapCursor);
+    }
+}
+
+TEST_F(ColorationPopup, OpenAndCloseTakeThePopupDownFirst)
+{
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    Click(OnThumbnail(5, 2));
+    // Another picture while the popup is open: the popup goes and comes back for the new picture.
+    ui::Image wide(60, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) wide.SetPixel(x, y, x < 30 ? kTop : kBottom);
+    const std::string other = (dir_ / "wide.bmp").string();
+    ASSERT_TRUE(SaveRasterPicture(other, wide));
+    ASSERT_TRUE(preview_.OpenFile(other));
+    ASSERT_NE(preview_.Popup(), nullptr);
+    EXPECT_EQ(popup().View().Picker().Thumb().p, 60);
+    EXPECT_FALSE(popup().List().Rows().Row(0).HasArea());
+    // Closed through its frame: nothing applied, the preview usable again.
+    popup().DispatchClose();
+    harness::Pump();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_FALSE(preview_.Document().Places().AnyArea());
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    preview_.Close();
+    EXPECT_EQ(preview_.Popup(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+}
+
+TEST_F(PreviewWindow, PlacesAreOrderedOnTheMonitorSetUp)
+{
+    ShellObjects& shell = Shell();
+    shell.colors = std::make_unique<ColorSystem>();
+    shell.setup = std::make_unique<CSetupData>(*shell.colors, std::string(TINTONIA_BIN_DIR) + "/SetUp/");
+    // A monitor on which blue is the brightest primary.
+    shell.setup->monitor.weights[0] = 10;
+    shell.setup->monitor.weights[1] = 10;
+    shell.setup->monitor.weights[2] = 80;
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const std::array<uint32_t, 7> scheme{ui::Rgb(255, 0, 0), ui::Rgb(0, 0, 255)};
+    preview_.SetSchemeColors(scheme, 2);
+    EXPECT_EQ(preview_.Document().Output().GetPixel(5, 5), ui::Rgb(0, 0, 255)) << "the brightest colour on the sky";
+    shell.Release();
+}
+
+TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
+{
+    std::vector<ui::ShownMenuItem> shown;
+    int choice = 0;
+    ui::SetPopupMenuHook([&](const std::vector<ui::ShownMenuItem>& items) {
+        shown = items;
+        return choice;
+    });
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    auto state = [&](const std::string& text) {
+        for (const auto& item : shown)
+            if (item.text == text)
+                return item.state.enabled;
+        ADD_FAILURE() << text << " not in the menu";
+        return false;
+    };
+    EXPECT_TRUE(state("Open"));
+    EXPECT_FALSE(state("Save")) << "no picture yet";
+    EXPECT_FALSE(state("Select The Coloration Area"));
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    choice = 32818;  // Select The Coloration Area
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    EXPECT_TRUE(state("Save"));
+    EXPECT_FALSE(state("Refresh Coloration")) << "nothing filled or changed";
+    ASSERT_NE(preview_.Popup(), nullptr);
+    EXPECT_EQ(preview_.Popup()->List().Rows().Row(0).area, RegionOps::Area(preview_.Document().Places().At(0).applied));
+    EXPECT_GT(preview_.Popup()->List().Rows().Row(0).area, 0);
+    preview_.ClosePopup();
+    // Print Preview shows the coloured picture an inch from the corner, four inches wide.
+    ui::Image page;
+    ui::SetPrintPreviewHook([&](const ui::Image& shown) { page = shown; });
+    choice = 32821;
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    ui::SetPrintPreviewHook(nullptr);
+    ASSERT_TRUE(page.IsValid());
+    EXPECT_EQ(page.GetPixel(72 + 8, 72 + 8), preview_.Document().Output().GetPixel(12, 12));
+    EXPECT_EQ(page.GetPixel(72 + 288 + 4, 80), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(page.GetPixel(80, 72 + 206 + 4), ui::Rgb(255, 255, 255));
+    ui::SetPopupMenuHook(nullptr);
+}
+
+TEST_F(PreviewWindow, SwatchOpensTheColourPickerForTheFillColour)
+{
+    ShellObjects& shell = Shell();
+    shell.colors = std::make_unique<ColorSystem>();
+    shell.setup = std::make_unique<CSetupData>(*shell.colors, std::string(TINTONIA_BIN_DIR) + "/SetUp/");
+    shell.consona = std::make_unique<ConsonaSystem>();
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    harness::ClickAt(preview_, {128, 18});
+    ASSERT_NE(preview_.ColourPicker(), nullptr);
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    CColorPicker& picker = *preview_.ColourPicker();
+    EXPECT_EQ(picker.Colour(), ui::Rgb(255, 0, 0)) << "it starts from the paint colour";
+    CsEditCtrl& hex = picker.FieldCtrl(CColorPicker::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    harness::Type("00FF00", &hex);
+    harness::Click(picker.OkButton(), {10, 10});
+    harness::Pump();
+    EXPECT_EQ(preview_.ColourPicker(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(preview_.Tool(), 3) << "the fill tool is chosen";
+    shell.Release();
+}
+
+TEST_F(PreviewWindow, AltClickWithTheFillToolTakesAColourFromTheScreen)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    preview_.SetScreenReader([](const ui::Rect& area) {
+        ui::ScreenPixels pixels;
+        pixels.available = true;
+        pixels.image.Create(area.Width(), area.Height());
+        pixels.image.Fill(ui::Rgb(10, 200, 30));
+        return pixels;
+    });
+    preview_.SetTool(3);
+    const ViewPlacement v = PlaceView(460, 340, 420, 300, 10, 0, 0);
+    harness::Click(preview_, {v.offsetX + 210, 40 + v.offsetY + 220}, ui::kAlt);
+    ASSERT_NE(preview_.ScreenPicker(), nullptr);
+    EXPECT_FALSE(preview_.IsWindowEnabled());
+    EXPECT_FALSE(preview_.CanUndo()) << "nothing filled";
+    harness::MouseDown(*preview_.ScreenPicker(), {5, 5});
+    harness::Pump();
+    EXPECT_EQ(preview_.ScreenPicker(), nullptr);
+    EXPECT_TRUE(preview_.IsWindowEnabled());
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(10, 200, 30));
+    // Escape keeps the colour.
+    harness::Click(preview_, {v.offsetX + 210, 40 + v.offsetY + 220}, ui::kAlt);
+    ASSERT_NE(preview_.ScreenPicker(), nullptr);
+    harness::Key(ui::VK_ESCAPE, preview_.ScreenPicker());
+    harness::Pump();
+    EXPECT_EQ(preview_.ScreenPicker(), nullptr);
+    EXPECT_EQ(preview_.PaintColour(), ui::Rgb(10, 200, 30));
+}

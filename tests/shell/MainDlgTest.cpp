@@ -51,6 +51,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
+        fs::remove(folder_ / "SetUp" / "PreviewSample.shown");  // every test is a first start
         Scheme().programFolder = folder_.string();
         ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
             shown_.push_back({text, caption, dlg_ && dlg_->Frame() && dlg_->Frame()->IsVisible()});
@@ -150,8 +151,11 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     EXPECT_EQ(main.Width(), 352);
     EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
     EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
-    // The preview starts with its sample picture.
+    // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
+    dlg_.reset();
+    ui::harness::Pump();
+    EXPECT_FALSE(Start().Preview().HasImage());
 }
 
 // The windows that make a scheme give the contrast engine each colour's
@@ -1081,3 +1085,25 @@ TEST(TintoniaProgram, HelpAndVersionPrintAndEndWithoutAWindow)
 }
 
 }  // namespace
+
+TEST_F(MainDlgTest, OneOptimiserAtATimeAndEscapeDestroysIt)
+{
+    CMainDlg& dlg = Start();
+    dlg.OnCommand(cmd::BcOptimizing);
+    CBCOptimizing* optimizer = dlg.Optimizer();
+    ASSERT_NE(optimizer, nullptr);
+    EXPECT_TRUE(optimizer->IsVisible());
+    ui::harness::Key(ui::VK_RIGHT, optimizer);
+    // Asking again brings the open one forward, on the page it shows.
+    dlg.OnCommand(cmd::BcOptimizing);
+    EXPECT_EQ(dlg.Optimizer(), optimizer);
+    EXPECT_EQ(optimizer->Page(), 2);
+    ui::harness::Key(ui::VK_ESCAPE, optimizer);
+    ui::harness::Pump();
+    EXPECT_EQ(dlg.Optimizer(), nullptr);
+    // Without its page file the optimiser does not open, and says nothing.
+    fs::remove(folder_ / "SetUp" / "Image" / "BC.cmf");
+    dlg.OnCommand(cmd::BcOptimizing);
+    EXPECT_EQ(dlg.Optimizer(), nullptr);
+    EXPECT_TRUE(shown_.empty());
+}

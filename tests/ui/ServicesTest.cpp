@@ -161,6 +161,27 @@ TEST_F(Services, ScreenPixelsAreRefusedClearlyWhereTheDesktopHidesThem)
     EXPECT_NE(grab.reason.find("not available"), std::string::npos);
 }
 
+TEST_F(Services, PrintPreviewShowsThePageAsPrinted)
+{
+    Image picture(200, 100);
+    picture.Fill(Rgb(220, 0, 0));
+    Image page;
+    SetPrintPreviewHook([&](const Image& shown) { page = shown; });
+    // One inch in, two inches wide: at 72 dots per inch 72..216 by 72..144.
+    const PrintResult r = PreviewPrint(&owner, picture, "Scheme", [](int dpiX, int dpiY, int, int) {
+        return Rect{dpiX, dpiY, 3 * dpiX, 2 * dpiY};
+    });
+    SetPrintPreviewHook(nullptr);
+    EXPECT_TRUE(r.printed);
+    ASSERT_EQ(page.Width(), 595);
+    EXPECT_EQ(page.GetPixel(80, 80), Rgb(220, 0, 0));
+    EXPECT_EQ(page.GetPixel(210, 140), Rgb(220, 0, 0));
+    EXPECT_EQ(page.GetPixel(60, 80), Rgb(255, 255, 255));
+    EXPECT_EQ(page.GetPixel(230, 80), Rgb(255, 255, 255));
+    EXPECT_EQ(page.GetPixel(80, 150), Rgb(255, 255, 255));
+    EXPECT_FALSE(PreviewPrint(&owner, Image(), "Nothing", {}).printed);
+}
+
 TEST_F(Services, PrintToPdfHoldsThePicture)
 {
     const fs::path dir = fs::temp_directory_path() / ("tna-print-" + std::to_string(getpid()));

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QTimer>
+#include <QUrl>
 #include <thread>
 #include <vector>
 
@@ -157,6 +162,27 @@ TEST_F(WindowLayer, DisabledWindowGetsNoInputAndLosesCapture)
     EXPECT_EQ(child.input.front(), "down 5,5");
 }
 
+// A cursor picture keeps its size and hot spot and loses the key colour.
+TEST_F(WindowLayer, CursorPictureLeavesOutTheKeyColourAndResets)
+{
+    Probe child;
+    child.Create({0, 0, 40, 40}, &top, WS_CHILD | WS_VISIBLE);
+    Image picture;
+    picture.Create(16, 16);
+    picture.Fill(Rgb(255, 0, 255));
+    picture.SetPixel(3, 4, Rgb(0, 0, 0));
+    child.SetCursorPicture(picture, {3, 4}, Rgb(255, 0, 255));
+    const QCursor cursor = child.Widget()->cursor();
+    ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(cursor.hotSpot(), QPoint(3, 4));
+    const QImage shown = cursor.pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0);
+    EXPECT_EQ(shown.pixel(3, 4), qRgb(0, 0, 0));
+    child.ResetCursor();
+    EXPECT_EQ(child.Widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(WindowLayer, CaptureReceivesInputAnywhere)
 {
     Probe a, b;
@@ -269,6 +295,28 @@ TEST_F(WindowLayer, DialogsAnswerThroughHooksAndFiltersParse)
     EXPECT_EQ(result.path, "/tmp/a.tna");
     EXPECT_EQ(result.filterIndex, 2);
     SetFileDialogHook(nullptr);
+}
+
+TEST_F(WindowLayer, FileDialogOffersExtraPlacesInItsSidebar)
+{
+    const std::string place = QDir::cleanPath(QString::fromStdString(testing::TempDir())).toStdString();
+    QList<QUrl> sidebar;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            seen = true;
+            sidebar = dialog->sidebarUrls();
+            dialog->reject();
+        }
+    });
+    FileDialogRequest request;
+    request.title = "Open ICC File";
+    request.places = {place};
+    EXPECT_FALSE(RunFileDialog(&top, request).ok);
+    ASSERT_TRUE(seen);
+    QStringList folders;
+    for (const QUrl& url : sidebar) folders << QDir::cleanPath(url.toLocalFile());
+    EXPECT_TRUE(folders.contains(QString::fromStdString(place))) << folders.join(", ").toStdString();
 }
 
 TEST_F(WindowLayer, ToolTipShowsOnlyWhileActive)

@@ -1,0 +1,49 @@
+#pragma once
+// CImageRgnSelection: the thumbnail of a raster picture in the
+// coloration-area popup. A click picks the connected area of the clicked
+// colour (or, with the connected mode off, every pixel of that colour) and
+// replaces, adds to (Shift) or takes from (Alt) the selection; the selection
+// is outlined with marching ants. The pointer is a cross hair that shows the
+// mode a click would use ("+" add, "-" subtract). A click that changed the selection posts WM_AREA_PICKED with the
+// clicked colour; a refused click shows why in a message box. The rules live
+// in AreaPicker.
+#include <vector>
+
+#include "AreaSelection.h"
+#include "ui/Window.h"
+
+class CImageRgnSelection : public ui::Window {
+public:
+    static constexpr uint32_t kAntsTimer = 1;
+    static constexpr unsigned kAntsPeriodMs = 200;
+
+    ~CImageRgnSelection() override;
+    // `reference` must outlive the view.
+    void SetPicture(const ui::Image* reference);
+    void SetConnected(bool connected) { picker_.SetConnected(connected); }
+    // The areas of the other rows, which a click may not take.
+    void SetOtherAreas(std::vector<const ui::Region*> others) { others_ = std::move(others); }
+    void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
+    const AreaPicker& Picker() const { return picker_; }
+    int AntsPhase() const { return phase_; }
+    SelectionMode CursorMode() const { return hoverMode_; }
+
+protected:
+    void OnPaint(ui::DeviceContext& dc) override;
+    void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+    void OnTimer(uint32_t id) override;
+    void OnCreate() override;
+
+private:
+    void RestartAnts();
+
+    AreaPicker picker_;
+    ui::Image thumbnail_;
+    std::vector<const ui::Region*> others_;
+    int phase_ = 0;
+    void ShowCursorFor(SelectionMode mode);
+
+    bool cursorShown_ = false;
+    SelectionMode hoverMode_ = SelectionMode::Replace;
+};
