@@ -47,6 +47,9 @@ struct CanvasText {
     CanvasPoint reference;
     int horizontal = 0;  // 0 left, 1 centre, 2 right of the reference
     int vertical = 0;    // 0 top, 1 baseline, 2 bottom at the reference
+    // The advance after each character in target pixels, as the file gives
+    // them; empty: the font's own spacing.
+    std::vector<double> advances;
     uint32_t colour = 0;
     bool opaque = false;  // fill the text's box with the background colour first
     uint32_t background = 0xFFFFFF;

@@ -77,7 +77,8 @@ Bytes BoundsOf(const std::vector<std::pair<int, int>>& pts)
     return out;
 }
 
-Bytes Utf16Text(int32_t x, int32_t y, const std::u16string& text, uint32_t options, const int32_t* rect)
+Bytes Utf16Text(int32_t x, int32_t y, const std::u16string& text, uint32_t options, const int32_t* rect,
+    const std::vector<int32_t>& advances = {})
 {
     Bytes p;
     for (int v : {x, y, x + int(text.size()) * 8, y + 16}) Append32(p, uint32_t(v));
@@ -90,8 +91,14 @@ Bytes Utf16Text(int32_t x, int32_t y, const std::u16string& text, uint32_t optio
     Append32(p, 76);
     Append32(p, options);
     for (int i = 0; i < 4; ++i) Append32(p, uint32_t(rect ? rect[i] : (i < 2 ? 0 : -1)));
+    const size_t offDxAt = p.size();
     Append32(p, 0);
     for (char16_t c : text) Append16(p, c);
+    if (!advances.empty() && advances.size() == text.size()) {
+        while (p.size() % 4) p.push_back(0);
+        Put32(p.data() + offDxAt, uint32_t(8 + p.size()));
+        for (int32_t a : advances) Append32(p, uint32_t(a));
+    }
     return p;
 }
 
@@ -381,7 +388,11 @@ FileResult ConvertWmfToEmf(const Bytes& wmf, Bytes& emf, std::vector<int>* emfTo
                 break;
             std::u16string text;
             for (uint32_t i = 0; i < n; ++i) text.push_back(char16_t(p[at + i]));
-            out.Raw(emr::ExtTextOutW, Utf16Text(x, y, text, options & 6, rect), src);
+            std::vector<int32_t> advances;
+            const size_t dxAt = at + ((n + 1) & ~1u);
+            if (dxAt + size_t(n) * 2 <= r.size)
+                for (uint32_t i = 0; i < n; ++i) advances.push_back(S(dxAt + 2 * i));
+            out.Raw(emr::ExtTextOutW, Utf16Text(x, y, text, options & 6, rect, advances), src);
             break;
         }
         case wmf::StretchDib:
@@ -1084,6 +1095,13 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
             }
             Bytes t = Latin1(text);
             b.insert(b.end(), t.begin(), t.end());
+            const uint32_t offDx = Get32(p + 72);
+            const size_t step = (Get32(p + 52) & 0x2000) ? 8 : 4;
+            if (offDx != 0 && offDx <= r.size && n <= (r.size - offDx) / step) {
+                if (b.size() % 2)
+                    b.push_back(0);
+                for (uint32_t k = 0; k < n; ++k) Append16(b, uint16_t(len(I(offDx + step * k))));
+            }
             out.Raw(wmf::ExtTextOut, b, idx);
             break;
         }

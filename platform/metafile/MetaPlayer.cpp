@@ -503,6 +503,14 @@ private:
         t.horizontal = h == 6 ? 1 : h == 2 ? 2 : 0;
         const uint32_t v = s_.textAlign & 24;
         t.vertical = v == 24 ? 1 : v == 8 ? 2 : 0;
+        // Advances: one per character, or a pair (x, y) per character with the
+        // ETO_PDY option, of which the x part is used.
+        const uint32_t offDx = U(p, 72);
+        const size_t step = (options & 0x2000) ? 8 : 4;
+        if (offDx != 0 && offDx <= r.size && chars <= (r.size - offDx) / step) {
+            const double sx = std::hypot(full_.m11, full_.m12);
+            for (uint32_t i = 0; i < chars; ++i) t.advances.push_back(I(p, offDx + step * i) * sx);
+        }
         t.colour = s_.textColour;
         t.opaque = s_.bkOpaque && !(options & 2);
         t.background = s_.bkColour;

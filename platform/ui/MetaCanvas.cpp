@@ -103,7 +103,11 @@ QRectF TextBox(const meta::CanvasText& t, const QFont& font, QPointF& origin, QS
 {
     text = QString::fromUtf16(t.text.data(), qsizetype(t.text.size()));
     QFontMetricsF fm(font);
-    const double w = fm.horizontalAdvance(text);
+    double w = fm.horizontalAdvance(text);
+    if (!t.advances.empty() && t.advances.size() == t.text.size()) {
+        w = 0;
+        for (double a : t.advances) w += a;
+    }
     const double dx = t.horizontal == 1 ? -w / 2 : t.horizontal == 2 ? -w : 0;
     const double dy = t.vertical == 0 ? fm.ascent() : t.vertical == 2 ? -fm.descent() : 0;
     origin = {dx, dy};
@@ -207,7 +211,15 @@ void ImageMetaCanvas::Text(const meta::CanvasText& t)
         painter.fillRect(box, ToQColor(t.background));
     painter.setFont(font);
     painter.setPen(ToQColor(t.colour));
-    painter.drawText(origin, text);
+    if (!t.advances.empty() && t.advances.size() == t.text.size()) {
+        double x = origin.x();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            painter.drawText(QPointF(x, origin.y()), QString(text[i]));
+            x += t.advances[size_t(i)];
+        }
+    } else {
+        painter.drawText(origin, text);
+    }
     painter.restore();
 }
 

@@ -63,3 +63,29 @@ TEST(MetaCanvas, TextInArialAndTimesIsDrawn)
         EXPECT_LT(right, 190);
     }
 }
+
+TEST(MetaCanvas, TextAdvancesFromTheFileSpaceTheLetters)
+{
+    // Each letter 25 pixels on from the last: the run reaches further than the font's own spacing.
+    meta::EmfWriter w(220, 60);
+    const int font = w.CreateFont("Arial", 32);
+    w.Select(font);
+    w.SetBkMode(true);
+    const std::u16string text = u"Hamburg";
+    meta::Bytes p;
+    for (int v : {10, 10, 200, 50, 1, 0, 0, 10, 10, int(text.size()), 76, 0, 0, 0, -1, -1, 76 + 16})
+        meta::Append32(p, uint32_t(v));
+    for (char16_t c : text) meta::Append16(p, c);
+    p.resize(76 + 16 - 8, 0);
+    for (size_t i = 0; i < text.size(); ++i) meta::Append32(p, 25);
+    w.Raw(84, p);
+    ui::Image image(220, 60);
+    image.Fill(ui::Rgb(255, 255, 255));
+    ASSERT_TRUE(ui::DrawMetafile(w.Finish(), image, {0, 0, 220, 60}));
+    int right = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 220; ++x)
+            if (ui::RedOf(image.GetPixel(x, y)) < 100)
+                right = std::max(right, x);
+    EXPECT_GT(right, 165);
+}
