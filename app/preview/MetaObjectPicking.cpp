@@ -119,8 +119,14 @@ void MetaObjectPicker::Remake()
             continue;
         image_ = image_ | *region;
         const ui::Region thumb = ThumbnailRegion(*region, w, h, thumb_.p, thumb_.q);
-        if (!thumb.IsEmpty())
-            frames_ = frames_ | RegionOps::Outline(thumb, thumb_.p, thumb_.q);
+        if (thumb.IsEmpty())
+            continue;
+        // A frame two pixels wide, inside the object's edge.
+        const ui::Region outer = RegionOps::Outline(thumb, thumb_.p, thumb_.q);
+        const ui::Region rest = thumb - outer;
+        frames_ = frames_ | outer;
+        if (!rest.IsEmpty())
+            frames_ = frames_ | RegionOps::Outline(rest, thumb_.p, thumb_.q);
     }
     if (!image_.IsEmpty())
         thumbArea_ = ThumbnailRegion(image_, w, h, thumb_.p, thumb_.q);

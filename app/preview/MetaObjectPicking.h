@@ -62,7 +62,7 @@ public:
     Pick Click(int x, int y);
 
     // The current row's objects: their pixels, the same in thumbnail pixels,
-    // and the frames around each object in thumbnail pixels.
+    // and the two-pixel frames inside each object's edge in thumbnail pixels.
     const ui::Region& Selection() const { return image_; }
     const ui::Region& ThumbSelection() const { return thumbArea_; }
     const ui::Region& Frames() const { return frames_; }

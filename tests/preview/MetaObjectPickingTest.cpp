@@ -118,6 +118,8 @@ TEST_F(MetaObjectPickingTest, TheSelectionIsTheUnionOfTheRowsObjects)
     EXPECT_TRUE(picker_.Selection().Contains(kAt[2]));
     EXPECT_FALSE(picker_.Selection().Contains(kAt[1]));
     EXPECT_TRUE(picker_.Frames().Contains({10, 30}));
+    EXPECT_TRUE(picker_.Frames().Contains({11, 30}));
+    EXPECT_FALSE(picker_.Frames().Contains({12, 30}));
     EXPECT_FALSE(picker_.Frames().Contains(kAt[0]));
     picker_.SetRow(-1);
     EXPECT_TRUE(picker_.Selection().Contains(kAt[1]));

@@ -500,6 +500,14 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_NE(boxes_[0].find(broken), std::string::npos) << boxes_[0];
     EXPECT_EQ(preview_.LastOpened(), drawing_);
     EXPECT_EQ(preview_.Document().Kind(), 2);
+
+    // Dropped on the program, a drawing opens as well (after the save question).
+    answer_ = ui::IDNO;
+    ASSERT_TRUE(fs::copy_file(drawing_, dir_ / "DROPPED.WMF"));
+    EXPECT_TRUE(preview_.OpenDroppedFile((dir_ / "DROPPED.WMF").string()));
+    ASSERT_NE(preview_.Popup(), nullptr);
+    EXPECT_TRUE(popup().IsDrawing());
+    EXPECT_FALSE(preview_.Document().Places().AnyArea());
 }
 
 TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
