@@ -261,7 +261,12 @@ bool CConsonaPreview::WriteTo(const std::string& path)
 
 void CConsonaPreview::Save()
 {
-    if (doc_.HasPicture())
+    if (!doc_.HasPicture())
+        return;
+    // A drawing taken from a .cmf collection is saved under a name of its own.
+    if (doc_.IsMetafile() && PictureExtension(doc_.Path()) == "cmf")
+        SaveAs();
+    else
         WriteTo(doc_.Path());
 }
 

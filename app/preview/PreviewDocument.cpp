@@ -17,12 +17,6 @@ std::string LowerExtension(const std::string& path)
     return ext;
 }
 
-bool WritesMetafile(const std::string& path)
-{
-    const std::string ext = LowerExtension(path);
-    return ext == "emf" || ext == "wmf";
-}
-
 ui::Image RenderDrawing(const MetaDocument& drawing)
 {
     ui::Image image(drawing.Width(), drawing.Height());
@@ -170,7 +164,9 @@ FileResult PreviewDocument::Save(const std::string& path)
 {
     if (!HasPicture())
         return FileResult::Failure("cannot write " + path + ": no picture is open");
-    if (metafile_ && WritesMetafile(path)) {
+    // A .cmf entry is not written back into its container: MetaDocument
+    // refuses it, naming the formats it writes.
+    if (metafile_ && IsMetafilePath(path)) {
         Output();
         if (!work_.Save(path))
             return FileResult::Failure("cannot write " + path + ": " + work_.LastError());

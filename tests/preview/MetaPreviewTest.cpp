@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "MetaContainer.h"
 #include "MetaDocument.h"
 #include "MetaWriter.h"
 #include "MonitorState.h"
@@ -70,6 +71,24 @@ TEST_F(MetaPreviewTest, OpensADrawingWithItsStatusTexts)
     EXPECT_FALSE(doc.Modified());
 }
 
+TEST_F(MetaPreviewTest, ACollectionOpensAtItsFirstDrawing)
+{
+    std::vector<meta::Bytes> entries;
+    for (int width : {120, 240}) {
+        meta::WmfWriter w(width, 60);
+        w.FillRect(0, 0, width, 60, meta::Rgb(0, 160, 0));
+        entries.push_back(w.Finish());
+    }
+    const meta::Bytes bytes = meta::WriteContainer(entries);
+    std::ofstream(Path("two.cmf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("two.cmf")));
+    EXPECT_EQ(doc.PixelStatus(), "120x60x24b");
+    EXPECT_EQ(doc.TypeStatus(), "cmf");
+    EXPECT_EQ(doc.Output().GetPixel(60, 30), kGreen);
+}
+
 TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
 {
     std::ofstream(Path("broken.emf"), std::ios::binary) << "not a metafile at all, just some words";
@@ -97,9 +116,15 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
     EXPECT_EQ(doc.Output().GetPixel(kInside[2].x, kInside[2].y), second);
     EXPECT_TRUE(doc.Modified());
 
-    // A failed write leaves the picture modified.
+    // A failed write leaves the picture modified; a collection is not written to.
     EXPECT_FALSE(doc.Save(Path("no-such-folder/out.emf")));
     EXPECT_TRUE(doc.Modified());
+    const FileResult collection = doc.Save(Path("out.cmf"));
+    EXPECT_FALSE(collection);
+    EXPECT_NE(collection.error.find(".emf or .wmf"), std::string::npos) << collection.error;
+    EXPECT_FALSE(fs::exists(Path("out.cmf")));
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(doc.Kind(), 2);
     for (const char* name : {"out.emf", "out.wmf"}) {
         ASSERT_TRUE(doc.Save(Path(name))) << name;
         EXPECT_FALSE(doc.Modified());
