@@ -197,8 +197,17 @@ FileResult PreviewDocument::Save(const std::string& path)
         picture_.image = output_;
         reference_ = RenderDrawing(pristine_);
         picture_.depth = 4;
-        picture_.dataSize = int64_t(std::filesystem::file_size(path));
+        picture_.dataSize = int64_t(output_.Width()) * output_.Height() * 4;
         metafile_ = false;
+        // The places are kept beside the new file as their pixels.
+        seeds_.clear();
+        for (int i = 0; i < kPlaceCount; ++i) {
+            if (placeObjects_[size_t(i)].empty())
+                continue;
+            PlaceSeeds place;
+            place.area = places_.At(i).applied.Rects();
+            seeds_.push_back(std::move(place));
+        }
         for (auto& list : placeObjects_) list.clear();
         for (auto& list : savedObjects_) list.clear();
         fills_.clear();

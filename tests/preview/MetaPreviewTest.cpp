@@ -251,6 +251,7 @@ TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
     EXPECT_EQ(reread.Kind(), 1);
     EXPECT_EQ(reread.Output().GetPixel(kInside[0].x, kInside[0].y), first);
     EXPECT_EQ(reread.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+    EXPECT_EQ(reread.Places().At(1).applied, doc.Places().At(1).applied) << "the places are kept as pixels";
     // The places stay and follow the scheme as areas of pixels.
     doc.Rotate();
     EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), doc.Places().Colours()[0]);
