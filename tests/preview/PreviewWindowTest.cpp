@@ -486,6 +486,23 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
              std::pair{150, doc.Places().Colours()[1]}})
         EXPECT_EQ(shot.GetPixel(v.offsetX + x * zoom / 10, 40 + v.offsetY + 30 * zoom / 10), colour) << x;
 
+    // Save As offers the drawing formats first, then the raster ones.
+    std::vector<std::string> offered;
+    int choice = 2;
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest& request) {
+        offered.clear();
+        for (const ui::FileFilter& f : request.filters) offered.push_back(f.patterns);
+        return ui::FileDialogResult{true, (dir_ / "saved.png").string(), choice};
+    });
+    preview_.SaveAs();
+    ASSERT_GE(offered.size(), 3u);
+    EXPECT_EQ(offered[0], "*.emf");
+    EXPECT_EQ(offered[1], "*.wmf");
+    EXPECT_TRUE(fs::exists(dir_ / "saved.wmf"));
+    EXPECT_EQ(preview_.LastOpened(), (dir_ / "saved.wmf").string());
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(doc.Kind(), 2);
+
     // Reopened, the popup has each place's objects in its row.
     ASSERT_TRUE(preview_.SelectColorationArea());
     EXPECT_EQ(popup().DrawingView().Picker().Objects(1), std::vector<int>{2});
@@ -498,7 +515,7 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_FALSE(preview_.OpenFile(broken));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find(broken), std::string::npos) << boxes_[0];
-    EXPECT_EQ(preview_.LastOpened(), drawing_);
+    EXPECT_EQ(preview_.LastOpened(), (dir_ / "saved.wmf").string());
     EXPECT_EQ(preview_.Document().Kind(), 2);
 
     // Dropped on the program, a drawing opens as well (after the save question).
