@@ -40,6 +40,11 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
     if (drawing.Width() <= 0 || drawing.Height() <= 0)
         return FileResult::Failure("cannot read " + path + ": the drawing has no size");
+    // The drawing is rendered at its own size, more than once: a size from a
+    // damaged or hostile header must not ask for gigabytes.
+    if (int64_t(drawing.Width()) * drawing.Height() > kMaxDrawingPixels)
+        return FileResult::Failure("cannot show " + path + ": the drawing is too large (" +
+            std::to_string(drawing.Width()) + " x " + std::to_string(drawing.Height()) + " pixels)");
     if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
         return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
     drawing.RecordInitialColours();

@@ -28,6 +28,9 @@
 
 class MonitorState;
 
+// The largest drawing the preview shows, in pixels at the drawing's own size.
+constexpr int64_t kMaxDrawingPixels = int64_t(8192) * 8192;
+
 // True for the extensions the preview reads as drawings: emf, wmf and cmf (any case).
 bool IsMetafilePath(const std::string& path);
 

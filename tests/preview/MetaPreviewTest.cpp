@@ -95,10 +95,17 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
     std::ofstream(Path("empty.wmf"), std::ios::binary);
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("three.wmf")));
-    for (const char* name : {"broken.emf", "empty.wmf", "missing.cmf"}) {
+    meta::WmfWriter huge(30000, 30000);
+    huge.Rectangle(0, 0, 100, 100);
+    const meta::Bytes bytes = huge.Finish();
+    std::ofstream(Path("huge.wmf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    for (const char* name : {"broken.emf", "empty.wmf", "missing.cmf", "huge.wmf"}) {
         const FileResult r = doc.Open(Path(name));
         EXPECT_FALSE(r) << name;
         EXPECT_NE(r.error.find(Path(name)), std::string::npos) << r.error;
+        if (std::string(name) == "huge.wmf")
+            EXPECT_NE(r.error.find("too large (30000 x 30000"), std::string::npos) << r.error;
         EXPECT_EQ(doc.Path(), Path("three.wmf"));
         EXPECT_EQ(doc.Kind(), 2);
         EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), kBlue);
