@@ -26,13 +26,14 @@ struct Queued {
 const QEvent::Type kWakeEvent = QEvent::Type(QEvent::User + 0x0400);
 
 void Drain();
+bool TakeWake(const QEvent* e);
 
 // Lives on the user-interface thread; a wake event makes it drain the queue.
 class Dispatcher : public QObject {
 public:
     bool event(QEvent* e) override
     {
-        if (e->type() != kWakeEvent)
+        if (!TakeWake(e))
             return QObject::event(e);
         Drain();
         return true;
@@ -42,7 +43,11 @@ public:
 struct State {
     std::mutex mutex;
     std::deque<Queued> queue;
-    bool wakePending = false;
+    // The wake event on its way to the dispatcher, null when none is. It is
+    // made on the posting thread and handed over inside Qt, whose locking a
+    // thread checker cannot see; so the dispatcher tells it by its address,
+    // under our own mutex, and never reads it.
+    const QEvent* wakeEvent = nullptr;
     std::unordered_map<WindowHandle, Window*> live;  // touched on the UI thread only
     WindowHandle nextHandle = 1;
     std::atomic<Dispatcher*> dispatcher{nullptr};
@@ -58,10 +63,21 @@ void Wake(State& s)
 {
     // Called with the mutex held.
     Dispatcher* d = s.dispatcher.load();
-    if (d && !s.wakePending) {
-        s.wakePending = true;
-        QCoreApplication::postEvent(d, new QEvent(kWakeEvent));
+    if (d && !s.wakeEvent) {
+        auto* e = new QEvent(kWakeEvent);
+        s.wakeEvent = e;
+        QCoreApplication::postEvent(d, e);
     }
+}
+
+bool TakeWake(const QEvent* e)
+{
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (e != s.wakeEvent)
+        return false;
+    s.wakeEvent = nullptr;
+    return true;
 }
 
 void Drain()
@@ -70,7 +86,7 @@ void Drain()
     size_t budget;
     {
         std::lock_guard lock(s.mutex);
-        s.wakePending = false;
+        s.wakeEvent = nullptr;  // one still on its way finds nothing left and is ignored
         budget = s.queue.size();
     }
     // Messages posted while draining wait for the next round, so a window that
