@@ -1,43 +1,39 @@
 #include "PageFile.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "MetaContainer.h"
-#include "MetaFiles.h"
-#include "ui/MetaCanvas.h"
+#include "MetaDocument.h"
+#include "ui/DeviceContext.h"
 
 namespace {
 
+// Each page is loaded into the optimiser's own MetaDocument, as any drawing
+// the program opens; a failed load keeps the page that was there.
 class PageFile : public OptimizerPages {
 public:
-    explicit PageFile(meta::Bytes file) : file_(std::move(file)) { }
+    explicit PageFile(std::string path) : path_(std::move(path)) { }
 
     bool Load(int index) override
     {
-        meta::Bytes entry;
-        meta::WmfFile wmf;
-        if (index < 0 || !meta::ReadContainerEntry(file_, uint32_t(index), entry) || !meta::ReadWmf(entry, wmf))
+        if (index < 0)
             return false;
-        page_ = std::move(entry);
+        MetaDocument next;
+        if (!next.Load(path_, index))
+            return false;
+        doc_ = std::move(next);
         return true;
     }
     void Play(ui::Image& target) override
     {
-        if (!page_.empty())
-            ui::DrawMetafile(page_, target, {0, 0, target.Width(), target.Height()});
+        if (!doc_.HasData())
+            return;
+        ui::DeviceContext dc(target);
+        doc_.Draw(dc, {0, 0, target.Width(), target.Height()});
     }
 
 private:
-    meta::Bytes file_;
-    meta::Bytes page_;
+    std::string path_;
+    MetaDocument doc_;
 };
 
 }  // namespace
 
-std::unique_ptr<OptimizerPages> OpenOptimizerPages(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    meta::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    return std::make_unique<PageFile>(std::move(bytes));
-}
+std::unique_ptr<OptimizerPages> OpenOptimizerPages(const std::string& path) { return std::make_unique<PageFile>(path); }
