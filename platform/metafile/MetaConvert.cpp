@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 
 namespace meta {
@@ -534,9 +535,7 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     const IntRect& bounds = file.header.bounds;
     const int width = int(std::clamp<int64_t>(bounds.Width(), 1, 1 << 24)),
               height = int(std::clamp<int64_t>(bounds.Height(), 1, 1 << 24));
-    const EmfHeader& hd = file.header;
-    const double ppmmX = hd.mmWidth > 0 && hd.deviceWidth > 0 ? double(hd.deviceWidth) / hd.mmWidth : 96 / 25.4;
-    const double ppmmY = hd.mmHeight > 0 && hd.deviceHeight > 0 ? double(hd.deviceHeight) / hd.mmHeight : 96 / 25.4;
+    const DeviceScale device = ReferenceDevice(file.header);
 
     // Units per pixel: 3 (288 units per inch), fewer when 3 would not fit the 16-bit box.
     const int k = std::clamp(32767 / std::max(width, height), 1, 3);
@@ -549,40 +548,8 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     std::vector<Mapping> saved;
     double sx = 3, sy = 3, tx = 0, ty = 0, txy = 0, tyx = 0;  // logical -> WMF units
     auto update = [&] {
-        double px = 1, py = 1;
-        switch (m.mapMode) {
-        case 2:
-            px = 0.1 * ppmmX;
-            py = -0.1 * ppmmY;
-            break;
-        case 3:
-            px = 0.01 * ppmmX;
-            py = -0.01 * ppmmY;
-            break;
-        case 4:
-            px = 0.254 * ppmmX;
-            py = -0.254 * ppmmY;
-            break;
-        case 5:
-            px = 0.0254 * ppmmX;
-            py = -0.0254 * ppmmY;
-            break;
-        case 6:
-            px = 25.4 / 1440 * ppmmX;
-            py = -25.4 / 1440 * ppmmY;
-            break;
-        case 7:
-        case 8:
-            px = m.winExtX != 0 ? m.vpExtX / m.winExtX : 1;
-            py = m.winExtY != 0 ? m.vpExtY / m.winExtY : 1;
-            if (m.mapMode == 7) {
-                const double k = std::min(std::fabs(px), std::fabs(py));
-                px = px < 0 ? -k : k;
-                py = py < 0 ? -k : k;
-            }
-            break;
-        default: break;
-        }
+        const PageScale page = PageScaleOf(m.mapMode, m.winExtX, m.winExtY, m.vpExtX, m.vpExtY, device);
+        const double px = page.x, py = page.y;
         // world, then page (scale px/py about the window and viewport origins), then ×3 from the bounds
         sx = k * m.w11 * px;
         txy = k * m.w21 * px;

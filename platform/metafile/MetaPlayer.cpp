@@ -136,9 +136,7 @@ public:
         const double w = double(std::max<int64_t>(1, b.Width())), h = double(std::max<int64_t>(1, b.Height()));
         toTarget_ = {target.width / w, 0, 0, target.height / h, target.left - b.left * target.width / w,
             target.top - b.top * target.height / h};
-        const EmfHeader& hd = file.header;
-        ppmmX_ = hd.mmWidth > 0 && hd.deviceWidth > 0 ? double(hd.deviceWidth) / hd.mmWidth : 96 / 25.4;
-        ppmmY_ = hd.mmHeight > 0 && hd.deviceHeight > 0 ? double(hd.deviceHeight) / hd.mmHeight : 96 / 25.4;
+        device_ = ReferenceDevice(file.header);
         Update();
     }
 
@@ -159,40 +157,8 @@ private:
     // ---- coordinates ----
     void Update()
     {
-        double sx = 1, sy = 1;
-        switch (s_.mapMode) {
-        case 2:
-            sx = 0.1 * ppmmX_;
-            sy = -0.1 * ppmmY_;
-            break;
-        case 3:
-            sx = 0.01 * ppmmX_;
-            sy = -0.01 * ppmmY_;
-            break;
-        case 4:
-            sx = 0.254 * ppmmX_;
-            sy = -0.254 * ppmmY_;
-            break;
-        case 5:
-            sx = 0.0254 * ppmmX_;
-            sy = -0.0254 * ppmmY_;
-            break;
-        case 6:
-            sx = 25.4 / 1440 * ppmmX_;
-            sy = -25.4 / 1440 * ppmmY_;
-            break;
-        case 7:
-        case 8:
-            sx = s_.winExtX != 0 ? s_.vpExtX / s_.winExtX : 1;
-            sy = s_.winExtY != 0 ? s_.vpExtY / s_.winExtY : 1;
-            if (s_.mapMode == 7) {
-                const double m = std::min(std::fabs(sx), std::fabs(sy));
-                sx = sx < 0 ? -m : m;
-                sy = sy < 0 ? -m : m;
-            }
-            break;
-        default: break;
-        }
+        const PageScale scale = PageScaleOf(s_.mapMode, s_.winExtX, s_.winExtY, s_.vpExtX, s_.vpExtY, device_);
+        const double sx = scale.x, sy = scale.y;
         const Xform page{sx, 0, 0, sy, s_.vpOrgX - s_.winOrgX * sx, s_.vpOrgY - s_.winOrgY * sy};
         full_ = s_.world.Then(page).Then(toTarget_);
         scale_ = std::sqrt(std::fabs(full_.m11 * full_.m22 - full_.m12 * full_.m21));
@@ -1012,7 +978,7 @@ private:
     MetaCanvas& canvas_;
     Xform toTarget_, full_;
     double scale_ = 1;
-    double ppmmX_ = 96 / 25.4, ppmmY_ = 96 / 25.4;
+    DeviceScale device_;
     DcState s_;
     std::vector<DcState> saved_;
     std::unordered_map<uint32_t, Object> objects_;
@@ -1022,6 +988,36 @@ private:
 };
 
 }  // namespace
+
+DeviceScale ReferenceDevice(const EmfHeader& header)
+{
+    DeviceScale d;
+    if (header.mmWidth > 0 && header.deviceWidth > 0)
+        d.perMmX = double(header.deviceWidth) / header.mmWidth;
+    if (header.mmHeight > 0 && header.deviceHeight > 0)
+        d.perMmY = double(header.deviceHeight) / header.mmHeight;
+    return d;
+}
+
+PageScale PageScaleOf(int mapMode, double winExtX, double winExtY, double vpExtX, double vpExtY, DeviceScale device)
+{
+    // Logical unit in millimetres of the metric and English modes (2 to 6).
+    static constexpr double kUnitMm[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
+    PageScale s;
+    if (mapMode >= 2 && mapMode <= 6) {
+        s.x = kUnitMm[mapMode - 2] * device.perMmX;
+        s.y = -kUnitMm[mapMode - 2] * device.perMmY;
+    } else if (mapMode == 7 || mapMode == 8) {
+        s.x = winExtX != 0 ? vpExtX / winExtX : 1;
+        s.y = winExtY != 0 ? vpExtY / winExtY : 1;
+        if (mapMode == 7) {
+            const double m = std::min(std::fabs(s.x), std::fabs(s.y));
+            s.x = s.x < 0 ? -m : m;
+            s.y = s.y < 0 ? -m : m;
+        }
+    }
+    return s;
+}
 
 FileResult PlayEmf(const Bytes& emf, MetaCanvas& canvas, const PlayRect& target, PlayObserver* observer)
 {

@@ -28,6 +28,22 @@
 
 namespace meta {
 
+// Device pixels per millimetre of the reference device an EMF header names
+// (96 dots per inch when it names none).
+struct DeviceScale {
+    double perMmX = 96 / 25.4, perMmY = 96 / 25.4;
+};
+DeviceScale ReferenceDevice(const EmfHeader& header);
+
+// The page scale of a mapping mode, logical units to device pixels: the
+// metric and English modes by the device's size, the anisotropic mode by the
+// viewport over the window extent, the isotropic one with the smaller of its
+// two scales on both axes (signs kept); the text mode is 1 : 1.
+struct PageScale {
+    double x = 1, y = 1;
+};
+PageScale PageScaleOf(int mapMode, double winExtX, double winExtY, double vpExtX, double vpExtY, DeviceScale device);
+
 struct PlayRect {
     double left = 0, top = 0, width = 0, height = 0;
 };
