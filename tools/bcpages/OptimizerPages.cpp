@@ -1,6 +1,7 @@
 #include "OptimizerPages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -138,6 +139,22 @@ private:
     MetaColour ink_, muted_;
 };
 
+// Twelve labelled squares of the given grey levels in a row, and below them a
+// large field of one level crossed by bars of another.
+void LevelSteps(Page& page, const std::array<int, 12>& levels, MetaColour label, int field, int cross)
+{
+    constexpr int size = 96, gap = 22, top = 360;
+    const int left = (kGridWidth - (12 * size + 11 * gap)) / 2;
+    for (int i = 0; i < 12; ++i) {
+        const int x = left + i * (size + gap);
+        page.Box(x, top, x + size, top + size, Grey(levels[size_t(i)]));
+        page.Centred(x + size / 2, top + size + 16, 22, label, std::to_string(levels[size_t(i)]));
+    }
+    page.Box(420, 560, 1180, 760, Grey(field));
+    page.Box(420, 650, 1180, 670, Grey(cross));
+    page.Box(790, 560, 810, 760, Grey(cross));
+}
+
 // Squares of near-black levels on black: brightness is right when the
 // darkest of them just shows.
 meta::Bytes BlackLevel()
@@ -146,18 +163,8 @@ meta::Bytes BlackLevel()
     page.Heading(1, "Black level: brightness",
         {"Turn the monitor's brightness up until every square below can be told from the background,",
             "then down again until the background is as deep a black as it goes while squares 2 and 4 stay visible."});
-    constexpr int levels[] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 20, 24, 32};
-    constexpr int size = 96, gap = 22, top = 360;
-    const int left = (kGridWidth - (12 * size + 11 * gap)) / 2;
-    for (int i = 0; i < 12; ++i) {
-        const int x = left + i * (size + gap);
-        page.Box(x, top, x + size, top + size, Grey(levels[i]));
-        page.Centred(x + size / 2, top + size + 16, 22, Grey(110), std::to_string(levels[i]));
-    }
     // A large field of level 2 with a level-4 cross: on a good black both show.
-    page.Box(420, 560, 1180, 760, Grey(2));
-    page.Box(420, 650, 1180, 670, Grey(4));
-    page.Box(790, 560, 810, 760, Grey(4));
+    LevelSteps(page, {1, 2, 4, 6, 8, 10, 12, 14, 16, 20, 24, 32}, Grey(110), 2, 4);
     return page.Finish();
 }
 
@@ -169,17 +176,7 @@ meta::Bytes WhiteLevel()
     page.Heading(2, "White level: contrast",
         {"Raise the monitor's contrast until the white background is bright but comfortable,",
             "and stop before squares 250 and 253 melt into it. If they vanish, step the contrast back down."});
-    constexpr int levels[] = {224, 230, 235, 238, 241, 244, 246, 248, 250, 252, 253, 254};
-    constexpr int size = 96, gap = 22, top = 360;
-    const int left = (kGridWidth - (12 * size + 11 * gap)) / 2;
-    for (int i = 0; i < 12; ++i) {
-        const int x = left + i * (size + gap);
-        page.Box(x, top, x + size, top + size, Grey(levels[i]));
-        page.Centred(x + size / 2, top + size + 16, 22, Grey(140), std::to_string(levels[i]));
-    }
-    page.Box(420, 560, 1180, 760, Grey(253));
-    page.Box(420, 650, 1180, 670, Grey(250));
-    page.Box(790, 560, 810, 760, Grey(250));
+    LevelSteps(page, {224, 230, 235, 238, 241, 244, 246, 248, 250, 252, 253, 254}, Grey(140), 253, 250);
     return page.Finish();
 }
 
