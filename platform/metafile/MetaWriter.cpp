@@ -158,25 +158,24 @@ void WmfWriter::Pie(int l, int t, int r, int b, MetaPoint s, MetaPoint e)
     Record(wmf::Pie, {e.y, e.x, s.y, s.x, b, r, t, l});
 }
 
-void WmfWriter::Polygon(const std::vector<MetaPoint>& points)
+namespace {
+
+// A point count followed by the points, as polygons and polylines carry them.
+std::vector<int> CountedPoints(const std::vector<MetaPoint>& points)
 {
     std::vector<int> w{int(points.size())};
     for (const MetaPoint& p : points) {
         w.push_back(p.x);
         w.push_back(p.y);
     }
-    Record(wmf::Polygon, w);
+    return w;
 }
 
-void WmfWriter::Polyline(const std::vector<MetaPoint>& points)
-{
-    std::vector<int> w{int(points.size())};
-    for (const MetaPoint& p : points) {
-        w.push_back(p.x);
-        w.push_back(p.y);
-    }
-    Record(wmf::Polyline, w);
-}
+}  // namespace
+
+void WmfWriter::Polygon(const std::vector<MetaPoint>& points) { Record(wmf::Polygon, CountedPoints(points)); }
+
+void WmfWriter::Polyline(const std::vector<MetaPoint>& points) { Record(wmf::Polyline, CountedPoints(points)); }
 
 void WmfWriter::PolyPolygon(const std::vector<std::vector<MetaPoint>>& polygons)
 {
