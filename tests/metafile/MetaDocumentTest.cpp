@@ -9,6 +9,7 @@
 #include "MetaContainer.h"
 #include "MetaDocument.h"
 #include "MetaFiles.h"
+#include "MetaFixtures.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 #include "ui/DeviceContext.h"
@@ -34,8 +35,7 @@ protected:
     std::string Write(const std::string& name, const Bytes& bytes)
     {
         const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fixtures::WriteBytes(path, bytes);
         return path;
     }
     Bytes Read(const std::string& name)
@@ -77,13 +77,7 @@ int Changed(const ui::Image& a, const ui::Image& b, const ui::Region* inside, bo
 Bytes SharedBrushEmf()
 {
     meta::EmfWriter w(200, 100);
-    const int brush = w.CreateBrush(Rgb(0, 0, 255));
-    const int pen = w.CreatePen(Rgb(0, 0, 0), 1);
-    w.Select(brush);
-    w.Select(pen);
-    w.Rectangle(10, 10, 50, 50);
-    w.Rectangle(70, 10, 110, 50);
-    w.Rectangle(130, 10, 170, 50);
+    fixtures::ThreeRectanglesSharingABrush(w);
     w.SetTextColor(Rgb(200, 0, 0));
     w.SetBkMode(true);
     const int font = w.CreateFont("Arial", 16);
@@ -93,18 +87,7 @@ Bytes SharedBrushEmf()
     return w.Finish();
 }
 
-Bytes SharedBrushWmf()
-{
-    meta::WmfWriter w(200, 100);
-    const int brush = w.CreateBrush(Rgb(0, 0, 255));
-    const int pen = w.CreatePen(Rgb(0, 0, 0), 1);
-    w.Select(brush);
-    w.Select(pen);
-    w.Rectangle(10, 10, 50, 50);
-    w.Rectangle(70, 10, 110, 50);
-    w.Rectangle(130, 10, 170, 50);
-    return w.Finish();
-}
+Bytes SharedBrushWmf() { return fixtures::ThreeRectanglesWmf(); }
 
 }  // namespace
 

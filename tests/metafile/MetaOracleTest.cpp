@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MetaFixtures.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 #include "Oracle.h"
@@ -73,8 +74,7 @@ protected:
     std::string Write(const std::string& name, const Bytes& bytes)
     {
         const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fixtures::WriteBytes(path, bytes);
         return path;
     }
     bool RenderOurs(const std::string& in, const std::string& out)

@@ -10,6 +10,7 @@
 
 #include "MetaContainer.h"
 #include "MetaDocument.h"
+#include "MetaFixtures.h"
 #include "MetaWriter.h"
 #include "MonitorState.h"
 #include "PreviewDocument.h"
@@ -28,18 +29,7 @@ protected:
     {
         dir_ = fs::temp_directory_path() / ("tna-metapreview-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        // Three rectangles filled with one shared brush.
-        meta::WmfWriter w(200, 100);
-        const int brush = w.CreateBrush(meta::Rgb(0, 0, 255));
-        const int pen = w.CreatePen(meta::Rgb(0, 0, 0), 1);
-        w.Select(brush);
-        w.Select(pen);
-        w.Rectangle(10, 10, 50, 50);
-        w.Rectangle(70, 10, 110, 50);
-        w.Rectangle(130, 10, 170, 50);
-        const meta::Bytes bytes = w.Finish();
-        std::ofstream(Path("three.wmf"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fixtures::WriteBytes(Path("three.wmf"), fixtures::ThreeRectanglesWmf());
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

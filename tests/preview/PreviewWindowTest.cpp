@@ -12,6 +12,7 @@
 #include "ConsonaPreview.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
+#include "MetaFixtures.h"
 #include "MetaWriter.h"
 #include "PictureFiles.h"
 #include "RegionOps.h"
@@ -425,18 +426,8 @@ protected:
     void SetUp() override
     {
         ColorationPopup::SetUp();
-        meta::WmfWriter w(200, 100);
-        const int brush = w.CreateBrush(meta::Rgb(0, 0, 255));
-        const int pen = w.CreatePen(meta::Rgb(0, 0, 0), 1);
-        w.Select(brush);
-        w.Select(pen);
-        w.Rectangle(10, 10, 50, 50);
-        w.Rectangle(70, 10, 110, 50);
-        w.Rectangle(130, 10, 170, 50);
-        const meta::Bytes bytes = w.Finish();
         drawing_ = (dir_ / "three.wmf").string();
-        std::ofstream(drawing_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        fixtures::WriteBytes(drawing_, fixtures::ThreeRectanglesWmf());
     }
     std::string drawing_;
 };
