@@ -58,11 +58,11 @@ void CImageRgnSelection::OnPaint(ui::DeviceContext& dc)
     }
 }
 
-void CImageRgnSelection::OnCreate() { ShowCursorFor(SelectionMode::Replace); }
+void CImageRgnSelection::OnCreate() { cursor_.Show(*this, SelectionMode::Replace); }
 
 void CImageRgnSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 {
-    ShowCursorFor(SelectionModeFor(mods.shift, mods.alt));
+    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt));
 }
 
 // A cross hair with, for adding and taking away, a plus or a minus below
@@ -97,15 +97,6 @@ void ShowSelectionCursor(ui::Window& view, SelectionMode mode)
     if (mode == SelectionMode::Add)
         ink(plus);
     view.SetCursorPicture(picture, {kCentre, kCentre}, kKey);
-}
-
-void CImageRgnSelection::ShowCursorFor(SelectionMode mode)
-{
-    if (cursorShown_ && mode == hoverMode_)
-        return;
-    ShowSelectionCursor(*this, mode);
-    hoverMode_ = mode;
-    cursorShown_ = true;
 }
 
 void CImageRgnSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)

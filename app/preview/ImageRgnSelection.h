@@ -16,6 +16,24 @@
 // click in `mode`.
 void ShowSelectionCursor(ui::Window& view, SelectionMode mode);
 
+// The pointer of a selection view, drawn again only when the mode changes.
+class SelectionCursor {
+public:
+    void Show(ui::Window& view, SelectionMode mode)
+    {
+        if (shown_ && mode == mode_)
+            return;
+        ShowSelectionCursor(view, mode);
+        mode_ = mode;
+        shown_ = true;
+    }
+    SelectionMode Mode() const { return mode_; }
+
+private:
+    bool shown_ = false;
+    SelectionMode mode_ = SelectionMode::Replace;
+};
+
 class CImageRgnSelection : public ui::Window {
 public:
     static constexpr uint32_t kAntsTimer = 1;
@@ -30,7 +48,7 @@ public:
     void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
     const AreaPicker& Picker() const { return picker_; }
     int AntsPhase() const { return phase_; }
-    SelectionMode CursorMode() const { return hoverMode_; }
+    SelectionMode CursorMode() const { return cursor_.Mode(); }
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
@@ -46,8 +64,6 @@ private:
     ui::Image thumbnail_;
     std::vector<const ui::Region*> others_;
     int phase_ = 0;
-    void ShowCursorFor(SelectionMode mode);
 
-    bool cursorShown_ = false;
-    SelectionMode hoverMode_ = SelectionMode::Replace;
+    SelectionCursor cursor_;
 };

@@ -40,20 +40,11 @@ void CMetaObjectSelection::OnPaint(ui::DeviceContext& dc)
     for (const ui::Rect& r : picker_.Frames().Rects()) dc.FillSolidRect(r, kFrame);
 }
 
-void CMetaObjectSelection::OnCreate() { ShowCursorFor(SelectionMode::Replace); }
+void CMetaObjectSelection::OnCreate() { cursor_.Show(*this, SelectionMode::Replace); }
 
 void CMetaObjectSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 {
-    ShowCursorFor(SelectionModeFor(mods.shift, mods.alt));
-}
-
-void CMetaObjectSelection::ShowCursorFor(SelectionMode mode)
-{
-    if (cursorShown_ && mode == hoverMode_)
-        return;
-    ShowSelectionCursor(*this, mode);
-    hoverMode_ = mode;
-    cursorShown_ = true;
+    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt));
 }
 
 void CMetaObjectSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)

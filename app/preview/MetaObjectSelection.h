@@ -6,6 +6,7 @@
 // click that changed the selection posts WM_AREA_PICKED with the clicked
 // colour; a refused click shows why in a message box. The rules live in
 // MetaObjectPicker.
+#include "ImageRgnSelection.h"
 #include "MetaObjectPicking.h"
 #include "ui/Window.h"
 
@@ -22,7 +23,7 @@ public:
     // Shows row `row`'s objects (-1: none current).
     void ShowRow(int row);
     void Clear();
-    SelectionMode CursorMode() const { return hoverMode_; }
+    SelectionMode CursorMode() const { return cursor_.Mode(); }
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
@@ -31,10 +32,7 @@ protected:
     void OnCreate() override;
 
 private:
-    void ShowCursorFor(SelectionMode mode);
-
     MetaObjectPicker picker_;
     ui::Image thumbnail_;
-    bool cursorShown_ = false;
-    SelectionMode hoverMode_ = SelectionMode::Replace;
+    SelectionCursor cursor_;
 };
