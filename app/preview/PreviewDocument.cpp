@@ -56,6 +56,8 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     reference_ = picture_.image;
     pristine_ = drawing;
     work_ = drawing;
+    isolated_.Reset();
+    isolatedFor_.clear();
     metafile_ = true;
     path_ = path;
     history_.Clear();
@@ -123,7 +125,18 @@ void PreviewDocument::ComposeMetafile()
 {
     // Recoloured from the drawing as read, so that objects taken out of a
     // place or undone get their own colours back.
-    work_ = pristine_;
+    std::vector<int> objects;
+    for (int i = 0; i < places_.Count(); ++i)
+        objects.insert(objects.end(), placeObjects_[size_t(i)].begin(), placeObjects_[size_t(i)].end());
+    for (const auto& fill : fills_) objects.push_back(fill.first);
+    std::sort(objects.begin(), objects.end());
+    objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+    if (objects != isolatedFor_ || !isolated_.HasData()) {
+        isolated_ = pristine_;
+        for (int object : objects) isolated_.Recolour(object, pristine_.CurrentColourOf(object));
+        isolatedFor_ = std::move(objects);
+    }
+    work_ = isolated_;
     for (int i = 0; i < places_.Count(); ++i) {
         for (int object : placeObjects_[size_t(i)]) work_.Recolour(object, places_.Colours()[size_t(i)]);
     }
@@ -148,6 +161,8 @@ FileResult PreviewDocument::Open(const std::string& path)
     metafile_ = false;
     pristine_.Reset();
     work_.Reset();
+    isolated_.Reset();
+    isolatedFor_.clear();
     fills_.clear();
     path_ = path;
     history_.Clear();
@@ -237,6 +252,8 @@ void PreviewDocument::Close()
     metafile_ = false;
     pristine_.Reset();
     work_.Reset();
+    isolated_.Reset();
+    isolatedFor_.clear();
     for (auto& list : placeObjects_) list.clear();
     for (auto& list : savedObjects_) list.clear();
     fills_.clear();

@@ -126,6 +126,12 @@ private:
     RasterFile picture_;
     bool metafile_ = false;
     MetaDocument pristine_, work_;
+    // The drawing with every object of a place or fill given a colour entry of
+    // its own (colours as read), and the objects it was made for. Made again
+    // only when that set changes, so that a scheme change patches colours in
+    // place instead of isolating shared brushes and pens every time.
+    MetaDocument isolated_;
+    std::vector<int> isolatedFor_;
     std::array<std::vector<int>, kPlaceCount> placeObjects_, savedObjects_;
     std::map<int, uint32_t> fills_;  // object -> fill colour
     ui::Image reference_;

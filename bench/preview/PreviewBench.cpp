@@ -1,13 +1,18 @@
 // The preview on a 12-megapixel photo-like picture with seven places: one
-// scheme change composed into the output picture, and one flood selection.
+// scheme change composed into the output picture, and one flood selection;
+// and on a drawing of 400 objects sharing a few brushes, 140 of them in seven
+// places: one scheme change recoloured and drawn.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
+#include "MetaWriter.h"
 #include "MonitorState.h"
+#include "PreviewDocument.h"
 #include "RegionOps.h"
 #include "SchemePlaces.h"
 
@@ -70,6 +75,42 @@ void BM_FloodSelection(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FloodSelection)->Unit(benchmark::kMillisecond);
+
+void BM_DrawingSchemeChange(benchmark::State& state)
+{
+    // 20 x 20 squares in a 1000 x 800 drawing, each row of 20 sharing one brush.
+    meta::WmfWriter w(1000, 800);
+    for (int row = 0; row < 20; ++row) {
+        const int brush = w.CreateBrush(meta::Rgb(40 + row * 10, 120, 200 - row * 5));
+        w.Select(brush);
+        for (int col = 0; col < 20; ++col) w.Rectangle(col * 50, row * 40, col * 50 + 45, row * 40 + 35);
+    }
+    const std::string path = "/tmp/tna-bench-drawing-" + std::to_string(::getpid()) + ".wmf";
+    const meta::Bytes bytes = w.Finish();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const MonitorState monitor;
+    PreviewDocument doc(monitor);
+    if (!doc.Open(path)) {
+        state.SkipWithError("the drawing did not open");
+        return;
+    }
+    std::remove(path.c_str());
+    // Seven places of 20 objects each, taken from every other column so that
+    // every place shares its brushes with objects outside it.
+    std::vector<std::vector<int>> places(7);
+    for (int i = 0; i < 140; ++i) places[size_t(i % 7)].push_back((i / 20) * 20 + (i % 20) / 2 * 2);
+    doc.ApplyObjectPlaces(places);
+    const uint32_t a[7] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0x808080, 0x404040, 0xC0C0C0};
+    const uint32_t b[7] = {0x2040FF, 0x10FF20, 0xFF1020, 0x30FFFF, 0x708090, 0x405040, 0xC0B0C0};
+    bool flip = false;
+    for (auto _ : state) {
+        doc.SetSchemeColors(flip ? a : b, 7);
+        benchmark::DoNotOptimize(doc.Output().Bits());
+        flip = !flip;
+    }
+}
+BENCHMARK(BM_DrawingSchemeChange)->Unit(benchmark::kMillisecond);
 
 // Peak memory of the process once the picture, its output and seven places are held.
 void BM_MemoryWithPictureOpen(benchmark::State& state)

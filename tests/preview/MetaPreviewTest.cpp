@@ -178,6 +178,22 @@ TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
     EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
 }
 
+// Scheme changes one after another recolour the places' objects each time,
+// and the object that shares their brush keeps its own colour throughout.
+TEST_F(MetaPreviewTest, SchemeChangesFollowEachOtherAndSpareTheSharedBrush)
+{
+    PreviewDocument doc(monitor_);
+    OpenWithPlaces(doc);
+    const uint32_t schemes[3][2] = {{kGreen, kRed}, {ui::Rgb(10, 20, 30), ui::Rgb(200, 100, 50)}, {kRed, kGreen}};
+    for (const auto& scheme : schemes) {
+        doc.SetSchemeColors(scheme, 2);
+        const auto& colours = doc.Places().Colours();
+        EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), colours[0]);
+        EXPECT_EQ(doc.Output().GetPixel(kInside[2].x, kInside[2].y), colours[1]);
+        EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
+    }
+}
+
 TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
 {
     PreviewDocument doc(monitor_);
