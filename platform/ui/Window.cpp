@@ -364,6 +364,18 @@ int Window::RunModal()
         if (ownerFrame)
             ownerFrame->setEnabled(false);
     }
+    // A modal window is a dialog: a title and a close box, no buttons to
+    // minimise (it would leave its owner disabled and out of reach) or maximise.
+    const Qt::WindowFlags flags = widget_->windowFlags();
+    if (!(flags & Qt::FramelessWindowHint) &&
+        (flags & Qt::WindowMinMaxButtonsHint || !(flags & Qt::CustomizeWindowHint))) {
+        const QRect place = widget_->geometry();
+        const Qt::WindowFlags type =
+            (flags & Qt::WindowType_Mask) == Qt::Window ? Qt::Dialog : flags & Qt::WindowType_Mask;
+        widget_->setWindowFlags((flags & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowType_Mask)) | type |
+            Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        widget_->setGeometry(place);
+    }
     widget_->show();
     Activate();
     QEventLoop loop;

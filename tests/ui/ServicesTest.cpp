@@ -53,8 +53,12 @@ TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
         dialog.Create({60, 60, 200, 160}, nullptr, WS_POPUP | WS_CAPTION);
         dialog.SetOwner(&owner);
         bool ownerDisabledMeanwhile = false;
+        Qt::WindowFlags flags;
+        QRect place;
         PostTask([&] {
             ownerDisabledMeanwhile = !owner.IsWindowEnabled() && dialog.IsModal();
+            flags = dialog.Widget()->windowFlags();
+            place = dialog.Widget()->geometry();
             if (c.closeInstead)
                 dialog.Widget()->close();
             else
@@ -62,6 +66,10 @@ TEST_F(Services, ModalLoopReturnsItsResultAndGivesTheOwnerBack)
         });
         EXPECT_EQ(dialog.RunModal(), c.expected);
         EXPECT_TRUE(ownerDisabledMeanwhile);
+        // Shown as a dialog, where it was put: a close box, no minimise or maximise.
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMinMaxButtonsHint);
+        EXPECT_EQ(place, QRect(60, 60, 140, 100));
         EXPECT_TRUE(owner.IsWindowEnabled());
         EXPECT_FALSE(dialog.IsModal());
         EXPECT_FALSE(dialog.IsVisible());
