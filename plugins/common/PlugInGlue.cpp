@@ -108,13 +108,7 @@ AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> p
     record->Shutdown = pcm_slots::Shutdown;
     record->Open = pcm_slots::Open;
     record->Close = pcm_slots::Close;
-    record->Play = &Transport::Play;
-    record->Stop = &Transport::Stop;
-    record->Pause = &Transport::Pause;
-    record->Resume = &Transport::Resume;
-    record->IsPlaying = &Transport::IsPlaying;
-    record->IsStopped = &Transport::IsStopped;
-    record->IsPaused = &Transport::IsPaused;
+    Transport::Fill(*record);
     record->GetPlayedData = pcm_slots::GetPlayedData;
     record->GetPlayedDataAligned = pcm_slots::GetPlayedDataAligned;
     record->GetBitRate = pcm_slots::GetBitRate;

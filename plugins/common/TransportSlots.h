@@ -36,4 +36,17 @@ template <typename Player> struct TransportSlots {
     static std::int32_t IsPlaying(void* player) { return P(player)->IsPlaying() ? 1 : 0; }
     static std::int32_t IsStopped(void* player) { return P(player)->IsStopped() ? 1 : 0; }
     static std::int32_t IsPaused(void* player) { return P(player)->IsPaused() ? 1 : 0; }
+
+    // Puts the shared slots into a player record; a record whose Play does
+    // more sets its own afterwards.
+    template <typename Record> static void Fill(Record& record)
+    {
+        record.Play = &Play;
+        record.Stop = &Stop;
+        record.Pause = &Pause;
+        record.Resume = &Resume;
+        record.IsPlaying = &IsPlaying;
+        record.IsStopped = &IsStopped;
+        record.IsPaused = &IsPaused;
+    }
 };

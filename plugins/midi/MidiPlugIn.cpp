@@ -97,13 +97,8 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record->Shutdown = &Shutdown;
     record->Open = &Open;
     record->Close = &Close;
-    record->Play = &Play;
-    record->Stop = &Transport::Stop;
-    record->Pause = &Transport::Pause;
-    record->Resume = &Transport::Resume;
-    record->IsPlaying = &Transport::IsPlaying;
-    record->IsStopped = &Transport::IsStopped;
-    record->IsPaused = &Transport::IsPaused;
+    Transport::Fill(*record);
+    record->Play = &Play;  // refuses to play without an open file
     record->GetEvents = &GetEvents;
     record->GetTempo = &GetTempo;
     record->GetStreamState = &GetStreamState;

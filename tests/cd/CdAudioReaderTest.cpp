@@ -25,6 +25,20 @@ std::vector<std::uint8_t> ChunkBytes(const cd::ChunkBuffer& chunk)
     return {chunk.Bytes(), chunk.Bytes() + chunk.held};
 }
 
+// Small chunks (20 frames, 3 retries, 2 in flight), the first drive, its table
+// of contents read, and the track started: what every chunk test begins with.
+::testing::AssertionResult StartTrackOfDrive0(cd::CdAudioReader& reader, int track)
+{
+    reader.SetReadSettings(20, 3, 2);
+    if (!reader.SelectDrive(0))
+        return ::testing::AssertionFailure() << "drive 0 not selected";
+    if (!reader.ReadTableOfContents())
+        return ::testing::AssertionFailure() << "table of contents not read";
+    if (!reader.StartTrack(track))
+        return ::testing::AssertionFailure() << "track " << track << " did not start";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(CdDriveScan, ListsOnlyCdDrivesWithTheirNames)
 {
     FakeCdBus bus;
@@ -121,10 +135,7 @@ TEST(CdDetection, ADriveWithOneReadMethodIsReadWithIt)
         bus.drives = {DriveWithDisc({{0}, {100}}, 300)};
         bus.drives[0].supported = c.supported;
         cd::CdAudioReader reader(bus);
-        reader.SetReadSettings(20, 3, 2);
-        ASSERT_TRUE(reader.SelectDrive(0));
-        ASSERT_TRUE(reader.ReadTableOfContents());
-        ASSERT_TRUE(reader.StartTrack(1));
+        ASSERT_TRUE(StartTrackOfDrive0(reader, 1));
         const cd::ChunkBuffer* chunk = nullptr;
         ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read) << int(c.type);
         EXPECT_EQ(reader.SlotReadType(reader.CurrentHandle()), c.type);
@@ -145,10 +156,7 @@ TEST(CdDetection, TriesEachMethodThreeTimesInOrderAndRestoresTheDriveWhenItGives
     // Mode selects work, reads do not.
     bus.drives[0].supported = {CdOp::ModeSelectBlock, CdOp::ModeSelectPages, CdOp::PauseResume};
     cd::CdAudioReader reader(bus);
-    reader.SetReadSettings(20, 3, 2);
-    ASSERT_TRUE(reader.SelectDrive(0));
-    ASSERT_TRUE(reader.ReadTableOfContents());
-    ASSERT_TRUE(reader.StartTrack(0));
+    ASSERT_TRUE(StartTrackOfDrive0(reader, 0));
     bus.ClearLog();
 
     const cd::ChunkBuffer* chunk = nullptr;
@@ -194,10 +202,7 @@ TEST(CdDetection, AReadThatLeavesTheFillPatternHasFailed)
     bus.drives[0].supported = {CdOp::ReadCdWhole, CdOp::ReadCdUser};
     bus.drives[0].silent = {CdOp::ReadCdWhole};
     cd::CdAudioReader reader(bus);
-    reader.SetReadSettings(20, 3, 2);
-    ASSERT_TRUE(reader.SelectDrive(0));
-    ASSERT_TRUE(reader.ReadTableOfContents());
-    ASSERT_TRUE(reader.StartTrack(0));
+    ASSERT_TRUE(StartTrackOfDrive0(reader, 0));
     const cd::ChunkBuffer* chunk = nullptr;
     ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read);
     EXPECT_EQ(reader.SlotReadType(reader.CurrentHandle()), cd::kReadCdUser);
@@ -210,10 +215,7 @@ TEST(CdChunks, ChunksOverlapByTheReferenceFramesAndTheLastOneIsShort)
     bus.drives = {DriveWithDisc({{0}, {1000}}, 1045)};
     bus.drives[0].supported = {CdOp::ReadCdWhole};
     cd::CdAudioReader reader(bus);
-    reader.SetReadSettings(20, 3, 2);
-    ASSERT_TRUE(reader.SelectDrive(0));
-    ASSERT_TRUE(reader.ReadTableOfContents());
-    ASSERT_TRUE(reader.StartTrack(1));
+    ASSERT_TRUE(StartTrackOfDrive0(reader, 1));
     EXPECT_EQ(reader.TrackLength(), 45u);
     bus.ClearLog();
 
@@ -262,10 +264,7 @@ TEST(CdChunks, ADriveThatReturnsOtherDataOnASecondReadIsNoticed)
         return std::uint8_t(lba == 19 && reads > 1 ? 0x42 : test::CountingSector(lba, offset));
     };
     cd::CdAudioReader reader(bus);
-    reader.SetReadSettings(20, 3, 2);
-    ASSERT_TRUE(reader.SelectDrive(0));
-    ASSERT_TRUE(reader.ReadTableOfContents());
-    ASSERT_TRUE(reader.StartTrack(0));
+    ASSERT_TRUE(StartTrackOfDrive0(reader, 0));
     const cd::ChunkBuffer* chunk = nullptr;
     ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read);
     ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read);
@@ -278,10 +277,7 @@ TEST(CdChunks, RetriesAReadThreeTimesBeforeItFails)
     bus.drives = {DriveWithDisc({{0}}, 100)};
     bus.drives[0].supported = {CdOp::ReadCdWhole};
     cd::CdAudioReader reader(bus);
-    reader.SetReadSettings(20, 3, 2);
-    ASSERT_TRUE(reader.SelectDrive(0));
-    ASSERT_TRUE(reader.ReadTableOfContents());
-    ASSERT_TRUE(reader.StartTrack(0));
+    ASSERT_TRUE(StartTrackOfDrive0(reader, 0));
     const cd::ChunkBuffer* chunk = nullptr;
     ASSERT_EQ(reader.ReadNextChunk(chunk), cd::ChunkResult::Read);
 
