@@ -65,7 +65,7 @@ SingleInstance::Role SingleInstance::Claim(const std::string& forwardPath)
     // Nobody answered. A socket still there was left by a program that did not
     // end cleanly and is taken over; a file or folder of another kind is not
     // ours to remove.
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path_.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             error_ = path_ + " exists and is not Tintonia's socket";
@@ -102,7 +102,8 @@ void SingleInstance::Accept()
             const bool open = line.startsWith(kOpen) && line.endsWith('\n');
             if (line != kKnock && !open)
                 return;
-            const std::string path = open ? QByteArray::fromBase64(line.mid(5).chopped(1)).toStdString() : std::string();
+            const std::string path =
+                open ? QByteArray::fromBase64(line.mid(5).chopped(1)).toStdString() : std::string();
             QMetaObject::invokeMethod(
                 server_.get(), [this, open, path] { Deliver(open, path); }, Qt::QueuedConnection);
         };

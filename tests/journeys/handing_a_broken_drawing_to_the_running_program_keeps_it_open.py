@@ -14,7 +14,7 @@ def journey(j):
         f.write(b"\x01\x00\x00\x00" + b"\x6c\x00\x00\x00" + b"\xff" * 120)
 
     second = j.run_program(broken)
-    box = j.window("Preview")  # the preview says what it cannot read
+    box = j.dialog("Preview")  # the preview says what it cannot read
     # The person answers only after the later start has finished handing over.
     j.wait(lambda: second.poll() is not None, "the second start to end")
     assert second.returncode == 0, "the second start did not hand over (exit %s)" % second.returncode
@@ -26,7 +26,7 @@ def journey(j):
 
     # A second hand-over works as the first did.
     again = j.run_program(broken)
-    box = j.window("Preview")  # the preview says what it cannot read
+    box = j.dialog("Preview")  # the preview says what it cannot read
     j.wait(lambda: again.poll() is not None, "the third start to end")
     box.activate()
     j.key("Return")

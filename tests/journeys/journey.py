@@ -37,7 +37,8 @@ SCREEN = (1280, 900)
 DEFAULT_TIMEOUT = float(os.environ.get("JOURNEY_TIMEOUT", "20"))
 # The main window: "Tintonia [Untitled.tna]", the project's name in brackets.
 MAIN_TITLE = re.compile(r"^Tintonia \[.*\]$")
-PREVIEW_TITLE = re.compile(r"^Preview Files")
+# The preview: "Preview" while empty, "Preview Files - NAME" with a picture.
+PREVIEW_TITLE = re.compile(r"^Preview( Files - .*)?$")
 
 
 class JourneyFailed(AssertionError):
@@ -68,6 +69,11 @@ class Window:
 
     def title(self):
         return self.j.x(["xdotool", "getwindowname", str(self.id)]).strip()
+
+    def is_dialog(self):
+        """A dialog or message box (what the program shows modally)."""
+        text = self.j.x(["xprop", "-id", str(self.id), "_NET_WM_WINDOW_TYPE"], check=False)
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in text
 
     def exists(self):
         return self.j.x(["xwininfo", "-id", str(self.id)], check=False) != ""
@@ -282,19 +288,25 @@ class Journey:
         out = self.x(args, check=False)
         return [Window(self, int(w)) for w in out.split()]
 
-    def window(self, title, timeout=DEFAULT_TIMEOUT):
+    def window(self, title, timeout=DEFAULT_TIMEOUT, dialog=None):
         """Waits for a visible window whose title is exactly `title` (or matches
-        it, when it is a compiled regular expression) and returns it."""
+        it, when it is a compiled regular expression) and returns it. With
+        `dialog` True only dialogs and message boxes count, with False only
+        other windows."""
         pattern = title.pattern if hasattr(title, "pattern") else "^" + re.escape(title) + "$"
         found = []
 
         def seen():
             self.expect_alive() if self.app else None
-            found[:] = self.windows(pattern)
+            found[:] = [w for w in self.windows(pattern) if dialog is None or w.is_dialog() == dialog]
             return bool(found)
 
         self.wait(seen, "a window titled %r" % (title if isinstance(title, str) else title.pattern), timeout)
         return found[-1]
+
+    def dialog(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits for a dialog or message box titled `title`."""
+        return self.window(title, timeout, dialog=True)
 
     def no_window(self, title, timeout=DEFAULT_TIMEOUT):
         pattern = "^" + re.escape(title) + "$"
@@ -372,7 +384,7 @@ def file_dialog(j, title, path, filter_prefix=None, timeout=DEFAULT_TIMEOUT):
     """Answers the program's open or save dialog titled `title` as a person
     does: optionally picks the file type whose name starts with
     `filter_prefix`, types the path into the name field and presses Enter."""
-    dialog = j.window(title, timeout)
+    dialog = j.dialog(title, timeout)
     dialog.activate()
     if filter_prefix:
         choose_file_type(j, dialog, filter_prefix)
@@ -403,7 +415,7 @@ def answer_message(j, title, key="Return", timeout=DEFAULT_TIMEOUT):
     """Waits for a message box titled `title` and answers it with a key
     (Return for the default button, Escape to cancel, or a mnemonic such as
     alt+y / alt+n)."""
-    box = j.window(title, timeout)
+    box = j.dialog(title, timeout)
     box.activate()
     j.key(key)
     return box
