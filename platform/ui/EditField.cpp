@@ -135,6 +135,14 @@ void EditField::SetMaxLength(int characters)
         line_->setMaxLength(characters);
 }
 
+void EditField::SetReadOnly(bool readOnly)
+{
+    if (line_)
+        line_->setReadOnly(readOnly);
+}
+
+bool EditField::IsReadOnly() const { return line_ && line_->isReadOnly(); }
+
 void EditField::SetText(const std::string& text)
 {
     if (line_)
@@ -163,7 +171,7 @@ void EditField::SetCursorPosition(int position)
 
 void EditField::Insert(const std::string& text)
 {
-    if (line_)
+    if (line_ && !line_->isReadOnly())
         line_->insert(QString::fromStdString(text));
 }
 
