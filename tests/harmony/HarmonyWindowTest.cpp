@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ChordIcons.h"
+#include "CircleRules.h"
+#include "ColorFieldRules.h"
 #include "ColorPicker.h"
 #include "ColorSystem.h"
 #include "ConsonaCord.h"
@@ -191,6 +194,108 @@ TEST_F(HarmonyWindow, TypedHexColourMovesTheCircle)
     Type(CConsonaCord::Hex, "00FF00");
     EXPECT_EQ(Field(CConsonaCord::G), "255");
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, Shell().colors->RgbToHHls(0x00FF00u, 255).hue, 0.01);
+}
+
+// Distance between two hues in degrees, across 0.
+float HueDistance(float a, float b) { return std::fabs(std::fmod(a - b + 540.0f, 360.0f) - 180.0f); }
+
+TEST_F(HarmonyWindow, TheRingShowsTheHueAClickGivesAndMarkersSitOnTheirNotesColours)
+{
+    ColorSystem& colors = *Shell().colors;
+    CColorSpace& circle = cord_.Circle();
+    for (const int mode : {0, 1}) {
+        circle.SetSpaceMode(mode);
+        ChordDef bare = circle.GetState();
+        bare.noteCount = 0;  // no markers over the ring
+        circle.SetState(bare);
+        const ui::Image shot = harness::Grab(circle);
+        // A click anywhere on the ring gives the hue painted under the
+        // pointer, within what an 8-bit colour can miss a hue by (up to 1.5
+        // degrees where the note wheel is stretched). The triangle's marker
+        // sits at its tip, inside radius 74.
+        for (int step = 0; step < 48; ++step) {
+            for (const double radius : {74.0, 79.0, 85.0}) {
+                const circle::Point p = circle::RingPoint(step * 7.5, radius);
+                harness::Click(circle, {p.x, p.y});
+                const float picked = circle.GetState().baseHue;
+                const float painted = colors.RgbToHHls(shot.GetPixel(p.x, p.y), 255).hue;
+                EXPECT_LT(HueDistance(painted, picked), 2.0f) << "mode " << mode << " at " << step * 7.5;
+            }
+        }
+    }
+    // Each marker of a chord sits on its note's colour: the ring just inside
+    // and just outside the marker, on its ray, shows the note's hue.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
+    const circle::Point base = circle::RingPoint(200, 77);
+    harness::Click(circle, {base.x, base.y});
+    const ChordDef& state = circle.GetState();
+    ASSERT_EQ(state.noteCount, 3);
+    const ui::Image shot = harness::Grab(circle);
+    for (int i = 0; i < state.noteCount; ++i) {
+        const int hue = (int(state.baseHue + 0.5f) + state.hue[i]) % 360;
+        for (const double radius : {70.0, 85.0}) {
+            const circle::Point p = circle::RingPoint(hue, radius);
+            EXPECT_LT(HueDistance(colors.RgbToHHls(shot.GetPixel(p.x, p.y), 255).hue, float(hue)), 2.0f)
+                << "note " << i << " at " << hue;
+        }
+        const circle::Point centre = circle::RingPoint(hue, i == 0 ? 77 : 79);
+        const ui::Colour onMarker = shot.GetPixel(centre.x, centre.y);
+        EXPECT_LT(colors.RgbToHHls(onMarker, 255).saturation, 40) << "the marker itself is drawn there";
+    }
+}
+
+TEST_F(HarmonyWindow, TypedColoursAreTheSchemesExactly)
+{
+    const struct {
+        CConsonaCord::Field field;
+        std::vector<std::pair<CConsonaCord::Field, const char*>> typed;
+        uint32_t colour;
+        const char* hex;
+    } cases[] = {
+        {CConsonaCord::Hex, {{CConsonaCord::Hex, "123456"}}, 0x563412, "123456"},
+        {CConsonaCord::R, {{CConsonaCord::R, "255"}, {CConsonaCord::G, "128"}, {CConsonaCord::Bl, "0"}}, 0x0080FF,
+            "FF8000"},
+        {CConsonaCord::Hex, {{CConsonaCord::Hex, "FEDCBA"}}, 0xBADCFE, "FEDCBA"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [f, text] : c.typed) Type(f, text);
+        EXPECT_EQ(Scheme().schemeColors[0], c.colour) << c.hex;
+        EXPECT_EQ(Scheme().chordColors[0], c.colour) << c.hex;
+        EXPECT_EQ(Field(CConsonaCord::Hex), c.hex);
+        EXPECT_EQ(Field(CConsonaCord::G), std::to_string((c.colour >> 8) & 0xFF));
+    }
+    // Another chord at the same place keeps the typed root; turning the ring
+    // makes it from the circle again.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 2);
+    EXPECT_EQ(Scheme().schemeColors[0], 0xBADCFEu);
+    harness::Click(cord_.Circle(), {91 + 77, 92});
+    EXPECT_NE(Scheme().schemeColors[0], 0xBADCFEu);
+    EXPECT_EQ(Field(CConsonaCord::Hex), colorfields::ColorFieldRules::HexOf(Scheme().schemeColors[0]));
+}
+
+TEST_F(HarmonyWindow, EveryFieldShowsTheFirstColourAfterNewAndOpen)
+{
+    auto expectFieldsOf = [this](uint32_t colour, const char* when) {
+        const colorfields::ColorFieldRules rules(*Shell().colors, Shell().setup->monitor);
+        const colorfields::Texts texts = rules.TextsOf(colour, cord_.Circle().GetState().baseHue);
+        for (int f = 0; f < CConsonaCord::kFieldCount; ++f)
+            EXPECT_EQ(Field(CConsonaCord::Field(f)), texts[std::size_t(f)]) << when << ", field " << f;
+    };
+    Type(CConsonaCord::H, "270");
+    cord_.Reset();
+    EXPECT_EQ(Field(CConsonaCord::H), "0");
+    expectFieldsOf(0x0000FF, "after New");
+    Type(CConsonaCord::R, "12");
+    Type(CConsonaCord::G, "200");
+    const int32_t hues[7] = {0, 60};
+    Scheme().chordColors[0] = 0xC00080;  // violet
+    cord_.ApplyDocument(2, hues, "Major2nd");
+    EXPECT_EQ(Field(CConsonaCord::Hex), "8000C0");
+    expectFieldsOf(0xC00080, "after Open");
+    // The project's colour stays exact through a chord change at its place.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
+    EXPECT_EQ(Scheme().schemeColors[0], 0xC00080u);
+    expectFieldsOf(0xC00080, "after a chord");
 }
 
 TEST_F(HarmonyWindow, ChordListSoundsAndPicksAChord)
