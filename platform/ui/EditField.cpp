@@ -106,6 +106,8 @@ bool EditField::Create(const Rect& rect, Window* parent, uint32_t style, const s
         return false;
     line_ = new LineEditWidget(this, Widget());
     line_->setGeometry(0, 0, rect.Width(), rect.Height());
+    // A field made on a window already on screen shows too.
+    line_->show();
     SetFieldStyle(FieldStyle());
     SetKeyTarget(line_);
     Widget()->setFocusProxy(line_);

@@ -10,6 +10,7 @@
 #include "ColorFieldRules.h"
 #include "ColorPicker.h"
 #include "ColorSystem.h"
+#include "ConsonaChord.h"
 #include "ConsonaCord.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
@@ -296,6 +297,70 @@ TEST_F(HarmonyWindow, EveryFieldShowsTheFirstColourAfterNewAndOpen)
     cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
     EXPECT_EQ(Scheme().schemeColors[0], 0xC00080u);
     expectFieldsOf(0xC00080, "after a chord");
+}
+
+// Pixels of a field's text: darker than its border and background.
+int InkOf(ui::Window& field)
+{
+    const ui::Image shot = harness::Grab(field);
+    int ink = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (ui::GreenOf(shot.GetPixel(x, y)) < 120)
+                ++ink;
+    return ink;
+}
+
+TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
+{
+    CConsonaChord edit;
+    ASSERT_TRUE(edit.Create({0, 14, 346, 280}, &main_, ui::WS_CHILD | ui::WS_VISIBLE, "CConsonaChord"));
+    edit.SetColor(0x61E6D8, 0);
+    harness::Pump();
+    // No two controls cover each other, and none covers the names painted
+    // on the background: "Current" and "Start" above the swatches, "Hue"
+    // right of the colour band.
+    std::vector<std::pair<std::string, ui::Rect>> boxes = {
+        {"Current", {11, 22, 131, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
+    for (int i = 0; i < 4; ++i) boxes.push_back({"mode " + std::to_string(i), edit.modes[i].WindowRect()});
+    boxes.push_back({"title", edit.title.WindowRect()});
+    boxes.push_back({"picture", edit.picture.WindowRect()});
+    boxes.push_back({"label 1", edit.label1.WindowRect()});
+    boxes.push_back({"field 1", edit.field1.WindowRect()});
+    boxes.push_back({"label 2", edit.label2.WindowRect()});
+    boxes.push_back({"field 2", edit.field2.WindowRect()});
+    boxes.push_back({"OK", edit.ok.WindowRect()});
+    for (int f = 0; f < colorfields::kFieldCount; ++f) {
+        const ui::Rect r = edit.values.Field(f).WindowRect();
+        boxes.push_back({std::string("value ") + colorfields::SpecOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const ui::Rect& a = boxes[i].second;
+            const ui::Rect& b = boxes[j].second;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << boxes[i].first << " overlaps " << boxes[j].first;
+        }
+    // Every number shows whole: as much ink as in a field wide enough for it.
+    CsEditCtrl wide;
+    wide.Create({0, 320, 120, 334}, &main_, ui::WS_CHILD | ui::WS_VISIBLE, CsEditCtrl::kNumeric, 8);
+    const std::pair<CsEditCtrl*, const char*> numbers[] = {{&edit.field1, "255"}, {&edit.field2, "188"},
+        {&edit.values.Field(colorfields::H), "359"}, {&edit.values.Field(colorfields::A), "-100"},
+        {&edit.values.Field(colorfields::Hex), "D8E668"}, {&edit.values.Field(colorfields::Bl), "888"}};
+    for (const auto& [field, text] : numbers) {
+        field->SetText(text);
+        wide.SetText(text);
+        harness::Pump();
+        EXPECT_EQ(InkOf(*field), InkOf(wide)) << text;
+    }
+    // The values follow the colour and take no typing.
+    EXPECT_EQ(edit.values.Field(colorfields::R).GetText(), "216");
+    CsEditCtrl& hex = edit.values.Field(colorfields::Hex);
+    hex.SetText("D8E661");
+    hex.SetFocus();
+    harness::Type("00", &hex);
+    EXPECT_EQ(hex.GetText(), "D8E661");
+    EXPECT_EQ(edit.Color(), 0x61E6D8u);
 }
 
 TEST_F(HarmonyWindow, ChordListSoundsAndPicksAChord)
