@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -425,13 +428,20 @@ TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
     ASSERT_NE(piano, nullptr);
     EXPECT_FALSE(main_.IsWindowEnabled());
     harness::Click(piano->Key(0, 0), {5, 100});
-    EXPECT_FALSE(piano->OkButton().IsWindowEnabled()) << "one key is no scheme";
+    // One key is no scheme: OK says so and the piano stays open.
+    const auto before = Scheme().schemeColors;
+    harness::Click(piano->OkButton(), {10, 10});
+    harness::Pump();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "warning: Press at least two keys for a scheme: a scheme has two to seven colours.");
+    EXPECT_EQ(cord_.Piano(), piano);
+    EXPECT_EQ(Scheme().schemeColors, before);
     harness::Click(piano->Key(4, 0), {5, 100});
     harness::Click(piano->Key(7, 0), {5, 100});
     harness::Pump();
     EXPECT_EQ(piano->Model().ChordName(), "Major");
     EXPECT_EQ(piano->Key(4, 0).Label(), "2");
-    EXPECT_EQ(piano->RootList().GetCurSel(), 0);
+    EXPECT_EQ(piano->RootList().GetText(piano->RootList().GetCurSel()), "C");
     EXPECT_TRUE(piano->OkButton().IsWindowEnabled());
     EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "each key sounds";
 
@@ -456,7 +466,7 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     cord_.OpenPiano();
     CPianoCord* piano = cord_.Piano();
     ASSERT_NE(piano, nullptr);
-    piano->Send(ui::CSN_LIST_CHANGED, piano->RootList().AsWParam(), 4);
+    piano->Send(ui::CSN_LIST_CHANGED, piano->RootList().AsWParam(), piano->RootList().FindStringExact("E"));
     const int major = piano->ChordList().FindStringExact("Major");
     ASSERT_GE(major, 0);
     piano->Send(ui::CSN_LIST_CHANGED, piano->ChordList().AsWParam(), major);
@@ -478,6 +488,36 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     EXPECT_EQ(cord_.Piano(), nullptr);
 }
 
+TEST_F(HarmonyWindow, PianoRootListOpensAtTheChosenRoot)
+{
+    cord_.OpenPiano();
+    CPianoCord* piano = cord_.Piano();
+    ASSERT_NE(piano, nullptr);
+    ui::ListControl& roots = piano->RootList();
+    // No root yet: the open list starts at its top, C in view. A chosen
+    // root is in view when it opens.
+    for (const char* root : {"------", "E", "A", "B"}) {
+        if (std::string(root) != "------")
+            piano->Send(ui::CSN_LIST_CHANGED, roots.AsWParam(), roots.FindStringExact(root));
+        EXPECT_EQ(roots.GetText(roots.GetCurSel()), root);
+        roots.ShowDropDown(true);
+        harness::Pump();
+        ASSERT_NE(roots.DroppedList(), nullptr);
+        const ui::ListControl& open = *roots.DroppedList();
+        const int rows = open.ClientRect().Height() / 14;
+        const int chosen = roots.GetCurSel();
+        EXPECT_GE(rows, 2);
+        EXPECT_LE(open.TopIndex(), chosen) << root;
+        EXPECT_LT(chosen, open.TopIndex() + rows) << root;
+        if (std::string(root) == "------") {
+            EXPECT_EQ(open.TopIndex(), 0);
+            EXPECT_LT(open.FindStringExact("C"), rows);
+        }
+        roots.ShowDropDown(false);
+        harness::Pump();
+    }
+}
+
 TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
 {
     {
@@ -492,6 +532,29 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
         EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "C5 first";
         dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
         EXPECT_EQ(Scheme().midiOutDevice, -1);
+    }
+    // Cancel, Escape and the close box put back the device it opened with;
+    // OK keeps the one chosen.
+    const std::function<void(CMidiDeviceDlg&)> endings[] = {
+        [](CMidiDeviceDlg& d) {
+            harness::Click(d.CancelButton(), {10, 10});
+        },
+        [](CMidiDeviceDlg& d) { harness::Key(ui::VK_ESCAPE, &d.Ports()); },
+        [](CMidiDeviceDlg& d) { d.Widget()->close(); },
+        [](CMidiDeviceDlg& d) {
+            harness::Click(d.OkButton(), {10, 10});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(endings); ++i) {
+        Scheme().midiOutDevice = 3;
+        CMidiDeviceDlg dialog;
+        ASSERT_TRUE(dialog.Open(&main_));
+        dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
+        EXPECT_EQ(Scheme().midiOutDevice, -1);
+        endings[i](dialog);
+        harness::Pump();
+        EXPECT_FALSE(dialog.IsVisible()) << i;
+        EXPECT_EQ(Scheme().midiOutDevice, i < 3 ? 3 : -1) << i;
     }
     EXPECT_EQ(CMidiDeviceDlg::DeviceOfItem(2), 2);
     EXPECT_EQ(CMidiDeviceDlg::ItemOfDevice(-1), 0);
