@@ -60,7 +60,8 @@ public:
     FileResult ApplyObjectPlaces(const std::vector<std::vector<int>>& objects);
     const std::vector<int>& PlaceObjects(int place) const { return placeObjects_[size_t(place)]; }
     const std::string& Path() const { return path_; }
-    bool Modified() const { return modified_ || history_.CanUndo(); }
+    // Places or fills changed since the picture was opened or saved.
+    bool Modified() const { return modified_ || history_.State() != savedFills_; }
 
     // Places found from seeds on the reference picture; replaces the places.
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
@@ -141,6 +142,7 @@ private:
     FillHistory history_;
     std::string path_;
     bool modified_ = false;
+    uint64_t savedFills_ = 0;  // the history's state in the file
     bool stale_ = true;
     int zoom_ = 10;
 };

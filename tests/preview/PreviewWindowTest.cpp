@@ -540,3 +540,51 @@ TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(preview_.Popup()->DrawingView().Picker().Objects(0), preview_.Document().PlaceObjects(0));
 }
+
+// A saved picture counts as unchanged until the next fill or undo: closing
+// right after Save or Save As asks nothing, for a photo with places and fills
+// as for a drawing.
+TEST_F(DrawingPopup, ClosingAfterASaveAsksNothing)
+{
+    const fs::path samples = fs::path(TINTONIA_BIN_DIR) / "SetUp/Preview_Samples";
+    fs::copy_file(samples / "House.bmp", dir_ / "House.bmp");
+    fs::copy_file(samples / "House.bmp.places.json", dir_ / "House.bmp.places.json");
+    struct Case {
+        std::string path;
+        ui::Point fills[2];
+        std::string saveAsName;
+    };
+    const Case cases[] = {
+        {(dir_ / "House.bmp").string(), {{5, 5}, {210, 220}}, "house-2"}, {drawing_, {{30, 30}, {90, 30}}, "boxes-2"}};
+    answer_ = ui::IDNO;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(preview_.OpenFile(c.path));
+        preview_.ClosePopup();
+        for (const ui::Point& at : c.fills)
+            ASSERT_EQ(
+                preview_.Document().Fill(at.x, at.y, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+        boxes_.clear();
+        preview_.Save();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save";
+        // An undo makes the picture differ from its file again; redo returns to it.
+        preview_.Undo();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_EQ(boxes_.size(), 1u);
+        preview_.Redo();
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after undo and redo";
+        preview_.Undo();
+        ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+            return ui::FileDialogResult{true, (dir_ / c.saveAsName).string(), 1};
+        });
+        preview_.SaveAs();
+        ui::SetFileDialogHook(nullptr);
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save As";
+        preview_.Close();
+    }
+}
