@@ -288,12 +288,20 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
     return FileResult::Success();
 }
 
-FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas)
+int PreviewDocument::PickTolerance() const
+{
+    int tolerance = 0;
+    for (const PlaceSeeds& place : seeds_) tolerance = std::max(tolerance, place.tolerance);
+    return tolerance;
+}
+
+FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas, int tolerance)
 {
     std::vector<PlaceSeeds> seeds;
     for (const ui::Region& area : areas) {
         PlaceSeeds place;
         place.area = area.Rects();
+        place.tolerance = std::clamp(tolerance, 0, 255);
         seeds.push_back(std::move(place));
     }
     return SetPlaces(seeds);

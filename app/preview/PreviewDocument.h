@@ -67,8 +67,12 @@ public:
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
     const std::vector<PlaceSeeds>& Seeds() const { return seeds_; }
     // Places made from areas of the reference picture (in place order), as the
-    // coloration-area popup applies them; kept with their pixels.
-    FileResult ApplyAreas(const std::vector<ui::Region>& areas);
+    // coloration-area popup applies them; kept with their pixels and the
+    // tolerance they were picked with.
+    FileResult ApplyAreas(const std::vector<ui::Region>& areas, int tolerance = 0);
+    // The tolerance the places were picked with (the largest of them), for
+    // the next pick.
+    int PickTolerance() const;
     // Makes the area at picture point (x, y) a new place (after the last one);
     // refused when the area already belongs to a place or all seven are used.
     FileResult AddPlaceAt(int x, int y);

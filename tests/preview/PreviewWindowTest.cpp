@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "ColorSystem.h"
@@ -587,4 +588,75 @@ TEST_F(DrawingPopup, ClosingAfterASaveAsksNothing)
         EXPECT_TRUE(boxes_.empty()) << "asked after Save As";
         preview_.Close();
     }
+}
+
+// A photo: a noisy sky over noisy ground. A click with no tolerance takes a
+// speck of the sky; raised to 12 with the popup's + button, the whole sky,
+// as the command line's places take it. The Remove button takes an area away
+// with a plain click, the area line follows, and the tolerance is kept with
+// the places.
+TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
+{
+    ui::Image photo(80, 60);
+    uint32_t noise = 777;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int d = int((noise >> 16) % 9) - 4;
+            photo.SetPixel(x, y, y < 40 ? ui::Rgb(74 + d, 144 + d, 217 + d) : ui::Rgb(60 + d, 110 + d, 40 + d));
+        }
+    const std::string path = (dir_ / "field.bmp").string();
+    ASSERT_TRUE(SaveRasterPicture(path, photo));
+    ASSERT_TRUE(preview_.OpenFile(path));
+    CColorSchemeSelection& p = popup();
+    EXPECT_EQ(p.AreaLine(), "Area: nothing picked yet");
+    Click(OnThumbnail(40, 10));
+    EXPECT_LT(p.List().Rows().Row(0).area, 80 * 40 / 4) << "no tolerance: a speck";
+    Click(OnThumbnail(40, 10));  // a second click on it deselects
+    const ui::Rect plus = p.TolerancePlusRect();
+    for (int i = 0; i < 4; ++i) Click({plus.left + 5, plus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 12);
+    Click(OnThumbnail(40, 10));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    EXPECT_EQ(p.AreaLine(), "Area: 67 % of the picture");
+    const ui::Rect minus = p.ToleranceMinusRect();
+    Click({minus.left + 5, minus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 8);
+    Click({plus.left + 5, plus.top + 5});
+
+    // Add the ground, then Remove it again by plain clicks.
+    const ui::Rect add = p.ModeRect(SelectionMode::Add), remove = p.ModeRect(SelectionMode::Subtract);
+    Click({add.left + 3, add.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Add);
+    Click(OnThumbnail(40, 50));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 60);
+    Click({remove.left + 3, remove.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Subtract);
+    Click(OnThumbnail(10, 55));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    harness::MouseMove(p.View(), {5, 5});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "the pointer shows the chosen mode";
+    harness::MouseMove(p.View(), {5, 5}, ui::Modifiers{false, true, false});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "Ctrl removes";
+
+    // The hint says what to do first, clear of the buttons, and fits its line;
+    // the popup keeps its size (no resize grips under it).
+    for (const ui::Rect& button : {p.ClearRect(), p.ApplyRect()})
+        EXPECT_TRUE(p.HintRect().right <= button.left || p.HintRect().bottom <= button.top);
+    ui::Image probe(10, 10);
+    ui::DeviceContext dc(probe);
+    dc.SetFont("Arial", 8);
+    EXPECT_LE(dc.TextExtent(CColorSchemeSelection::HintText()).x, p.HintRect().Width());
+    EXPECT_EQ(p.Widget()->minimumSize(), p.Widget()->maximumSize());
+
+    Click({p.ApplyRect().left + 5, p.ApplyRect().top + 5});
+    harness::Pump();
+    EXPECT_EQ(preview_.Document().PickTolerance(), 12);
+    preview_.Save();
+    std::ifstream places(path + ".places.json");
+    const std::string text((std::istreambuf_iterator<char>(places)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"tolerance\": 12"), std::string::npos) << text;
+    answer_ = ui::IDNO;
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().Tolerance(), 12) << "the next pick starts from the places' tolerance";
 }
