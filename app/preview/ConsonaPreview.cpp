@@ -364,6 +364,7 @@ bool CConsonaPreview::SelectColorationArea()
         popup_.reset();
         return false;
     }
+    popup_->SetTolerance(doc_.PickTolerance());
     EnableWindow(false);
     return true;
 }
@@ -388,8 +389,8 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
     if (message == WM_PREVIEW_APPLY && popup_ && wParam == popup_->AsWParam()) {
         connectedMode_ = lParam != 0;
         doc_.Places().SetColourOrder(popup_->ColourOrder());
-        const FileResult r =
-            popup_->IsDrawing() ? doc_.ApplyObjectPlaces(popup_->PlaceObjects()) : doc_.ApplyAreas(popup_->Places());
+        const FileResult r = popup_->IsDrawing() ? doc_.ApplyObjectPlaces(popup_->PlaceObjects())
+                                                 : doc_.ApplyAreas(popup_->Places(), popup_->Tolerance());
         if (!r)
             ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
         doc_.SetSchemeColors(colors_.data(), count_);

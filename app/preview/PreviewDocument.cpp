@@ -61,6 +61,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     metafile_ = true;
     path_ = path;
     history_.Clear();
+    savedFills_ = 0;
     places_.Clear();
     seeds_.clear();
     for (auto& list : placeObjects_) list.clear();
@@ -166,6 +167,7 @@ FileResult PreviewDocument::Open(const std::string& path)
     fills_.clear();
     path_ = path;
     history_.Clear();
+    savedFills_ = 0;
     places_.Clear();
     seeds_.clear();
     modified_ = false;
@@ -206,6 +208,7 @@ FileResult PreviewDocument::Save(const std::string& path)
         }
         path_ = path;
         modified_ = false;
+        savedFills_ = history_.State();
         return FileResult::Success();
     }
     if (FileResult r = SaveRasterPicture(path, Output()); !r)
@@ -242,6 +245,7 @@ FileResult PreviewDocument::Save(const std::string& path)
     }
     path_ = path;
     modified_ = false;
+    savedFills_ = history_.State();
     return FileResult::Success();
 }
 
@@ -262,6 +266,7 @@ void PreviewDocument::Close()
     places_.Clear();
     seeds_.clear();
     history_.Clear();
+    savedFills_ = 0;
     path_.clear();
     modified_ = false;
     zoom_ = 10;
@@ -283,12 +288,20 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
     return FileResult::Success();
 }
 
-FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas)
+int PreviewDocument::PickTolerance() const
+{
+    int tolerance = 0;
+    for (const PlaceSeeds& place : seeds_) tolerance = std::max(tolerance, place.tolerance);
+    return tolerance;
+}
+
+FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas, int tolerance)
 {
     std::vector<PlaceSeeds> seeds;
     for (const ui::Region& area : areas) {
         PlaceSeeds place;
         place.area = area.Rects();
+        place.tolerance = std::clamp(tolerance, 0, 255);
         seeds.push_back(std::move(place));
     }
     return SetPlaces(seeds);

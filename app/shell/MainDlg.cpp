@@ -443,10 +443,8 @@ void CMainDlg::SwitchWindows(Mode mode)
 
 void CMainDlg::OnSchemeChanged(int count)
 {
-    SchemeState& s = Scheme();
     panel_.OnSchemeChanged(count, mode_);
     panel_.SetLabel(mode_ == ModeEdit && !editWnd_.Name().empty() ? editWnd_.Name() : chordWnd_.Label());
-    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();
 }
@@ -454,6 +452,7 @@ void CMainDlg::OnSchemeChanged(int count)
 void CMainDlg::ConnectPanel()
 {
     SchemePanel::Hooks& h = panel_.hooks;
+    h.shownChanged = [this](const SchemeColors& shown, int count) { previewWnd_.SetSchemeColors(shown, count); };
     h.selected = [this](int i) {
         const SchemeState& s = Scheme();
         editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);

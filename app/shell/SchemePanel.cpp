@@ -145,7 +145,7 @@ bool SchemePanel::OnSchemeChanged(int count, Mode mode)
     const bool changed = logic_->OnSchemeChanged(count);
     tipBox_ = -1;
     tip.Hide();
-    ApplyView();
+    ApplyView(true);
     Invalidate();
     return changed;
 }
@@ -154,7 +154,7 @@ void SchemePanel::ApplyDocument(
     int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown)
 {
     logic_->ApplyDocument(modeWord, contrastWord, base, shown);
-    ApplyView();
+    ApplyView(true);
     Invalidate();
 }
 
@@ -163,11 +163,11 @@ void SchemePanel::ResetPanel()
     logic_->ResetPanel();
     vision.SetCurSel(0);
     logic_->ChooseVision(VisionDeficiency::None);
-    ApplyView();
+    ApplyView(true);
     Invalidate();
 }
 
-void SchemePanel::ApplyView()
+void SchemePanel::ApplyView(bool handAlways)
 {
     const SchemePanelLogic::View& v = logic_->view();
     if (!appliedOnce_ || v.contrastLabel != applied_.contrastLabel)
@@ -206,6 +206,15 @@ void SchemePanel::ApplyView()
     }
     applied_ = v;
     appliedOnce_ = true;
+    // Every change of what the bar shows (a contrast step, a slider, a display
+    // simulation, a named system, a new scheme) passes here.
+    const SchemeColors shown = logic_->Shown();
+    const int count = Scheme().colorCount;
+    if (hooks.shownChanged && (handAlways || count != handedCount_ || shown != handed_)) {
+        handed_ = shown;
+        handedCount_ = count;
+        hooks.shownChanged(shown, count);
+    }
 }
 
 ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)

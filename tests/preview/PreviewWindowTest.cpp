@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "ColorSystem.h"
@@ -541,4 +542,123 @@ TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
     for (int k = 0; k < kPlaceCount; ++k) rows += preview_.Document().PlaceObjects(k).size() == 1 ? 1 : 0;
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(preview_.Popup()->DrawingView().Picker().Objects(0), preview_.Document().PlaceObjects(0));
+}
+
+// A saved picture counts as unchanged until the next fill or undo: closing
+// right after Save or Save As asks nothing, for a photo with places and fills
+// as for a drawing.
+TEST_F(DrawingPopup, ClosingAfterASaveAsksNothing)
+{
+    const fs::path samples = fs::path(TINTONIA_BIN_DIR) / "SetUp/Preview_Samples";
+    fs::copy_file(samples / "House.bmp", dir_ / "House.bmp");
+    fs::copy_file(samples / "House.bmp.places.json", dir_ / "House.bmp.places.json");
+    struct Case {
+        std::string path;
+        ui::Point fills[2];
+        std::string saveAsName;
+    };
+    const Case cases[] = {
+        {(dir_ / "House.bmp").string(), {{5, 5}, {210, 220}}, "house-2"}, {drawing_, {{30, 30}, {90, 30}}, "boxes-2"}};
+    answer_ = ui::IDNO;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(preview_.OpenFile(c.path));
+        preview_.ClosePopup();
+        for (const ui::Point& at : c.fills)
+            ASSERT_EQ(
+                preview_.Document().Fill(at.x, at.y, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+        boxes_.clear();
+        preview_.Save();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save";
+        // An undo makes the picture differ from its file again; redo returns to it.
+        preview_.Undo();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_EQ(boxes_.size(), 1u);
+        preview_.Redo();
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after undo and redo";
+        preview_.Undo();
+        ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+            return ui::FileDialogResult{true, (dir_ / c.saveAsName).string(), 1};
+        });
+        preview_.SaveAs();
+        ui::SetFileDialogHook(nullptr);
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save As";
+        preview_.Close();
+    }
+}
+
+// A photo: a noisy sky over noisy ground. A click with no tolerance takes a
+// speck of the sky; raised to 12 with the popup's + button, the whole sky,
+// as the command line's places take it. The Remove button takes an area away
+// with a plain click, the area line follows, and the tolerance is kept with
+// the places.
+TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
+{
+    ui::Image photo(80, 60);
+    uint32_t noise = 777;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int d = int((noise >> 16) % 9) - 4;
+            photo.SetPixel(x, y, y < 40 ? ui::Rgb(74 + d, 144 + d, 217 + d) : ui::Rgb(60 + d, 110 + d, 40 + d));
+        }
+    const std::string path = (dir_ / "field.bmp").string();
+    ASSERT_TRUE(SaveRasterPicture(path, photo));
+    ASSERT_TRUE(preview_.OpenFile(path));
+    CColorSchemeSelection& p = popup();
+    EXPECT_EQ(p.AreaLine(), "Area: nothing picked yet");
+    Click(OnThumbnail(40, 10));
+    EXPECT_LT(p.List().Rows().Row(0).area, 80 * 40 / 4) << "no tolerance: a speck";
+    Click(OnThumbnail(40, 10));  // a second click on it deselects
+    const ui::Rect plus = p.TolerancePlusRect();
+    for (int i = 0; i < 4; ++i) Click({plus.left + 5, plus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 12);
+    Click(OnThumbnail(40, 10));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    EXPECT_EQ(p.AreaLine(), "Area: 67 % of the picture");
+    const ui::Rect minus = p.ToleranceMinusRect();
+    Click({minus.left + 5, minus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 8);
+    Click({plus.left + 5, plus.top + 5});
+
+    // Add the ground, then Remove it again by plain clicks.
+    const ui::Rect add = p.ModeRect(SelectionMode::Add), remove = p.ModeRect(SelectionMode::Subtract);
+    Click({add.left + 3, add.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Add);
+    Click(OnThumbnail(40, 50));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 60);
+    Click({remove.left + 3, remove.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Subtract);
+    Click(OnThumbnail(10, 55));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    harness::MouseMove(p.View(), {5, 5});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "the pointer shows the chosen mode";
+    harness::MouseMove(p.View(), {5, 5}, ui::Modifiers{false, true, false});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "Ctrl removes";
+
+    // The hint says what to do first, clear of the buttons, and fits its line;
+    // the popup keeps its size (no resize grips under it).
+    for (const ui::Rect& button : {p.ClearRect(), p.ApplyRect()})
+        EXPECT_TRUE(p.HintRect().right <= button.left || p.HintRect().bottom <= button.top);
+    ui::Image probe(10, 10);
+    ui::DeviceContext dc(probe);
+    dc.SetFont("Arial", 8);
+    EXPECT_LE(dc.TextExtent(CColorSchemeSelection::HintText()).x, p.HintRect().Width());
+    EXPECT_EQ(p.Widget()->minimumSize(), p.Widget()->maximumSize());
+
+    Click({p.ApplyRect().left + 5, p.ApplyRect().top + 5});
+    harness::Pump();
+    EXPECT_EQ(preview_.Document().PickTolerance(), 12);
+    preview_.Save();
+    std::ifstream places(path + ".places.json");
+    const std::string text((std::istreambuf_iterator<char>(places)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"tolerance\": 12"), std::string::npos) << text;
+    answer_ = ui::IDNO;
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().Tolerance(), 12) << "the next pick starts from the places' tolerance";
 }

@@ -378,3 +378,17 @@ TEST_F(WindowLayer, ClientPointsMapToTheScreen)
     EXPECT_EQ(inChild.x - topLeft.x, 15);
     EXPECT_EQ(inChild.y - topLeft.y, 26);
 }
+
+// A window that keeps its client size tells the window manager it cannot be
+// resized (equal smallest and largest sizes), and a later move keeps it.
+TEST_F(WindowLayer, AWindowThatKeepsItsSizeCannotBeResized)
+{
+    ui::Window top;
+    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP | ui::WS_CAPTION));
+    EXPECT_NE(top.Widget()->minimumSize(), top.Widget()->maximumSize());
+    top.KeepClientSize();
+    EXPECT_EQ(top.Widget()->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(top.Widget()->maximumSize(), QSize(200, 100));
+    top.MoveWindow({60, 50, 400, 400});
+    EXPECT_EQ(top.ClientRect().Width(), 200);
+}

@@ -132,9 +132,8 @@ QImage SchemeUp()
 {
     QImage img = Canvas(420, 93, kPanel);
     QPainter p(&img);
+    // The popup writes its own hint below the caption, beside its buttons.
     Caption(p, 10, 6, 410, "Select the coloration area");
-    Label(p, QRect(10, 22, 400, 14), "Pick an area of the picture, then the scheme place it belongs to.",
-        Qt::AlignLeft | Qt::AlignVCenter, false, QColor(90, 90, 90));
     return img;
 }
 
