@@ -10,6 +10,18 @@
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
 
+// "cannot read X: why", naming X once: the drawing's own reasons mostly start
+// with the path already, some with the whole "cannot read X".
+std::string Trouble(const std::string& doing, const std::string& path, const std::string& why)
+{
+    const std::string whole = doing + " " + path;
+    if (why.compare(0, whole.size(), whole) == 0)
+        return why;
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        return doing + " " + why;
+    return whole + ": " + why;
+}
+
 std::string LowerExtension(const std::string& path)
 {
     std::string ext = PictureExtension(path);
@@ -37,7 +49,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
     MetaDocument drawing(1);
     if (!drawing.Load(path, 0))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     if (drawing.Width() <= 0 || drawing.Height() <= 0)
         return FileResult::Failure("cannot read " + path + ": the drawing has no size");
     // The drawing is rendered at its own size, more than once: a size from a
@@ -46,7 +58,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure("cannot show " + path + ": the drawing is too large (" +
             std::to_string(drawing.Width()) + " x " + std::to_string(drawing.Height()) + " pixels)");
     if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();
     RasterFile file;
     file.image = RenderDrawing(drawing);
@@ -189,7 +201,7 @@ FileResult PreviewDocument::Save(const std::string& path)
     if (metafile_ && IsMetafilePath(path)) {
         Output();
         if (!work_.Save(path))
-            return FileResult::Failure("cannot write " + path + ": " + work_.LastError());
+            return FileResult::Failure(Trouble("cannot write", path, work_.LastError()));
         if (places_.AnyArea()) {
             std::vector<PlaceSeeds> places;
             for (const std::vector<int>& list : placeObjects_) {

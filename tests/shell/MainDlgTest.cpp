@@ -127,8 +127,8 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
         "command line", "companion files", "title"};
     EXPECT_EQ(dlg.StartupLog(), order);
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
-    EXPECT_EQ(Scheme().projectPath, (folder_ / "TNA" / "Untitle.tna").string());
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
+    EXPECT_EQ(Scheme().projectPath, (folder_ / "TNA" / "Untitled.tna").string());
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.MusicWindow().IsVisible());
@@ -289,7 +289,7 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
     EXPECT_EQ(dlg.Preview().LastOpened(), three);
     // A favourites file never asks about the project.
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 }
 
 TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
@@ -297,7 +297,7 @@ TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
     const std::string favs = WriteFavourites("my favs.fsp");
     CMainDlg& dlg = Start("\"" + favs + "\"");
     EXPECT_EQ(dlg.Favourites().LastOpened(), favs);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 }
 
 TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
@@ -510,7 +510,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
 
     dlg.OnCommand(cmd::FileNew);  // saved just now: no question
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.EditWindow().IsVisible());
@@ -558,7 +558,9 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     dlg.OnCommand(cmd::FileOpen);
     // The linked sound file is missing: said once, the project still opens.
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_NE(shown_[0].text.find("gone.mp3 file linked to does not exist on this route."), std::string::npos);
+    EXPECT_NE(shown_[0].text.find(
+                  "The music file " + (folder_ / "gone.mp3").string() + " that this project links to does not exist."),
+        std::string::npos);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [full.tna]");
     dlg.OnCommand(cmd::FileSave);
     EXPECT_EQ(Slurp(file), before);
@@ -690,7 +692,7 @@ TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
     dlg.OnCommand(cmd::FileSaveAs);
     EXPECT_EQ(asked_.size(), 1u);
     EXPECT_EQ(Scheme().projectPath, untitled);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);
@@ -772,7 +774,7 @@ TEST_F(MainDlgTest, ASaveThatFailsIsReportedAndKeepsThePath)
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("could not be saved to"), std::string::npos);
     EXPECT_EQ(Scheme().projectPath, untitled);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     const fs::path mine = folder_ / "mine.tna";
     AnswerFileDialogs({mine.string()});
@@ -798,7 +800,7 @@ TEST_F(MainDlgTest, ADamagedProjectIsReportedAndChangesNothing)
         SCOPED_TRACE(way);
         shown_.clear();
         CMainDlg& dlg = Start(way == "command line" ? bad.string() : "");
-        fs::path project = folder_ / "TNA" / "Untitle.tna";
+        fs::path project = folder_ / "TNA" / "Untitled.tna";
         if (way == "open over a saved project") {
             AnswerFileDialogs({good.string()});
             dlg.OnCommand(cmd::FileSaveAs);
