@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "Favorite.h"
@@ -10,6 +11,7 @@
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "ui/Dialogs.h"
+#include "ui/EditField.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 #include "ui/UiHarness.h"
@@ -185,6 +187,99 @@ TEST_F(FavouritesWindow, RenameInPlaceRefusesEmptyAndTakenNames)
     fav.View().Editor()->SetText("Other");
     ui::harness::Key(ui::VK_ESCAPE, fav.View().Editor());
     EXPECT_EQ(Names()[0], "Winter");
+}
+
+TEST_F(FavouritesWindow, EveryWayOfRenamingShowsAFieldOverTheRowThatTakesTheKeyboard)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Way ways[] = {
+        {"F2", [&] { Key(ui::VK_F2); }},
+        {"double click", [&] { ui::harness::DoubleClick(fav.View(), Row(1)); }},
+        {"menu", [&] { Choose(favrules::Rename); }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ClickRow(1);
+        way.start();
+        ui::harness::Pump();
+        ASSERT_TRUE(fav.View().Renaming());
+        ui::EditField& field = *fav.View().Editor();
+        EXPECT_TRUE(field.IsVisible());
+        // The field is drawn over the row (its face, not the row's grey).
+        const ui::Image shot = ui::harness::Grab(fav.View());
+        EXPECT_EQ(shot.GetPixel(250, favrules::kRowHeight + 27), ui::FieldStyle().background);
+        // Typed as a person types: to whatever has the keyboard.
+        const std::string name = "Renamed" + std::to_string(++n);
+        ui::harness::Type(name, nullptr);
+        ui::harness::Key(ui::VK_RETURN, nullptr);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        EXPECT_EQ(Names()[1], name);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FavouritesWindow, ANameBeingEditedIsKeptWhenTheUserClicksElsewhere)
+{
+    // On another row: the name is taken and that row is chosen.
+    ClickRow(0);
+    Key(ui::VK_F2);
+    ui::harness::Type("Solstice", nullptr);
+    ClickRow(2);
+    ui::harness::Pump();
+    EXPECT_FALSE(fav.View().Renaming());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Solstice", "Summer", "Autumn"}));
+    EXPECT_EQ(fav.Document().List().FocusedIndex(), 2);
+    // Anywhere that takes the keyboard from the field.
+    Key(ui::VK_F2);
+    ui::harness::Type("Harvest", nullptr);
+    fav.SetFocus();
+    ui::harness::Pump();
+    EXPECT_FALSE(fav.View().Renaming());
+    EXPECT_EQ(Names()[2], "Harvest");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FavouritesWindow, CopyAndPasteNeverLockTheList)
+{
+    struct Start {
+        const char* name;
+        bool renaming;  // a name field was left open (a double click on the row)
+    };
+    for (const Start& start : {Start{"plain", false}, Start{"field open", true}}) {
+        SCOPED_TRACE(start.name);
+        ClickRow(1);
+        if (start.renaming)
+            ui::harness::DoubleClick(fav.View(), Row(1));
+        Key('C', ui::kCtrl);
+        Key('V', ui::kCtrl);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        for (int row : {0, 2, 1}) {
+            loaded.clear();
+            ClickRow(row);
+            EXPECT_TRUE(fav.HasSelection());
+            EXPECT_EQ(fav.Document().List().FocusedIndex(), row);
+            EXPECT_EQ(loaded, std::vector<std::string>{Names()[size_t(row)]});
+        }
+        EXPECT_TRUE(shown.empty()) << shown.front();
+        // Saving and loading leave it usable too.
+        picks = {{(folder_ / "after.fsp").string(), 1}};
+        Choose(favrules::SaveAs);
+        ClickRow(0);
+        EXPECT_TRUE(fav.HasSelection());
+        Key(ui::VK_F2);
+        ASSERT_TRUE(fav.View().Renaming());
+        ui::harness::Key(ui::VK_ESCAPE, nullptr);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        fs::remove(folder_ / "after.fsp");
+        shown.clear();
+    }
 }
 
 TEST_F(FavouritesWindow, TheFiftyFirstSchemeIsRefused)
