@@ -20,6 +20,8 @@
 
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
+#include "FavSchemeInput.h"
+#include "FavoriteRules.h"
 #include "FspFile.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
@@ -183,6 +185,50 @@ TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
     EXPECT_GT(position, 6.0);  // blue lies just past F sharp on the note wheel
     for (int i = 0; i < FlowColumns::kItems; ++i)
         EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
+}
+
+TEST_F(MainDlgTest, TheStarShowsTheNewFavouriteAtOnce)
+{
+    CMainDlg& dlg = Start();
+    CFavorite& fav = dlg.Favourites();
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(fav.AddScheme({"Old" + std::to_string(i), 2, {0x0000FF, 0xFF0000}}));
+    fav.ScrollToFirst();
+    ui::harness::Pump();
+    // The name dialog runs an event loop of its own while the name is typed.
+    CFavSchemeInput::SetHook([](const std::string&) {
+        ui::harness::Pump();
+        return std::optional<std::string>("Warm");
+    });
+    dlg.Panel().AddToFavourites();  // the star button
+    CFavSchemeInput::SetHook(nullptr);
+    EXPECT_TRUE(shown_.empty());
+    // Without waiting for anything else: the new row is the focused one and in view.
+    const FavoriteList& list = fav.Document().List();
+    ASSERT_EQ(list.Count(), 9);
+    EXPECT_EQ(list.Schemes().back().name, "Warm");
+    EXPECT_EQ(list.FocusedIndex(), 8);
+    const int height = fav.View().ClientRect().Height();
+    EXPECT_GE(fav.View().ScrollPos() + height, favrules::ContentHeight(9));
+    EXPECT_NE(fav.StatusText().find("9 schemes"), std::string::npos);
+}
+
+TEST_F(MainDlgTest, TheStarWithoutASchemeInByMusicSaysSoInEnglish)
+{
+    CMainDlg& dlg = Start();
+    ui::harness::ClickAt(dlg, {130, 8});  // the music tab
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeMusic);
+    for (uint32_t& c : Scheme().schemeColors) c = 0;
+    bool asked = false;
+    CFavSchemeInput::SetHook([&](const std::string&) {
+        asked = true;
+        return std::optional<std::string>();
+    });
+    dlg.Panel().AddToFavourites();
+    CFavSchemeInput::SetHook(nullptr);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "No scheme is selected.");
 }
 
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
