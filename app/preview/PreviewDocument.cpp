@@ -10,16 +10,15 @@
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
 
-// "cannot read X: why", naming X once: the drawing's own reasons mostly start
-// with the path already, some with the whole "cannot read X".
+// "cannot read X: why", naming X once: the drawing's reasons mostly start with
+// the path, some already say what failed with it ("cannot open X: ...").
 std::string Trouble(const std::string& doing, const std::string& path, const std::string& why)
 {
-    const std::string whole = doing + " " + path;
-    if (why.compare(0, whole.size(), whole) == 0)
-        return why;
     if (why.compare(0, path.size() + 2, path + ": ") == 0)
         return doing + " " + why;
-    return whole + ": " + why;
+    if (why.find(path) != std::string::npos)
+        return why;
+    return doing + " " + path + ": " + why;
 }
 
 std::string LowerExtension(const std::string& path)

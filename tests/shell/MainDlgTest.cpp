@@ -187,6 +187,32 @@ TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
         EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
 }
 
+TEST_F(MainDlgTest, ProjectSaveAsWritesATnaFileAndAsksBeforeReplacingIt)
+{
+    CMainDlg& dlg = Start();
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"song", "song.tna"}, Case{"SONG2.TNA", "SONG2.TNA"}, Case{"song.v2", "song.v2.tna"}}) {
+        AnswerFileDialogs({(folder_ / c.typed).string()});
+        dlg.OnCommand(cmd::FileSaveAs);
+        CProjectDoc read;
+        EXPECT_TRUE(ProjectFile::Read(read, (folder_ / c.written).string())) << c.typed;
+        EXPECT_EQ(dlg.WindowText(), std::string("Tintonia [") + c.written + "]");
+    }
+    EXPECT_TRUE(shown_.empty());
+    const std::string song = (folder_ / "song.tna").string();
+    std::ofstream(song, std::ios::trunc) << "kept";
+    answer_ = ui::IDNO;
+    AnswerFileDialogs({(folder_ / "song").string()});
+    dlg.OnCommand(cmd::FileSaveAs);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, ui::ReplaceQuestion(song));
+    std::ifstream in(song);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "kept");
+}
+
 TEST_F(MainDlgTest, TheStarShowsTheNewFavouriteAtOnce)
 {
     CMainDlg& dlg = Start();
