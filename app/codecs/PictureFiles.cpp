@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "GifCodec.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -48,6 +51,62 @@ ILenum DevilTypeOf(const std::string& ext)
         return IL_PNG;
     return IL_TYPE_UNKNOWN;
 }
+
+// A stdio stream over a growing block of memory, for DevIL to write into. Its
+// writers seek back to fill in headers, so the stream keeps a position apart
+// from the bytes written so far.
+class MemoryStream {
+public:
+    MemoryStream()
+    {
+        const cookie_io_functions_t functions{nullptr, &Write, &Seek, nullptr};
+        file_ = fopencookie(this, "wb", functions);
+    }
+    ~MemoryStream()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::FILE* File() const { return file_; }
+    // Flushes and hands over what was written; false when the stream failed.
+    bool Finish(std::string& out)
+    {
+        if (!file_ || std::fflush(file_) != 0 || std::ferror(file_))
+            return false;
+        out = std::move(bytes_);
+        return true;
+    }
+
+private:
+    static ssize_t Write(void* self, const char* data, size_t size)
+    {
+        auto* s = static_cast<MemoryStream*>(self);
+        if (s->bytes_.size() < s->position_ + size)
+            s->bytes_.resize(s->position_ + size);
+        std::memcpy(s->bytes_.data() + s->position_, data, size);
+        s->position_ += size;
+        return ssize_t(size);
+    }
+    static int Seek(void* self, off64_t* offset, int whence)
+    {
+        auto* s = static_cast<MemoryStream*>(self);
+        const off64_t base = whence == SEEK_SET ? 0
+            : whence == SEEK_CUR                ? off64_t(s->position_)
+                                                : off64_t(s->bytes_.size());
+        if (*offset < -base)
+            return -1;
+        s->position_ = std::size_t(base + *offset);
+        *offset = off64_t(s->position_);
+        return 0;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string bytes_;
+    std::size_t position_ = 0;
+};
 
 class DevilImage {
 public:
@@ -144,8 +203,16 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
     // Formats without alpha in common readers get three channels.
     if (type != IL_PNG && type != IL_TGA && !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
-    ilEnable(IL_FILE_OVERWRITE);
-    if (!ilSave(type, path.c_str()))
+    // Encoded in memory and saved through the safe save, so that a new file gets
+    // the usual permissions, an old one keeps its own, and a failure leaves the
+    // old one whole.
+    MemoryStream stream;
+    std::string bytes;
+    if (!stream.File())
+        return FileResult::Failure("cannot write " + path + ": out of memory");
+    if (!ilSaveF(type, stream.File()))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
-    return FileResult::Success();
+    if (!stream.Finish(bytes))
+        return FileResult::Failure("cannot write " + path + ": out of memory");
+    return SaveFileSafely(path, bytes);
 }
