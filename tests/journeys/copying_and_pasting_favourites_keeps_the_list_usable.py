@@ -5,7 +5,7 @@ holds the copy."""
 import os
 
 from journey import main
-from favourites import SEASONS, choose, read_fsp, row_face, row_point, write_fsp, ROW_CHOSEN, ROW_FACE
+from favourites import SEASONS, choose, name_field_shown, read_fsp, row_face, row_point, write_fsp, ROW_CHOSEN, ROW_FACE
 
 
 def journey(j):
@@ -17,7 +17,10 @@ def journey(j):
 
     fav.click(*row_point(1))
     j.wait(lambda: row_face(fav, 1) == ROW_CHOSEN, "the second row to be chosen")
-    j.key("F2", "Escape")
+    j.key("F2")
+    j.wait(lambda: name_field_shown(fav, 1), "F2 to show the name field")
+    j.key("Escape")
+    j.wait(lambda: not name_field_shown(fav, 1), "Escape to close the name field")
     j.key("ctrl+c", "ctrl+v")
     # The copy goes before the chosen row, and nothing is chosen any more.
     j.wait(lambda: row_face(fav, 1) == ROW_FACE, "the paste to clear the choice")
