@@ -10,7 +10,7 @@ out=$(realpath -m "${1:-$top/docs/favourites-rename.png}")
 build=${TINTONIA_BUILD_DIR:-$top/build}
 scale=${QT_SCALE_FACTOR:-1}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; rm -f "$build/bin/SetUp/PreviewSample.shown"' EXIT
 python3 - "$work/seasons.fsp" <<'PY'
 import struct, sys
 schemes = [
