@@ -60,12 +60,12 @@ const std::vector<ui::FileFilter> kOpenFilters = {
     {"Tintonia Drawing Collection (*.cmf)", "*.cmf"}};
 const std::vector<ui::FileFilter> kSaveFilters = {{"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
     {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
-    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
+    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}, {"Tiff Files (*.tif)", "*.tif;*.tiff"}};
 // A drawing is saved as a drawing first, or as any of the raster formats.
 const std::vector<ui::FileFilter> kDrawingSaveFilters = {{"Enhanced Metafile (*.emf)", "*.emf"},
     {"Windows Metafile (*.wmf)", "*.wmf"}, {"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
     {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
-    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
+    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}, {"Tiff Files (*.tif)", "*.tif;*.tiff"}};
 
 bool IsRasterPicture(const std::string& path)
 {

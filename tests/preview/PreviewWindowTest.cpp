@@ -572,6 +572,8 @@ std::string KindOf(const fs::path& file)
         return "emf";
     if (h.rfind("\xD7\xCD\xC6\x9A", 0) == 0)
         return "wmf";
+    if (h.rfind(std::string("II*\0", 4), 0) == 0 || h.rfind(std::string("MM\0*", 4), 0) == 0)
+        return "tif";
     return "?";
 }
 
@@ -579,7 +581,7 @@ std::string KindOf(const fs::path& file)
 
 TEST_F(DrawingPopup, SaveAsWritesTheTypeChosenOrTypedAndAsksBeforeReplacingTheFileWritten)
 {
-    // Raster filters: bmp, gif, jpg, tga, png. Drawing filters: emf, wmf, then those.
+    // Raster filters: bmp, gif, jpg, tga, png, tif. Drawing filters: emf, wmf, then those.
     struct Case {
         bool drawing;
         const char* typed;
@@ -592,6 +594,8 @@ TEST_F(DrawingPopup, SaveAsWritesTheTypeChosenOrTypedAndAsksBeforeReplacingTheFi
         {false, "clip-out2.png", 1, "clip-out2.png", "png"},  // typed extension beats the filter
         {false, "shot.JPG", 1, "shot.JPG", "jpg"},
         {false, "shot.v2", 2, "shot.v2.gif", "gif"},
+        {false, "scan", 6, "scan.tif", "tif"},  // every type the command line writes
+        {true, "scan.TIFF", 1, "scan.TIFF", "tif"},
         {true, "victim.png", 1, "victim.png", "png"},
         {true, "plan", 2, "plan.wmf", "wmf"},
         {true, "plan2.emf", 7, "plan2.emf", "emf"},
