@@ -257,7 +257,7 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
         {32793, "&Edit", "Favorite &Delete\tDel"},
         {32820, "&Window", "&Default Align"},
         {32822, "&Window", "&Magnetic Align"},
-        {32794, "&Window", "&Favorite ConsonaChord"},
+        {32794, "&Window", "&Favorite Schemes"},
         {32795, "&Window", "&Preview Window"},
         {32796, "&Help", "&About Tintonia"},
         {32797, "&Help", "&Help\tF1"},
