@@ -208,7 +208,8 @@ FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
         const SaveChoice choice = SaveChoiceFor(typed.path, typed.filterIndex, ask.filters);
         std::error_code ec;
         if ((ask.flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(choice.path, ec) &&
-            MessageBox(owner, ReplaceQuestion(choice.path), "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            MessageBox(owner, ReplaceQuestion(choice.path), "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES) {
             if (hooked)
                 return {};
             ask.initialPath = choice.path;
