@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "FspFile.h"
-#include "PaletteExport.h"
 
 namespace favrules {
 
@@ -160,13 +159,6 @@ bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps)
         return false;
     }
     return true;
-}
-
-std::string ExportPath(const std::string& typed, int filterIndex)
-{
-    const auto& filters = PaletteExport::kFilters;
-    const int index = std::clamp(filterIndex, 1, static_cast<int>(filters.size())) - 1;
-    return PaletteExport::ExportFileName(typed, filters[index].format);
 }
 
 }  // namespace favrules

@@ -81,7 +81,4 @@ struct PromptSteps {
 // True: go on.
 bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps);
 
-// The name of an export file: the typed name with the chosen format's extension.
-std::string ExportPath(const std::string& typed, int filterIndex);
-
 }  // namespace favrules

@@ -121,7 +121,8 @@ bool EditField::Create(const Rect& rect, Window* parent, uint32_t style, const s
         return false;
     line_ = new LineEditWidget(this, Widget());
     line_->setGeometry(0, 0, rect.Width(), rect.Height());
-    // A field made on a window already on screen shows too.
+    // A toolkit child added to a widget already on screen stays hidden until
+    // shown; a field opened over a visible window (a rename in place) must show.
     line_->show();
     SetFieldStyle(FieldStyle());
     SetKeyTarget(line_);

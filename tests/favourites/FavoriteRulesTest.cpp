@@ -154,11 +154,4 @@ TEST_F(AskToSaveTest, AnswersAndTheirOutcome)
     }
 }
 
-TEST(FavoriteRules, ExportNamesTakeTheChosenFormatsExtension)
-{
-    EXPECT_EQ(ExportPath("/p/warm", 1), "/p/warm.aco");
-    EXPECT_EQ(ExportPath("/p/warm.txt", 2), "/p/warm.PspPalette");
-    EXPECT_EQ(ExportPath("/p.d/warm", 6), "/p.d/warm.cpi");
-}
-
 }  // namespace

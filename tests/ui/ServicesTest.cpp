@@ -479,6 +479,22 @@ TEST_F(Services, ReadOnlyFieldKeepsItsTextButLetsItBeSelected)
     EXPECT_EQ(field.Text(), "64") << "the program still writes it";
 }
 
+TEST_F(Services, EditFieldOpenedOverAShownWindowIsSeenAndTakesTheKeyboard)
+{
+    // The owner is on screen before the field exists, as for a rename in place.
+    EditField field;
+    field.Create({10, 10, 120, 30}, &owner, WS_CHILD | WS_VISIBLE);
+    field.SetText("old");
+    field.SetSel(0, -1);
+    field.SetFocus();
+    harness::Pump();
+    harness::Type("new", nullptr);
+    EXPECT_EQ(field.Text(), "new");
+    // The field's own face, not the owner's background, is on screen there.
+    const Image shot = harness::Grab(owner);
+    EXPECT_EQ(shot.GetPixel(100, 20), FieldStyle().background);
+}
+
 TEST_F(Services, EditFieldOutlivesTheWindowItSitsIn)
 {
     // A window class keeps its fields as members; the window's own widget (and
