@@ -46,9 +46,11 @@ protected:
             return true;
         }
         if (key.paste) {
+            // A name is one line: line breaks in the pasted text become spaces.
             std::string text = ui::ClipboardText();
-            text.erase(
-                std::remove_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
             Insert(text);
             return true;
         }

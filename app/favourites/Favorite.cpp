@@ -149,7 +149,7 @@ void CFavorite::Report(FavoriteList::Status status)
 
 void CFavorite::ReportFile(const std::string& what, const std::string& path, const FileResult& r)
 {
-    ui::MessageBox(this, what + " " + path + ".\n" + r.error, "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::RunCommand(int id)

@@ -161,4 +161,17 @@ bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps)
     return true;
 }
 
+std::string FileFailureText(const std::string& what, const std::string& path, const std::string& reason)
+{
+    std::string why = reason;
+    for (const char* doing : {"cannot read ", "cannot open ", "cannot create ", "cannot write ", ""}) {
+        const std::string named = doing + path + ": ";
+        if (why.compare(0, named.size(), named) == 0) {
+            why = why.substr(named.size());
+            break;
+        }
+    }
+    return what + " " + path + ".\n" + why;
+}
+
 }  // namespace favrules

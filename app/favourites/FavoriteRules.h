@@ -81,4 +81,8 @@ struct PromptSteps {
 // True: go on.
 bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps);
 
+// A file failure as the window reports it: "The favourites could not be read
+// from X." and the reason below, without naming X a second time.
+std::string FileFailureText(const std::string& what, const std::string& path, const std::string& reason);
+
 }  // namespace favrules

@@ -14,6 +14,7 @@
 #include "FavoriteRules.h"
 #include "FspFile.h"
 #include "PaletteExport.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/EditField.h"
 #include "ui/Palette.h"
@@ -364,6 +365,13 @@ TEST_F(FavouritesWindow, ANameBeingEditedIsKeptWhenTheUserClicksElsewhere)
     ui::harness::Pump();
     EXPECT_FALSE(fav.View().Renaming());
     EXPECT_EQ(Names()[2], "Harvest");
+    // The paste key in the field pastes the desktop's text on one line, not schemes.
+    ui::SetClipboardText("Late\nHarvest\n");
+    Key(ui::VK_F2);
+    ui::harness::Key('V', nullptr, ui::kCtrl);
+    ui::harness::Key(ui::VK_RETURN, nullptr);
+    ui::harness::Pump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Solstice", "Summer", "Late Harvest"}));
     EXPECT_TRUE(shown.empty());
 }
 
