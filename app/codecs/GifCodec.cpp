@@ -50,11 +50,10 @@ FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
         DGifCloseFile(gif, &error);
         return FileResult::Failure(path + ": " + why);
     }
-    if (gif->ImageCount != 1) {
-        const int count = gif->ImageCount;
+    const int frames = gif->ImageCount;
+    if (frames == 0) {
         DGifCloseFile(gif, &error);
-        return FileResult::Failure(
-            count == 0 ? path + ": no image in the file" : path + ": This file includes image over a frame.");
+        return FileResult::Failure(path + ": no image in the file");
     }
     const SavedImage& frame = gif->SavedImages[0];
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
@@ -84,6 +83,9 @@ FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
     }
     bitsPerPixel = map->BitsPerPixel;
     DGifCloseFile(gif, &error);
+    // An animation shows its first frame, as a picture viewer's still does.
+    if (frames > 1)
+        return FileResult::Partial("an animated GIF: the first of its " + std::to_string(frames) + " frames is shown");
     return FileResult::Success();
 }
 

@@ -167,11 +167,13 @@ class Journey:
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.out)
         self.home = os.path.join(self.out, "home")
-        self.runtime = os.path.join(self.out, "runtime")
         self.files = os.path.join(self.out, "files")  # the person's own files
-        for d in (self.home, self.runtime, self.files):
+        for d in (self.home, self.files):
             os.makedirs(d)
-        os.chmod(self.runtime, 0o700)
+        # The runtime folder holds the program's socket, whose path must stay
+        # within the 108 bytes a local socket's name may have, wherever the
+        # build tree lies: a short private folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="tj-")
         self.program = self._copy_program()
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "TINTONIA_"))}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
@@ -202,6 +204,7 @@ class Journey:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
         return False
 
     def _copy_program(self):
