@@ -12,7 +12,7 @@ namespace colorfields {
 
 namespace {
 
-constexpr FieldSpec kSpecs[kFieldCount] = {
+constexpr FieldInfo kInfos[kFieldCount] = {
     {"H", kHsv, 3, 0, 359},
     {"S", kHsv, 3, 0, 100},
     {"V", kHsv, 3, 0, 100},
@@ -42,13 +42,13 @@ int NumberOf(const Texts& texts, int field)
     long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         value = std::min(value * 10 + (text[i] - '0'), 100000L);
-    const FieldSpec& spec = kSpecs[field];
-    return int(std::clamp(negative ? -value : value, long(spec.min), long(spec.max)));
+    const FieldInfo& info = kInfos[field];
+    return int(std::clamp(negative ? -value : value, long(info.min), long(info.max)));
 }
 
 }  // namespace
 
-const FieldSpec& SpecOf(int field) { return kSpecs[std::clamp(field, 0, kFieldCount - 1)]; }
+const FieldInfo& InfoOf(int field) { return kInfos[std::clamp(field, 0, kFieldCount - 1)]; }
 
 Texts ColorFieldRules::TextsOf(uint32_t colour, float noteHue) const
 {

@@ -18,13 +18,13 @@ namespace colorfields {
 enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, kFieldCount };
 enum Group { kHsv, kLab, kRgb, kCmyk, kHex, kNoGroup };
 
-struct FieldSpec {
+struct FieldInfo {
     const char* name;  // the letter shown left of the field
     Group group;
     int chars;     // characters it takes (4 where a minus sign fits)
     int min, max;  // the numbers it accepts (hex: its six digits)
 };
-const FieldSpec& SpecOf(int field);
+const FieldInfo& InfoOf(int field);
 
 using Texts = std::array<std::string, kFieldCount>;
 

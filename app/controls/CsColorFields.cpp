@@ -25,13 +25,13 @@ bool CsColorFields::Create(ui::Window* parent, ui::Point origin, bool readOnly)
 {
     origin_ = origin;
     for (int f = 0; f < kFieldCount; ++f) {
-        const FieldSpec& spec = SpecOf(f);
+        const FieldInfo& info = InfoOf(f);
         const bool hex = f == Hex;
         const int kind = (hex ? CsEditCtrl::kHex | CsEditCtrl::kTabEnd : CsEditCtrl::kNumeric) | CsEditCtrl::kTabMember;
-        if (!fields_[f].Create(FieldRect(origin, f), parent, ui::WS_CHILD | ui::WS_VISIBLE, kind, spec.chars))
+        if (!fields_[f].Create(FieldRect(origin, f), parent, ui::WS_CHILD | ui::WS_VISIBLE, kind, info.chars))
             return false;
         if (!hex)
-            fields_[f].SetMax(spec.max);
+            fields_[f].SetMax(info.max);
         fields_[f].SetReadOnly(readOnly);
     }
     return true;
@@ -40,7 +40,7 @@ bool CsColorFields::Create(ui::Window* parent, ui::Point origin, bool readOnly)
 void CsColorFields::Show(const colorfields::Texts& texts, int keepGroup)
 {
     for (int f = 0; f < kFieldCount; ++f)
-        if (SpecOf(f).group != keepGroup)
+        if (InfoOf(f).group != keepGroup)
             fields_[f].SetText(texts[std::size_t(f)]);
 }
 
@@ -55,7 +55,7 @@ int CsColorFields::GroupOf(ui::WPARAM sender) const
 {
     for (int f = 0; f < kFieldCount; ++f)
         if (fields_[f].AsWParam() == sender)
-            return SpecOf(f).group;
+            return InfoOf(f).group;
     return -1;
 }
 
@@ -66,7 +66,7 @@ void CsColorFields::PaintLabels(ui::DeviceContext& dc, ui::Colour ink) const
     dc.SetTextColor(ink);
     for (int f = 0; f < kFieldCount; ++f) {
         const ui::Rect r = FieldRect(origin_, f);
-        dc.DrawText(SpecOf(f).name, {r.left - kLetterWidth - kLetterGap, r.top, r.left - kLetterGap, r.bottom},
+        dc.DrawText(InfoOf(f).name, {r.left - kLetterWidth - kLetterGap, r.top, r.left - kLetterGap, r.bottom},
             ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
     }
 }

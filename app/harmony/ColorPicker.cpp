@@ -31,8 +31,12 @@ bool CColorPicker::Open(const ui::Rect& rect, ui::Window* owner, uint32_t colour
     hlsRadio_.Create(kHlsRadio, this, kChildVisible, CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember);
     hsvRadio_.Create(
         kHsvRadio, this, kChildVisible, CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | CsCheckCtrl::kGroupEnd);
-    for (CsCheckCtrl* radio : {&hlsRadio_, &hsvRadio_})
-        radio->SetImages(&ControlImage("RADIO_ON"), &ControlImage("RADIO_OFF"), nullptr);
+    CsCheckCtrl* radios[2] = {&hlsRadio_, &hsvRadio_};
+    const char* radioNames[2] = {"HLS", "HSV"};
+    for (int i = 0; i < 2; ++i) {
+        MakeLabelledRadio(radioImages_[i], "Back_ColorPicker", i ? kHsvRadio : kHlsRadio, radioNames[i]);
+        radios[i]->SetImages(&radioImages_[i][0], &radioImages_[i][1], nullptr);
+    }
     hlsRadio_.SetState(1, true);
     ok_.Create(kOk, this, kChildVisible);
     ok_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);

@@ -37,6 +37,7 @@ private:
     CsCheckCtrl hlsRadio_, hsvRadio_;
     CsColorFields fields_;
     CsButtonCtrl ok_;
+    SkinImage radioImages_[2][2];
     ui::Window* owner_ = nullptr;
     uint32_t colour_ = 0x0000FF, initial_ = 0x0000FF;
 };

@@ -48,7 +48,7 @@ bool CMidiDeviceDlg::Open(ui::Window* owner)
     play_.SetImages(&ControlImage("PLAY_ON"), &ControlImage("PLAY_OFF"), nullptr);
     ok_.Create(kOk, this, kChildVisible);
     ok_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
-    cancelFaces_.Make(kCancel.Width(), kCancel.Height(), "Cancel");
+    cancelFaces_.Make(kCancel.Width(), kCancel.Height(), "Cancel", 10, true);
     cancel_.Create(kCancel, this, kChildVisible);
     cancel_.SetImages(&cancelFaces_.pressed, &cancelFaces_.normal, &cancelFaces_.disabled);
     ports_.SetFocus();

@@ -103,8 +103,8 @@ TEST_F(ColorFields, TypedTextsAreReadWithinEachFieldsRange)
     const Typed grey = rules.ColourOf(kHsv, texts);
     EXPECT_EQ(grey.hue, 200.0f);
     EXPECT_LE(ChannelError(grey.colour, 0x808080), 1);
-    EXPECT_EQ(SpecOf(A).min, -100);
-    EXPECT_EQ(SpecOf(H).max, 359);
+    EXPECT_EQ(InfoOf(A).min, -100);
+    EXPECT_EQ(InfoOf(H).max, 359);
 }
 
 }  // namespace

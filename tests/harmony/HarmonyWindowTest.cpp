@@ -335,7 +335,7 @@ TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
     boxes.push_back({"OK", edit.ok.WindowRect()});
     for (int f = 0; f < colorfields::kFieldCount; ++f) {
         const ui::Rect r = edit.values.Field(f).WindowRect();
-        boxes.push_back({std::string("value ") + colorfields::SpecOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
+        boxes.push_back({std::string("value ") + colorfields::InfoOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {

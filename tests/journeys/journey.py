@@ -217,7 +217,9 @@ class Journey:
             src = os.path.join(self.bin, entry)
             dst = os.path.join(folder, entry)
             if entry == "SetUp":
-                shutil.copytree(src, dst)
+                # As a first start finds it: a run of the program in the build
+                # tree may have left its first-start marker there.
+                shutil.copytree(src, dst, ignore=shutil.ignore_patterns("PreviewSample.shown"))
             elif os.path.isfile(src) and (entry == "Tintonia" or entry.endswith(".so") or ".so." in entry):
                 try:
                     os.link(src, dst)
