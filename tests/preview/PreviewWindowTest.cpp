@@ -663,6 +663,7 @@ TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
     answer_ = ui::IDNO;
     ASSERT_TRUE(preview_.SelectColorationArea());
     EXPECT_EQ(popup().Tolerance(), 12) << "the next pick starts from the places' tolerance";
+}
 
 namespace {
 
