@@ -99,8 +99,7 @@ class Window:
         self.j.drag_at(a, b, button=button)
 
     def move_to(self, x, y):
-        sx, sy = self.to_screen(x, y)
-        self.j.x(["xdotool", "mousemove", "--sync", str(sx), str(sy)])
+        self.j.move_at(*self.to_screen(x, y))
 
     def pixel(self, x, y):
         sx, sy = self.to_screen(x, y)
@@ -323,8 +322,20 @@ class Journey:
 
     # --- input --------------------------------------------------------------
 
+    def pointer(self):
+        out = self.x(["xdotool", "getmouselocation", "--shell"], check=False)
+        pos = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(pos.get("X", -1)), int(pos.get("Y", -1))
+
+    def move_at(self, sx, sy):
+        """Moves the pointer and waits until it is there. (xdotool's --sync
+        waits for a motion that never comes when the pointer is there already.)"""
+        if self.pointer() != (sx, sy):
+            self.x(["xdotool", "mousemove", "--sync", str(sx), str(sy)])
+
     def click_at(self, sx, sy, button=1, double=False, modifiers=None):
-        args = ["xdotool", "mousemove", "--sync", str(sx), str(sy)]
+        self.move_at(sx, sy)
+        args = ["xdotool"]
         if modifiers:
             args += ["keydown", modifiers]
         args += ["click"] + (["--repeat", "2", "--delay", "80"] if double else []) + [str(button)]
@@ -334,7 +345,8 @@ class Journey:
 
     def drag_at(self, a, b, button=1):
         steps = 8
-        args = ["xdotool", "mousemove", "--sync", str(a[0]), str(a[1]), "mousedown", str(button)]
+        self.move_at(*a)
+        args = ["xdotool", "mousedown", str(button)]
         for i in range(1, steps + 1):
             args += ["mousemove", str(a[0] + (b[0] - a[0]) * i // steps), str(a[1] + (b[1] - a[1]) * i // steps)]
         args += ["mouseup", str(button)]
