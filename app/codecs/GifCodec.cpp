@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OctreePalette.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -16,6 +17,13 @@ std::string GifError(int code)
 {
     const char* text = GifErrorString(code);
     return text ? text : "unknown giflib error " + std::to_string(code);
+}
+
+// giflib's output function: appends to the std::string behind UserData.
+int AppendToString(GifFileType* gif, const GifByteType* bytes, int count)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), std::size_t(count));
+    return count;
 }
 
 }  // namespace
@@ -42,11 +50,10 @@ FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
         DGifCloseFile(gif, &error);
         return FileResult::Failure(path + ": " + why);
     }
-    if (gif->ImageCount != 1) {
-        const int count = gif->ImageCount;
+    const int frames = gif->ImageCount;
+    if (frames == 0) {
         DGifCloseFile(gif, &error);
-        return FileResult::Failure(
-            count == 0 ? path + ": no image in the file" : path + ": This file includes image over a frame.");
+        return FileResult::Failure(path + ": no image in the file");
     }
     const SavedImage& frame = gif->SavedImages[0];
     const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
@@ -76,6 +83,9 @@ FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
     }
     bitsPerPixel = map->BitsPerPixel;
     DGifCloseFile(gif, &error);
+    // An animation shows its first frame, as a picture viewer's still does.
+    if (frames > 1)
+        return FileResult::Partial("an animated GIF: the first of its " + std::to_string(frames) + " frames is shown");
     return FileResult::Success();
 }
 
@@ -127,8 +137,12 @@ FileResult WriteGif(const std::string& path, const ui::Image& picture)
         std::swap(error, next);
     }
 
+    // Encoded in memory and saved through the safe save, so that a new file gets
+    // the usual permissions, an old one keeps its own, and a failure leaves the
+    // old one whole.
+    std::string bytes;
     int code = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+    GifFileType* gif = EGifOpen(&bytes, AppendToString, &code);
     if (!gif) {
         GifFreeMapObject(map);
         return FileResult::Failure("cannot create " + path + ": " + GifError(code));
@@ -142,5 +156,5 @@ FileResult WriteGif(const std::string& path, const ui::Image& picture)
         return FileResult::Failure("cannot write " + path + ": " + GifError(code));
     if (!ok)
         return FileResult::Failure("cannot write " + path + ": " + why);
-    return FileResult::Success();
+    return SaveFileSafely(path, bytes);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// GIF pictures through giflib. Reading takes the first image of a file with
-// exactly one image (several frames are refused) onto a canvas of the logical
-// screen's size. Writing counts the distinct colours (n = at most 256), picks
+// GIF pictures through giflib. Reading takes the first image of the file (of
+// an animation, its first frame, with a note saying so) onto a canvas of the
+// logical screen's size. Writing counts the distinct colours (n = at most 256), picks
 // 1, 2, 4 or 8 bits per pixel for n <= 2, <= 4, <= 16 or more, builds an
 // octree palette of n colours and maps the pixels with error diffusion.
 #include <string>

@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "GifCodec.h"
+#include "PictureHeader.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -34,7 +39,43 @@ std::string DevilError()
 }
 
 // Upper-case extensions are saved as their lower-case kinds.
-ILenum DevilTypeOf(const std::string& ext)
+ILenum DevilTypeOf(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp: return IL_BMP;
+    case PictureFormat::Tga: return IL_TGA;
+    case PictureFormat::Tiff: return IL_TIF;
+    case PictureFormat::Jpeg: return IL_JPG;
+    case PictureFormat::Png: return IL_PNG;
+    default: return IL_TYPE_UNKNOWN;
+    }
+}
+
+// A picture file's bytes; files over 1 GiB are refused before reading.
+FileResult ReadPictureBytes(const std::string& path, std::string& out)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
+    std::string bytes;
+    char block[65536];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+        if (bytes.size() + n > (size_t(1) << 30)) {
+            std::fclose(f);
+            return FileResult::Failure("cannot read " + path + ": the file is larger than 1 GB");
+        }
+        bytes.append(block, n);
+    }
+    const bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed)
+        return FileResult::Failure("cannot read " + path + ": " + std::strerror(errno));
+    out = std::move(bytes);
+    return FileResult::Success();
+}
+
+ILenum DevilTypeOfExtension(const std::string& ext)
 {
     if (ext == "bmp")
         return IL_BMP;
@@ -48,6 +89,62 @@ ILenum DevilTypeOf(const std::string& ext)
         return IL_PNG;
     return IL_TYPE_UNKNOWN;
 }
+
+// A stdio stream over a growing block of memory, for DevIL to write into. Its
+// writers seek back to fill in headers, so the stream keeps a position apart
+// from the bytes written so far.
+class MemoryStream {
+public:
+    MemoryStream()
+    {
+        const cookie_io_functions_t functions{nullptr, &Write, &Seek, nullptr};
+        file_ = fopencookie(this, "wb", functions);
+    }
+    ~MemoryStream()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+
+    std::FILE* File() const { return file_; }
+    // Flushes and hands over what was written; false when the stream failed.
+    bool Finish(std::string& out)
+    {
+        if (!file_ || std::fflush(file_) != 0 || std::ferror(file_))
+            return false;
+        out = std::move(bytes_);
+        return true;
+    }
+
+private:
+    static ssize_t Write(void* self, const char* data, size_t size)
+    {
+        auto* s = static_cast<MemoryStream*>(self);
+        if (s->bytes_.size() < s->position_ + size)
+            s->bytes_.resize(s->position_ + size);
+        std::memcpy(s->bytes_.data() + s->position_, data, size);
+        s->position_ += size;
+        return ssize_t(size);
+    }
+    static int Seek(void* self, off64_t* offset, int whence)
+    {
+        auto* s = static_cast<MemoryStream*>(self);
+        const off64_t base = whence == SEEK_SET ? 0
+            : whence == SEEK_CUR                ? off64_t(s->position_)
+                                                : off64_t(s->bytes_.size());
+        if (*offset < -base)
+            return -1;
+        s->position_ = std::size_t(base + *offset);
+        *offset = off64_t(s->position_);
+        return 0;
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string bytes_;
+    std::size_t position_ = 0;
+};
 
 class DevilImage {
 public:
@@ -77,23 +174,33 @@ std::string PictureExtension(const std::string& path)
 
 FileResult LoadRasterPicture(const std::string& path, RasterFile& out)
 {
-    const std::string ext = PictureExtension(path);
-    if (ext == "gif") {
+    // The whole file is read and its header checked before any decoder sees
+    // it; the decoder then reads the same bytes, and the format is the one the
+    // content shows, whatever the file is called.
+    std::string bytes;
+    if (FileResult r = ReadPictureBytes(path, bytes); !r)
+        return r;
+    PictureHeader header;
+    if (FileResult r = CheckPictureHeader(
+            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), PictureExtension(path), header);
+        !r)
+        return FileResult::Failure("cannot read " + path + ": " + r.error);
+    if (header.format == PictureFormat::Gif) {
         RasterFile file;
         int bits = 0;
-        if (FileResult r = ReadGif(path, file.image, bits); !r)
+        FileResult r = ReadGif(path, file.image, bits);
+        if (!r)
             return r;
         file.gif = true;
         file.depth = bits;
         file.dataSize = int64_t(file.image.Width()) * file.image.Height() * 4;
         out = std::move(file);
-        return FileResult::Success();
+        return r;
     }
     InitDevil();
     DevilImage image;
-    const ILenum type = DevilTypeOf(ext);
-    const bool loaded = type == IL_TYPE_UNKNOWN ? ilLoadImage(path.c_str()) : ilLoad(type, path.c_str());
-    if (!loaded)
+    const ILenum type = DevilTypeOf(header.format);
+    if (!ilLoadL(type, bytes.data(), ILuint(bytes.size())))
         return FileResult::Failure("cannot read " + path + ": " + DevilError());
     RasterFile file;
     const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
@@ -125,7 +232,7 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
     const std::string ext = PictureExtension(path);
     if (ext == "gif")
         return WriteGif(path, picture);
-    const ILenum type = DevilTypeOf(ext);
+    const ILenum type = DevilTypeOfExtension(ext);
     if (type == IL_TYPE_UNKNOWN)
         return FileResult::Failure("cannot write " + path + ": unknown picture type '." + ext + "'");
     InitDevil();
@@ -144,8 +251,16 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
     // Formats without alpha in common readers get three channels.
     if (type != IL_PNG && type != IL_TGA && !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
-    ilEnable(IL_FILE_OVERWRITE);
-    if (!ilSave(type, path.c_str()))
+    // Encoded in memory and saved through the safe save, so that a new file gets
+    // the usual permissions, an old one keeps its own, and a failure leaves the
+    // old one whole.
+    MemoryStream stream;
+    std::string bytes;
+    if (!stream.File())
+        return FileResult::Failure("cannot write " + path + ": out of memory");
+    if (!ilSaveF(type, stream.File()))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
-    return FileResult::Success();
+    if (!stream.Finish(bytes))
+        return FileResult::Failure("cannot write " + path + ": out of memory");
+    return SaveFileSafely(path, bytes);
 }

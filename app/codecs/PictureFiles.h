@@ -1,7 +1,8 @@
 #pragma once
-// Reading and writing the preview's raster pictures. The kind follows the
-// extension, in any letter case: GIF through giflib, everything else through
-// DevIL (BMP, TGA, TIFF, JPEG, PNG). A picture arrives as a 32-bit image with
+// Reading and writing the preview's raster pictures. Reading takes the kind
+// from the file's content, after its header has passed CheckPictureHeader;
+// writing from the extension, in any letter case. GIF goes through giflib,
+// everything else through DevIL (BMP, TGA, TIFF, JPEG, PNG). A picture arrives as a 32-bit image with
 // its alpha byte cleared; on writing, alpha is 255. A failure names the file
 // and gives the decoder's reason, and leaves `out` untouched.
 #include <cstdint>

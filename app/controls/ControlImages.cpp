@@ -3,7 +3,7 @@
 #include "LayoutIni.h"
 #include "SkinArchive.h"
 
-std::array<SkinImage, 72> controlImages;
+std::array<SkinImage, kControlImageKeys.size()> controlImages;
 
 SkinImage& ControlImage(std::string_view key)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // HostAnalysisSource: the plug-in host as the analyser sees it. Pulls go
-// through GetPlayedDataAligned with the 4096-byte step of an 8192-byte pull;
-// the note table is asked for only while a source plays.
+// through GetPlayedDataAligned with a step of half the pull; the sample coding
+// is the tag of the source's format record; the note table is asked for only
+// while a source plays.
 #include "MusicAnalyser.h"
 #include "PlugInHost.h"
 
@@ -17,6 +18,11 @@ public:
     uint32_t SampleRate() const override { return host_.GetSampleRate(); }
     uint32_t Channels() const override { return host_.GetChannels(); }
     uint32_t BitsPerSample() const override { return host_.GetBitsPerSample(); }
+    bool FloatSamples() const override
+    {
+        const AudioSourceInterface* source = host_.CurrentSource();
+        return source && source->format && source->format->formatTag == kSampleTagFloat;
+    }
     bool NoteTable(MidiNoteTable& out) override { return host_.GetNoteTable(out) != 0; }
 
 private:

@@ -1,6 +1,7 @@
 #include "MusicAnalyser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "ConsonaSystem.h"
@@ -14,16 +15,30 @@ constexpr int kPercussionChannel = 9;
 constexpr double kBinsPerHertz = 0.046439909297052155;  // 2048 / 44100
 constexpr float kAmplitudePerLoudness = 0.78125f;       // 100 / 128
 
-// The most significant 16 bits of one little-endian sample; 8-bit samples are
-// unsigned and are centred first.
-int16_t Sample16(const uint8_t* p, int bytesPerSample)
+// One little-endian sample as the analyser's 16-bit value: the most significant
+// 16 bits of an integer (8-bit samples are unsigned and are centred first), or a
+// float scaled from -1..1 to the nearest 16-bit value, clipped, NaN as silence.
+int16_t Sample16(const uint8_t* p, int bytesPerSample, bool isFloat)
 {
+    if (isFloat && (bytesPerSample == 4 || bytesPerSample == 8)) {
+        double v = 0;
+        if (bytesPerSample == 4) {
+            float f;
+            std::memcpy(&f, p, 4);
+            v = f;
+        } else {
+            std::memcpy(&v, p, 8);
+        }
+        if (std::isnan(v))
+            return 0;
+        return static_cast<int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)));
+    }
     switch (bytesPerSample) {
     case 1: return static_cast<int16_t>((static_cast<int>(p[0]) - 128) * 256);
-    case 2: return static_cast<int16_t>(p[0] | (p[1] << 8));
     default: return static_cast<int16_t>(p[bytesPerSample - 2] | (p[bytesPerSample - 1] << 8));
     }
 }
+
 }  // namespace
 
 CMusicAnalyser::CMusicAnalyser() : consona_(std::make_unique<ConsonaSystem>()), recognizer_(*consona_)
@@ -52,37 +67,51 @@ int CMusicAnalyser::Analyse(int kind, AnalysisSource& source, AnalysisSink& sink
         sink.OnVoices(voices, AnalyseMidi(table, voices));
         return 1;
     }
+    const PcmLayout layout{
+        static_cast<int>(source.Channels()), static_cast<int>(source.BitsPerSample()), source.FloatSamples()};
+    const int pull = PullBytes(layout);
     uint32_t offset = 0;
-    if (source.PullPlayed(pull_, kPullBytes, &offset) != kPullBytes || offset == lastOffset_)
+    if (source.PullPlayed(pull_, pull, &offset) != pull || offset == lastOffset_)
         return 1;
     lastOffset_ = offset;
-    const int count = AnalysePcm(pull_, kPullBytes, source.SampleRate(), static_cast<int>(source.Channels()),
-        static_cast<int>(source.BitsPerSample()), voices);
+    const int count = AnalysePcm(pull_, pull, source.SampleRate(), layout, voices);
     sink.OnVoices(voices, count);
     return 1;
 }
 
-void CMusicAnalyser::FillBlocks(const uint8_t* bytes, int size, int channels, int bitsPerSample)
+int CMusicAnalyser::PullBytes(const PcmLayout& layout)
 {
-    const int bytesPerSample = std::clamp((bitsPerSample + 7) / 8, 1, 4);
-    const int frameBytes = bytesPerSample * std::max(channels, 1);
+    const int frameBytes = layout.FrameBytes();
+    if (frameBytes <= 0)
+        return kPullBytes;
+    const int frames = std::min(std::max(kPullBytes / frameBytes, kFftSize), kMaxPullBytes / frameBytes);
+    return std::max(frames, 1) * frameBytes;
+}
+
+void CMusicAnalyser::FillBlocks(const uint8_t* bytes, int size, const PcmLayout& layout)
+{
+    const int bytesPerSample = std::max(layout.SampleBytes(), 1);
+    const int channels = std::max(layout.channels, 1);
+    const int frameBytes = bytesPerSample * channels;
+    // The bytes end on a frame boundary; a part frame can only lead.
+    bytes += size % frameBytes;
     const int frames = std::min(kFftSize, size / frameBytes);
     float* left = left_.transform.Input();
     float* right = right_.transform.Input();
     for (int i = 0; i < frames; ++i) {
         const uint8_t* frame = bytes + i * frameBytes;
-        left[i] = Sample16(frame, bytesPerSample);
+        left[i] = Sample16(frame, bytesPerSample, layout.isFloat);
         if (channels >= 2)
-            right[i] = Sample16(frame + bytesPerSample, bytesPerSample);
+            right[i] = Sample16(frame + bytesPerSample, bytesPerSample, layout.isFloat);
     }
     for (int i = frames; i < kFftSize; ++i) left[i] = right[i] = 0;
 }
 
 int CMusicAnalyser::AnalysePcm(
-    const uint8_t* bytes, int size, uint32_t sampleRate, int channels, int bitsPerSample, MusicVoice* out)
+    const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out)
 {
-    const bool stereo = channels >= 2;
-    FillBlocks(bytes, size, channels, bitsPerSample);
+    const bool stereo = layout.channels >= 2;
+    FillBlocks(bytes, std::max(size, 0), layout);
 
     left_.transform.Run(left_.spectrum);
     left_.finder.SetAth(threshold_, thresholdCount_);

@@ -1,8 +1,9 @@
 #pragma once
 // CMusicAnalyser: turns what is playing into a frame of coloured voices.
 //
-// PCM: the 8192 bytes just played become one 2048-sample block per channel
-// (channels 0 and 1; mono uses the older half of the bytes), each is
+// PCM: the bytes just played (8192, or 2048 frames when those are wider than 4
+// bytes) become one block of at most 2048 16-bit samples per channel (channels 0
+// and 1; the oldest whole frames of the pull), each is
 // transformed to a decibel spectrum, its peaks are found against the hearing
 // threshold, the channels are merged, and the voice recogniser groups, thins and
 // colours them. MIDI: the sounding notes of the source's note table are spread
@@ -23,6 +24,18 @@
 
 class ConsonaSystem;
 
+// How a PCM source lays out its bytes: interleaved frames of `channels` samples
+// of `bitsPerSample` bits, little-endian. Integer samples of 8 bits are unsigned,
+// wider ones signed; float samples are IEEE singles or doubles on -1..1.
+struct PcmLayout {
+    int channels = 0;
+    int bitsPerSample = 0;
+    bool isFloat = false;
+
+    int SampleBytes() const { return (bitsPerSample + 7) / 8; }
+    int FrameBytes() const { return SampleBytes() * channels; }
+};
+
 // Where the analyser pulls from: the plug-in host in the program, a decoder in
 // the command-line tool, a fake in the tests.
 class AnalysisSource {
@@ -36,6 +49,8 @@ public:
     virtual uint32_t SampleRate() const = 0;
     virtual uint32_t Channels() const = 0;
     virtual uint32_t BitsPerSample() const = 0;
+    // Whether the samples are IEEE floats rather than integers.
+    virtual bool FloatSamples() const { return false; }
     // A snapshot of the sounding notes; false when there is none.
     virtual bool NoteTable(MidiNoteTable& out) = 0;
 };
@@ -50,6 +65,9 @@ public:
 class CMusicAnalyser {
 public:
     static constexpr int kPullBytes = 8192;
+    // The largest pull: 2048 frames of six 24-bit channels. The players'
+    // buffers must hold a whole pull.
+    static constexpr int kMaxPullBytes = 36864;
     static constexpr int kMaxPcmVoices = VoiceRecognizer::kStrongVoices;
     static constexpr int kMaxMidiVoices = 128;
     static constexpr int kMaxVoices = kMaxMidiVoices;
@@ -62,15 +80,23 @@ public:
     // Borrows a threshold of count decibel values, one per bin; null removes it.
     void SetThreshold(const double* table, int count);
 
+    // The bytes one PCM frame looks at: whole frames, 8192 bytes' worth or
+    // 2048 frames, whichever is more, within kMaxPullBytes. 8192 for no frame.
+    static int PullBytes(const PcmLayout& layout);
+
     // Kind 1 is the panel's timer tick (PCM sources), kind 0 a MIDI beat. Does
     // nothing unless the source is a file source; a PCM pull that brings no new
-    // 4096-byte step makes no frame. Returns 1.
+    // step of half a pull makes no frame. Returns 1.
     int Analyse(int kind, AnalysisSource& source, AnalysisSink& sink);
 
-    // One PCM frame from size bytes of interleaved samples; out needs room for
-    // kMaxPcmVoices. Returns the voice count.
+    // One PCM frame from size bytes of interleaved samples that end on a frame
+    // boundary; out needs room for kMaxPcmVoices. Returns the voice count.
+    int AnalysePcm(const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out);
     int AnalysePcm(
-        const uint8_t* bytes, int size, uint32_t sampleRate, int channels, int bitsPerSample, MusicVoice* out);
+        const uint8_t* bytes, int size, uint32_t sampleRate, int channels, int bitsPerSample, MusicVoice* out)
+    {
+        return AnalysePcm(bytes, size, sampleRate, PcmLayout{channels, bitsPerSample, false}, out);
+    }
     // One MIDI frame; out needs room for kMaxMidiVoices.
     int AnalyseMidi(const MidiNoteTable& table, MusicVoice* out);
 
@@ -84,7 +110,7 @@ private:
         double spectrum[DecibelTransform::kBins]{};
         PeakData peaks[DecibelTransform::kBins]{};
     };
-    void FillBlocks(const uint8_t* bytes, int size, int channels, int bitsPerSample);
+    void FillBlocks(const uint8_t* bytes, int size, const PcmLayout& layout);
 
     std::unique_ptr<ConsonaSystem> consona_;
     VoiceRecognizer recognizer_;
@@ -94,5 +120,5 @@ private:
     const double* threshold_ = nullptr;
     int thresholdCount_ = 0;
     int64_t lastOffset_ = -1;
-    uint8_t pull_[kPullBytes]{};
+    uint8_t pull_[kMaxPullBytes]{};
 };

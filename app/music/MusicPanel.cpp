@@ -213,9 +213,12 @@ void CMusicPanel::SetLevel(int level)
 
 void CMusicPanel::ShowPlayImage(bool play)
 {
-    // The skin has one transport picture pair: playing shows it pressed.
+    // While a song plays the button pauses it, and says so; a skin without a
+    // pause picture shows the play picture held down instead.
     if (play)
         playButton.SetImages(&ControlImage("PLAY_ON"), &ControlImage("PLAY_OFF"), nullptr);
+    else if (ControlImage("PAUSE_OFF").IsValid() && ControlImage("PAUSE_ON").IsValid())
+        playButton.SetImages(&ControlImage("PAUSE_ON"), &ControlImage("PAUSE_OFF"), nullptr);
     else
         playButton.SetImages(&ControlImage("PLAY_OFF"), &ControlImage("PLAY_ON"), nullptr);
     playButton.Redraw();

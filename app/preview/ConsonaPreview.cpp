@@ -25,15 +25,18 @@ enum MenuId {
     kMenuSelectArea = 32818,
     kMenuSample = 32801,
     kMenuPrint = 32820,
-    kMenuPrintPreview = 32821
+    kMenuPrintPreview = 32821,
+    kMenuUndo = 32822,
+    kMenuRedo = 32823
 };
-const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuOpen, "Open"),
-    ui::MenuEntry::Command(kMenuClose, "Close"), ui::MenuEntry::Command(kMenuSave, "Save"),
-    ui::MenuEntry::Command(kMenuSaveAs, "Save As"), ui::MenuEntry{},
-    ui::MenuEntry::Command(kMenuRefresh, "Refresh Coloration"),
-    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Area"), ui::MenuEntry{},
-    ui::MenuEntry::Command(kMenuSample, "Sample Load"), ui::MenuEntry::Command(kMenuPrintPreview, "Print Preview"),
-    ui::MenuEntry::Command(kMenuPrint, "Print")};
+const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuUndo, "&Undo\tCtrl+Z"),
+    ui::MenuEntry::Command(kMenuRedo, "&Redo\tCtrl+Shift+Z"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuOpen, "&Open"), ui::MenuEntry::Command(kMenuClose, "&Close"),
+    ui::MenuEntry::Command(kMenuSave, "&Save"), ui::MenuEntry::Command(kMenuSaveAs, "Save &As"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuRefresh, "Re&fresh Coloration"),
+    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Ar&ea"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuSample, "Sample &Load"), ui::MenuEntry::Command(kMenuPrintPreview, "Print Pre&view"),
+    ui::MenuEntry::Command(kMenuPrint, "&Print")};
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
 constexpr int kPopupWidth = 420, kPopupDrop = 20;
 constexpr ui::Point kMenuAt{328, 15};
@@ -208,7 +211,7 @@ void CConsonaPreview::SampleLoad()
         return;
     ui::FileDialogRequest request;
     request.title = "Open File";
-    request.initialPath = sampleFolder_;
+    request.initialDir = sampleFolder_;
     request.filters = kOpenFilters;
     request.flags = ui::OFN_HIDEREADONLY | ui::OFN_PATHMUSTEXIST | ui::OFN_FILEMUSTEXIST;
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
@@ -448,10 +451,14 @@ void CConsonaPreview::ShowMenu(ui::Point at)
         case kMenuPrint:
         case kMenuPrintPreview: return ui::MenuState{doc_.HasPicture(), false};
         case kMenuRefresh: return ui::MenuState{doc_.HasPicture() && doc_.Modified(), false};
+        case kMenuUndo: return ui::MenuState{doc_.CanUndo(), false};
+        case kMenuRedo: return ui::MenuState{doc_.CanRedo(), false};
         default: return ui::MenuState{};
         }
     });
     switch (chosen) {
+    case kMenuUndo: Undo(); break;
+    case kMenuRedo: Redo(); break;
     case kMenuOpen: Open(); break;
     case kMenuClose: Close(); break;
     case kMenuSave: Save(); break;
@@ -463,6 +470,21 @@ void CConsonaPreview::ShowMenu(ui::Point at)
     case kMenuPrintPreview: PrintPreview(); break;
     default: break;
     }
+}
+
+bool CConsonaPreview::OnKeyDown(int vk, ui::Modifiers mods)
+{
+    // The same keys as the main window's Edit menu, so a fill can be taken
+    // back from whichever of the two windows is active.
+    if (vk == 'Z' && mods.ctrl && !mods.alt) {
+        mods.shift ? Redo() : Undo();
+        return true;
+    }
+    if (vk == 'Y' && mods.ctrl && !mods.alt && !mods.shift) {
+        Redo();
+        return true;
+    }
+    return false;
 }
 
 void CConsonaPreview::Undo()

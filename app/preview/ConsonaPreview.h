@@ -39,6 +39,8 @@ public:
     bool OpenFile(const std::string& path);
     // Opens a sample picture when no picture is shown; quiet when it cannot.
     bool OpenSample(const std::string& path);
+    // The folder "Sample Load" opens (the bundled sample pictures).
+    void SetSampleFolder(const std::string& folder) { sampleFolder_ = folder; }
     void Open();
     void Save();
     void SaveAs();
@@ -82,6 +84,7 @@ protected:
     void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
     void OnMouseWheel(int delta, ui::Point p, ui::Modifiers mods) override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     bool SavePrompt();

@@ -325,6 +325,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     // The sample shows the idea on the first start only; a file in the
     // settings folder remembers that it was shown.
     const std::string sampleShown = Shell().setup->SettingsFolder() + "PreviewSample.shown";
+    previewWnd_.SetSampleFolder(s.SetupFolder() + "Preview_Samples/");
     if (!std::filesystem::exists(sampleShown) && previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp"))
         std::ofstream(sampleShown) << "The preview's sample was shown on the first start.\n";
     Log("companion files");
@@ -532,6 +533,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.projectFiles = true;
     c.favouriteSelected = favWnd_.HasSelection();
     c.favouriteClipboard = favWnd_.ClipboardFilled();
+    c.hasPreview = true;
     c.previewCanSave = previewWnd_.CanSave();
     c.previewCanSaveAs = previewWnd_.CanSaveAs();
     c.previewHasImage = previewWnd_.HasImage();

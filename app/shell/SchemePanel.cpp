@@ -13,7 +13,9 @@ namespace {
 
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr int kBarTop = 375, kBarBottom = 411;
-constexpr ui::Rect kUpperMix{262, 375, 298, 393}, kLowerMix{262, 393, 298, 411};
+// The mixes stop four pixels short of the bar's bottom to leave the
+// colour-vision list below them room for a whole line of text.
+constexpr ui::Rect kUpperMix{262, 375, 298, 391}, kLowerMix{262, 391, 298, 407};
 
 // Where the controls go, in the main window's client pixels.
 constexpr ui::Rect kAutoContrast{10, 304, 50, 319}, kContrastLabel{41, 324, 92, 338};
@@ -28,8 +30,8 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 // The colour-vision simulation (normal, protanopia, deuteranopia,
 // tritanopia), beside the display simulations, below the add-to-favourites
 // button.
-constexpr ui::Rect kVision{262, 411, 339, 491};
-constexpr int kVisionItemHeight = 10, kVisionListWidth = 90;
+constexpr ui::Rect kVision{262, 408, 339, 488};
+constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};

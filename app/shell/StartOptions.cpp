@@ -53,6 +53,7 @@ StartOptions ParseStartOptions(const std::vector<std::string>& args)
 std::string StartUsage()
 {
     return "usage: Tintonia [FILE]\n"
+           "\n"
            "Starts Tintonia, opening FILE when given: a project (.tna), a favourites file (.fsp)\n"
            "or a picture for the preview.\n"
            "\n"

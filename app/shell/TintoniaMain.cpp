@@ -7,6 +7,7 @@
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/CoreMessages.h"
+#include "ui/Dialogs.h"
 #include "ui/SingleInstance.h"
 
 #include <cstdio>
@@ -44,7 +45,8 @@ int main(int argc, char** argv)
     if (!given.empty() && std::filesystem::exists(given, ignored))
         given = std::filesystem::absolute(given, ignored).lexically_normal().string();
     SingleInstance instance;
-    if (instance.Claim(given) == SingleInstance::Role::Second)
+    const SingleInstance::Role role = instance.Claim(given);
+    if (role == SingleInstance::Role::Second)
         return 0;
 
     if (tna::UsingNullAudio())
@@ -55,6 +57,16 @@ int main(int argc, char** argv)
     instance.OnOpen([&dialog](const std::string& path) { dialog.OnDropFiles({path}); });
     if (!dialog.Create(options.file))
         return 1;
+    if (role == SingleInstance::Role::Failed) {
+        // Never a second copy without a word: the person would otherwise hand
+        // files to one copy and look for them in the other.
+        std::fprintf(stderr, "Tintonia: %s\n", instance.Error().c_str());
+        ui::MessageBox(&dialog,
+            "Tintonia cannot receive files from other starts: " + instance.Error() +
+                ".\nFiles opened from the file manager or the command line while this copy runs start another "
+                "copy of Tintonia.",
+            "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    }
     const int result = app.Run();
     dialog.Shutdown();
     return result;

@@ -32,6 +32,7 @@ struct WaveFormat {
 };
 
 constexpr std::uint16_t kWaveFormatPcm = 1;
+constexpr std::uint16_t kWaveFormatFloat = 3;  // IEEE floating-point samples
 
 // One output buffer handed to a device. `user` is free for the owner.
 struct WaveHeader {

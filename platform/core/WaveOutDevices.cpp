@@ -164,7 +164,9 @@ public:
         switch (Format().bitsPerSample) {
         case 8: want.format = AUDIO_U8; break;
         case 16: want.format = AUDIO_S16LSB; break;
-        default: want.format = AUDIO_S32LSB; break;  // 24-bit samples are widened to 32
+        default:  // 24-bit samples are widened to 32; 32-bit samples may be floating point
+            want.format = Format().formatTag == kWaveFormatFloat ? AUDIO_F32LSB : AUDIO_S32LSB;
+            break;
         }
         SDL_AudioSpec have{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

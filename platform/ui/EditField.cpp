@@ -48,6 +48,21 @@ public:
 protected:
     // Tab belongs to the field's keys, not to the toolkit's focus chain.
     bool focusNextPrevChild(bool) override { return false; }
+    // Undo and redo keys belong to the field only while it has typing of its
+    // own to take back or give again; otherwise they reach the window's
+    // commands (a fill in the preview, say) as if no field had the focus.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+                (k->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+                e->ignore();
+                return false;
+            }
+        }
+        return QLineEdit::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (!owner_)

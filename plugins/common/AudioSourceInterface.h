@@ -28,6 +28,11 @@ constexpr UINT WM_SOURCE_FAILED = 0x0FBD;   // posted when reading data failed
 constexpr UINT WM_MIDI_METER = 0x0FC2;      // posted: wParam numerator * 256 + denominator
 constexpr UINT WM_MIDI_BEAT = 0x0FC3;       // posted: wParam elapsed ms, lParam beat length ms
 
+// The tag of a PCM source's format record: integer samples, or IEEE floats
+// (32 or 64 bits). The sound device is given the same record.
+constexpr std::uint16_t kSampleTagInteger = 1;
+constexpr std::uint16_t kSampleTagFloat = 3;
+
 // SourceInfo flags.
 constexpr std::uint32_t kInfoNotifyWindow = 1;
 constexpr std::uint32_t kInfoPcmFormat = 2;

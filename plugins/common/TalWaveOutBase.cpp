@@ -29,7 +29,7 @@ bool TalWaveOutBase::SetInfo(const SourceInfo& info)
         notifyWindow_ = info.notifyWindow;
     if (info.flags & kInfoPcmFormat) {
         tna::WaveFormat format;
-        format.formatTag = tna::kWaveFormatPcm;
+        format.formatTag = SampleTag();
         format.channels = info.channels;
         format.samplesPerSec = info.samplesPerSec;
         format.bitsPerSample = info.bitsPerSample;

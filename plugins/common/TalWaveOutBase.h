@@ -79,6 +79,9 @@ public:
     virtual bool OpenSource(const char* /*fileName*/, SourceInfo& /*format*/) { return false; }
     virtual void CloseSource() { }
     virtual std::uint32_t GetBitRate() const { return format_.avgBytesPerSec * 8; }
+    // How the open file's samples are coded (kSampleTagInteger or
+    // kSampleTagFloat); SetInfo puts it into the format record.
+    virtual std::uint16_t SampleTag() const { return kSampleTagInteger; }
 
     virtual bool Seek(std::uint32_t /*position*/) { return true; }
     // Seek base + bytes the device has played; the seek base alone without a device.

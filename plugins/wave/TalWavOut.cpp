@@ -39,6 +39,8 @@ void TalWavOut::CloseSource()
 
 std::uint32_t TalWavOut::GetBitRate() const { return reader_.Format().avgBytesPerSec * 8; }
 
+std::uint16_t TalWavOut::SampleTag() const { return reader_.HasFloatSamples() ? kSampleTagFloat : kSampleTagInteger; }
+
 bool TalWavOut::Seek(std::uint32_t position)
 {
     // The worker reads the file while playing; the program stops before seeking.

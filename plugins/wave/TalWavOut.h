@@ -18,6 +18,7 @@ public:
     bool OpenSource(const char* fileName, SourceInfo& format) override;
     void CloseSource() override;
     std::uint32_t GetBitRate() const override;
+    std::uint16_t SampleTag() const override;
 
     // Rounds down to the block alignment and clamps to the data; only while stopped.
     bool Seek(std::uint32_t position) override;

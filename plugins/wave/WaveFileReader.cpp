@@ -10,6 +10,14 @@ constexpr std::uint32_t kFmt = tna::MakeFourCC('f', 'm', 't', ' ');
 constexpr std::uint32_t kData = tna::MakeFourCC('d', 'a', 't', 'a');
 constexpr std::uint32_t kRiff = tna::MakeFourCC('R', 'I', 'F', 'F');
 constexpr std::uint32_t kBasicFormatSize = 16;
+constexpr std::uint16_t kTagFloat = 3;
+constexpr std::uint16_t kTagExtensible = 0xFFFE;
+// An extensible block's sub-format GUID after its leading 16-bit format code:
+// xxxxxxxx-0000-0010-8000-00AA00389B71 (Microsoft's KSDATAFORMAT_SUBTYPE_* family).
+constexpr std::uint8_t kSubFormatTail[14] = {
+    0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// Where the sub-format sits in the extra bytes: after valid bits and channel mask.
+constexpr std::size_t kSubFormatOffset = 6;
 
 std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
 
@@ -106,6 +114,14 @@ bool WaveFileReader::ReadFormat(const tna::ChunkInfo& fmt)
         return Fail("WAVE fmt chunk cut short" + where);
     format_.extraSize = std::uint16_t(extra);
     return true;
+}
+
+bool WaveFileReader::HasFloatSamples() const
+{
+    if (format_.formatTag != kTagExtensible)
+        return format_.formatTag == kTagFloat;
+    return extra_.size() >= kSubFormatOffset + 16 && Le16(extra_.data() + kSubFormatOffset) == kTagFloat &&
+        std::equal(std::begin(kSubFormatTail), std::end(kSubFormatTail), extra_.begin() + kSubFormatOffset + 2);
 }
 
 bool WaveFileReader::LocateData()

@@ -31,6 +31,9 @@ public:
     // The file's format record; extraSize counts the bytes of FormatExtra.
     const tna::WaveFormat& Format() const { return format_; }
     std::span<const std::uint8_t> FormatExtra() const { return extra_; }
+    // Whether the samples are IEEE floats, as the format tag or the sub-format
+    // of an extensible format block says; otherwise they are integers.
+    bool HasFloatSamples() const;
 
     // Bytes in the data chunk, and bytes still to read.
     std::uint32_t DataSize() const { return data_.available; }

@@ -31,10 +31,10 @@ TEST(SkinOutput, EveryControlPictureLiesOnTheSheet)
         {"BLACK_KEYBORAD1_OFF", {15, 70}}, {"CHORD_PLAY_ON", {28, 27}}, {"OK_OFF", {51, 27}},
         {"TOFAVORITE_ON", {28, 26}}, {"AUTOCONT_PLUS_DIS", {25, 17}}, {"CHORD_ON", {110, 49}},
         {"PREVIEW_COLOR", {27, 26}}, {"COLORBAND", {185, 9}}, {"CONSONACHORD", {342, 14}}, {"HAND_ON", {27, 27}},
-        {"ROTATE_OFF", {70, 27}}};
+        {"ROTATE_OFF", {70, 27}}, {"PLAY_ON", {28, 24}}, {"PAUSE_ON", {28, 24}}, {"PAUSE_OFF", {28, 24}}};
     std::vector<std::string> keys(kControlImageKeys.begin(), kControlImageKeys.end());
     keys.insert(keys.end(), kPianoKeyImageKeys.begin(), kPianoKeyImageKeys.end());
-    ASSERT_EQ(keys.size(), 80u);
+    ASSERT_EQ(keys.size(), 82u);
     for (const std::string& key : keys) {
         const LayoutValue v = layout.Lookup("CONTROL", key);
         ASSERT_EQ(v.kind, LayoutValue::Kind::Rectangle) << key;

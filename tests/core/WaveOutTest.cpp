@@ -173,6 +173,44 @@ TEST(NullWaveOut, CountsAsADeviceAndPlaysNoFasterThanRealTime)
     EXPECT_EQ(device->Close(), WaveError::None);
 }
 
+// The players keep a few buffers going round: each one written again as soon as
+// it comes back. A song of many buffers must play to its end at the real pace.
+TEST(NullWaveOut, PlaysRecycledBuffersToTheEndAtRealTimePace)
+{
+    DoneLog log;
+    std::unique_ptr<tna::WaveOutDevice> device;
+    ASSERT_EQ(tna::OpenWaveOut(Pcm(8000, 1, 8), &DoneLog::Proc, &log, device), WaveError::None);
+    constexpr int kRounds = 40;  // 4 buffers of 50 ms going round: 2 s in all
+    Buffers buffers(4, 400);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& header : buffers.headers) {
+        ASSERT_EQ(device->Prepare(header), WaveError::None);
+        ASSERT_EQ(device->Write(header), WaveError::None);
+    }
+    for (int written = 4; written < kRounds; ++written) {
+        log.WaitFor(1);
+        std::uintptr_t back = 0;
+        {
+            std::lock_guard lock(log.mutex);
+            ASSERT_EQ(log.buffers.size(), std::size_t(written - 3));
+            back = log.buffers.back();
+        }
+        ASSERT_EQ(device->Write(buffers.headers[back]), WaveError::None);
+    }
+    log.WaitFor(4);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::uint64_t position = 0;
+    ASSERT_EQ(device->GetPosition(position), WaveError::None);
+    EXPECT_EQ(position, kRounds * 400u) << "every byte written was played";
+    std::lock_guard lock(log.mutex);
+    ASSERT_EQ(log.buffers.size(), std::size_t(kRounds));
+    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(log.buffers[i], std::uintptr_t(i % 4)) << "in the order written";
+    EXPECT_GE(elapsed, std::chrono::milliseconds(1950));
+    // Generous for a loaded machine; a device that stalls never gets here at all.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(4000));
+    EXPECT_EQ(device->Close(), WaveError::None);
+}
+
 TEST(WaveOut, ErrorTextsAreShortAndDistinct)
 {
     const WaveError errors[] = {WaveError::NoDevice, WaveError::BadFormat, WaveError::InvalidHandle,

@@ -64,6 +64,65 @@ TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
     std::filesystem::remove(wav);
 }
 
+// The voices of every frame: frequency text and level, in the order printed.
+std::vector<std::vector<std::pair<std::string, int>>> Voices(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<std::pair<std::string, int>>> frames;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string time, colour, hz;
+        int level = 0;
+        in >> time;
+        frames.emplace_back();
+        while (in >> colour >> hz >> level) frames.back().emplace_back(hz, level);
+    }
+    return frames;
+}
+
+TEST(AnalyseCommand, WiderSampleCodingsGiveTheVoicesOfSixteenBits)
+{
+    // Amplitude 1024 of 32768: loud enough for clean voices, below the level cap.
+    const std::string reference = Temp("tna-analyse-16.wav");
+    WriteToneWave(reference, 44100, {440}, 1.5, ToneFormat{16, false, 2, false, 1024});
+    int status = 0;
+    const auto expected = Voices(RunAnalyse(reference + " --every 100", &status));
+    std::filesystem::remove(reference);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(expected.size(), 10u);
+    ASSERT_EQ(expected[0].size(), 1u);
+    EXPECT_EQ(expected[0][0].first, "430.7Hz") << "440 Hz lies in bin 20 of 21.5 Hz";
+    EXPECT_LT(expected[0][0].second, 255);
+
+    const struct {
+        const char* name;
+        ToneFormat format;
+    } codings[] = {
+        {"24-bit mono", {24, false, 1, false, 1024}},
+        {"24-bit stereo", {24, false, 2, false, 1024}},
+        {"32-bit stereo", {32, false, 2, false, 1024}},
+        {"float stereo", {32, true, 2, false, 1024}},
+        {"double stereo", {64, true, 2, false, 1024}},
+        {"extensible 24-bit stereo", {24, false, 2, true, 1024}},
+        {"extensible float mono", {32, true, 1, true, 1024}},
+    };
+    for (const auto& c : codings) {
+        const std::string wav = Temp("tna-analyse-coding.wav");
+        WriteToneWave(wav, 44100, {440}, 1.5, c.format);
+        const auto frames = Voices(RunAnalyse(wav + " --every 100", &status));
+        std::filesystem::remove(wav);
+        ASSERT_EQ(status, 0) << c.name;
+        ASSERT_EQ(frames.size(), expected.size()) << c.name;
+        for (size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_EQ(frames[f].size(), expected[f].size()) << c.name << ", frame " << f;
+            for (size_t v = 0; v < frames[f].size(); ++v) {
+                EXPECT_EQ(frames[f][v].first, expected[f][v].first) << c.name << ", frame " << f;
+                // Bits below the 16th that the 16-bit file rounded away: one step.
+                EXPECT_NEAR(frames[f][v].second, expected[f][v].second, 1) << c.name << ", frame " << f;
+            }
+        }
+    }
+}
+
 TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
 {
     // 440 Hz and 1320 Hz (A4 and E6): two notes, the louder first.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "ColorSystem.h"
+#include "ControlImages.h"
 #include "ControlMessages.h"
 #include "FakeCdBus.h"
 #include "SchemeState.h"
@@ -112,6 +114,60 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
     panel.PlayPause();
     EXPECT_TRUE(panel.History().empty()) << "playing from stopped starts a new history";
     panel.StopPlayback();
+}
+
+// Whether the button shows the control picture `key` as its face.
+bool Shows(CsButtonCtrl& button, const char* key)
+{
+    const ui::Image shown = ui::harness::Grab(button);
+    const ui::Image& picture = ControlImage(key).Picture();
+    const int w = std::min(shown.Width(), picture.Width()), h = std::min(shown.Height(), picture.Height());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (shown.GetPixel(x, y) != picture.GetPixel(x, y))
+                return false;
+    return w > 0 && h > 0;
+}
+
+// Opening a song starts it, so the button next to open must offer to pause it:
+// a play picture there invites the press that stops the clock.
+TEST_F(MusicPanelTest, ThePlayButtonShowsPauseWhileASongPlays)
+{
+    const SchemeState& s = Scheme();
+    ASSERT_TRUE(
+        LoadControlImages((s.SetupFolder() + "UI_ControlIcon.ini").c_str(), (s.ImageFolder() + "Image1.cif").c_str()));
+    ASSERT_TRUE(ControlImage("PAUSE_OFF").IsValid());
+    CMusicPanel& panel = Make();
+    ASSERT_TRUE(panel.Unavailable().empty()) << panel.Unavailable();
+    EXPECT_TRUE(Shows(panel.playButton, "PLAY_OFF")) << "nothing loaded";
+    const fs::path wav = folder_ / "tone.wav";
+    WriteTone(wav, 4);
+    const fs::path mid = folder_ / "a4.mid";
+    smf::Write(mid.string(), smf::HeldA4(8));
+    for (const fs::path& song : {wav, mid}) {
+        ASSERT_TRUE(panel.OpenFile(song.string())) << song;
+        ui::harness::Pump();
+        EXPECT_TRUE(panel.Host()->IsPlaying()) << song;
+        EXPECT_TRUE(Shows(panel.playButton, "PAUSE_OFF")) << song;
+
+        ui::harness::Click(panel.playButton, {13, 12});
+        ui::harness::Pump();
+        EXPECT_TRUE(panel.Host()->IsPaused()) << song;
+        EXPECT_TRUE(Shows(panel.playButton, "PLAY_OFF")) << song;
+        panel.Tick();
+        ui::harness::Pump();
+        EXPECT_TRUE(Shows(panel.playButton, "PLAY_OFF")) << "the clock keeps the paused face: " << song;
+
+        ui::harness::Click(panel.playButton, {13, 12});
+        ui::harness::Pump();
+        EXPECT_TRUE(panel.Host()->IsPlaying()) << song;
+        EXPECT_TRUE(Shows(panel.playButton, "PAUSE_OFF")) << song;
+
+        ui::harness::Click(panel.stopButton, {13, 12});
+        ui::harness::Pump();
+        EXPECT_TRUE(panel.Host()->IsStopped()) << song;
+        EXPECT_TRUE(Shows(panel.playButton, "PLAY_OFF")) << song;
+    }
 }
 
 TEST_F(MusicPanelTest, PlaysAMidiFileBeatByBeatOnTheBuiltInSynthesiser)

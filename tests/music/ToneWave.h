@@ -1,34 +1,78 @@
 #pragma once
-// The music tests' sound: a mono 16-bit WAVE file of sines at the given
-// frequencies sharing amplitude 16384.
+// The music tests' sound: a WAVE file of sines at the given frequencies sharing
+// a peak amplitude (16384 on the 16-bit scale, half of full scale, unless told),
+// in any sample coding the WAVE source reads; every channel carries the same
+// sound.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-inline void WriteToneWave(const std::string& path, uint32_t rate, const std::vector<double>& hz, double seconds)
+struct ToneFormat {
+    uint16_t bits = 16;
+    bool isFloat = false;
+    uint16_t channels = 1;
+    bool extensible = false;  // tag 0xFFFE with the coding in the sub-format
+    double amplitude = 16384;
+};
+
+inline void WriteToneWave(
+    const std::string& path, uint32_t rate, const std::vector<double>& hz, double seconds, ToneFormat format = {})
 {
-    auto put = [](std::ofstream& out, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    std::vector<uint8_t> bytes;
+    auto put = [&bytes](uint64_t v, int count) {
+        for (int i = 0; i < count; ++i) bytes.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
     };
     const uint32_t frames = static_cast<uint32_t>(rate * seconds);
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    put(out, 36 + frames * 2, 4);
-    out.write("WAVEfmt ", 8);
-    put(out, 16, 4);
-    put(out, 1, 2);
-    put(out, 1, 2);
-    put(out, rate, 4);
-    put(out, rate * 2, 4);
-    put(out, 2, 2);
-    put(out, 16, 2);
-    out.write("data", 4);
-    put(out, frames * 2, 4);
+    const uint32_t sampleBytes = format.bits / 8u;
+    const uint32_t blockAlign = sampleBytes * format.channels;
+    const uint32_t dataBytes = frames * blockAlign;
+    const uint32_t fmtBytes = format.extensible ? 40 : 16;
+
+    bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
+    put(4 + 8 + fmtBytes + 8 + dataBytes, 4);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(fmtBytes, 4);
+    const uint16_t coding = format.isFloat ? 3 : 1;
+    put(format.extensible ? 0xFFFE : coding, 2);
+    put(format.channels, 2);
+    put(rate, 4);
+    put(rate * blockAlign, 4);
+    put(blockAlign, 2);
+    put(format.bits, 2);
+    if (format.extensible) {
+        put(22, 2);
+        put(format.bits, 2);
+        put(format.channels == 1 ? 0x4 : 0x3, 4);
+        put(coding, 2);
+        bytes.insert(bytes.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    }
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    put(dataBytes, 4);
     for (uint32_t i = 0; i < frames; ++i) {
         double v = 0;
-        for (double f : hz) v += 16384 / hz.size() * std::sin(2 * M_PI * f * i / rate);
-        put(out, static_cast<uint16_t>(std::lround(v)), 2);
+        for (double f : hz) v += format.amplitude / hz.size() * std::sin(2 * M_PI * f * i / rate);
+        for (int c = 0; c < format.channels; ++c) {
+            if (format.isFloat && format.bits == 32) {
+                const float f = static_cast<float>(v / 32768);
+                uint32_t raw;
+                std::memcpy(&raw, &f, 4);
+                put(raw, 4);
+            } else if (format.isFloat) {
+                const double d = v / 32768;
+                uint64_t raw;
+                std::memcpy(&raw, &d, 8);
+                put(raw, 8);
+            } else if (format.bits == 8) {
+                put(static_cast<uint64_t>(std::lround(v / 256) + 128), 1);
+            } else {
+                put(static_cast<uint64_t>(std::llround(std::ldexp(v, format.bits - 16))),
+                    static_cast<int>(sampleBytes));
+            }
+        }
     }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

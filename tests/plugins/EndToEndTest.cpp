@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
+#include "HostAnalysisSource.h"
 #include "PlayerHarness.h"
 #include "PlugInHost.h"
+#include "ToneWave.h"
 #include "WaveBuilder.h"
 
 namespace {
@@ -77,6 +80,74 @@ TEST_F(EndToEndTest, TheAnalyserPullSeesTheFileBytesAtThePlayCursor)
     EXPECT_EQ(recorder_.Count(WM_SOURCE_PLAYING), 1);
     EXPECT_EQ(recorder_.Count(WM_SOURCE_CLOSED), 1) << "unloading shuts the source down";
     std::filesystem::remove(path);
+}
+
+struct VoiceFrames : AnalysisSink {
+    void OnVoices(const MusicVoice* voices, int count) override { frames.emplace_back(voices, voices + count); }
+    std::vector<std::vector<MusicVoice>> frames;
+};
+
+// The first frames the analyser makes of a tone file while the WAVE source plays
+// it, pulled through the host as the music panel does.
+std::vector<std::vector<MusicVoice>> PlayAndAnalyse(
+    HWND window, tna::MessageQueue& queue, const std::string& path, int wanted)
+{
+    std::vector<double> threshold(1024, 0.0);
+    CMusicAnalyser analyser;
+    analyser.SetThreshold(threshold.data(), 1024);
+    VoiceFrames sink;
+    PlugInHost host;
+    if (host.LoadPlugIn(window, 8, 47040, std::string(TINTONIA_BIN_DIR) + "/waveplay.so") != 1 ||
+        host.OpenFile(path.c_str()) != 1 || host.Play() != 1)
+        return {};
+    HostAnalysisSource source(host);
+    while (host.IsPlaying() && static_cast<int>(sink.frames.size()) < wanted) {
+        analyser.Analyse(1, source, sink);
+        queue.WaitAndPump(10);
+    }
+    host.Stop();
+    return sink.frames;
+}
+
+TEST_F(EndToEndTest, EverySampleCodingGivesTheVoicesOfSixteenBitSound)
+{
+    tna::SetNullAudio(true);
+    // A quiet tone (amplitude 256 of 32768) so that its level is not capped at 255.
+    const struct {
+        const char* name;
+        ToneFormat format;
+    } codings[] = {
+        {"16-bit mono", {16, false, 1, false, 256}},
+        {"24-bit mono", {24, false, 1, false, 256}},
+        {"float mono", {32, true, 1, false, 256}},
+        {"16-bit stereo", {16, false, 2, false, 256}},
+        {"24-bit stereo", {24, false, 2, false, 256}},
+        {"32-bit stereo", {32, false, 2, false, 256}},
+        {"float stereo", {32, true, 2, false, 256}},
+        {"extensible float stereo", {32, true, 2, true, 256}},
+    };
+    int sixteenBitLevel = -1;
+    for (const auto& c : codings) {
+        const auto path = std::filesystem::temp_directory_path() / ("tintonia-" + std::to_string(::getpid()) + ".wav");
+        WriteToneWave(path.string(), 45056, {440}, 1.0, c.format);
+        const auto frames = PlayAndAnalyse(window_, queue_, path.string(), 3);
+        std::filesystem::remove(path);
+        ASSERT_EQ(frames.size(), 3u) << c.name;
+        for (const auto& voices : frames) {
+            // The tone alone, at bin 20 (440 Hz at 22 Hz a bin); a coding read
+            // wrongly gives a spray of voices or none.
+            ASSERT_EQ(voices.size(), 1u) << c.name;
+            EXPECT_EQ(voices[0].bin, 20) << c.name;
+            EXPECT_FLOAT_EQ(voices[0].frequency, 440.0f) << c.name;
+            EXPECT_EQ(voices[0].pan, 0.0f) << c.name;
+            // Wider codings keep bits the 16-bit file rounded away: one level step.
+            if (sixteenBitLevel < 0)
+                sixteenBitLevel = VoiceLevel(voices[0].amplitude);
+            EXPECT_NEAR(VoiceLevel(voices[0].amplitude), sixteenBitLevel, 1) << c.name;
+        }
+    }
+    EXPECT_GT(sixteenBitLevel, 100);
+    EXPECT_LT(sixteenBitLevel, 255);
 }
 
 }  // namespace

@@ -98,6 +98,50 @@ TEST_F(WaveSourceTest, DeliversExactlyTheDataChunk)
     }
 }
 
+// An extensible format block whose sub-format GUID starts with the given code.
+Bytes ExtensibleWithCode(std::uint16_t code, bool standardTail)
+{
+    Bytes body = FormatBody(0xFFFE, 2, 44100, 32);
+    test::Put16(body, 22);
+    test::Put16(body, 32);
+    test::Put32(body, 3);
+    test::Put16(body, code);
+    const Bytes tail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    body.insert(body.end(), tail.begin(), tail.end());
+    if (!standardTail)
+        body.back() = 0x72;
+    return body;
+}
+
+TEST_F(WaveSourceTest, FloatSamplesAreToldApartFromIntegersInTheFormatRecord)
+{
+    Bytes shortExtensible = FormatBody(0xFFFE, 2, 44100, 32);
+    test::Put16(shortExtensible, 6);
+    shortExtensible.resize(shortExtensible.size() + 6, 0);
+    Bytes plainFloat = FormatBody(3, 2, 44100, 32);
+    test::Put16(plainFloat, 0);
+    const struct {
+        const char* name;
+        Bytes format;
+        bool isFloat;
+    } cases[] = {
+        {"PCM", FormatBody(1, 2, 44100, 16), false},
+        {"IEEE float", plainFloat, true},
+        {"IEEE float without an extra size", FormatBody(3, 2, 44100, 32), true},
+        {"extensible float", ExtensibleWithCode(3, true), true},
+        {"extensible PCM", ExtensibleWithCode(1, true), false},
+        {"extensible, foreign sub-format", ExtensibleWithCode(3, false), false},
+        {"extensible without a sub-format", shortExtensible, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write(Riff({Chunk("fmt ", c.format), Chunk("data", Bytes(64, 0))}));
+        DrivenWav player;
+        ASSERT_TRUE(Open(player, path)) << c.name;
+        EXPECT_EQ(player.Reader().HasFloatSamples(), c.isFloat) << c.name;
+        EXPECT_EQ(player.Format().formatTag, c.isFloat ? kSampleTagFloat : kSampleTagInteger) << c.name;
+    }
+}
+
 TEST_F(WaveSourceTest, ExtraFormatBytesAreKeptWithinTheChunk)
 {
     WaveFileReader reader;

@@ -156,13 +156,119 @@ TEST_F(PictureFiles, FailuresNameTheFileAndKeepThePicture)
     EXPECT_FALSE(SaveRasterPicture(Path("x.xyz"), file.image));
 }
 
-TEST_F(PictureFiles, TwoFrameGifIsRefused)
+TEST_F(PictureFiles, AnAnimatedGifOpensAtItsFirstFrame)
 {
     ASSERT_EQ(std::system(("convert -size 4x4 xc:red xc:blue '" + Path("anim.gif") + "'").c_str()), 0);
     RasterFile file;
     const FileResult r = LoadRasterPicture(Path("anim.gif"), file);
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("over a frame"), std::string::npos) << r.error;
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_NE(r.note.find("first of its 2 frames"), std::string::npos) << r.note;
+    EXPECT_EQ(file.image.GetPixel(1, 1), ui::Rgb(255, 0, 0));
+}
+
+// Little-endian and big-endian fields of the hand-made headers below.
+void Le(std::string& s, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) s[at + i] = char(v >> (8 * i));
+}
+void Be(std::string& s, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) s[at + i] = char(v >> (8 * (bytes - 1 - i)));
+}
+
+std::string BmpHeader(uint32_t width, uint32_t height, size_t size = 54)
+{
+    std::string b(size, '\0');
+    b[0] = 'B', b[1] = 'M';
+    Le(b, 2, uint32_t(size), 4);
+    Le(b, 10, 54, 4);
+    Le(b, 14, 40, 4);
+    Le(b, 18, width, 4);
+    Le(b, 22, height, 4);
+    Le(b, 26, 1, 2);
+    Le(b, 28, 24, 2);
+    return b;
+}
+
+std::string TgaHeader(uint16_t width, uint16_t height)
+{
+    std::string t(18 + 64, '\0');
+    t[2] = 2;  // uncompressed true colour
+    Le(t, 12, width, 2);
+    Le(t, 14, height, 2);
+    t[16] = 24;
+    return t;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    std::string c(8, '\0');
+    Be(c, 0, uint32_t(data.size()), 4);
+    c.replace(4, 4, type);
+    return c + data + std::string(4, '\0');  // the CRC is not what this check looks at
+}
+
+std::string Png(uint32_t width, uint32_t height, bool cut)
+{
+    std::string ihdr(13, '\0');
+    Be(ihdr, 0, width, 4);
+    Be(ihdr, 4, height, 4);
+    ihdr[8] = 8, ihdr[9] = 2;
+    std::string png =
+        std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", ihdr) + PngChunk("IDAT", std::string(40, 'x'));
+    if (cut)
+        return png.substr(0, 59);
+    return png + PngChunk("IEND", "");
+}
+
+TEST_F(PictureFiles, HostileHeadersAreRefusedBeforeAnyDecoderSeesThem)
+{
+    // Each would make a decoder allocate gigabytes, overrun a buffer or loop.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"huge.bmp", BmpHeader(50000, 50000), "need"},
+        {"wide.bmp", BmpHeader(0x7FFFFFFF, 10), "need"},
+        {"intmin.bmp", BmpHeader(10, 0x80000000u), "is not a picture's height"},
+        {"tall.bmp", BmpHeader(10, 0x7F000072), "need"},
+        {"zero.bmp", BmpHeader(0, 10), "is not a picture's"},
+        {"huge.tga", TgaHeader(65535, 65535), "need"},
+        {"short.tga", TgaHeader(100, 100), "need"},
+        {"huge.png", Png(30000, 30000, false), "megapixel limit"},
+        {"cut.png", Png(64, 64, true), "file ends inside the IDAT chunk"},
+        {"nothing.png", std::string("\x89PNG\r\n\x1a\n", 8), "file ends before its end chunk"},
+        {"noframe.jpg", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), "no frame header"},
+        {"text.png", "just some words", "not a picture the preview reads"},
+    };
+    RasterFile file;
+    ASSERT_TRUE(SaveRasterPicture(Path("keep.png"), Bands({0x112233})));
+    ASSERT_TRUE(LoadRasterPicture(Path("keep.png"), file));
+    for (const auto& c : cases) {
+        std::ofstream(Path(c.name), std::ios::binary) << c.bytes;
+        const FileResult r = LoadRasterPicture(Path(c.name), file);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_NE(r.error.find(c.name), std::string::npos) << r.error;
+        EXPECT_EQ(file.image.Width(), 37) << "the previous picture stays";
+    }
+}
+
+TEST_F(PictureFiles, TheContentDecidesTheFormatNotTheName)
+{
+    // ImageMagick's own pictures under names that do not say what they are.
+    ASSERT_EQ(std::system(("convert -size 6x4 xc:'#336699' jpg:'" + Path("photo.png") + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("convert -size 6x4 xc:'#336699' png:'" + Path("drawing.bmp") + "'").c_str()), 0);
+    for (const char* name : {"photo.png", "drawing.bmp"}) {
+        RasterFile file;
+        const FileResult r = LoadRasterPicture(Path(name), file);
+        ASSERT_TRUE(r) << name << ": " << r.error;
+        EXPECT_EQ(file.image.Width(), 6) << name;
+        const uint32_t c = file.image.GetPixel(2, 2);
+        EXPECT_NEAR(ui::RedOf(c), 0x33, 3) << name;
+        EXPECT_NEAR(ui::BlueOf(c), 0x99, 3) << name;
+    }
 }
 
 // tintonia-cli recolour: three flat areas and a three-colour scheme.

@@ -332,9 +332,11 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     harness::ClickAt(preview_, {437, 12});
     harness::Pump();
     auto state = [&](const std::string& text) {
-        for (const auto& item : shown)
+        for (auto item : shown) {
+            std::erase(item.text, '&');  // the menu's mnemonics
             if (item.text == text)
                 return item.state.enabled;
+        }
         ADD_FAILURE() << text << " not in the menu";
         return false;
     };

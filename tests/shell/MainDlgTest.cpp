@@ -345,7 +345,11 @@ TEST_F(MainDlgTest, MenuStatesFollowTheProgram)
     ui::FrameWindow& frame = *dlg.Frame();
     frame.UpdateMenuStates();
     EXPECT_FALSE(frame.Action(cmd::FileSave)->isEnabled());  // untitled
-    EXPECT_FALSE(frame.Action(cmd::PreviewPrint)->isEnabled());
+    // The preview's commands follow the preview: a picture is shown, nothing filled yet.
+    EXPECT_TRUE(frame.Action(cmd::PreviewImageOpen)->isEnabled());
+    EXPECT_EQ(frame.Action(cmd::PreviewPrint)->isEnabled(), dlg.Preview().HasImage());
+    EXPECT_EQ(frame.Action(cmd::PreviewImageSaveAs)->isEnabled(), dlg.Preview().HasImage());
+    EXPECT_FALSE(frame.Action(cmd::PreviewUndo)->isEnabled());
     EXPECT_TRUE(frame.Action(cmd::Exit)->isEnabled());
     EXPECT_TRUE(frame.Action(cmd::FavoriteWindow)->isChecked());
     EXPECT_EQ(frame.Action(cmd::PreviewUndo)->shortcut(), QKeySequence("Ctrl+Z"));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,7 +98,7 @@ TEST(SingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
 {
     App();
     const std::string key = UniqueKey("stale");
-    const QByteArray path = QDir(QDir::tempPath()).filePath(QString::fromStdString(key)).toLocal8Bit();
+    const QByteArray path = QByteArray::fromStdString(SingleInstance(key).SocketPath());
     // A bound socket file with nobody listening: what a killed program leaves.
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
@@ -112,6 +113,67 @@ TEST(SingleInstance, ASocketLeftByACrashedProgramIsTakenOver)
     SingleInstance first(key);
     EXPECT_EQ(first.Claim(), SingleInstance::Role::First);
     EXPECT_EQ(RunSecondStart(key), 0);
+}
+
+TEST(SingleInstance, TheSocketLivesInTheUsersRuntimeFolder)
+{
+    App();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_EQ(SingleInstance("tintonia").SocketPath(), (runtime + "/tintonia").toStdString());
+    EXPECT_EQ(SingleInstance("/some/where/sock").SocketPath(), "/some/where/sock");
+}
+
+TEST(SingleInstance, AFileOrFolderInTheSocketsPlaceIsLeftAloneAndTheClaimSaysSo)
+{
+    App();
+    for (const bool folder : {false, true}) {
+        const std::string key = UniqueKey(folder ? "folder" : "file");
+        const QString path = QString::fromStdString(SingleInstance(key).SocketPath());
+        if (folder)
+            ASSERT_TRUE(QDir().mkpath(path));
+        else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("someone else's");
+        }
+        SingleInstance first(key);
+        EXPECT_EQ(first.Claim(), SingleInstance::Role::Failed);
+        EXPECT_NE(first.Error().find(path.toStdString()), std::string::npos) << first.Error();
+        EXPECT_TRUE(folder ? QDir(path).exists() : QFile(path).size() == 14);
+        if (folder)
+            QDir().rmdir(path);
+        else
+            QFile::remove(path);
+    }
+}
+
+TEST(SingleInstance, AHandlerMayRunAModalLoopWhileTheLaterStartEnds)
+{
+    // What a message box does when the handed-over file cannot be opened: the
+    // handler's own loop runs on while the later start has already gone.
+    App();
+    const std::string key = UniqueKey("modal");
+    SingleInstance first(key);
+    ASSERT_EQ(first.Claim(), SingleInstance::Role::First);
+    QProcess probe;
+    bool probeEndedInHandler = false;
+    int opened = 0;
+    first.OnOpen([&](const std::string&) {
+        ++opened;
+        QDeadlineTimer deadline(8000);
+        while (probe.state() != QProcess::NotRunning && !deadline.hasExpired())
+            App().processEvents(QEventLoop::AllEvents, 20);
+        probeEndedInHandler = probe.state() == QProcess::NotRunning;
+        for (int i = 0; i < 10; ++i) App().processEvents(QEventLoop::AllEvents, 20);
+    });
+    probe.start(QString(TINTONIA_BIN_DIR) + "/tna-instance-probe", {QString::fromStdString(key), "/tmp/broken.emf"});
+    QDeadlineTimer deadline(10000);
+    while ((opened == 0 || probe.state() != QProcess::NotRunning) && !deadline.hasExpired())
+        App().processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(probeEndedInHandler);
+    EXPECT_EQ(probe.exitCode(), 0);
+    for (int i = 0; i < 10; ++i) App().processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace

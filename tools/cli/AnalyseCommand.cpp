@@ -32,8 +32,6 @@ const char kUsage[] =
     " one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours that sum the piece up, "
     "--export writes them as a palette";
 
-constexpr int kPull = CMusicAnalyser::kPullBytes;
-
 // A source's file side read to the end in one go.
 template <class Player> class Drain : public Player {
 public:
@@ -54,8 +52,7 @@ public:
 struct Pcm {
     std::vector<uint8_t> bytes;
     uint32_t rate = 0;
-    int channels = 0;
-    int bits = 0;
+    PcmLayout layout;
 };
 
 template <class Player> bool Decode(const char* path, Pcm& pcm)
@@ -65,8 +62,7 @@ template <class Player> bool Decode(const char* path, Pcm& pcm)
     if (!player.OpenSource(path, info) || info.samplesPerSec == 0 || info.channels == 0)
         return false;
     pcm.rate = info.samplesPerSec;
-    pcm.channels = info.channels;
-    pcm.bits = info.bitsPerSample;
+    pcm.layout = PcmLayout{info.channels, info.bitsPerSample, player.SampleTag() == kSampleTagFloat};
     const bool ok = player.ReadAll(pcm.bytes);
     player.CloseSource();
     return ok;
@@ -190,7 +186,7 @@ int RunAnalyse(int argc, char** argv)
         std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
         return 1;
     }
-    const uint32_t frameBytes = static_cast<uint32_t>(pcm.channels * ((pcm.bits + 7) / 8));
+    const int frameBytes = pcm.layout.FrameBytes();
     const double bytesPerSecond = static_cast<double>(pcm.rate) * frameBytes;
     if (frameBytes == 0 || bytesPerSecond <= 0) {
         std::fprintf(stderr, "analyse: %s: no samples\n", sound);
@@ -202,20 +198,20 @@ int RunAnalyse(int argc, char** argv)
     const int64_t total = static_cast<int64_t>(pcm.bytes.size());
     int64_t last = -1;
     int shownPercent = -1;
-    // The panel's timer: every `every` ms the analyser looks at the 8192 bytes
-    // before the play position, snapped to 4096-byte steps.
+    // The panel's timer: every `every` ms the analyser looks at the pull before
+    // the play position, snapped to steps of half a pull and to whole frames.
+    const int pull = CMusicAnalyser::PullBytes(pcm.layout);
     for (int64_t tick = 0;; ++tick) {
         const double seconds = static_cast<double>(tick) * every / 1000.0;
         int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);
         if (position > total)
             break;
-        position -= position % (kPull / 2);
+        position -= position % (pull / 2);
         position -= position % frameBytes;
-        if (position < kPull || position == last)
+        if (position < pull || position == last)
             continue;
         last = position;
-        const int count =
-            analyser.AnalysePcm(pcm.bytes.data() + position - kPull, kPull, pcm.rate, pcm.channels, pcm.bits, voices);
+        const int count = analyser.AnalysePcm(pcm.bytes.data() + position - pull, pull, pcm.rate, pcm.layout, voices);
         if (scheme == 0)
             PrintFrame(seconds, voices, count);
         summary.Add(voices, count, every / 1000.0);

@@ -5,18 +5,22 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "CdAudioReader.h"
 #include "CdTrackList.h"
 #include "CliCommand.h"
+#include "SafeFile.h"
 
 namespace {
 
-void Put(std::FILE* file, std::uint32_t value, int bytes)
+void Put(std::string& out, std::uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) std::fputc(int(value >> (8 * i)) & 0xFF, file);
+    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
+// The track goes to the file through the safe save: a read that fails half way
+// leaves no half-written file, and an earlier file of that name whole.
 int ReadTrack(const char* name, const char* outPath)
 {
     cd::CdAudioReader reader(tna::CurrentScsiBus());
@@ -24,34 +28,44 @@ int ReadTrack(const char* name, const char* outPath)
         std::fprintf(stderr, "cd-tracks: no drive holds a disc with the track %s\n", name);
         return 1;
     }
-    std::FILE* out = std::fopen(outPath, "wb");
-    if (!out) {
-        std::fprintf(stderr, "cd-tracks: cannot write %s\n", outPath);
+    SafeFileWriter out;
+    if (FileResult r = out.Open(outPath); !r) {
+        std::fprintf(stderr, "cd-tracks: %s\n", r.error.c_str());
         return 1;
     }
     const std::uint32_t data = reader.TrackLength() * cd::kFrameBytes;
-    std::fwrite("RIFF", 1, 4, out);
-    Put(out, 36 + data, 4);
-    std::fwrite("WAVEfmt ", 1, 8, out);
-    Put(out, 16, 4);
-    Put(out, 1, 2);
-    Put(out, 2, 2);
-    Put(out, 44100, 4);
-    Put(out, 44100 * 4, 4);
-    Put(out, 4, 2);
-    Put(out, 16, 2);
-    std::fwrite("data", 1, 4, out);
-    Put(out, data, 4);
-    std::uint32_t written = 0;
+    std::string header = "RIFF";
+    Put(header, 36 + data, 4);
+    header += "WAVEfmt ";
+    Put(header, 16, 4);
+    Put(header, 1, 2);
+    Put(header, 2, 2);
+    Put(header, 44100, 4);
+    Put(header, 44100 * 4, 4);
+    Put(header, 4, 2);
+    Put(header, 16, 2);
+    header += "data";
+    Put(header, data, 4);
+    FileResult written = out.Write(header);
+    std::uint32_t done = 0;
     const cd::ChunkBuffer* chunk = nullptr;
-    cd::ChunkResult result;
-    while ((result = reader.ReadNextChunk(chunk)) == cd::ChunkResult::Read)
-        written += std::uint32_t(std::fwrite(chunk->Bytes(), 1, chunk->held, out));
-    const bool ok = std::fclose(out) == 0 && written == data;
-    if (!ok) {
-        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes (%s)\n",
-            result == cd::ChunkResult::Failed ? "the drive failed to read" : "cannot write", written, data,
-            reader.LastSense().Describe().c_str());
+    cd::ChunkResult result = cd::ChunkResult::Read;
+    while (written && (result = reader.ReadNextChunk(chunk)) == cd::ChunkResult::Read) {
+        written = out.Write(std::string_view(reinterpret_cast<const char*>(chunk->Bytes()), chunk->held));
+        done += written ? std::uint32_t(chunk->held) : 0;
+    }
+    if (!written) {
+        std::fprintf(stderr, "cd-tracks: %s\n", written.error.c_str());
+        return 1;
+    }
+    if (done != data) {
+        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes (%s); %s not written\n",
+            result == cd::ChunkResult::Failed ? "the drive failed to read" : "the track ended early", done, data,
+            reader.LastSense().Describe().c_str(), outPath);
+        return 1;
+    }
+    if (FileResult r = out.Commit(); !r) {
+        std::fprintf(stderr, "cd-tracks: %s\n", r.error.c_str());
         return 1;
     }
     std::printf("%s: %u frames, read type %u, %u re-read frames differed\n", name, reader.TrackLength(),

@@ -25,7 +25,8 @@
 
 namespace {
 
-const char kUsage[] = "recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' | --chord NAME [--hue H]) OUT";
+const char kUsage[] = "recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' | --chord NAME [--hue H]) OUT"
+                      "   paint a picture's places in a scheme's colours, ordered by luminance, and write OUT";
 
 std::string SetupFolder()
 {

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char kUsage[] = "render DRAWING.{wmf,emf,cmf}[#ENTRY] OUT.png [--width W]";
+const char kUsage[] =
+    "render DRAWING.{wmf,emf,cmf}[#ENTRY] OUT.png [--width W]   draw a metafile on white and write the picture";
 
 int Render(int argc, char** argv)
 {

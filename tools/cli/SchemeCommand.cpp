@@ -52,5 +52,6 @@ int Run(int argc, char** argv)
 
 TINTONIA_CLI_COMMAND(Scheme, "scheme",
     "scheme '#RRGGBB,...' [--contrast N] [--luminance N] [--saturation N] [--quantise web|table1|table2|16bit] "
-    "[--name SYSTEM] [--simulate protanopia|deuteranopia|tritanopia] [--setup DIR]",
+    "[--name SYSTEM] [--simulate protanopia|deuteranopia|tritanopia] [--setup DIR]"
+    "   print each colour of a scheme with its luminance, contrast ratio to the first and name",
     Run);

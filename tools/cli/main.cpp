@@ -52,6 +52,23 @@ static void PrintUsage(std::FILE* out)
     }
 }
 
+// One command's usage for its --help: the synopsis, then what it does.
+static void PrintCommandUsage(const CliCommand& command, std::FILE* out)
+{
+    const std::string_view usage = command.usage;
+    const std::size_t gap = usage.find("  ");
+    std::fprintf(out, "usage: tintonia-cli %.*s\n", static_cast<int>(usage.substr(0, gap).size()), usage.data());
+    const std::size_t text = gap == std::string_view::npos ? gap : usage.find_first_not_of(' ', gap);
+    if (text != std::string_view::npos)
+        std::fprintf(out, "\n%.*s\n", static_cast<int>(usage.size() - text), usage.data() + text);
+}
+
+// "COMMAND --help" and "COMMAND -h" ask for the command's usage, whatever follows.
+static bool AsksForHelp(int argc, char** argv)
+{
+    return argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0);
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
@@ -63,8 +80,13 @@ int main(int argc, char** argv)
         return 0;
     }
     for (const CliCommand& command : CliCommands()) {
-        if (command.name == argv[1])
-            return command.run(argc - 2, argv + 2);
+        if (command.name != argv[1])
+            continue;
+        if (AsksForHelp(argc, argv)) {
+            PrintCommandUsage(command, stdout);
+            return 0;
+        }
+        return command.run(argc - 2, argv + 2);
     }
     std::fprintf(stderr, "tintonia-cli: unknown command '%s'\n\n", argv[1]);
     PrintUsage(stderr);

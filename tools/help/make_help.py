@@ -9,10 +9,9 @@ import html
 import sys
 
 STYLE = """
-body { background: #dfdfdf; color: #333333; margin: 0;
+body { background: #f2f2f2; color: #333333; margin: 0;
        font: 10pt "Liberation Sans", "DejaVu Sans", Arial, sans-serif; }
-main { max-width: 44em; margin: 0 auto; padding: 1.5em 2em 3em;
-       background: #f2f2f2; border-left: 1px solid #a0a0a0; border-right: 1px solid #a0a0a0; }
+div.page { max-width: 44em; margin: 0 auto; padding: 1.5em 2em 3em; }
 h1 { font-size: 17pt; font-weight: normal; margin: 0.3em 0 0.8em;
      padding-bottom: 0.3em; border-bottom: 2px solid #1e3c96; }
 h2 { font-size: 12pt; margin: 1.6em 0 0.5em; color: #1e3c96; }
@@ -21,13 +20,16 @@ ul { padding-left: 1.3em; }
 table { border-collapse: collapse; }
 td { padding: 0.25em 1.2em 0.25em 0; border-bottom: 1px solid #c8c8c8; vertical-align: top; }
 td.key { font-family: "DejaVu Sans Mono", monospace; white-space: nowrap; }
-nav { font-size: 9pt; margin-bottom: 1em; }
-nav a { color: #1e3c96; margin-right: 1em; text-decoration: none; }
-.wheel { display: inline-block; width: 0.9em; height: 0.9em; border: 1px solid #a0a0a0;
-         vertical-align: -0.1em; margin-right: 0.2em; }
+p.contents { font-size: 9pt; margin-bottom: 1em; }
+p.contents a { color: #1e3c96; text-decoration: none; }
+span.wheel { font-size: 13pt; }
 """
 
 # The note wheel's colours of C, E, F sharp and A, shown beside the first paragraph.
+# The page is read by web browsers and by the program's own help window, whose
+# renderer knows only plain HTML with simple styles: the contents are links
+# with separators in the text, the swatches are coloured squares of text, and
+# blocks are divs (newer elements such as main and nav are not understood).
 WHEEL = [("C", "#ff0000"), ("E", "#00ff00"), ("F sharp", "#0000ff"), ("A", "#9900ff")]
 
 
@@ -64,13 +66,14 @@ def render(lines):
             body.append("<ul>" + "".join("<li>%s</li>" % html.escape(item[2:]) for item in block) + "</ul>")
         else:
             body.append("<p>%s</p>" % html.escape(" ".join(block)))
-    wheel = " ".join('<span class="wheel" style="background:%s"></span>%s' % (c, html.escape(n))
-                     for n, c in WHEEL)
-    nav = "<nav>" + "".join('<a href="#%s">%s</a>' % (anchor(s), html.escape(s)) for s in sections) + "</nav>"
+    wheel = " &nbsp; ".join('<span class="wheel" style="color:%s">&#9632;</span>&nbsp;%s' % (c, html.escape(n))
+                            for n, c in WHEEL)
+    nav = '<p class="contents">' + " &middot; ".join(
+        '<a href="#%s">%s</a>' % (anchor(s), html.escape(s)) for s in sections) + "</p>"
     nav += '<p>%s</p>' % wheel
     page = "\n".join(body).replace("<!--nav-->", nav, 1)
     return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<title>%s</title>\n<style>%s</style>\n</head>\n<body><main>\n%s\n</main></body>\n</html>\n"
+            "<title>%s</title>\n<style>%s</style>\n</head>\n<body><div class=\"page\">\n%s\n</div></body>\n</html>\n"
             % (html.escape(title), STYLE, page))
 
 

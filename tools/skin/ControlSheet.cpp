@@ -348,6 +348,9 @@ std::vector<NamedImage> ControlPieces()
     }
     add("BLACK_KEYBORAD1_ON", BlackKey(true));
     add("BLACK_KEYBORAD1_OFF", BlackKey(false));
+    // The play button's face while a song plays; last, so that no older piece moves.
+    add("PAUSE_ON", Button(28, 24, State::On, Glyph::Pause));
+    add("PAUSE_OFF", Button(28, 24, State::Off, Glyph::Pause));
     return v;
 }
 

@@ -129,6 +129,12 @@ void DrawGlyph(QPainter& p, Glyph glyph, const QRectF& box, State state)
         p.setBrush(ink);
         p.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(13, 8), QPointF(5, 13)}));
         break;
+    case Glyph::Pause:
+        p.setBrush(ink);
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 3, 9), 0.8, 0.8);
+        p.drawRoundedRect(QRectF(9.5, 3.5, 3, 9), 0.8, 0.8);
+        break;
     case Glyph::Stop:
         p.setBrush(ink);
         p.drawRoundedRect(QRectF(4, 4, 8, 8), 1, 1);

@@ -26,6 +26,7 @@ enum class State { Off, On, Disabled };
 
 enum class Glyph {
     Play,
+    Pause,
     Stop,
     Open,
     New,

@@ -224,12 +224,12 @@ private:
 
     void BuildButtons()
     {
-        const char* pairs[][2] = {{"OPEN_ON", "OPEN_OFF"}, {"PLAY_ON", "PLAY_OFF"}, {"STOP_ON", "STOP_OFF"},
-            {"NEW_ON", "NEW_OFF"}, {"DELETE_ON", "DELETE_OFF"}, {"MENU_ON", "MENU_OFF"}, {"OK_ON", "OK_OFF"},
-            {"CHORD_PLAY_ON", "CHORD_PLAY_OFF"}, {"KEYBOARD_ON", "KEYBOARD_OFF"}, {"CHORDLIST_ON", "CHORDLIST_OFF"},
-            {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"}, {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"},
-            {"ROTATE_ON", "ROTATE_OFF"}, {"CLEAR_ON", "CLEAR_OFF"}, {"TOFAVORITE_ON", "TOFAVORITE_OFF"},
-            {"FAVORITE_ON", "FAVORITE_OFF"}};
+        const char* pairs[][2] = {{"OPEN_ON", "OPEN_OFF"}, {"PLAY_ON", "PLAY_OFF"}, {"PAUSE_ON", "PAUSE_OFF"},
+            {"STOP_ON", "STOP_OFF"}, {"NEW_ON", "NEW_OFF"}, {"DELETE_ON", "DELETE_OFF"}, {"MENU_ON", "MENU_OFF"},
+            {"OK_ON", "OK_OFF"}, {"CHORD_PLAY_ON", "CHORD_PLAY_OFF"}, {"KEYBOARD_ON", "KEYBOARD_OFF"},
+            {"CHORDLIST_ON", "CHORDLIST_OFF"}, {"HAND_ON", "HAND_OFF"}, {"ZOOM_ON", "ZOOM_OFF"},
+            {"PICKER_ON", "PICKER_OFF"}, {"BUCKET_ON", "BUCKET_OFF"}, {"ROTATE_ON", "ROTATE_OFF"},
+            {"CLEAR_ON", "CLEAR_OFF"}, {"TOFAVORITE_ON", "TOFAVORITE_OFF"}, {"FAVORITE_ON", "FAVORITE_OFF"}};
         int x = 380, y = 290, row = 0;
         for (const auto& pair : pairs) {
             const SkinImage& on = Img(pair[0]);
