@@ -10,6 +10,17 @@
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
 
+// "cannot read X: why", naming X once: the drawing's reasons mostly start with
+// the path, some already say what failed with it ("cannot open X: ...").
+std::string Trouble(const std::string& doing, const std::string& path, const std::string& why)
+{
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        return doing + " " + why;
+    if (why.find(path) != std::string::npos)
+        return why;
+    return doing + " " + path + ": " + why;
+}
+
 std::string LowerExtension(const std::string& path)
 {
     std::string ext = PictureExtension(path);
@@ -37,7 +48,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
     MetaDocument drawing(1);
     if (!drawing.Load(path, 0))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     if (drawing.Width() <= 0 || drawing.Height() <= 0)
         return FileResult::Failure("cannot read " + path + ": the drawing has no size");
     // The drawing is rendered at its own size, more than once: a size from a
@@ -46,7 +57,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure("cannot show " + path + ": the drawing is too large (" +
             std::to_string(drawing.Width()) + " x " + std::to_string(drawing.Height()) + " pixels)");
     if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();
     RasterFile file;
     file.image = RenderDrawing(drawing);
@@ -191,7 +202,7 @@ FileResult PreviewDocument::Save(const std::string& path)
     if (metafile_ && IsMetafilePath(path)) {
         Output();
         if (!work_.Save(path))
-            return FileResult::Failure("cannot write " + path + ": " + work_.LastError());
+            return FileResult::Failure(Trouble("cannot write", path, work_.LastError()));
         if (places_.AnyArea()) {
             std::vector<PlaceSeeds> places;
             for (const std::vector<int>& list : placeObjects_) {

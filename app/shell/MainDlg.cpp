@@ -473,11 +473,10 @@ void CMainDlg::ConnectPanel()
         s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
         OnSchemeChanged(0);
     };
-    // The rows follow once the panel has added to the list.
-    h.favourites = [this] {
-        favWnd_.Post(CFavorite::WM_FAV_LIST_CHANGED, 0, 0);
-        return &favWnd_.Model();
-    };
+    h.favourites = [this] { return &favWnd_.Model(); };
+    // The rows follow once the panel has added to the list (not before: the
+    // name is asked in between).
+    h.favouriteAdded = [this] { favWnd_.ListChanged(); };
     h.quantizeChanged = [this](int kind) { chordWnd_.SetQuantizeKind(kind); };
     // The windows that make colours tell the contrast engine each colour's
     // reference saturation.

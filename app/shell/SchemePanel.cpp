@@ -337,10 +337,7 @@ void SchemePanel::AddToFavourites()
         bool empty = true;
         for (int i = 0; i < s.colorCount; ++i) empty = empty && (s.schemeColors[i] & 0xFFFFFF) == 0;
         if (empty) {
-            ui::MessageBox(this,
-                "\xED\x98\x84\xEC\x9E\xAC \xEC\x84\xA0\xED\x83\x9D\xED\x95\x9C \xEB\xB0\xB0\xEC\x83\x89\xEC\x9D\xB4 "
-                "\xEC\x97\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4.",
-                "", ui::MB_OK);
+            ui::MessageBox(this, "No scheme is selected.", "", ui::MB_OK);
             return;
         }
     }
@@ -357,13 +354,15 @@ void SchemePanel::AddToFavourites()
         }
         if (status == FavoriteList::Status::NameTaken) {
             const int answer = ui::MessageBox(
-                this, "You already have a same consonachord name. Do you want to replace this?", "", ui::MB_YESNO);
+                this, "You already have a scheme with this name. Do you want to replace it?", "", ui::MB_YESNO);
             if (answer != ui::IDYES)
                 continue;
             status = logic_->AddToFavourites(*list, *name, true);
         }
         if (status != FavoriteList::Status::Ok)
             ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        else if (hooks.favouriteAdded)
+            hooks.favouriteAdded();
         return;
     }
 }

@@ -35,6 +35,7 @@ public:
         std::function<void(int)> selected;          // box i was selected
         std::function<void()> openEdit;             // double click on the selected box
         std::function<FavoriteList*()> favourites;  // the favourites window's model
+        std::function<void()> favouriteAdded;       // a scheme was added or replaced in it
         std::function<std::string()> modeName;      // the current mode's name for a favourite
         // The scheme-name question; attempt counts from 0. nullopt: cancelled.
         std::function<std::optional<std::string>(const std::string& proposed, int attempt)> askName;

@@ -167,11 +167,13 @@ class Journey:
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.out)
         self.home = os.path.join(self.out, "home")
-        self.runtime = os.path.join(self.out, "runtime")
         self.files = os.path.join(self.out, "files")  # the person's own files
-        for d in (self.home, self.runtime, self.files):
+        for d in (self.home, self.files):
             os.makedirs(d)
-        os.chmod(self.runtime, 0o700)
+        # The runtime folder holds the program's socket, whose path must stay
+        # within the 108 bytes a local socket's name may have, wherever the
+        # build tree lies: a short private folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="tj-")
         self.program = self._copy_program()
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "TINTONIA_"))}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
@@ -202,6 +204,7 @@ class Journey:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
         return False
 
     def _copy_program(self):
@@ -214,7 +217,9 @@ class Journey:
             src = os.path.join(self.bin, entry)
             dst = os.path.join(folder, entry)
             if entry == "SetUp":
-                shutil.copytree(src, dst)
+                # As a first start finds it: a run of the program in the build
+                # tree may have left its first-start marker there.
+                shutil.copytree(src, dst, ignore=shutil.ignore_patterns("PreviewSample.shown"))
             elif os.path.isfile(src) and (entry == "Tintonia" or entry.endswith(".so") or ".so." in entry):
                 try:
                     os.link(src, dst)

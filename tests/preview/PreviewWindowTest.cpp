@@ -497,7 +497,8 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     ui::SetFileDialogHook([&](const ui::FileDialogRequest& request) {
         offered.clear();
         for (const ui::FileFilter& f : request.filters) offered.push_back(f.patterns);
-        return ui::FileDialogResult{true, (dir_ / "saved.png").string(), choice};
+        // No extension typed: the chosen entry's is added.
+        return ui::FileDialogResult{true, (dir_ / "saved").string(), choice};
     });
     preview_.SaveAs();
     ASSERT_GE(offered.size(), 3u);
@@ -519,6 +520,7 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_FALSE(preview_.OpenFile(broken));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find(broken), std::string::npos) << boxes_[0];
+    EXPECT_EQ(boxes_[0].find(broken), boxes_[0].rfind(broken)) << "named twice: " << boxes_[0];
     EXPECT_EQ(preview_.LastOpened(), (dir_ / "saved.wmf").string());
     EXPECT_EQ(preview_.Document().Kind(), 2);
 
@@ -661,4 +663,101 @@ TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
     answer_ = ui::IDNO;
     ASSERT_TRUE(preview_.SelectColorationArea());
     EXPECT_EQ(popup().Tolerance(), 12) << "the next pick starts from the places' tolerance";
+}
+
+namespace {
+
+std::string Head(const fs::path& file, size_t n)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+// What the first bytes of a written picture say it is.
+std::string KindOf(const fs::path& file)
+{
+    const std::string h = Head(file, 8);
+    if (h.rfind("\x89PNG", 0) == 0)
+        return "png";
+    if (h.rfind("BM", 0) == 0)
+        return "bmp";
+    if (h.rfind("GIF8", 0) == 0)
+        return "gif";
+    if (h.rfind("\xFF\xD8", 0) == 0)
+        return "jpg";
+    if (h.size() >= 4 && h[0] == 1 && h[1] == 0 && h[2] == 0 && h[3] == 0)
+        return "emf";
+    if (h.rfind("\xD7\xCD\xC6\x9A", 0) == 0)
+        return "wmf";
+    if (h.rfind(std::string("II*\0", 4), 0) == 0 || h.rfind(std::string("MM\0*", 4), 0) == 0)
+        return "tif";
+    return "?";
+}
+
+}  // namespace
+
+TEST_F(DrawingPopup, SaveAsWritesTheTypeChosenOrTypedAndAsksBeforeReplacingTheFileWritten)
+{
+    // Raster filters: bmp, gif, jpg, tga, png, tif. Drawing filters: emf, wmf, then those.
+    struct Case {
+        bool drawing;
+        const char* typed;
+        int filter;
+        const char* written;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {false, "clip-out", 5, "clip-out.png", "png"},
+        {false, "clip-out2.png", 1, "clip-out2.png", "png"},  // typed extension beats the filter
+        {false, "shot.JPG", 1, "shot.JPG", "jpg"},
+        {false, "shot.v2", 2, "shot.v2.gif", "gif"},
+        {false, "scan", 6, "scan.tif", "tif"},  // every type the command line writes
+        {true, "scan.TIFF", 1, "scan.TIFF", "tif"},
+        {true, "victim.png", 1, "victim.png", "png"},
+        {true, "plan", 2, "plan.wmf", "wmf"},
+        {true, "plan2.emf", 7, "plan2.emf", "emf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        preview_.ClosePopup();
+        answer_ = ui::IDNO;
+        ASSERT_TRUE(preview_.OpenFile(c.drawing ? drawing_ : picture_));
+        preview_.ClosePopup();
+        const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+            return ui::FileDialogResult{true, (dir_ / c.typed).string(), c.filter};
+        });
+        boxes_.clear();
+        preview_.SaveAs();
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        EXPECT_EQ(KindOf(dir_ / c.written), c.kind);
+        EXPECT_EQ(preview_.LastOpened(), (dir_ / c.written).string());
+        // One new file (and the places beside it, if any); nothing else replaced.
+        EXPECT_GE(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before + 1);
+        EXPECT_EQ(KindOf(drawing_), "wmf");
+    }
+
+    // "victim" with PNG chosen is victim.png, which exists: asked about by that
+    // name, and No leaves it as it was.
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    preview_.ClosePopup();
+    const fs::path victim = dir_ / "victim.png";
+    const std::string old = Head(victim, 1 << 20);
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+        return ui::FileDialogResult{true, (dir_ / "victim").string(), 5};
+    });
+    boxes_.clear();
+    answer_ = ui::IDNO;
+    preview_.SaveAs();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], ui::ReplaceQuestion(victim.string()));
+    EXPECT_EQ(Head(victim, 1 << 20), old);
+    answer_ = ui::IDYES;
+    preview_.SaveAs();
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_NE(Head(victim, 1 << 20), old);
+    EXPECT_EQ(KindOf(victim), "png");
 }

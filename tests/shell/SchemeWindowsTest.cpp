@@ -10,6 +10,7 @@
 
 #include "FavSchemeInput.h"
 #include "MainDlg.h"
+#include "PaletteExport.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
@@ -157,6 +158,21 @@ TEST_F(SchemeWindowsTest, AddToFavouritesLandsInTheModel)
     EXPECT_EQ(shown_.size(), 1u);
     ASSERT_EQ(proposedNames_.size(), 2u);
     EXPECT_EQ(proposedNames_[0], dlg_->ChordWindow().Label()) << "the dialog proposes the mode's name";
+}
+
+TEST_F(SchemeWindowsTest, ATypedColourIsTheColourExported)
+{
+    CsEditCtrl& hex = dlg_->ChordWindow().FieldCtrl(CConsonaCord::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    ui::harness::Type("123456", &hex);
+    ui::harness::Pump();
+    Click(Panel().toFavourites);
+    ASSERT_EQ(dlg_->Favourites().Model().Count(), 1);
+    EXPECT_EQ(dlg_->Favourites().Model().Schemes()[0].colors[0], 0x563412u);
+    std::string gpl;
+    ASSERT_TRUE(PaletteExport::Render("out.gpl", dlg_->Favourites().Model().Schemes(), {}, gpl));
+    EXPECT_NE(gpl.find(" 18  52  86"), std::string::npos) << gpl;
 }
 
 TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
