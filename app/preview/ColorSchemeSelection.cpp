@@ -13,7 +13,7 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr int kWidth = 420;
 constexpr int kViewTop = 93;  // the thumbnail, centred on x = kViewCentre
 constexpr int kViewCentre = 210;
-constexpr int kBelowView = 55;  // from the thumbnail's bottom edge to the window's
+constexpr int kBelowView = 55;  // from the picking band's bottom edge to the window's
 constexpr ui::Rect kList{34, 37, 409, 88};
 constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{303, 6, 354, 33};
 constexpr ui::Point kConnectedBox{216, 12};
