@@ -51,16 +51,6 @@ std::optional<Format> FormatOf(const std::string& path)
     return std::nullopt;
 }
 
-std::string ExportFileName(const std::string& typed, Format format)
-{
-    const std::size_t dot = ExtensionDot(typed);
-    std::string base = dot == std::string::npos ? typed : typed.substr(0, dot);
-    for (const Filter& filter : kFilters)
-        if (filter.format == format)
-            return base + "." + filter.extension;
-    return base;
-}
-
 FileResult Render(
     const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context, std::string& bytes)
 {

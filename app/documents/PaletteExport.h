@@ -29,10 +29,6 @@ extern const std::array<Filter, 9> kFilters;
 // The format for a path's extension (compared without regard to case), or none.
 std::optional<Format> FormatOf(const std::string& path);
 
-// The typed name with its extension replaced by the format's: only a dot inside
-// the file name counts, and not one at its start (".palette" stays).
-std::string ExportFileName(const std::string& typed, Format format);
-
 // What the writers need besides the schemes.
 struct Context {
     std::tm now{};                         // local time for the Illustrator date line

@@ -224,7 +224,6 @@ TEST(ExchangeWriters, ExportPicksTheNewFormatsByExtension)
         ASSERT_TRUE(format) << ext;
     }
     EXPECT_EQ(*PaletteExport::FormatOf("a.ase"), PaletteExport::Format::Ase);
-    EXPECT_EQ(PaletteExport::ExportFileName("/p/warm.aco", PaletteExport::Format::Css), "/p/warm.css");
 }
 
 }  // namespace

@@ -276,23 +276,8 @@ TEST(PaletteWriters, IllustratorReadByPostScript)
     EXPECT_EQ(dividers, 7 + 10);
 }
 
-TEST(PaletteExport, FileNamesAndFormats)
+TEST(PaletteExport, FormatsOfPaths)
 {
-    struct NameCase {
-        const char* typed;
-        Format format;
-        const char* expected;
-    };
-    const NameCase names[] = {
-        {"warm", Format::Aco, "warm.aco"},
-        {"warm.txt", Format::Aco, "warm.aco"},
-        {"/home/me/my.palettes/warm", Format::Cpl, "/home/me/my.palettes/warm.cpl"},
-        {"/home/me/my.palettes/warm.v2.old", Format::Illustrator, "/home/me/my.palettes/warm.v2.ai"},
-        {".hidden", Format::PspPalette, ".hidden.PspPalette"},
-        {"/a.b/.hidden", Format::Report, "/a.b/.hidden.cpi"},
-    };
-    for (const NameCase& c : names) EXPECT_EQ(PaletteExport::ExportFileName(c.typed, c.format), c.expected) << c.typed;
-
     struct FormatCase {
         const char* path;
         std::optional<Format> format;

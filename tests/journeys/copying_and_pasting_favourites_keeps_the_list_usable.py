@@ -2,18 +2,12 @@
 (Escape), copies it with Ctrl+C and pastes it with Ctrl+V. Afterwards every
 row can still be chosen with a click, with no warning, and the saved file
 holds the copy."""
-import os
-
 from journey import main
-from favourites import SEASONS, choose, name_field_shown, read_fsp, row_face, row_point, write_fsp, ROW_CHOSEN, ROW_FACE
+from favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN, ROW_FACE
 
 
 def journey(j):
-    fsp = os.path.join(j.files, "seasons.fsp")
-    write_fsp(fsp, SEASONS)
-    j.start(fsp)
-    fav = j.window("seasons.fsp")
-    fav.activate()
+    fav, fsp = open_seasons(j)
 
     fav.click(*row_point(1))
     j.wait(lambda: row_face(fav, 1) == ROW_CHOSEN, "the second row to be chosen")

@@ -5,15 +5,11 @@ holding every favourite's colours (not a Photoshop .aco)."""
 import os
 
 from journey import main, file_dialog
-from favourites import MENU_BUTTON, SEASONS, write_fsp
+from favourites import open_seasons, MENU_BUTTON, SEASONS
 
 
 def journey(j):
-    fsp = os.path.join(j.files, "seasons.fsp")
-    write_fsp(fsp, SEASONS)
-    j.start(fsp)
-    fav = j.window("seasons.fsp")
-    fav.activate()
+    fav, fsp = open_seasons(j)
     fav.click(*MENU_BUTTON)
     # New, Load, Save As, Export Favorite (Save is off: the list is as read; the
     # menu passes over it)

@@ -1,4 +1,5 @@
 """Favourites files and the favourites window, for the journeys that use them."""
+import os
 import struct
 
 MENU_BUTTON = (70, 12)  # the favourites window's menu button
@@ -19,6 +20,18 @@ def write_fsp(path, schemes):
             data += struct.pack("<I", r | g << 8 | b << 16)
     with open(path, "wb") as f:
         f.write(data)
+
+
+def open_seasons(j):
+    """Starts the program with a favourites file of SEASONS, as a double
+    click on the file does; returns the favourites window, active, and the
+    file's path."""
+    fsp = os.path.join(j.files, "seasons.fsp")
+    write_fsp(fsp, SEASONS)
+    j.start(fsp)
+    fav = j.window("seasons.fsp")
+    fav.activate()
+    return fav, fsp
 
 
 def read_fsp(path):

@@ -2,18 +2,12 @@
 opens a name field over it, the new name and Enter keep it; a double click
 on another row opens the field there, and clicking a third row keeps what
 was typed. Saved, the favourites file holds the new names in their places."""
-import os
-
 from journey import main
-from favourites import SEASONS, choose, name_field_shown, read_fsp, row_face, row_point, write_fsp, ROW_CHOSEN
+from favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN
 
 
 def journey(j):
-    fsp = os.path.join(j.files, "seasons.fsp")
-    write_fsp(fsp, SEASONS)
-    j.start(fsp)
-    fav = j.window("seasons.fsp")
-    fav.activate()
+    fav, fsp = open_seasons(j)
 
     fav.click(*row_point(0))
     j.wait(lambda: row_face(fav, 0) == ROW_CHOSEN, "the first row to be chosen")
