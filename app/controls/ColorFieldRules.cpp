@@ -92,24 +92,7 @@ Typed ColorFieldRules::ColourOf(int group, const Texts& texts) const
     return typed;
 }
 
-std::array<double, 3> ColorFieldRules::LabOf(uint32_t colour) const
-{
-    const int channels[3] = {int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)};
-    double linear[3];
-    for (int i = 0; i < 3; ++i)
-        linear[i] = std::pow(channels[i] / 255.0, monitor_.gammas[i]) * monitor_.whiteScale.Get(i, 0);
-    double xyz[3];
-    for (int row = 0; row < 3; ++row) {
-        xyz[row] = 0;
-        for (int i = 0; i < 3; ++i) xyz[row] += monitor_.toXyz.Get(row, i) * linear[i];
-    }
-    const double fx = std::cbrt(xyz[0] / monitor_.white[0]);
-    const double y = xyz[1] / monitor_.white[1];
-    const double fy = std::cbrt(y);
-    const double fz = std::cbrt(xyz[2] / monitor_.white[2]);
-    const double l = y > 0.008856 ? 116.0 * fy - 16.0 : 903.3 * y;
-    return {l, 500.0 * (fx - fy), 200.0 * (fy - fz)};
-}
+std::array<double, 3> ColorFieldRules::LabOf(uint32_t colour) const { return monitor_.Lab(colour); }
 
 uint32_t ColorFieldRules::ColourOfLab(double l, double a, double b) const
 {

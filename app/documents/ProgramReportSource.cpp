@@ -23,25 +23,7 @@ std::array<double, 3> ProgramReportSource::Gammas() const
     return {monitor_.gammas[0], monitor_.gammas[1], monitor_.gammas[2]};
 }
 
-std::array<double, 3> ProgramReportSource::Lab(uint32_t color) const
-{
-    const int channels[3] = {
-        static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF), static_cast<int>((color >> 16) & 0xFF)};
-    double linear[3];
-    for (int i = 0; i < 3; ++i)
-        linear[i] = std::pow(channels[i] / 255.0, monitor_.gammas[i]) * monitor_.whiteScale.Get(i, 0);
-    double xyz[3];
-    for (int row = 0; row < 3; ++row) {
-        xyz[row] = 0;
-        for (int i = 0; i < 3; ++i) xyz[row] += monitor_.toXyz.Get(row, i) * linear[i];
-    }
-    const double x = xyz[0] / monitor_.white[0];
-    const double y = xyz[1] / monitor_.white[1];
-    const double z = xyz[2] / monitor_.white[2];
-    const double fy = std::cbrt(y);
-    const double lightness = y > 0.008856 ? 116.0 * fy - 16.0 : 903.3 * y;
-    return {lightness, 500.0 * (std::cbrt(x) - fy), 200.0 * (fy - std::cbrt(z))};
-}
+std::array<double, 3> ProgramReportSource::Lab(uint32_t color) const { return monitor_.Lab(color); }
 
 std::array<float, 4> ProgramReportSource::Cmyk(uint32_t color) const
 {

@@ -211,6 +211,22 @@ double MonitorState::Luminance(uint32_t color) const
     return y;
 }
 
+std::array<double, 3> MonitorState::Lab(uint32_t color) const
+{
+    const int channels[3] = {int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)};
+    double linear[3];
+    for (int i = 0; i < 3; ++i) linear[i] = std::pow(channels[i] / 255.0, gammas[i]) * whiteScale.Get(i, 0);
+    double xyz[3];
+    for (int row = 0; row < 3; ++row) {
+        xyz[row] = 0;
+        for (int i = 0; i < 3; ++i) xyz[row] += toXyz.Get(row, i) * linear[i];
+    }
+    const double y = xyz[1] / white[1];
+    const double fy = std::cbrt(y);
+    const double lightness = y > 0.008856 ? 116.0 * fy - 16.0 : 903.3 * y;
+    return {lightness, 500.0 * (std::cbrt(xyz[0] / white[0]) - fy), 200.0 * (fy - std::cbrt(xyz[2] / white[2]))};
+}
+
 Chromaticity MonitorState::SelectWhitePoint(int index)
 {
     if (index < 0 || index >= kWhitePointCount)

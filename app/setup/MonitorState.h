@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -98,6 +99,9 @@ public:
 
     // Luminance 0..100 of a colour value (0x00BBGGRR) on this monitor.
     double Luminance(uint32_t color) const;
+    // CIE L*a*b* of a colour value on this monitor: through its gammas, white
+    // scale and primaries to XYZ, relative to its white.
+    std::array<double, 3> Lab(uint32_t color) const;
 
     // Reads "Monitor.csd" from setupFolder. A file that cannot be opened
     // fails and changes nothing. Short files, indices out of range and
