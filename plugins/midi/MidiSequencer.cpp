@@ -317,6 +317,21 @@ std::size_t MidiSequencer::CurrentEvent() const
     return seekPending_ ? startEvent_ : current_;
 }
 
+std::optional<double> MidiSequencer::NextEventMs() const
+{
+    std::lock_guard lock(mutex_);
+    const std::size_t next = seekPending_ ? startEvent_ : current_;
+    if (next >= block_.size())
+        return std::nullopt;
+    return block_[next].ms;
+}
+
+bool MidiSequencer::HasNotes() const
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(std::begin(notes_), std::end(notes_), [](const auto& channel) { return !channel.empty(); });
+}
+
 double MidiSequencer::Tempo() const
 {
     std::lock_guard lock(mutex_);

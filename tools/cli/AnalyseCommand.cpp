@@ -14,6 +14,7 @@
 #include "SmfReader.h"
 #include "TalMp3Out.h"
 #include "TalWavOut.h"
+#include "WaveFileReader.h"
 
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +96,10 @@ void PrintFrame(double seconds, const MusicVoice* voices, int count)
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
-// The song played on a virtual 1 ms clock; a frame at every beat.
+// The song played on a virtual 1 ms clock; a frame at every beat. While nothing
+// sounds the clock jumps to the next event: a rest shows in the beat that
+// clears its last note, and a delta time of hours costs no more than a short one.
+// The summary is of pitches, so the drums of the percussion channel stay out of it.
 void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
     MidiSequencer sequencer;
@@ -109,16 +114,36 @@ void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& s
     sequencer.Start(nullptr, 0);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     MidiNoteTable table;
-    for (double now = 0; now <= song.LengthMs(); now += 1) {
+    for (double now = 0; now <= song.LengthMs();) {
         sequencer.Tick(now);
-        if (!beat)
-            continue;
-        beat = false;
-        const int count = sequencer.Snapshot(table) ? analyser.AnalyseMidi(table, voices) : 0;
-        if (print)
-            PrintFrame(beatMs / 1000.0, voices, count);
-        summary.Add(voices, count, quarterMs / 1000.0);
+        if (beat) {
+            beat = false;
+            int count = 0;
+            if (sequencer.Snapshot(table)) {
+                if (!print)
+                    std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
+                        std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
+                count = analyser.AnalyseMidi(table, voices);
+            }
+            if (print)
+                PrintFrame(beatMs / 1000.0, voices, count);
+            summary.Add(voices, count, quarterMs / 1000.0);
+        }
+        double next = now + 1;
+        if (!sequencer.HasNotes())
+            if (const auto event = sequencer.NextEventMs(); event && *event > next)
+                next = *event;
+        now = next;
     }
+}
+
+// The first four bytes of a file, empty when it cannot be read.
+std::string Magic(const char* path)
+{
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    return std::string(magic, static_cast<std::size_t>(in.gcount()));
 }
 
 int RunAnalyse(int argc, char** argv)
@@ -172,18 +197,28 @@ int RunAnalyse(int argc, char** argv)
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     PieceSummary summary;
     MidiSong song;
-    if (const FileResult midi = ReadSmfFile(sound, song)) {
+    const std::string magic = Magic(sound);
+    if (magic == "MThd") {
+        const FileResult midi = ReadSmfFile(sound, song);
+        if (!midi) {
+            std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
+            return 1;
+        }
+        if (!midi.note.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, midi.note.c_str());
         AnalyseMidi(song, analyser, summary, scheme == 0);
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
-    } else if (midi.error.find("MThd") == std::string::npos && std::filesystem::exists(sound)) {
-        // A MIDI file this program does not play (SMPTE time, a bad track): say why.
-        std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
-        return 1;
     }
 
     Pcm pcm;
     if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
-        std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
+        // A RIFF file the WAVE reader refuses is named with its reason (MPEG
+        // audio wrapped in RIFF has had its chance above).
+        WaveFileReader wave;
+        if (magic == "RIFF" && !wave.Open(sound))
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, wave.Error().c_str());
+        else
+            std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", sound);
         return 1;
     }
     const int frameBytes = pcm.layout.FrameBytes();
