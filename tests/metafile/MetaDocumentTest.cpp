@@ -368,3 +368,22 @@ TEST_F(MetaDocumentTest, RecolourCommandPaintsObjectsOfPlaces)
         (dir_ / "miss.json").string() + "' --scheme '#FF0000' '" + out + "' >/dev/null 2>&1";
     EXPECT_NE(std::system(miss.c_str()), 0);
 }
+
+TEST_F(MetaDocumentTest, RecolourCommandRefusesADrawingTooLargeToDraw)
+{
+    meta::WmfWriter huge(30000, 30000);
+    huge.Rectangle(0, 0, 100, 100);
+    const meta::Bytes bytes = huge.Finish();
+    const std::string in = Write("huge.wmf", bytes);
+    std::ofstream(dir_ / "places.json") << R"({"places": [{"seeds": [[5, 5]]}]})";
+    const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
+        (dir_ / "places.json").string() + "' --scheme '#FF0000' '" + (dir_ / "out.wmf").string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    EXPECT_NE(pclose(pipe), 0);
+    EXPECT_NE(output.find("the drawing is too large (30000 x 30000 pixels)"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wmf"));
+}
