@@ -78,6 +78,10 @@ public:
     // Play time in milliseconds of the next event to be sent; none once every
     // event has gone.
     std::optional<double> NextEventMs() const;
+    // The caller's time of the next beat for a clock that ticks every whole
+    // millisecond after now, when no event comes first; none before the first
+    // tick, while stopped or without beats.
+    std::optional<double> NextBeatAt(double now) const;
     // Whether the note table holds any note, sounding or released since the last beat.
     bool HasNotes() const;
     double Tempo() const;

@@ -18,11 +18,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,10 +100,11 @@ int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, c
 
 // The song played on a virtual 1 ms clock; a frame at every beat. While nothing
 // sounds the clock jumps to the next event: a rest shows in the beat that
-// clears its last note, and a delta time of hours costs no more than a short one.
+// clears its last note, and a delta time of days costs no more than a short one.
 // The summary is of pitches, so the drums of the percussion channel stay out of it.
 void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
     MidiSequencer sequencer;
     bool beat = false;
     double beatMs = 0;
@@ -129,11 +132,14 @@ void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& s
                 PrintFrame(beatMs / 1000.0, voices, count);
             summary.Add(voices, count, quarterMs / 1000.0);
         }
-        double next = now + 1;
-        if (!sequencer.HasNotes())
-            if (const auto event = sequencer.NextEventMs(); event && *event > next)
-                next = *event;
-        now = next;
+        // Nothing changes between events and beats: the clock goes straight to
+        // the next of them, skipping beats while nothing sounds.
+        const auto event = sequencer.NextEventMs();
+        const auto nextBeat = sequencer.HasNotes() ? sequencer.NextBeatAt(now) : std::nullopt;
+        double next = std::min(event.value_or(kNever), nextBeat.value_or(kNever));
+        if (next == kNever)
+            next = now + 1;
+        now = std::max(next, now + 1);
     }
 }
 
