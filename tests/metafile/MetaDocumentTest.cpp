@@ -371,19 +371,31 @@ TEST_F(MetaDocumentTest, RecolourCommandPaintsObjectsOfPlaces)
 
 TEST_F(MetaDocumentTest, RecolourCommandRefusesADrawingTooLargeToDraw)
 {
-    meta::WmfWriter huge(30000, 30000);
-    huge.Rectangle(0, 0, 100, 100);
-    const meta::Bytes bytes = huge.Finish();
-    const std::string in = Write("huge.wmf", bytes);
+    meta::EmfWriter emf(60000, 60000);
+    emf.Rectangle(0, 0, 100, 100);
+    meta::WmfWriter wmf(100, 100, 1);  // one unit an inch: 9600 pixels a side
+    wmf.Rectangle(0, 0, 100, 100);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {"huge.emf", emf.Finish(), "the drawing is too large (60000 x 60000 pixels)"},
+        {"inches.wmf", wmf.Finish(), "the drawing is too large (9600 x 9600 pixels)"},
+    };
     std::ofstream(dir_ / "places.json") << R"({"places": [{"seeds": [[5, 5]]}]})";
-    const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
-        (dir_ / "places.json").string() + "' --scheme '#FF0000' '" + (dir_ / "out.wmf").string() + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    EXPECT_NE(pclose(pipe), 0);
-    EXPECT_NE(output.find("the drawing is too large (30000 x 30000 pixels)"), std::string::npos) << output;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wmf"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Write(c.name, c.bytes);
+        const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
+            (dir_ / "places.json").string() + "' --scheme '#FF0000' '" + (dir_ / "out.wmf").string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        EXPECT_NE(pclose(pipe), 0);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wmf"));
+    }
 }
