@@ -69,7 +69,7 @@ TEST(AnalyseMidi, ANoteGivesItsColourAtEveryBeatWhileItSounds)
     std::filesystem::remove(path);
 }
 
-TEST(AnalyseMidi, ALongRestIsJumpedOver)
+TEST(AnalyseMidi, ALongRestOrALongNoteFinishesAtOnce)
 {
     // 44 bytes: the slowest tempo, one tick per quarter and the largest delta time
     // put a note about 50 days in, at the end of the millisecond clock.
@@ -88,6 +88,18 @@ TEST(AnalyseMidi, ALongRestIsJumpedOver)
     EXPECT_LT(seconds, 5.0) << "stepping through the rest a millisecond at a time takes minutes";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "0.000\n");
+
+    // The same note held through those 50 days: a quarter of 16.8 s gives
+    // 256000 beats that repeat one frame, summed up at once.
+    smf::Track held;
+    held.Tempo(0, 0xFFFFFF).Event(0, {0x90, 69, 127}).Event(0x0FFFFFFF, {0x80, 69, 0}).End();
+    smf::Write(path, smf::File({held}, 1, 0));
+    const auto heldStart = std::chrono::steady_clock::now();
+    const auto scheme = AnalyseWithErrors(path + " --scheme 1", &status, &errors);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - heldStart).count(), 5.0);
+    EXPECT_EQ(status, 0) << errors;
+    ASSERT_EQ(scheme.size(), 1u);
+    EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
     std::filesystem::remove(path);
 }
 

@@ -101,6 +101,8 @@ int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, c
 // The song played on a virtual 1 ms clock; a frame at every beat. While nothing
 // sounds the clock jumps to the next event: a rest shows in the beat that
 // clears its last note, and a delta time of days costs no more than a short one.
+// While notes sound it goes from beat to beat, and a beat with no event since
+// the last frame repeats that frame.
 // The summary is of pitches, so the drums of the percussion channel stay out of it.
 void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
@@ -116,17 +118,24 @@ void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& s
     sequencer.Write(song.events, nullptr);
     sequencer.Start(nullptr, 0);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    int count = 0;
+    std::size_t analysedAt = std::numeric_limits<std::size_t>::max();  // events sent at the last frame
     MidiNoteTable table;
     for (double now = 0; now <= song.LengthMs();) {
         sequencer.Tick(now);
         if (beat) {
             beat = false;
-            int count = 0;
-            if (sequencer.Snapshot(table)) {
-                if (!print)
-                    std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
-                        std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
-                count = analyser.AnalyseMidi(table, voices);
+            // With no event since the last frame its notes are the ones sounding
+            // now (that beat cleared the released ones): the frame repeats.
+            if (sequencer.CurrentEvent() != analysedAt) {
+                analysedAt = sequencer.CurrentEvent();
+                count = 0;
+                if (sequencer.Snapshot(table)) {
+                    if (!print)
+                        std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
+                            std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
+                    count = analyser.AnalyseMidi(table, voices);
+                }
             }
             if (print)
                 PrintFrame(beatMs / 1000.0, voices, count);
