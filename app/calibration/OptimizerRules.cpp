@@ -19,8 +19,9 @@ OptimizerButtons ButtonsOfPage(int page)
 {
     if (page <= 1)
         return {true, false, false};
+    // The last page can still go back, as the Left key does.
     if (page >= kOptimizerPages)
-        return {false, false, true};
+        return {false, true, true};
     return {true, true, false};
 }
 

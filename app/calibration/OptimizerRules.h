@@ -11,7 +11,7 @@ struct OptimizerButtons {
     bool next = false, previous = false, finish = false;
     friend bool operator==(const OptimizerButtons&, const OptimizerButtons&) = default;
 };
-// Page 1: next only; pages 2..6: next and previous; page 7: finish only.
+// Page 1: next only; pages 2..6: next and previous; page 7: previous and finish.
 OptimizerButtons ButtonsOfPage(int page);
 
 enum class OptimizerAction { None, Close, Next, Previous };

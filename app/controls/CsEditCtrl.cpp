@@ -89,6 +89,11 @@ bool CsEditCtrl::OnFieldKey(const FieldKey& key)
             }
         return true;
     }
+    // A read-only field (one that shows a value) lets only moving, selecting
+    // and copying through.
+    if (IsReadOnly())
+        return key.paste || key.vk == ui::VK_BACK || key.vk == ui::VK_DELETE ||
+            (!key.text.empty() && (unsigned char)key.text[0] >= 0x20);
     if (key.vk == ui::VK_BACK || key.vk == ui::VK_DELETE) {
         if (numeric)
             previous_ = GetText();

@@ -34,7 +34,7 @@ FileResult FavoritesDocument::OpenLinked(const std::string& path)
     }
     FileResult r = Open(path);
     if (!r && !std::filesystem::exists(path))
-        r.error = path + " file linked to does not exist on this route.";
+        r.error = "The favourites file " + path + " that this project links to does not exist.";
     return r;
 }
 

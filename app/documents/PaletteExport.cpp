@@ -12,7 +12,7 @@ const std::array<Filter, 9> kFilters{{
     {Format::PspPalette, "PaintShopPro Palette (*.PspPalette)", "*.PspPalette", "PspPalette"},
     {Format::PainterTxt, "Painter Palette (*.txt)", "*.txt", "txt"},
     {Format::Cpl, "CorelDRAW Palette (*.cpl)", "*.cpl", "cpl"},
-    {Format::Illustrator, "Ilustrator Palette (*.ai)", "*.ai", "ai"},
+    {Format::Illustrator, "Illustrator Palette (*.ai)", "*.ai", "ai"},
     {Format::Report, "Consona Palette Info (*.cpi)", "*.cpi", "cpi"},
     {Format::Ase, "Adobe Swatch Exchange (*.ase)", "*.ase", "ase"},
     {Format::Gpl, "GIMP Palette (*.gpl)", "*.gpl", "gpl"},

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "ColorSystem.h"
 #include "FavoriteRules.h"
 #include "ShellObjects.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/MessageQueue.h"
 #include "ui/Palette.h"
@@ -25,10 +27,12 @@ constexpr ui::Rect kEditorInRow{8, 18, 270, 35};  // over the name, below the ce
 
 }  // namespace
 
-// The in-place name field: Enter takes the name, Escape drops the edit.
+// The in-place name field: Enter takes the name, Escape drops the edit, and
+// leaving the field (a click elsewhere) takes it too. The paste key pastes
+// the desktop's text, not schemes.
 class CFavScheme::NameEditor : public ui::EditField {
 public:
-    explicit NameEditor(CFavScheme& owner) : owner_(owner) { }
+    NameEditor(CFavScheme& owner, int edit) : owner_(owner), edit_(edit) { }
 
 protected:
     bool OnFieldKey(const FieldKey& key) override
@@ -41,14 +45,30 @@ protected:
             owner_.EndRename(false);
             return true;
         }
+        if (key.paste) {
+            // A name is one line: line breaks in the pasted text become spaces.
+            std::string text = ui::ClipboardText();
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+            std::replace_if(
+                text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+            Insert(text);
+            return true;
+        }
         return false;
     }
+    // Ended after the focus change is over, and only if this edit still runs.
+    void OnKillFocus() override { owner_.Post(WM_RENAME_LEFT, static_cast<ui::WPARAM>(edit_), 0); }
 
 private:
     CFavScheme& owner_;
+    int edit_;
 };
 
-CFavScheme::CFavScheme(FavoritesDocument& doc) : doc_(doc) { }
+CFavScheme::CFavScheme(FavoritesDocument& doc) : doc_(doc)
+{
+    // A double click on the chosen row renames it.
+    SetAcceptsDoubleClicks(true);
+}
 
 CFavScheme::~CFavScheme() = default;
 
@@ -56,6 +76,10 @@ ui::EditField* CFavScheme::Editor() const { return editor_.get(); }
 
 void CFavScheme::Refresh()
 {
+    // The list was replaced or reordered under the edit: the scheme it named
+    // is no longer the focused one, so the edit has nothing left to rename.
+    if (editor_ && EditTargetGone())
+        EndRename(false);
     SetScroll(scroll_);
     Invalidate();
     if (onChanged)
@@ -206,6 +230,25 @@ void CFavScheme::OnMouseWheel(int delta, ui::Point, ui::Modifiers)
 
 bool CFavScheme::OnKeyDown(int vk, ui::Modifiers mods) { return HandleKey(vk, mods); }
 
+ui::LRESULT CFavScheme::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
+{
+    if (message == WM_RENAME_LEFT) {
+        // A refused name keeps the field open; the question box takes the
+        // focus meanwhile, which must not end the edit again.
+        if (editor_ && static_cast<int>(wParam) == edit_ && !asking_)
+            EndRename(true);
+        return 0;
+    }
+    return ui::Window::OnMessage(message, wParam, lParam);
+}
+
+bool CFavScheme::EditTargetGone() const
+{
+    const FavoriteList& list = doc_.List();
+    return !list.HasSelection() || list.FocusedIndex() != editRow_ || editRow_ >= list.Count() ||
+        list.Schemes()[editRow_].name != editName_;
+}
+
 bool CFavScheme::HandleKey(int vk, ui::Modifiers mods)
 {
     auto command = [this](int id) {
@@ -241,7 +284,9 @@ void CFavScheme::BeginRename()
     const int row = list.FocusedIndex();
     ScrollToRow(row);
     const int top = row * favrules::kRowHeight - scroll_;
-    editor_ = std::make_unique<NameEditor>(*this);
+    editRow_ = row;
+    editName_ = list.Schemes()[row].name;
+    editor_ = std::make_unique<NameEditor>(*this, ++edit_);
     editor_->Create({kEditorInRow.left, top + kEditorInRow.top, kEditorInRow.right, top + kEditorInRow.bottom}, this,
         ui::WS_CHILD | ui::WS_VISIBLE, "FavouriteName");
     editor_->SetMaxLength(static_cast<int>(FavoriteScheme::kMaxNameBytes));
@@ -254,15 +299,17 @@ void CFavScheme::EndRename(bool accept)
 {
     if (!editor_)
         return;
-    if (accept) {
+    if (accept && !EditTargetGone()) {
         const std::string typed = editor_->Text();
-        FavoriteList& list = doc_.List();
         // The unchanged name is no conflict with itself.
-        if (typed != list.Schemes()[list.FocusedIndex()].name) {
-            const FavoriteList::Status status = list.Rename(typed);
+        if (typed != editName_) {
+            const FavoriteList::Status status = doc_.List().Rename(typed);
             if (status != FavoriteList::Status::Ok) {
+                asking_ = true;
                 ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
-                editor_->SetFocus();
+                asking_ = false;
+                if (editor_)
+                    editor_->SetFocus();
                 return;
             }
         }

@@ -36,7 +36,9 @@ public:
     void BeginRename();
     bool Renaming() const { return editor_ != nullptr; }
     // Ends the edit: with `accept`, the typed name is checked and taken (a
-    // refused name keeps the editor open and says why).
+    // refused name keeps the editor open and says why). An edit whose scheme
+    // is no longer the focused one (pasted, deleted or loaded over) ends
+    // without renaming anything.
     void EndRename(bool accept);
     ui::EditField* Editor() const;
     // The list's keys: Delete, F2, Ctrl+X/C/V and scrolling. True when used.
@@ -51,9 +53,13 @@ protected:
     void OnMouseUp(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     bool OnKeyDown(int vk, ui::Modifiers mods) override;
     void OnSize(int width, int height) override;
+    ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
 
 private:
     class NameEditor;
+    // The name field lost the keyboard (wParam: which edit).
+    static constexpr uint32_t WM_RENAME_LEFT = 0x0C41;
+    bool EditTargetGone() const;
     void DrawRow(ui::DeviceContext& dc, int row, int top) const;
     void SetScroll(int pos);
 
@@ -61,4 +67,8 @@ private:
     int scroll_ = 0;
     bool draggingBar_ = false;
     std::unique_ptr<NameEditor> editor_;
+    int edit_ = 0;  // counts the edits, so a late notice of an old one is ignored
+    int editRow_ = -1;
+    std::string editName_;
+    bool asking_ = false;
 };

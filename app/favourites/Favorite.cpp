@@ -149,11 +149,18 @@ void CFavorite::Report(FavoriteList::Status status)
 
 void CFavorite::ReportFile(const std::string& what, const std::string& path, const FileResult& r)
 {
-    ui::MessageBox(this, what + " " + path + ".\n" + r.error, "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::RunCommand(int id)
 {
+    // A name being edited is taken before anything else changes the list; a
+    // refused one keeps its field and the command waits.
+    if (id != favrules::Rename && view_->Renaming()) {
+        view_->EndRename(true);
+        if (view_->Renaming())
+            return;
+    }
     if (!CommandEnabled(id))
         return;
     FavoriteList& list = doc_.List();
@@ -276,7 +283,9 @@ void CFavorite::Export(bool selectedOnly)
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, r);
     if (!chosen.ok || chosen.path.empty())
         return;
-    const std::string path = favrules::ExportPath(chosen.path, chosen.filterIndex > 0 ? chosen.filterIndex : 1);
+    // The dialog settled the name: a palette extension typed picks that format,
+    // otherwise the chosen format's extension was added.
+    const std::string& path = chosen.path;
     PaletteExport::Context context;
     context.now = PaletteExport::LocalNow();
     context.favoritesPath = doc_.Path();

@@ -57,8 +57,9 @@ public:
     bool CommandEnabled(int id) const;
     std::string StatusText() const;
     void OpenContextMenu();
-    // The schemes the window lists; the scheme panel adds to it and then posts
-    // WM_FAV_LIST_CHANGED so that the rows follow (the new row focused).
+    // The schemes the window lists; the scheme panel adds to it and then calls
+    // ListChanged (or posts WM_FAV_LIST_CHANGED) so that the rows follow, the
+    // new row focused.
     FavoriteList& Model() { return doc_.List(); }
     static constexpr uint32_t WM_FAV_LIST_CHANGED = 0x0C40;
     void ListChanged();

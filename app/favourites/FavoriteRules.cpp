@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "FspFile.h"
-#include "PaletteExport.h"
 
 namespace favrules {
 
@@ -162,11 +161,17 @@ bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps)
     return true;
 }
 
-std::string ExportPath(const std::string& typed, int filterIndex)
+std::string FileFailureText(const std::string& what, const std::string& path, const std::string& reason)
 {
-    const auto& filters = PaletteExport::kFilters;
-    const int index = std::clamp(filterIndex, 1, static_cast<int>(filters.size())) - 1;
-    return PaletteExport::ExportFileName(typed, filters[index].format);
+    std::string why = reason;
+    for (const char* doing : {"cannot read ", "cannot open ", "cannot create ", "cannot write ", ""}) {
+        const std::string named = doing + path + ": ";
+        if (why.compare(0, named.size(), named) == 0) {
+            why = why.substr(named.size());
+            break;
+        }
+    }
+    return what + " " + path + ".\n" + why;
 }
 
 }  // namespace favrules

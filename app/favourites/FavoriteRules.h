@@ -81,7 +81,8 @@ struct PromptSteps {
 // True: go on.
 bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps);
 
-// The name of an export file: the typed name with the chosen format's extension.
-std::string ExportPath(const std::string& typed, int filterIndex);
+// A file failure as the window reports it: "The favourites could not be read
+// from X." and the reason below, without naming X a second time.
+std::string FileFailureText(const std::string& what, const std::string& path, const std::string& reason);
 
 }  // namespace favrules

@@ -1,7 +1,7 @@
 #pragma once
 // The arithmetic of harmony chord mode, without windows: where a chord's notes
 // land on the colour wheel and the keyboard, their colours, the root label,
-// the chord list's geometry and the colour conversions of the value fields.
+// and the chord list's geometry.
 // Hues are note hues in degrees (30 per semitone); colours are 0x00BBGGRR.
 #include <array>
 #include <cstdint>
@@ -13,7 +13,6 @@
 
 class ColorSystem;
 class ConsonaSystem;
-class MonitorState;
 
 namespace chordrules {
 
@@ -57,25 +56,5 @@ Box PianoNoteBox(int n, int k);
 // based at the first note, offsets from it (plus 360 below it) and octaves so
 // that placing the chord at its base gives back every key's octave.
 ChordDef ChordFromPiano(const int* values, int count, const char* name);
-
-// The values of the fourteen fields for a colour.
-struct FieldValues {
-    int h, s, v;
-    int l, a, b;
-    int red, green, blue;
-    int c, m, y, k;
-    std::string hex;
-};
-FieldValues FieldsOf(
-    ColorSystem& colors, const MonitorState& monitor, uint32_t colour, float baseHue, uint32_t overrideColour);
-
-// CIE Lab of a colour on the monitor, and the colour of a typed Lab triple
-// (clamped to L 0..100, a and b -100..100; a result outside the monitor's
-// gamut is clamped to its channel range).
-std::array<double, 3> LabOf(const MonitorState& monitor, uint32_t colour);
-uint32_t ColourOfLab(const MonitorState& monitor, double l, double a, double b);
-// Up to six hexadecimal digits read right-aligned; other characters count 0.
-uint32_t ColourOfHex(const std::string& text);
-std::string HexOf(uint32_t colour);
 
 }  // namespace chordrules

@@ -23,12 +23,22 @@ bool OnRing(int x, int y)
     return d2 >= kInnerRadius * kInnerRadius && d2 <= kOuterRadius * kOuterRadius;
 }
 
+Point RingPoint(double hue, double radius)
+{
+    const double a = hue * M_PI / 180;
+    return {int(std::lround(kCentreX + std::sin(a) * radius)), int(std::lround(kCentreY - std::cos(a) * radius))};
+}
+
+uint32_t RingColour(ColorSystem& colors, float hue, int mode)
+{
+    return colors.HHlsToRgb(hue, 127.5f, mode ? 255.0f : 216.75f, 255);
+}
+
 Point NoteMarker(int hue, bool first)
 {
-    const double r = first ? 77 : 79;
-    const double a = hue * M_PI / 180;
-    const int shift = first ? 5 : 4;
-    return {int(93 + std::sin(a) * r) - shift, int(93 - std::cos(a) * r) - shift};
+    const Point centre = RingPoint(hue, first ? 77 : 79);
+    const int half = first ? 5 : 4;
+    return {centre.x - half, centre.y - half};
 }
 
 Triangle::Triangle(int mode) : mode_(mode ? 1 : 0)

@@ -17,12 +17,20 @@ struct Point {
     int x, y;
 };
 
-// Note hue of a point, measured clockwise from the top of the ring.
+// Note hue of a point, measured clockwise from the top of the ring: the one
+// rule the ring is painted, picked and marked by.
 float RingHue(int x, int y);
 bool OnRing(int x, int y);
+// The pixel at `radius` from the centre in the direction of a note hue: the
+// inverse of RingHue (to the nearest pixel).
+Point RingPoint(double hue, double radius);
+// The colour the ring shows at a note hue: half lightness, and full
+// saturation in the HSV display, 85 % in the HLS display.
+uint32_t RingColour(ColorSystem& colors, float hue, int mode);
 
-// Top-left corner of a note marker: the first note sits at radius 77, the
-// others at 79; hue = the base hue rounded plus the note's offset.
+// Top-left corner of a note marker, centred on RingPoint: the first note
+// (11 pixels) sits at radius 77, the others (9 pixels) at 79; hue = the base
+// hue rounded plus the note's offset.
 Point NoteMarker(int hue, bool first);
 
 // One of the two triangles. Rows run from the top corner down; row i starts at

@@ -7,7 +7,7 @@
 #include "ColorSpace.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
-#include "CsEditCtrl.h"
+#include "CsColorFields.h"
 #include "ui/Window.h"
 
 constexpr uint32_t WM_PREVIEW_PICKED = 0x041D;
@@ -21,7 +21,7 @@ public:
     // `rect` in screen pixels is the client area.
     bool Open(const ui::Rect& rect, ui::Window* owner, uint32_t colour);
     uint32_t Colour() const { return colour_; }
-    CsEditCtrl& FieldCtrl(Field f) { return fields_[f]; }
+    CsEditCtrl& FieldCtrl(Field f) { return fields_.Field(f); }
     CsButtonCtrl& OkButton() { return ok_; }
     CColorSpace& Circle() { return circle_; }
 
@@ -35,8 +35,9 @@ private:
 
     CColorSpace circle_;
     CsCheckCtrl hlsRadio_, hsvRadio_;
-    CsEditCtrl fields_[kFieldCount];
+    CsColorFields fields_;
     CsButtonCtrl ok_;
+    SkinImage radioImages_[2][2];
     ui::Window* owner_ = nullptr;
     uint32_t colour_ = 0x0000FF, initial_ = 0x0000FF;
 };

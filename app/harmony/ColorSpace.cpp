@@ -108,6 +108,11 @@ void CColorSpace::OnPaint(ui::DeviceContext& dc)
     ColorSystem* colors = Shell().colors.get();
     if (!colors)
         return;
+    // The ring is painted by the same rule a click reads it with.
+    for (int y = circle::kCentreY - circle::kOuterRadius; y <= circle::kCentreY + circle::kOuterRadius; ++y)
+        for (int x = circle::kCentreX - circle::kOuterRadius; x <= circle::kCentreX + circle::kOuterRadius; ++x)
+            if (circle::OnRing(x, y))
+                dc.SetPixel(x, y, circle::RingColour(*colors, circle::RingHue(x, y), spaceMode_));
     const circle::Triangle t(spaceMode_);
     for (int row = 0; row < t.Rows(); ++row)
         for (int j = 0; j < t.RowWidth(row); ++j)

@@ -6,35 +6,32 @@
 #include "ColorSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
-#include "ProgramReportSource.h"
+#include "HarmonySkin.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
+#include "ui/Palette.h"
 
 namespace {
 
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
-constexpr ui::Rect kModeRadios[4] = {{8, 5, 45, 20}, {45, 5, 82, 20}, {81, 5, 118, 20}, {118, 5, 155, 20}};
-constexpr ui::Rect kTitle{11, 68, 176, 82};
+// The mode radios carry short names; the title under the swatches says the
+// whole of the chosen mode. "Current" and "Start" sit above the swatches,
+// clear of the radios.
+constexpr ui::Rect kModeRadios[4] = {{8, 4, 70, 19}, {70, 4, 132, 19}, {132, 4, 194, 19}, {194, 4, 256, 19}};
+constexpr const char* kModeNames[4] = {"L / S", "S / V", "Tint", "Shade"};
+constexpr ui::Rect kTitle{11, 68, 200, 82};
 constexpr ui::Rect kPicture{4, 85, 204, 205};
-constexpr ui::Rect kLabel1{14, 213, 71, 227}, kField1{74, 213, 96, 227};
-constexpr ui::Rect kLabel2{109, 213, 166, 227}, kField2{171, 213, 193, 227};
-// H S V, L a b, R G B, C M Y K: top-left corners of 20 x 12 statics.
-constexpr ui::Point kValueCorners[13] = {{227, 80}, {227, 100}, {227, 121}, {296, 80}, {296, 100}, {296, 121},
-    {227, 146}, {227, 167}, {227, 188}, {296, 146}, {296, 167}, {296, 188}, {296, 209}};
-constexpr int kValueWidth = 20, kValueHeight = 12;
-// The letter drawn left of each value (the hex value's "#" left of its field).
-constexpr const char* kValueLetters[14] = {"H", "S", "V", "L", "a", "b", "R", "G", "B", "C", "M", "Y", "K", "#"};
-constexpr int kLetterWidth = 12;
-constexpr ui::Rect kHex{226, 214, 271, 226};
+// Wide enough for "Saturation" and for three digits in the field font.
+constexpr ui::Rect kLabel1{8, 213, 62, 227}, kField1{64, 213, 96, 227};
+constexpr ui::Rect kLabel2{104, 213, 162, 227}, kField2{164, 213, 196, 227};
+constexpr ui::Point kValuesOrigin{224, 72};
 constexpr ui::Rect kOk{290, 231, 341, 258};
-constexpr ui::Rect kCurrentSwatch{11, 26, 196, 62}, kStartSwatch{196, 26, 335, 62};
+constexpr ui::Rect kCurrentSwatch{11, 37, 196, 62}, kStartSwatch{196, 37, 335, 62};
 constexpr ui::Point kColorBand{11, 233};
 constexpr ui::Rect kHueStrip{6, 242, 201, 249};
 constexpr int kHueMarkerY = 242;
 constexpr int kPoints = 9;
-constexpr unsigned kLeft = 4, kRight = 6;
-
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+constexpr unsigned kLeft = 4;
 
 }  // namespace
 
@@ -55,7 +52,8 @@ void CConsonaChord::OnCreate()
     for (int i = 0; i < 4; ++i) {
         const int kind = CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 3 ? CsCheckCtrl::kGroupEnd : 0);
         modes[i].Create(kModeRadios[i], parent, kChildVisible, kind);
-        modes[i].SetImages(&ControlImage("RADIO_ON"), &ControlImage("RADIO_OFF"), nullptr);
+        MakeLabelledRadio(modeImages_[i], "Back_Mode_Edit", kModeRadios[i], kModeNames[i]);
+        modes[i].SetImages(&modeImages_[i][0], &modeImages_[i][1], nullptr);
     }
     modes[0].SetState(1, true);
     title.Create(kTitle, parent, kChildVisible, kLeft);
@@ -68,11 +66,7 @@ void CConsonaChord::OnCreate()
     field2.Create(kField2, parent, kChildVisible, fieldKind | CsEditCtrl::kTabEnd, 3);
     field1.SetMax(255);
     field2.SetMax(255);
-    for (int i = 0; i < 13; ++i) {
-        const ui::Point p = kValueCorners[i];
-        values[i].Create({p.x, p.y, p.x + kValueWidth, p.y + kValueHeight}, parent, kChildVisible, kRight);
-    }
-    values[13].Create(kHex, parent, kChildVisible, kLeft);
+    values.Create(parent, kValuesOrigin, true);
     ok.Create(kOk, parent, kChildVisible);
     ok.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
     created_ = true;
@@ -145,21 +139,8 @@ void CConsonaChord::Refresh(bool fields)
         return;
     ColorAdjustment& r = R();
     ShellObjects& shell = Shell();
-    ColorSystem& colors = *shell.colors;
-    const uint32_t c = r.currentColor;
-    const HSVINFO hsv = colors.RgbToHHsv(c, 255);
-    const ProgramReportSource lab(colors, shell.setup->colorTables, shell.setup->monitor);
-    const std::array<double, 3> l = lab.Lab(c);
-    const CMYKINFO cmyk = colors.RgbToCmyk(c);
-    const int numbers[13] = {Round(r.referenceHue), Round(hsv.saturation * 100 / 255), Round(hsv.value * 100 / 255),
-        Round(l[0]), Round(l[1]), Round(l[2]), static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-        static_cast<int>((c >> 16) & 0xFF), Round(cmyk.cyan), Round(cmyk.magenta), Round(cmyk.yellow),
-        Round(cmyk.black)};
-    for (int i = 0; i < 13; ++i) values[i].SetText(std::to_string(numbers[i]), "MS Sans Serif", kPoints);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X", static_cast<unsigned>(c & 0xFF),
-        static_cast<unsigned>((c >> 8) & 0xFF), static_cast<unsigned>((c >> 16) & 0xFF));
-    values[13].SetText(hex, "MS Sans Serif", kPoints);
+    const colorfields::ColorFieldRules fieldRules(*shell.colors, shell.setup->monitor);
+    values.Show(fieldRules.TextsOf(r.currentColor, r.referenceHue));
     if (fields) {
         const auto [a, b] = r.Fields();
         field1.SetText(std::to_string(a));
@@ -177,14 +158,7 @@ void CConsonaChord::OnPaint(ui::DeviceContext& dc)
         return;
     dc.FillSolidRect(kCurrentSwatch, rules_->currentColor);
     dc.FillSolidRect(kStartSwatch, rules_->startColor);
-    dc.SetFont("MS Sans Serif", kPoints);
-    dc.SetBkMode(ui::BkMode::Transparent);
-    dc.SetTextColor(ui::Rgb(0, 0, 0));
-    for (int i = 0; i < 14; ++i) {
-        const ui::Point p = i < 13 ? kValueCorners[i] : ui::Point{kHex.left - 2, kHex.top};
-        dc.DrawText(kValueLetters[i], {p.x - kLetterWidth - 2, p.y, p.x - 2, p.y + kValueHeight},
-            ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
-    }
+    values.PaintLabels(dc, ui::Palette::kTextMuted);
     ControlImage("COLORBAND").Draw(dc, kColorBand.x, kColorBand.y);
     dc.FillSolidRect(kHueStrip, ui::Rgb(223, 223, 223));
     uint32_t current = rules_->currentColor;

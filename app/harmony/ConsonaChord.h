@@ -14,6 +14,7 @@
 #include "ColorAdjustment.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
+#include "CsColorFields.h"
 #include "CsEditCtrl.h"
 #include "CsStaticCtrl.h"
 #include "ui/Window.h"
@@ -48,7 +49,9 @@ public:
     CAdjustColor picture;
     CsStaticCtrl label1, label2;
     CsEditCtrl field1, field2;
-    CsStaticCtrl values[14];  // H S V, L a b, R G B, C M Y K, hex
+    // The adjusted colour's values (H is the hue the pictures are drawn in),
+    // read-only: they follow the picture and the two fields.
+    CsColorFields values;
     CsButtonCtrl ok;
 
 protected:
@@ -61,6 +64,7 @@ private:
     ColorAdjustment& R();
 
     std::unique_ptr<ColorAdjustment> rules_;
+    SkinImage modeImages_[4][2];
     std::string name_ = "noname";
     int count_ = 2;
     bool created_ = false;

@@ -12,6 +12,7 @@
 #include "CordList.h"
 #include "DrawListItem.h"
 #include "HarmonyMessages.h"
+#include "HarmonySkin.h"
 #include "PianoCord.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -28,39 +29,12 @@ constexpr ui::Rect kCircle{11, 26, 195, 210};
 constexpr ui::Rect kChordButton{10, 220, 47, 257}, kKeyboardButton{307, 232, 335, 258};
 constexpr ui::Rect kRootStatic{53, 221, 90, 234}, kNameStatic{92, 221, 168, 234};
 constexpr ui::Rect kCountList{53, 238, 116, 488};
-constexpr int kRadioTextLeft = 13, kRadioPoints = 8;
 constexpr int kListItemHeight = 14, kCountDroppedWidth = 60, kLabelPoints = 9;
 constexpr ui::Point kListOffset{6, -5}, kPianoOffset{10, 30};
 
-// The fourteen fields: rectangle, characters, maximum, group, initial text.
-constexpr struct {
-    ui::Rect rect;
-    int limit;
-    int max;
-    int group;
-    const char* initial;
-} kFields[CConsonaCord::kFieldCount] = {
-    {{224, 54, 252, 68}, 3, 359, 0, "0"},
-    {{224, 75, 252, 89}, 3, 100, 0, "100"},
-    {{224, 96, 252, 110}, 3, 100, 0, "100"},
-    {{301, 54, 329, 68}, 3, 100, 1, "53"},
-    {{301, 75, 329, 89}, 4, 100, 1, "80"},
-    {{301, 96, 329, 110}, 4, 100, 1, "67"},
-    {{224, 121, 252, 135}, 3, 255, 2, "255"},
-    {{224, 142, 252, 156}, 3, 255, 2, "0"},
-    {{224, 163, 252, 177}, 3, 255, 2, "0"},
-    {{301, 121, 329, 135}, 3, 100, 3, "0"},
-    {{301, 142, 329, 156}, 3, 100, 3, "100"},
-    {{301, 163, 329, 177}, 3, 100, 3, "100"},
-    {{301, 184, 329, 198}, 3, 100, 3, "0"},
-    {{224, 188, 276, 202}, 6, 0, 4, "FF0000"},
-};
-constexpr int kNoEditGroup = 5;
-// The fields are wider than the skin's wells so that "359", "-100" and six
-// hexadecimal digits show whole in the toolkit's font.
-constexpr const char* kFieldNames[CConsonaCord::kFieldCount] = {
-    "H", "S", "V", "L", "a", "b", "R", "G", "B", "C", "M", "Y", "K", "#"};
-constexpr int kFieldNameWidth = 14;
+// The H field's top-left corner; the other fields follow it.
+constexpr ui::Point kFieldsOrigin{224, 54};
+constexpr int kNoEditGroup = colorfields::kNoGroup;
 
 ChordDef ResetState()
 {
@@ -89,35 +63,12 @@ void CConsonaCord::OnCreate()
     const char* radioNames[2] = {"HLS", "HSV"};
     CsCheckCtrl* radios[2] = {&hlsRadio_, &hsvRadio_};
     for (int i = 0; i < 2; ++i) {
-        SkinImage* images[2] = {&radioImages_[i][0], &radioImages_[i][1]};
-        const char* faces[2] = {"RADIO_ON", "RADIO_OFF"};
-        for (int j = 0; j < 2; ++j) {
-            const SkinImage& face = ControlImage(faces[j]);
-            if (!face.IsValid())
-                continue;
-            const ui::Rect& at = i ? kHsvRadio : kHlsRadio;
-            images[j]->Create(at.Width(), at.Height());
-            ui::DeviceContext dc = images[j]->Dc();
-            DrawSkinBackground(dc, "Back_Mode_Consona", at.Width(), at.Height(), at.left, at.top);
-            face.DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
-            dc.SetFont("Arial", kRadioPoints);
-            dc.SetBkMode(ui::BkMode::Transparent);
-            dc.SetTextColor(ui::Palette::kText);
-            dc.DrawText(radioNames[i], {kRadioTextLeft, 0, at.Width(), at.Height()},
-                ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
-        }
-        radios[i]->SetImages(images[0], images[1], nullptr);
+        MakeLabelledRadio(radioImages_[i], "Back_Mode_Consona", i ? kHsvRadio : kHlsRadio, radioNames[i]);
+        radios[i]->SetImages(&radioImages_[i][0], &radioImages_[i][1], nullptr);
     }
     hlsRadio_.SetState(1, true);
     circle_.Create(kCircle, this, kChildVisible, "CColorSpace");
-    for (int f = 0; f < kFieldCount; ++f) {
-        const bool hex = f == Hex;
-        const int kind = (hex ? CsEditCtrl::kHex | CsEditCtrl::kTabEnd : CsEditCtrl::kNumeric) | CsEditCtrl::kTabMember;
-        fields_[f].Create(kFields[f].rect, this, kChildVisible, kind, kFields[f].limit);
-        if (!hex)
-            fields_[f].SetMax(kFields[f].max);
-        fields_[f].SetText(kFields[f].initial);
-    }
+    fields_.Create(this, kFieldsOrigin);
     chordButton_.Create(kChordButton, this, kChildVisible);
     keyboardButton_.Create(kKeyboardButton, this, kChildVisible);
     keyboardButton_.SetImages(&ControlImage("KEYBOARD_ON"), &ControlImage("KEYBOARD_OFF"), nullptr);
@@ -152,7 +103,10 @@ void CConsonaCord::StoreScheme(const ChordDef& state)
     ColorSystem* colors = Shell().colors.get();
     if (!colors)
         return;
-    const auto scheme = chordrules::ChordColours(*colors, state, state.baseHue, state.lightness, state.saturation);
+    auto scheme = chordrules::ChordColours(*colors, state, state.baseHue, state.lightness, state.saturation);
+    if (scheme.count > 0 && state.hue[0] == 0 && state.baseHue == exactRoot_.hue &&
+        state.lightness == exactRoot_.lightness && state.saturation == exactRoot_.saturation)
+        scheme.colors[0] = exactRoot_.colour;
     SchemeState& s = Scheme();
     for (int i = 0; i < scheme.count; ++i) {
         const std::size_t k = std::size_t(i);
@@ -228,19 +182,19 @@ void CConsonaCord::FromPiano(const int* values, int count, const std::string& na
     circle_.SetState(chord);
 }
 
+void CConsonaCord::KeepExactRoot(uint32_t colour)
+{
+    const ChordDef& state = circle_.GetState();
+    exactRoot_ = {colour, state.baseHue, state.lightness, state.saturation};
+}
+
 void CConsonaCord::RefreshFields()
 {
     ColorSystem* colors = Shell().colors.get();
     if (!colors || !Shell().setup)
         return;
-    const auto f = chordrules::FieldsOf(
-        *colors, Shell().setup->monitor, Scheme().chordColors[0], circle_.GetState().baseHue, overrideColor_);
-    const int values[kFieldCount - 1] = {f.h, f.s, f.v, f.l, f.a, f.b, f.red, f.green, f.blue, f.c, f.m, f.y, f.k};
-    for (int i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].group == editGroup_)
-            continue;
-        fields_[i].SetText(i == Hex ? f.hex : std::to_string(values[i]));
-    }
+    const colorfields::ColorFieldRules rules(*colors, Shell().setup->monitor);
+    fields_.Show(rules.TextsOf(Scheme().chordColors[0], circle_.GetState().baseHue), editGroup_);
 }
 
 void CConsonaCord::TypedValue(int group)
@@ -248,31 +202,16 @@ void CConsonaCord::TypedValue(int group)
     ColorSystem* colors = Shell().colors.get();
     if (!colors || !Shell().setup)
         return;
-    auto number = [&](Field f) { return CsEditCtrl::LeadingInteger(fields_[f].GetText()); };
-    overrideColor_ = 0;
-    uint32_t colour = 0;
-    switch (group) {
-    case 0: colour = colors->HHsvToRgb(float(number(H)), float(number(S)), float(number(V)), 100); break;
-    case 1: colour = chordrules::ColourOfLab(Shell().setup->monitor, number(L), number(A), number(B)); break;
-    case 2:
-        colour = uint32_t(number(R) & 0xFF) | (uint32_t(number(G) & 0xFF) << 8) | (uint32_t(number(Bl) & 0xFF) << 16);
-        overrideColor_ = colour;
-        break;
-    case 3:
-        colour = colors->CmykToRgb(number(C) * 0.01f, number(M) * 0.01f, number(Y) * 0.01f, number(K) * 0.01f);
-        break;
-    default:
-        colour = chordrules::ColourOfHex(fields_[Hex].GetText());
-        overrideColor_ = colour;
-        break;
-    }
+    const colorfields::ColorFieldRules rules(*colors, Shell().setup->monitor);
+    const colorfields::Typed typed = rules.ColourOf(group, fields_.CurrentTexts());
     editGroup_ = group;
-    const HLSINFO hls = colors->RgbToHHls(colour, 255);
+    const HLSINFO hls = colors->RgbToHHls(typed.colour, 255);
     ChordDef state = circle_.GetState();
-    state.baseHue = hls.hue >= 360 ? hls.hue - 360 : hls.hue;
+    state.baseHue = typed.hue;
     state.lightness = hls.lightness;
     state.saturation = hls.saturation;
     circle_.SetState(state);
+    KeepExactRoot(typed.colour);
     RecomputeFromCircle();
     RefreshFields();
     UpdateLabel();
@@ -330,8 +269,9 @@ void CConsonaCord::Reset()
     hlsRadio_.SetState(1, true);
     chordIndex_ = 0;
     pianoMute_ = false;
-    editGroup_ = 0;
-    overrideColor_ = 0;
+    // Every field shows the new first colour, whichever was typed into last.
+    editGroup_ = kNoEditGroup;
+    exactRoot_ = {};
     listArpeggio_ = pianoArpeggio_ = true;
     countList_.SetCurSel(0);
     SelectChord(2, 0);
@@ -377,6 +317,8 @@ void CConsonaCord::ApplyDocument(uint32_t word, const int32_t* hues, const std::
     chordIndex_ = index;
     SetChordButton(n, index);
     circle_.SetState(state);
+    // The project's colours are exact: the root keeps its own.
+    KeepExactRoot(Scheme().chordColors[0]);
     circle_.SetSpaceMode(mode);
     SpaceRadio(mode).SetState(1, true);
     chordName_ = name.empty() ? std::string("UserChord") : name;
@@ -441,14 +383,7 @@ void CConsonaCord::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Mode_Consona", client.Width(), client.Height());
-    dc.SetFont("Arial", kLabelPoints);
-    dc.SetBkMode(ui::BkMode::Transparent);
-    dc.SetTextColor(ui::Palette::kTextMuted);
-    for (int f = 0; f < kFieldCount; ++f) {
-        const ui::Rect& r = kFields[f].rect;
-        dc.DrawText(kFieldNames[f], {r.left - kFieldNameWidth - 2, r.top, r.left - 3, r.bottom},
-            ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
-    }
+    fields_.PaintLabels(dc, ui::Palette::kTextMuted);
 }
 
 ui::LRESULT CConsonaCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
@@ -473,18 +408,14 @@ ui::LRESULT CConsonaCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPA
         return 0;
     case CSN_SPACE_CHANGED:
         RecomputeFromCircle();
-        overrideColor_ = 0;
         editGroup_ = kNoEditGroup;
         RefreshFields();
         UpdateLabel();
         SchemeChanged(0);
         return 0;
     case CSN_EDIT_CHANGED:
-        for (int f = 0; f < kFieldCount; ++f)
-            if (fields_[f].AsWParam() == wParam) {
-                TypedValue(kFields[f].group);
-                break;
-            }
+        if (const int group = fields_.GroupOf(wParam); group >= 0)
+            TypedValue(group);
         return 0;
     case CSN_BUTTON_CLICKED:
         if (wParam == chordButton_.AsWParam())
@@ -524,7 +455,6 @@ ui::LRESULT CConsonaCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPA
             SetChordButton(k, recognised ? model.ChordIndex() : kUserChord);
             UpdateLabel();
             countList_.SetCurSel(k - kMinChordNotes);
-            overrideColor_ = 0;
             editGroup_ = kNoEditGroup;
             RefreshFields();
             SchemeChanged(k);

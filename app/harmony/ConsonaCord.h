@@ -23,7 +23,7 @@
 #include "ColorSpace.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
-#include "CsEditCtrl.h"
+#include "CsColorFields.h"
 #include "CsStaticCtrl.h"
 #include "MidiOut.h"
 #include "SkinImage.h"
@@ -70,7 +70,7 @@ public:
     CCordList* ChordList() const { return chordList_.get(); }
     CPianoCord* Piano() const { return piano_.get(); }
     CColorSpace& Circle() { return circle_; }
-    CsEditCtrl& FieldCtrl(Field f) { return fields_[f]; }
+    CsEditCtrl& FieldCtrl(Field f) { return fields_.Field(f); }
     CsButtonCtrl& ChordButton() { return chordButton_; }
     CsButtonCtrl& KeyboardButton() { return keyboardButton_; }
     ui::ListControl& CountList() { return countList_; }
@@ -100,7 +100,7 @@ private:
 
     CColorSpace circle_;
     CsCheckCtrl hlsRadio_, hsvRadio_;
-    CsEditCtrl fields_[kFieldCount];
+    CsColorFields fields_;
     CsButtonCtrl chordButton_, keyboardButton_;
     CsStaticCtrl rootStatic_, nameStatic_;
     ui::ListControl countList_;
@@ -111,8 +111,15 @@ private:
     int chordIndex_ = 0;
     std::string chordName_ = "Major2nd";
     std::string label_;
-    int editGroup_ = 0;
-    uint32_t overrideColor_ = 0;
+    int editGroup_ = colorfields::kNoGroup;
+    // The colour last typed (or read from a project) and the circle state it
+    // was made at: while the circle stays there, the chord's root holds that
+    // colour exactly instead of its rounded HLS values.
+    struct ExactRoot {
+        uint32_t colour = 0;
+        float hue = -1, lightness = 0, saturation = 0;
+    } exactRoot_;
+    void KeepExactRoot(uint32_t colour);
     bool listArpeggio_ = true;
     bool pianoArpeggio_ = true;
     bool pianoMute_ = false;

@@ -6,7 +6,9 @@
 #include "ControlImages.h"
 #include "LayoutIni.h"
 #include "SchemeState.h"
+#include "ShellObjects.h"
 #include "SkinArchive.h"
+#include "ui/Palette.h"
 
 const SkinImage* HarmonyPicture(const char* name)
 {
@@ -43,4 +45,24 @@ const SkinImage& PianoKeyImage(std::string_view key)
         if (key == kPianoKeyImageKeys[i])
             return images[i];
     return none;
+}
+
+void MakeLabelledRadio(SkinImage (&images)[2], const char* background, const ui::Rect& at, const char* label)
+{
+    // The label starts right of the dot, in the program's small type.
+    constexpr int kTextLeft = 13, kPoints = 8;
+    const char* faces[2] = {"RADIO_ON", "RADIO_OFF"};
+    for (int j = 0; j < 2; ++j) {
+        const SkinImage& face = ControlImage(faces[j]);
+        if (!face.IsValid())
+            continue;
+        images[j].Create(at.Width(), at.Height());
+        ui::DeviceContext dc = images[j].Dc();
+        DrawSkinBackground(dc, background, at.Width(), at.Height(), at.left, at.top);
+        face.DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
+        dc.SetFont("Arial", kPoints);
+        dc.SetBkMode(ui::BkMode::Transparent);
+        dc.SetTextColor(ui::Palette::kText);
+        dc.DrawText(label, {kTextLeft, 0, at.Width(), at.Height()}, ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
+    }
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr ui::Rect kPortsLabel{10, 8, 118, 22}, kPorts{120, 8, 310, 102};
-constexpr ui::Rect kTestLabel{10, 78, 70, 96}, kPlay{72, 72, 100, 99}, kOk{10, 36, 61, 63};
+constexpr ui::Rect kTestLabel{10, 78, 70, 96}, kPlay{72, 72, 100, 99}, kOk{10, 36, 61, 63}, kCancel{64, 36, 115, 63};
 constexpr int kItemHeight = 14, kItemPoints = 9, kTestStepMs = 120;
 
 }  // namespace
@@ -30,6 +30,7 @@ bool CMidiDeviceDlg::Reopen()
 bool CMidiDeviceDlg::Open(ui::Window* owner)
 {
     owner_ = owner;
+    openedWith_ = Scheme().midiOutDevice;
     if (!Reopen())
         return false;
     const ui::Point at = owner ? owner->ClientToScreen({40, 60}) : ui::Point{100, 100};
@@ -47,6 +48,36 @@ bool CMidiDeviceDlg::Open(ui::Window* owner)
     play_.SetImages(&ControlImage("PLAY_ON"), &ControlImage("PLAY_OFF"), nullptr);
     ok_.Create(kOk, this, kChildVisible);
     ok_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
+    cancelFaces_.Make(kCancel.Width(), kCancel.Height(), "Cancel", 10, true);
+    cancel_.Create(kCancel, this, kChildVisible);
+    cancel_.SetImages(&cancelFaces_.pressed, &cancelFaces_.normal, &cancelFaces_.disabled);
+    ports_.SetFocus();
+    return true;
+}
+
+void CMidiDeviceDlg::Finish(bool ok)
+{
+    if (!ok && Scheme().midiOutDevice != openedWith_) {
+        Scheme().midiOutDevice = openedWith_;
+        player_.Open(openedWith_);
+    }
+    if (IsModal())
+        EndModal(ok ? ui::IDOK : ui::IDCANCEL);
+    else
+        Show(false);
+}
+
+bool CMidiDeviceDlg::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_RETURN && vk != ui::VK_ESCAPE)
+        return false;
+    Finish(vk == ui::VK_RETURN);
+    return true;
+}
+
+bool CMidiDeviceDlg::OnClose()
+{
+    Finish(false);
     return true;
 }
 
@@ -82,8 +113,10 @@ ui::LRESULT CMidiDeviceDlg::OnMessage(uint32_t message, ui::WPARAM wParam, ui::L
             const int notes[7] = {0, 2, 4, 5, 7, 9, 11};
             for (int i = 0; i < 12; ++i) scale[i] = MakeNoteWord(i < 7 ? notes[i] : 0, 5);
             player_.PlayArpeggio(scale, 7, kTestStepMs);
-        } else if (wParam == ok_.AsWParam() && IsModal())
-            EndModal(1);
+        } else if (wParam == ok_.AsWParam())
+            Finish(true);
+        else if (wParam == cancel_.AsWParam())
+            Finish(false);
         return 0;
     default: return ui::Window::OnMessage(message, wParam, lParam);
     }

@@ -32,8 +32,14 @@ constexpr ui::Rect kBoxesArea{8, 182, 272, 218};
 constexpr ui::Rect kUpperMix{281, 182, 317, 200}, kLowerMix{281, 200, 317, 218};
 constexpr int kListItemHeight = 14, kRootDroppedWidth = 50, kChordDroppedWidth = 70, kLabelPoints = 9;
 constexpr int kInitialChordItem = 38, kArpeggioStepMs = 120;
-constexpr const char* kRootNames[13] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B", "------"};
+// "No root" comes first, so that the list opens at its top (at C) when no
+// root is chosen, and at the chosen root otherwise.
+constexpr const char* kRootNames[13] = {"------", "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+// The list item of a model root item (0..11, or kNoRoot) and back.
+int RootListItem(int root) { return root == PianoModel::kNoRoot ? 0 : root + 1; }
+int RootOfListItem(int item) { return item - 1; }
 constexpr const char* kNoChordItem = "---------";
+constexpr const char* kTooFewKeysText = "Press at least two keys for a scheme: a scheme has two to seven colours.";
 
 ui::Region WhiteShape(int shape)
 {
@@ -86,7 +92,7 @@ bool CPianoCord::Open(
     rootList_.SetDrawer(
         [this](const ui::ListItemDraw& item) { DrawListItem(item, rootList_, item.selected, kLabelPoints); });
     for (const char* name : kRootNames) rootList_.AddString(name);
-    rootList_.SetCurSel(PianoModel::kNoRoot);
+    rootList_.SetCurSel(RootListItem(PianoModel::kNoRoot));
     chordList_.Create(ui::ListControl::Kind::DropDown, kChordList, this, kChildVisible, kChordListId);
     chordList_.SetItemHeight(kListItemHeight);
     chordList_.SetDroppedWidth(kChordDroppedWidth);
@@ -116,7 +122,6 @@ bool CPianoCord::Open(
     // Black keys lie over the white ones.
     for (int o = 0; o < 2; ++o)
         for (int n : {1, 3, 6, 8, 10}) keys_[std::size_t(n)][std::size_t(o)].Show(true);
-    ok_.Enable(false);
     Show(true);
     Activate();
     return true;
@@ -160,14 +165,13 @@ void CPianoCord::ShowModel()
         }
     }
     if (model_->ChordIndex() != PianoModel::kNoChord) {
-        rootList_.SetCurSel(model_->RootItem());
+        rootList_.SetCurSel(RootListItem(model_->RootItem()));
         const int item = chordList_.FindStringExact(model_->ChordName());
         chordList_.SetCurSel(item >= 0 ? item : chordList_.GetCount() - 1);
     } else if (model_->KeyCount() < 3 || model_->RootItem() == PianoModel::kNoRoot) {
-        rootList_.SetCurSel(PianoModel::kNoRoot);
+        rootList_.SetCurSel(RootListItem(PianoModel::kNoRoot));
         chordList_.SetCurSel(chordList_.GetCount() - 1);
     }
-    ok_.Enable(model_->CanAccept());
     Invalidate();
 }
 
@@ -249,15 +253,18 @@ ui::LRESULT CPianoCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARA
                 else
                     player_.PlayChord(words.data(), model_->KeyCount());
             }
-        } else if (wParam == ok_.AsWParam() && model_->CanAccept()) {
+        } else if (wParam == ok_.AsWParam() && !model_->CanAccept()) {
+            // OK stays offered, so that it can say what it still needs.
+            ui::MessageBox(this, kTooFewKeysText, "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        } else if (wParam == ok_.AsWParam()) {
             okValues_ = model_->OkValues();
             NotifyParent(CSN_CHECK_ALT, reinterpret_cast<ui::LPARAM>(okValues_.data()));
         }
         return 0;
     case ui::CSN_LIST_CHANGED:
         if (wParam == rootList_.AsWParam()) {
-            if (lParam >= 0 && lParam < 12) {
-                FillChordList(model_->ChooseRoot(int(lParam)));
+            if (const int root = RootOfListItem(int(lParam)); root >= 0 && root < 12) {
+                FillChordList(model_->ChooseRoot(root));
                 chordList_.SetCurSel(0);
                 model_->ChooseChord(chordList_.GetText(0) == kNoChordItem ? "" : chordList_.GetText(0));
                 ShowModel();
@@ -265,7 +272,7 @@ ui::LRESULT CPianoCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARA
         } else if (wParam == chordList_.AsWParam()) {
             const std::string name = chordList_.GetText(int(lParam));
             if (name != kNoChordItem && model_->ChooseChord(name))
-                rootList_.SetCurSel(model_->RootItem());
+                rootList_.SetCurSel(RootListItem(model_->RootItem()));
             else if (name == kNoChordItem)
                 model_->ChooseChord("");
             ShowModel();

@@ -2,14 +2,49 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 
 #include "RegionOps.h"
 
-SelectionMode SelectionModeFor(bool shift, bool alt)
+SelectionMode SelectionModeFor(bool shift, bool remove, SelectionMode chosen)
 {
     if (shift)
         return SelectionMode::Add;
-    return alt ? SelectionMode::Subtract : SelectionMode::Replace;
+    return remove ? SelectionMode::Subtract : chosen;
+}
+
+namespace {
+constexpr int kToleranceSteps[] = {0, 2, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128};
+}
+
+int ToleranceStep(int tolerance, int direction)
+{
+    if (direction > 0) {
+        for (int step : kToleranceSteps)
+            if (step > tolerance)
+                return step;
+        return std::max(tolerance, kToleranceSteps[std::size(kToleranceSteps) - 1]);
+    }
+    int below = 0;
+    for (int step : kToleranceSteps)
+        if (step < tolerance)
+            below = step;
+    return direction < 0 ? below : tolerance;
+}
+
+std::string AreaText(int64_t area, int64_t pictureArea)
+{
+    if (area <= 0 || pictureArea <= 0)
+        return "Area: nothing picked yet";
+    const double percent = 100.0 * double(area) / double(pictureArea);
+    char text[96];
+    // Whole percents read best; a small area still shows that it is there.
+    if (percent >= 10 || area == pictureArea)
+        std::snprintf(text, sizeof text, "Area: %d %% of the picture", int(percent + 0.5));
+    else
+        std::snprintf(text, sizeof text, "Area: %.1f %% of the picture", percent < 0.1 ? 0.1 : percent);
+    return text;
 }
 
 SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picked, SelectionMode mode,
@@ -106,8 +141,8 @@ AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const ui::Reg
         return pick;
     pick.onPicture = true;
     pick.colour = reference_->GetPixel(px, py);
-    const ui::Region picked =
-        connected_ ? RegionOps::Flood(*reference_, px, py) : RegionOps::ColourRegion(*reference_, pick.colour, false);
+    const ui::Region picked = connected_ ? RegionOps::Flood(*reference_, px, py, tolerance_)
+                                         : RegionOps::ColourRegion(*reference_, pick.colour, false, tolerance_);
     pick.outcome = CombineSelection(image_, picked, mode_, otherRows);
     if (pick.outcome == SelectionOutcome::Changed) {
         thumbArea_ = ThumbnailRegion(image_, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q);

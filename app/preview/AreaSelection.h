@@ -5,6 +5,8 @@
 // Subtract takes it away, Replace makes it the selection, or clears the
 // selection when the picked area was already part of it (a second click
 // deselects). An empty result clears the selection.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PreviewRules.h"
@@ -14,8 +16,17 @@
 enum class SelectionMode { Replace, Add, Subtract };
 enum class SelectionOutcome { Changed, Unchanged, Refused };
 
-// Shift adds; Alt subtracts, unless Shift is held too.
-SelectionMode SelectionModeFor(bool shift, bool alt);
+// The mode of a click: Shift adds; Ctrl or Alt (where the window manager
+// leaves Alt+click to the program) takes away, unless Shift is held too;
+// without them the mode the person chose.
+SelectionMode SelectionModeFor(bool shift, bool remove, SelectionMode chosen = SelectionMode::Replace);
+
+// The tolerance steps offered for a pick (per channel, 0..255, as in the
+// places file): the next step up (direction > 0) or down from `tolerance`.
+int ToleranceStep(int tolerance, int direction);
+// "Area: 38 % of the picture" for `area` pixels of a picture of `pictureArea`
+// pixels (tenths below 10 %, at least 0.1 %); "Area: nothing picked yet" for none.
+std::string AreaText(int64_t area, int64_t pictureArea);
 
 SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picked, SelectionMode mode,
     const std::vector<const ui::Region*>& otherPlaces);
@@ -42,6 +53,10 @@ public:
     const ThumbSize& Thumb() const { return thumb_; }
     void SetConnected(bool connected) { connected_ = connected; }
     bool Connected() const { return connected_; }
+    // How far (per channel) a pixel's colour may be from the clicked one and
+    // still belong to the picked area, as the command line's places take it.
+    void SetTolerance(int tolerance) { tolerance_ = tolerance < 0 ? 0 : tolerance > 255 ? 255 : tolerance; }
+    int Tolerance() const { return tolerance_; }
     void SetMode(SelectionMode mode) { mode_ = mode; }
     SelectionMode Mode() const { return mode_; }
 
@@ -63,6 +78,7 @@ private:
     const ui::Image* reference_ = nullptr;
     ThumbSize thumb_;
     bool connected_ = true;
+    int tolerance_ = 0;
     SelectionMode mode_ = SelectionMode::Replace;
     ui::Region image_, thumbArea_, outline_;
 };

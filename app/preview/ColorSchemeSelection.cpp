@@ -13,7 +13,7 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr int kWidth = 420;
 constexpr int kViewTop = 93;  // the thumbnail, centred on x = kViewCentre
 constexpr int kViewCentre = 210;
-constexpr int kBelowView = 55;  // from the thumbnail's bottom edge to the window's
+constexpr int kBelowView = 55;  // from the picking band's bottom edge to the window's
 constexpr ui::Rect kList{34, 37, 409, 88};
 constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{303, 6, 354, 33};
 constexpr ui::Point kConnectedBox{216, 12};
@@ -27,14 +27,37 @@ constexpr int kOrderTop = 123;
 constexpr int kOrderLeft[3] = {22, 171, 300};
 constexpr int kOrderLabelRight[3] = {160, 290, 410};
 constexpr const char* kOrderNames[3] = {"Groups of four", "Brightest first", "Darkest first"};
+// The hint beside the buttons, in the order that works.
+constexpr ui::Rect kHint{10, 22, 298, 36};
+constexpr const char* kHintText = "Choose a place below, then click its areas in the picture.";
+// The picking band under the thumbnail, counted from the thumbnail's bottom
+// edge: what a click does and the tolerance, then the current place's area
+// and the modifier keys.
+constexpr int kPickBand = 46;
+constexpr int kModeTop = 6;
+constexpr int kModeLeft[3] = {12, 94, 152};
+constexpr int kModeLabelRight[3] = {90, 148, 222};
+constexpr const char* kModeNames[3] = {"Replace", "Add", "Remove"};
+constexpr SelectionMode kModes[3] = {SelectionMode::Replace, SelectionMode::Add, SelectionMode::Subtract};
+constexpr ui::Rect kToleranceLabel{236, 5, 300, 21};
+constexpr ui::Rect kToleranceMinus{302, 4, 327, 21}, kToleranceValue{327, 5, 356, 21}, kTolerancePlus{356, 4, 381, 21};
+constexpr ui::Rect kAreaLine{12, 26, 190, 41};
+constexpr ui::Rect kModifierHint{190, 26, 408, 41};
+constexpr const char* kModifierText = "Shift+click adds, Ctrl+click removes";
 
 ui::Rect Below(ui::Rect r, int h) { return {r.left, r.top + h, r.right, r.bottom + h}; }
+// A rectangle of the picking band, in client pixels, under a thumbnail h high.
+ui::Rect InBand(ui::Rect r, int h) { return Below(r, kViewTop + h + 1); }
+// The lower part (Auto-assign, the order buttons) under the band.
+ui::Rect Lower(ui::Rect r, int h) { return Below(r, h + kPickBand); }
 ui::Rect Box(ui::Point at) { return {at.x, at.y, at.x + kCheckSize, at.y + kCheckSize}; }
-ui::Rect OrderBox(int i, int h) { return Box({kOrderLeft[i], kOrderTop + h + 1}); }
+ui::Rect OrderBox(int i, int h) { return Lower(Box({kOrderLeft[i], kOrderTop + 1}), h); }
 ui::Rect OrderLabel(int i, int h)
 {
-    return {kOrderLeft[i] + 17, kOrderTop + h, kOrderLabelRight[i], kOrderTop + h + 15};
+    return Lower({kOrderLeft[i] + 17, kOrderTop, kOrderLabelRight[i], kOrderTop + 15}, h);
 }
+ui::Rect ModeBox(int i, int h) { return InBand(Box({kModeLeft[i], kModeTop + 1}), h); }
+ui::Rect ModeLabel(int i, int h) { return InBand({kModeLeft[i] + 17, kModeTop, kModeLabelRight[i], kModeTop + 15}, h); }
 
 }  // namespace
 
@@ -43,12 +66,21 @@ CColorSchemeSelection::~CColorSchemeSelection() { Destroy(); }
 ui::Size CColorSchemeSelection::SizeFor(int w, int h)
 {
     const ThumbSize t = ThumbnailSize(w, h);
-    return {kWidth, kViewTop + int(t.H) + kBelowView};
+    return {kWidth, kViewTop + int(t.H) + kPickBand + kBelowView};
 }
 
 ui::Rect CColorSchemeSelection::ApplyRect() const { return kApply; }
 ui::Rect CColorSchemeSelection::ClearRect() const { return kClear; }
 ui::Rect CColorSchemeSelection::ListRect() const { return kList; }
+ui::Rect CColorSchemeSelection::HintRect() { return kHint; }
+const char* CColorSchemeSelection::HintText() { return kHintText; }
+ui::Rect CColorSchemeSelection::ToleranceMinusRect() const { return InBand(kToleranceMinus, thumbH_); }
+ui::Rect CColorSchemeSelection::TolerancePlusRect() const { return InBand(kTolerancePlus, thumbH_); }
+ui::Rect CColorSchemeSelection::ModeRect(SelectionMode mode) const
+{
+    const int i = mode == SelectionMode::Add ? 1 : mode == SelectionMode::Subtract ? 2 : 0;
+    return ModeBox(i, thumbH_);
+}
 
 bool CColorSchemeSelection::Open(ui::Window* preview, const ui::Rect& rect, const ui::Image& reference,
     const uint32_t* colours, int count, int colourOrder, bool connected, const std::vector<ui::Region>& places,
@@ -79,6 +111,8 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
     const std::vector<uint32_t>& picked)
 {
     preview_ = preview;
+    pictureW_ = w;
+    pictureH_ = h;
     const ui::Size size = SizeFor(w, h);
     const ui::Rect at{rect.left, rect.top, rect.left + size.width, rect.top + size.height};
     if (!Create(
@@ -86,6 +120,8 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
         return false;
     SetWindowText("Select The Coloration Area");
     SetOwner(preview);
+    // Its layout is fixed: the frame offers no resizing (and no empty strip of grips).
+    KeepClientSize();
     const ThumbSize t = ThumbnailSize(w, h);
     thumbH_ = int(t.H);
     const int left = kViewCentre - int(t.W) / 2;
@@ -101,7 +137,7 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
     }
 
     connected_.Create(Box(kConnectedBox), this, kChildVisible, CsCheckCtrl::kToggle);
-    autoAssign_.Create(Below(Box(kAutoBox), thumbH_), this, kChildVisible, CsCheckCtrl::kToggle);
+    autoAssign_.Create(Lower(Box(kAutoBox), thumbH_), this, kChildVisible, CsCheckCtrl::kToggle);
     for (CsCheckCtrl* check : {&connected_, &autoAssign_})
         check->SetImages(&ControlImage("CHECK_ON"), &ControlImage("CHECK_OFF"), &ControlImage("CHECK_DIS"));
     for (int i = 0; i < 3; ++i) {
@@ -109,6 +145,21 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
             CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 2 ? CsCheckCtrl::kGroupEnd : 0));
         order_[size_t(i)].SetImages(&ControlImage("RADIO_ON"), &ControlImage("RADIO_OFF"), nullptr);
     }
+    for (int i = 0; i < 3; ++i) {
+        modes_[size_t(i)].Create(ModeBox(i, thumbH_), this, kChildVisible,
+            CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 2 ? CsCheckCtrl::kGroupEnd : 0));
+        modes_[size_t(i)].SetImages(&ControlImage("RADIO_ON"), &ControlImage("RADIO_OFF"), nullptr);
+    }
+    modes_[0].SetState(1, true);
+    toleranceMinus_.Create(InBand(kToleranceMinus, thumbH_), this, kChildVisible);
+    toleranceMinus_.SetImages(
+        &ControlImage("AUTOCONT_MINUS_ON"), &ControlImage("AUTOCONT_MINUS_OFF"), &ControlImage("AUTOCONT_MINUS_DIS"));
+    tolerancePlus_.Create(InBand(kTolerancePlus, thumbH_), this, kChildVisible);
+    tolerancePlus_.SetImages(
+        &ControlImage("AUTOCONT_PLUS_ON"), &ControlImage("AUTOCONT_PLUS_OFF"), &ControlImage("AUTOCONT_PLUS_DIS"));
+    // Drawings are picked object by object: the tolerance is for pictures.
+    toleranceMinus_.Enable(!drawing_);
+    tolerancePlus_.Enable(!drawing_);
     apply_.Create(kApply, this, kChildVisible);
     apply_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
     clear_.Create(kClear, this, kChildVisible);
@@ -118,6 +169,8 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
     order_[size_t(colourOrder_)].SetState(1, true);
     connected_.SetState(connected ? 1 : 0, false);
     view_.SetConnected(connected);
+    view_.SetTolerance(tolerance_);
+    ChooseMode(SelectionMode::Replace);
     metaView_.SetSingle(connected);
 
     SchemeRowList& rows = list_.Rows();
@@ -144,6 +197,29 @@ void CColorSchemeSelection::SetSchemeColors(const uint32_t* colours, int count)
     Redraw();
 }
 
+void CColorSchemeSelection::SetTolerance(int tolerance)
+{
+    tolerance_ = std::clamp(tolerance, 0, 255);
+    view_.SetTolerance(tolerance_);
+    Invalidate();
+}
+
+void CColorSchemeSelection::ChooseMode(SelectionMode mode)
+{
+    chosen_ = mode;
+    view_.SetChosenMode(mode);
+    metaView_.SetChosenMode(mode);
+}
+
+std::string CColorSchemeSelection::AreaLine() const
+{
+    const SchemeRowList& rows = list_.Rows();
+    const int row = rows.Current();
+    if (row < 0)
+        return "Choose a place to pick its areas";
+    return AreaText(RegionOps::Area(rows.Row(row).image), int64_t(pictureW_) * pictureH_);
+}
+
 void CColorSchemeSelection::ShowCurrentRow()
 {
     const SchemeRowList& rows = list_.Rows();
@@ -165,6 +241,7 @@ void CColorSchemeSelection::Redraw()
     if (list_.Rows().AutoAssign())
         list_.Rows().Assign(colourOrder_);
     list_.Invalidate();
+    Invalidate();  // the area line
 }
 
 void CColorSchemeSelection::Apply()
@@ -195,7 +272,10 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
 {
     SchemeRowList& rows = list_.Rows();
     switch (message) {
-    case WM_SLOT_SELECTED: ShowCurrentRow(); return 0;
+    case WM_SLOT_SELECTED:
+        ShowCurrentRow();
+        Invalidate();
+        return 0;
     case WM_AREA_PICKED: {
         const int row = rows.Current();
         if (row < 0)
@@ -219,6 +299,11 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
         if (wParam == connected_.AsWParam()) {
             view_.SetConnected(connected_.GetState() != 0);
             metaView_.SetSingle(connected_.GetState() != 0);
+        } else if (wParam == modes_[0].AsWParam() || wParam == modes_[1].AsWParam() || wParam == modes_[2].AsWParam()) {
+            for (int i = 0; i < 3; ++i) {
+                if (wParam == modes_[size_t(i)].AsWParam() && modes_[size_t(i)].GetState())
+                    ChooseMode(kModes[i]);
+            }
         } else if (wParam == autoAssign_.AsWParam()) {
             rows.SetAutoAssign(autoAssign_.GetState() != 0, colourOrder_);
             Redraw();
@@ -237,6 +322,10 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
             Apply();
         else if (wParam == clear_.AsWParam())
             ClearAll();
+        else if (wParam == toleranceMinus_.AsWParam())
+            SetTolerance(ToleranceStep(tolerance_, -1));
+        else if (wParam == tolerancePlus_.AsWParam())
+            SetTolerance(ToleranceStep(tolerance_, +1));
         return 0;
     default: return ui::Window::OnMessage(message, wParam, lParam);
     }
@@ -253,19 +342,22 @@ void CColorSchemeSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui:
     };
     if (kConnectedLabel.Contains(p))
         toggle(connected_, connected_.GetState() ? 0 : 1);
-    else if (Below(kAutoLabel, thumbH_).Contains(p))
+    else if (Lower(kAutoLabel, thumbH_).Contains(p))
         toggle(autoAssign_, autoAssign_.GetState() ? 0 : 1);
     for (int i = 0; i < 3; ++i) {
         if (OrderLabel(i, thumbH_).Contains(p))
             toggle(order_[size_t(i)], 1);
+        if (ModeLabel(i, thumbH_).Contains(p))
+            toggle(modes_[size_t(i)], 1);
     }
 }
 
 void CColorSchemeSelection::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
-    const int down = kViewTop + thumbH_;
-    DrawSkinBackground(dc, "Back_ColorScheme_Up", client.Width(), down);
+    const int band = kViewTop + thumbH_, down = band + kPickBand;
+    DrawSkinBackground(dc, "Back_ColorScheme_Up", client.Width(), band);
+    dc.FillSolidRect({0, band, client.Width(), down}, ui::Palette::kPanel);
     ui::Image lower(client.Width(), std::max(client.Height() - down, 1));
     ui::DeviceContext ldc(lower);
     DrawSkinBackground(ldc, "Back_ColorScheme_Down", lower.Width(), lower.Height());
@@ -273,10 +365,19 @@ void CColorSchemeSelection::OnPaint(ui::DeviceContext& dc)
     dc.SetFont("Arial", 8);
     dc.SetBkMode(ui::BkMode::Transparent);
     dc.SetTextColor(ui::Palette::kText);
-    dc.DrawText("Connected", kConnectedLabel, ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
-    dc.DrawText("Auto-assign", Below(kAutoLabel, thumbH_), ui::DT_RIGHT | ui::DT_VCENTER | ui::DT_SINGLELINE);
-    for (int i = 0; i < 3; ++i)
-        dc.DrawText(kOrderNames[i], OrderLabel(i, thumbH_), ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
+    constexpr unsigned kLine = ui::DT_VCENTER | ui::DT_SINGLELINE;
+    dc.DrawText("Connected", kConnectedLabel, ui::DT_LEFT | kLine);
+    dc.DrawText("Auto-assign", Lower(kAutoLabel, thumbH_), ui::DT_RIGHT | kLine);
+    for (int i = 0; i < 3; ++i) {
+        dc.DrawText(kOrderNames[i], OrderLabel(i, thumbH_), ui::DT_LEFT | kLine);
+        dc.DrawText(kModeNames[i], ModeLabel(i, thumbH_), ui::DT_LEFT | kLine);
+    }
+    dc.DrawText("Tolerance", InBand(kToleranceLabel, thumbH_), ui::DT_RIGHT | kLine);
+    dc.DrawText(drawing_ ? "-" : std::to_string(tolerance_), InBand(kToleranceValue, thumbH_), ui::DT_CENTER | kLine);
+    dc.DrawText(AreaLine(), InBand(kAreaLine, thumbH_), ui::DT_LEFT | kLine);
+    dc.SetTextColor(ui::Palette::kTextMuted);
+    dc.DrawText(kHintText, kHint, ui::DT_LEFT | kLine);
+    dc.DrawText(kModifierText, InBand(kModifierHint, thumbH_), ui::DT_RIGHT | kLine);
 }
 
 bool CColorSchemeSelection::OnClose()

@@ -4,7 +4,11 @@
 // areas of the picture in the thumbnail below it; Apply hands the rows' areas
 // to the preview, largest area first, and the preview colours them. The
 // connected check chooses between the connected area of the clicked colour
-// and every pixel of that colour; Auto-assign shows the rows in the scheme
+// and every pixel of that colour, both within the tolerance (the − and +
+// buttons under the picture; the same rule as the places file's "tolerance");
+// the Replace, Add and Remove buttons choose what a click does (Shift adds,
+// Ctrl or Alt removes whatever is chosen); the size of the current place's
+// area is shown under the picture. Auto-assign shows the rows in the scheme
 // colours they will get instead of the clicked colours; the three order
 // buttons choose how the scheme colours are ordered over the places.
 // Closing the window through its frame applies nothing (WM_PREVIEW_POPUP_CLOSED
@@ -17,6 +21,7 @@
 // object of the clicked colour.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CsButtonCtrl.h"
@@ -54,6 +59,12 @@ public:
     const std::vector<std::vector<int>>& PlaceObjects() const { return appliedObjects_; }
     int ColourOrder() const { return colourOrder_; }
     bool Connected() const { return connected_.GetState() != 0; }
+    // The pick tolerance, per channel (0..255).
+    int Tolerance() const { return tolerance_; }
+    void SetTolerance(int tolerance);
+    SelectionMode ChosenMode() const { return chosen_; }
+    // "Area: 38 % of the picture (…)" for the current place.
+    std::string AreaLine() const;
 
     CSchemeRgnList& List() { return list_; }
     CImageRgnSelection& View() { return view_; }
@@ -63,6 +74,13 @@ public:
     ui::Rect ClearRect() const;
     ui::Rect ViewRect() const { return viewRect_; }
     ui::Rect ListRect() const;
+    // The tolerance's − and + buttons and the Replace, Add and Remove buttons.
+    ui::Rect ToleranceMinusRect() const;
+    ui::Rect TolerancePlusRect() const;
+    ui::Rect ModeRect(SelectionMode mode) const;
+    // The hint beside the buttons and its text.
+    static ui::Rect HintRect();
+    static const char* HintText();
 
     void Apply();
     void ClearAll();
@@ -86,9 +104,15 @@ private:
     const MetaDocument* drawing_ = nullptr;
     const ui::Image* reference_ = nullptr;
     std::vector<std::vector<int>> appliedObjects_;
+    void ChooseMode(SelectionMode mode);
+
     CsCheckCtrl connected_, autoAssign_;
     std::array<CsCheckCtrl, 3> order_;
-    CsButtonCtrl apply_, clear_;
+    std::array<CsCheckCtrl, 3> modes_;  // Replace, Add, Remove
+    CsButtonCtrl apply_, clear_, toleranceMinus_, tolerancePlus_;
+    int tolerance_ = 0;
+    SelectionMode chosen_ = SelectionMode::Replace;
+    int pictureW_ = 0, pictureH_ = 0;
     ui::Rect viewRect_;
     int thumbH_ = 0;
     int colourOrder_ = 0;

@@ -60,14 +60,12 @@ const std::vector<ui::FileFilter> kOpenFilters = {
     {"Tintonia Drawing Collection (*.cmf)", "*.cmf"}};
 const std::vector<ui::FileFilter> kSaveFilters = {{"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
     {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
-    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
-const char* const kSaveExtensions[] = {".bmp", ".gif", ".jpg", ".tga", ".png"};
+    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}, {"Tiff Files (*.tif)", "*.tif;*.tiff"}};
 // A drawing is saved as a drawing first, or as any of the raster formats.
 const std::vector<ui::FileFilter> kDrawingSaveFilters = {{"Enhanced Metafile (*.emf)", "*.emf"},
     {"Windows Metafile (*.wmf)", "*.wmf"}, {"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
     {"CompuServe GIF Files (*.gif)", "*.gif"}, {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"},
-    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}};
-const char* const kDrawingSaveExtensions[] = {".emf", ".wmf", ".bmp", ".gif", ".jpg", ".tga", ".png"};
+    {"Targa Files (*.tga)", "*.tga"}, {"PNG Files (*.png)", "*.png"}, {"Tiff Files (*.tif)", "*.tif;*.tiff"}};
 
 bool IsRasterPicture(const std::string& path)
 {
@@ -285,12 +283,12 @@ void CConsonaPreview::SaveAs()
     const bool drawing = doc_.IsMetafile();
     request.filters = drawing ? kDrawingSaveFilters : kSaveFilters;
     request.flags = ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT;
+    // The dialog settles the name: a typed picture extension picks the format,
+    // otherwise the chosen type's extension is added.
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
     if (!chosen.ok)
         return;
-    const int count = drawing ? int(std::size(kDrawingSaveExtensions)) : int(std::size(kSaveExtensions));
-    const int index = std::clamp(chosen.filterIndex, 1, count);
-    WriteTo(WithoutExtension(chosen.path) + (drawing ? kDrawingSaveExtensions : kSaveExtensions)[index - 1]);
+    WriteTo(chosen.path);
 }
 
 namespace {
@@ -364,6 +362,7 @@ bool CConsonaPreview::SelectColorationArea()
         popup_.reset();
         return false;
     }
+    popup_->SetTolerance(doc_.PickTolerance());
     EnableWindow(false);
     return true;
 }
@@ -388,8 +387,8 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
     if (message == WM_PREVIEW_APPLY && popup_ && wParam == popup_->AsWParam()) {
         connectedMode_ = lParam != 0;
         doc_.Places().SetColourOrder(popup_->ColourOrder());
-        const FileResult r =
-            popup_->IsDrawing() ? doc_.ApplyObjectPlaces(popup_->PlaceObjects()) : doc_.ApplyAreas(popup_->Places());
+        const FileResult r = popup_->IsDrawing() ? doc_.ApplyObjectPlaces(popup_->PlaceObjects())
+                                                 : doc_.ApplyAreas(popup_->Places(), popup_->Tolerance());
         if (!r)
             ui::MessageBox(this, r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
         doc_.SetSchemeColors(colors_.data(), count_);

@@ -58,11 +58,11 @@ void CImageRgnSelection::OnPaint(ui::DeviceContext& dc)
     }
 }
 
-void CImageRgnSelection::OnCreate() { cursor_.Show(*this, SelectionMode::Replace); }
+void CImageRgnSelection::OnCreate() { cursor_.Show(*this, chosen_); }
 
 void CImageRgnSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 {
-    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt));
+    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt || mods.ctrl, chosen_));
 }
 
 // A cross hair with, for adding and taking away, a plus or a minus below
@@ -103,7 +103,7 @@ void CImageRgnSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Mo
 {
     if (button != ui::MouseButton::Left)
         return;
-    picker_.SetMode(SelectionModeFor(mods.shift, mods.alt));
+    picker_.SetMode(SelectionModeFor(mods.shift, mods.alt || mods.ctrl, chosen_));
     const AreaPicker::Pick pick = picker_.Click(p.x, p.y, others_);
     if (!pick.onPicture)
         return;

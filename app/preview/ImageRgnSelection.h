@@ -1,9 +1,10 @@
 #pragma once
 // CImageRgnSelection: the thumbnail of a raster picture in the
 // coloration-area popup. A click picks the connected area of the clicked
-// colour (or, with the connected mode off, every pixel of that colour) and
-// replaces, adds to (Shift) or takes from (Alt) the selection; the selection
-// is outlined with marching ants. The pointer is a cross hair that shows the
+// colour (or, with the connected mode off, every pixel of that colour), both
+// within the tolerance, and replaces, adds to or takes from the selection
+// (the chosen mode; Shift adds, Ctrl or Alt takes away); the selection is
+// outlined with marching ants. The pointer is a cross hair that shows the
 // mode a click would use ("+" add, "-" subtract). A click that changed the selection posts WM_AREA_PICKED with the
 // clicked colour; a refused click shows why in a message box. The rules live
 // in AreaPicker.
@@ -43,6 +44,14 @@ public:
     // `reference` must outlive the view.
     void SetPicture(const ui::Image* reference);
     void SetConnected(bool connected) { picker_.SetConnected(connected); }
+    void SetTolerance(int tolerance) { picker_.SetTolerance(tolerance); }
+    // What a click without Shift, Ctrl or Alt does.
+    void SetChosenMode(SelectionMode mode)
+    {
+        chosen_ = mode;
+        if (IsCreated())
+            cursor_.Show(*this, mode);
+    }
     // The areas of the other rows, which a click may not take.
     void SetOtherAreas(std::vector<const ui::Region*> others) { others_ = std::move(others); }
     void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
@@ -66,4 +75,5 @@ private:
     int phase_ = 0;
 
     SelectionCursor cursor_;
+    SelectionMode chosen_ = SelectionMode::Replace;
 };

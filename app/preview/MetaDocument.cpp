@@ -269,15 +269,17 @@ bool MetaDocument::TakeEmf(Bytes emf)
     if (FileResult r = meta::ReadEmf(emf, file); !r)
         return Fail(r.error);
     emf.resize(file.records.back().offset + file.records.back().size);  // bytes after the end record are not kept
-    if (file.header.bounds.Width() <= 0 || file.header.bounds.Height() <= 0)
+    // The player stretches the bounds over the picture; the size shown is the frame's.
+    const meta::PictureExtent size = meta::EmfPictureSize(file.header);
+    if (file.header.bounds.Width() <= 0 || file.header.bounds.Height() <= 0 || size.width <= 0 || size.height <= 0)
         return Fail("the picture's bounds are empty");
-    if (file.header.bounds.Width() > (1 << 16) || file.header.bounds.Height() > (1 << 16))
-        return Fail("the picture's bounds are too large (" + std::to_string(file.header.bounds.Width()) + " × " +
-            std::to_string(file.header.bounds.Height()) + ")");
+    if (size.width > (1 << 16) || size.height > (1 << 16))
+        return Fail("the picture is too large (" + std::to_string(size.width) + " × " + std::to_string(size.height) +
+            " pixels)");
     emf_ = std::move(emf);
     emfHeader_.assign(emf_.begin(), emf_.begin() + std::min<size_t>(100, file.header.headerSize));
-    width_ = int(file.header.bounds.Width());
-    height_ = int(file.header.bounds.Height());
+    width_ = int(size.width);
+    height_ = int(size.height);
     return true;
 }
 

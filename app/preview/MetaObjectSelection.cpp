@@ -40,18 +40,18 @@ void CMetaObjectSelection::OnPaint(ui::DeviceContext& dc)
     for (const ui::Rect& r : picker_.Frames().Rects()) dc.FillSolidRect(r, kFrame);
 }
 
-void CMetaObjectSelection::OnCreate() { cursor_.Show(*this, SelectionMode::Replace); }
+void CMetaObjectSelection::OnCreate() { cursor_.Show(*this, chosen_); }
 
 void CMetaObjectSelection::OnMouseMove(ui::Point, ui::Modifiers mods)
 {
-    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt));
+    cursor_.Show(*this, SelectionModeFor(mods.shift, mods.alt || mods.ctrl, chosen_));
 }
 
 void CMetaObjectSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods)
 {
     if (button != ui::MouseButton::Left)
         return;
-    picker_.SetMode(SelectionModeFor(mods.shift, mods.alt));
+    picker_.SetMode(SelectionModeFor(mods.shift, mods.alt || mods.ctrl, chosen_));
     const MetaObjectPicker::Pick pick = picker_.Click(p.x, p.y);
     if (!pick.onPicture)
         return;

@@ -2,7 +2,8 @@
 // CMetaObjectSelection: the thumbnail of a drawing in the coloration-area
 // popup. A click picks the drawing object under the point (or, with the
 // single mode off, every object of the clicked colour) and replaces, adds to
-// (Shift) or takes from (Alt) the current row's objects, which are framed. A
+// or takes from the current row's objects (the chosen mode; Shift adds, Ctrl
+// or Alt takes away), which are framed. A
 // click that changed the selection posts WM_AREA_PICKED with the clicked
 // colour; a refused click shows why in a message box. The rules live in
 // MetaObjectPicker.
@@ -18,6 +19,13 @@ public:
     // `drawing` must outlive the view.
     void SetDrawing(const MetaDocument* drawing);
     void SetSingle(bool single) { picker_.SetSingle(single); }
+    // What a click without Shift, Ctrl or Alt does.
+    void SetChosenMode(SelectionMode mode)
+    {
+        chosen_ = mode;
+        if (IsCreated())
+            cursor_.Show(*this, mode);
+    }
     MetaObjectPicker& Picker() { return picker_; }
     const MetaObjectPicker& Picker() const { return picker_; }
     // Shows row `row`'s objects (-1: none current).
@@ -35,4 +43,5 @@ private:
     MetaObjectPicker picker_;
     ui::Image thumbnail_;
     SelectionCursor cursor_;
+    SelectionMode chosen_ = SelectionMode::Replace;
 };

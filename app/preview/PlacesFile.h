@@ -3,8 +3,9 @@
 //   {"places": [{"seeds": [[x, y], ...], "tolerance": T}, ...]}
 // one entry per place in place order, pixels counted from the top-left
 // corner, tolerance 0..255 per channel (0 when left out). At most seven places.
-// A place picked in the coloration-area popup is kept as its pixels instead:
-//   {"seeds": [], "tolerance": 0, "area": [[left, top, right, bottom], ...]}
+// A place picked in the coloration-area popup is kept as its pixels instead,
+// with the tolerance it was picked with (for the next pick):
+//   {"seeds": [], "tolerance": T, "area": [[left, top, right, bottom], ...]}
 // one rectangle per pixel run, top to bottom; its area is the union of the
 // rectangles and of the floods from its seeds. A place of a drawing lists
 // its drawing objects by their index in the drawing (counted from 0):

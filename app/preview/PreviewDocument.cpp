@@ -10,6 +10,17 @@
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
 
+// "cannot read X: why", naming X once: the drawing's reasons mostly start with
+// the path, some already say what failed with it ("cannot open X: ...").
+std::string Trouble(const std::string& doing, const std::string& path, const std::string& why)
+{
+    if (why.compare(0, path.size() + 2, path + ": ") == 0)
+        return doing + " " + why;
+    if (why.find(path) != std::string::npos)
+        return why;
+    return doing + " " + path + ": " + why;
+}
+
 std::string LowerExtension(const std::string& path)
 {
     std::string ext = PictureExtension(path);
@@ -44,7 +55,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
     MetaDocument drawing(1);
     if (!drawing.Load(path, 0))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     if (drawing.Width() <= 0 || drawing.Height() <= 0)
         return FileResult::Failure("cannot read " + path + ": the drawing has no size");
     // The drawing is rendered at its own size, more than once: a size from a
@@ -52,7 +63,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     if (const std::string problem = DrawingSizeProblem(drawing.Width(), drawing.Height()); !problem.empty())
         return FileResult::Failure("cannot show " + path + ": " + problem);
     if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
-        return FileResult::Failure("cannot read " + path + ": " + drawing.LastError());
+        return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();
     RasterFile file;
     file.image = RenderDrawing(drawing);
@@ -67,6 +78,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     metafile_ = true;
     path_ = path;
     history_.Clear();
+    savedFills_ = 0;
     places_.Clear();
     seeds_.clear();
     for (auto& list : placeObjects_) list.clear();
@@ -172,6 +184,7 @@ FileResult PreviewDocument::Open(const std::string& path)
     fills_.clear();
     path_ = path;
     history_.Clear();
+    savedFills_ = 0;
     places_.Clear();
     seeds_.clear();
     modified_ = false;
@@ -195,7 +208,7 @@ FileResult PreviewDocument::Save(const std::string& path)
     if (metafile_ && IsMetafilePath(path)) {
         Output();
         if (!work_.Save(path))
-            return FileResult::Failure("cannot write " + path + ": " + work_.LastError());
+            return FileResult::Failure(Trouble("cannot write", path, work_.LastError()));
         if (places_.AnyArea()) {
             std::vector<PlaceSeeds> places;
             for (const std::vector<int>& list : placeObjects_) {
@@ -212,6 +225,7 @@ FileResult PreviewDocument::Save(const std::string& path)
         }
         path_ = path;
         modified_ = false;
+        savedFills_ = history_.State();
         return FileResult::Success();
     }
     if (FileResult r = SaveRasterPicture(path, Output()); !r)
@@ -248,6 +262,7 @@ FileResult PreviewDocument::Save(const std::string& path)
     }
     path_ = path;
     modified_ = false;
+    savedFills_ = history_.State();
     return FileResult::Success();
 }
 
@@ -268,6 +283,7 @@ void PreviewDocument::Close()
     places_.Clear();
     seeds_.clear();
     history_.Clear();
+    savedFills_ = 0;
     path_.clear();
     modified_ = false;
     zoom_ = 10;
@@ -289,12 +305,20 @@ FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
     return FileResult::Success();
 }
 
-FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas)
+int PreviewDocument::PickTolerance() const
+{
+    int tolerance = 0;
+    for (const PlaceSeeds& place : seeds_) tolerance = std::max(tolerance, place.tolerance);
+    return tolerance;
+}
+
+FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas, int tolerance)
 {
     std::vector<PlaceSeeds> seeds;
     for (const ui::Region& area : areas) {
         PlaceSeeds place;
         place.area = area.Rects();
+        place.tolerance = std::clamp(tolerance, 0, 255);
         seeds.push_back(std::move(place));
     }
     return SetPlaces(seeds);

@@ -63,14 +63,19 @@ public:
     FileResult ApplyObjectPlaces(const std::vector<std::vector<int>>& objects);
     const std::vector<int>& PlaceObjects(int place) const { return placeObjects_[size_t(place)]; }
     const std::string& Path() const { return path_; }
-    bool Modified() const { return modified_ || history_.CanUndo(); }
+    // Places or fills changed since the picture was opened or saved.
+    bool Modified() const { return modified_ || history_.State() != savedFills_; }
 
     // Places found from seeds on the reference picture; replaces the places.
     FileResult SetPlaces(const std::vector<PlaceSeeds>& seeds);
     const std::vector<PlaceSeeds>& Seeds() const { return seeds_; }
     // Places made from areas of the reference picture (in place order), as the
-    // coloration-area popup applies them; kept with their pixels.
-    FileResult ApplyAreas(const std::vector<ui::Region>& areas);
+    // coloration-area popup applies them; kept with their pixels and the
+    // tolerance they were picked with.
+    FileResult ApplyAreas(const std::vector<ui::Region>& areas, int tolerance = 0);
+    // The tolerance the places were picked with (the largest of them), for
+    // the next pick.
+    int PickTolerance() const;
     // Makes the area at picture point (x, y) a new place (after the last one);
     // refused when the area already belongs to a place or all seven are used.
     FileResult AddPlaceAt(int x, int y);
@@ -144,6 +149,7 @@ private:
     FillHistory history_;
     std::string path_;
     bool modified_ = false;
+    uint64_t savedFills_ = 0;  // the history's state in the file
     bool stale_ = true;
     int zoom_ = 10;
 };

@@ -80,6 +80,7 @@ void FillHistory::Push(FillEntry entry)
 {
     entries_.erase(entries_.begin(), entries_.begin() + cursor_);
     cursor_ = 0;
+    entry.id = nextId_++;
     entries_.push_front(std::move(entry));
     while (int(entries_.size()) > kMaxEntries) entries_.pop_back();
 }

@@ -52,6 +52,7 @@ struct FillEntry {
     // whether the object carried a fill of its own before.
     int object = -1;
     bool hadFill = false;
+    uint64_t id = 0;  // given by the history, unique within it
 };
 
 // Newest first; at most kMaxEntries. The cursor is the entry Undo applies next.
@@ -71,10 +72,15 @@ public:
         entries_.clear();
         cursor_ = 0;
     }
+    // Names the fills in effect: equal states mean the same fills are painted
+    // (0 none), so a saved picture is unchanged while the state is the one it
+    // was saved at, and changed again after an undo or a new fill.
+    uint64_t State() const { return CanUndo() ? entries_[size_t(cursor_)].id : 0; }
 
 private:
     std::deque<FillEntry> entries_;  // front is the newest
     int cursor_ = 0;                 // entries before it are undone
+    uint64_t nextId_ = 1;
 };
 
 // What lies under a point of the preview's client area.

@@ -80,13 +80,13 @@ ui::Region RegionOps::Flood(const ui::Image& picture, int x, int y, int toleranc
     return RegionOfMask(mask, w, top, bottom);
 }
 
-ui::Region RegionOps::ColourRegion(const ui::Image& picture, uint32_t colour, bool boundaryOnly)
+ui::Region RegionOps::ColourRegion(const ui::Image& picture, uint32_t colour, bool boundaryOnly, int tolerance)
 {
     const int w = picture.Width(), h = picture.Height();
     if (!picture.IsValid())
         return {};
     const uint32_t want = ui::Image::ToPixel(colour) & 0x00FFFFFF;
-    auto is = [&](int px, int py) { return (picture.Row(py)[px] & 0x00FFFFFF) == want; };
+    auto is = [&](int px, int py) { return Near(picture.Row(py)[px], want, tolerance); };
     std::vector<ui::Rect> rects;
     for (int y = 0; y < h; ++y) {
         int x = 0;

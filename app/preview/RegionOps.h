@@ -15,10 +15,11 @@ public:
     // the seed pixel's by at most `tolerance` (0: exactly its colour). The seed
     // itself always belongs to the region.
     static ui::Region Flood(const ui::Image& picture, int x, int y, int tolerance = 0);
-    // All pixels of `colour`; with `boundaryOnly` only those on the border of
-    // their area (a pixel is inside when all four neighbours have the colour
-    // and it does not touch the picture's edge).
-    static ui::Region ColourRegion(const ui::Image& picture, uint32_t colour, bool boundaryOnly);
+    // All pixels of `colour` (every channel within `tolerance` of it, as for
+    // Flood); with `boundaryOnly` only those on the border of their area (a
+    // pixel is inside when all four neighbours have the colour and it does not
+    // touch the picture's edge).
+    static ui::Region ColourRegion(const ui::Image& picture, uint32_t colour, bool boundaryOnly, int tolerance = 0);
     // The one-pixel border of `region` inside a width x height picture.
     static ui::Region Outline(const ui::Region& region, int width, int height);
     static int64_t Area(const ui::Region& region);

@@ -152,7 +152,7 @@ FileResult ReadXyzTag(const std::string& path, const char* signature, XyzValue& 
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return FileResult::Failure(path + " file linked to does not exist on this route.");
+        return FileResult::Failure("The monitor profile " + path + " does not exist or cannot be read.");
     std::vector<uint8_t> bytes;
     char buffer[65536];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {

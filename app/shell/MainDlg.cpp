@@ -443,10 +443,8 @@ void CMainDlg::SwitchWindows(Mode mode)
 
 void CMainDlg::OnSchemeChanged(int count)
 {
-    SchemeState& s = Scheme();
     panel_.OnSchemeChanged(count, mode_);
     panel_.SetLabel(mode_ == ModeEdit && !editWnd_.Name().empty() ? editWnd_.Name() : chordWnd_.Label());
-    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
     panel_.Invalidate();
     Invalidate();
 }
@@ -454,6 +452,7 @@ void CMainDlg::OnSchemeChanged(int count)
 void CMainDlg::ConnectPanel()
 {
     SchemePanel::Hooks& h = panel_.hooks;
+    h.shownChanged = [this](const SchemeColors& shown, int count) { previewWnd_.SetSchemeColors(shown, count); };
     h.selected = [this](int i) {
         const SchemeState& s = Scheme();
         editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);
@@ -474,11 +473,10 @@ void CMainDlg::ConnectPanel()
         s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
         OnSchemeChanged(0);
     };
-    // The rows follow once the panel has added to the list.
-    h.favourites = [this] {
-        favWnd_.Post(CFavorite::WM_FAV_LIST_CHANGED, 0, 0);
-        return &favWnd_.Model();
-    };
+    h.favourites = [this] { return &favWnd_.Model(); };
+    // The rows follow once the panel has added to the list (not before: the
+    // name is asked in between).
+    h.favouriteAdded = [this] { favWnd_.ListChanged(); };
     h.quantizeChanged = [this](int kind) { chordWnd_.SetQuantizeKind(kind); };
     // The windows that make colours tell the contrast engine each colour's
     // reference saturation.

@@ -164,9 +164,9 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     std::error_code ec;
     if (!doc.musicPath.empty() && !std::filesystem::is_regular_file(doc.musicPath, ec)) {
         ui::MessageBox(this,
-            doc.musicPath +
-                " file linked to does not exist on this route.\n"
-                "You can play only a color history that already converted.",
+            "The music file " + doc.musicPath +
+                " that this project links to does not exist.\n"
+                "Only the colour history already taken from it can be played.",
             "", ui::MB_OK);
     }
     currentDoc_ = doc;

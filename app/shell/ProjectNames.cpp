@@ -28,12 +28,15 @@ std::string TitleFor(const std::string& projectPath) { return kTitlePrefix + Fil
 
 std::string UntitledProjectPath(const std::string& projectFolder) { return projectFolder + kUntitledName; }
 
-bool IsUntitled(const std::string& projectPath) { return FileNameOf(projectPath) == kUntitledName; }
+bool IsUntitled(const std::string& projectPath)
+{
+    const std::string name = FileNameOf(projectPath);
+    return name == kUntitledName || name == kOldUntitledName;
+}
 
 bool CanSaveInPlace(const std::string& projectPath)
 {
-    const std::string name = FileNameOf(projectPath);
-    return !name.empty() && name != kUntitledName;
+    return !FileNameOf(projectPath).empty() && !IsUntitled(projectPath);
 }
 
 std::string CleanStartPath(const std::string& commandLine)

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kUntitledName = "Untitle.tna";
+inline constexpr const char* kUntitledName = "Untitled.tna";
+// The name earlier versions gave the untitled project; such a path, stored or
+// passed back, still means "untitled".
+inline constexpr const char* kOldUntitledName = "Untitle.tna";
 inline constexpr const char* kTitlePrefix = "Tintonia [";
 
 // The text after the last '/'; the whole path when it has none.
@@ -18,6 +21,7 @@ bool HasExtension(const std::string& path, const std::string& extension);
 std::string TitleFor(const std::string& projectPath);
 
 std::string UntitledProjectPath(const std::string& projectFolder);
+// True for the untitled name and for the earlier one.
 bool IsUntitled(const std::string& projectPath);
 // File › Save needs a real file name: neither empty nor the untitled name.
 bool CanSaveInPlace(const std::string& projectPath);

@@ -7,7 +7,7 @@ bool RunSavePrompt(const std::string& projectPath, const SavePromptSteps& steps)
     const std::string name = FileNameOf(projectPath);
     if (name.empty())
         return true;
-    const bool changed = name == kUntitledName ? steps.untitledChanged() : steps.fileChanged();
+    const bool changed = IsUntitled(projectPath) ? steps.untitledChanged() : steps.fileChanged();
     if (!changed)
         return true;
     switch (steps.ask(projectPath + " is changed. Do you want to save it?")) {

@@ -145,7 +145,7 @@ bool SchemePanel::OnSchemeChanged(int count, Mode mode)
     const bool changed = logic_->OnSchemeChanged(count);
     tipBox_ = -1;
     tip.Hide();
-    ApplyView();
+    ApplyView(true);
     Invalidate();
     return changed;
 }
@@ -154,7 +154,7 @@ void SchemePanel::ApplyDocument(
     int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown)
 {
     logic_->ApplyDocument(modeWord, contrastWord, base, shown);
-    ApplyView();
+    ApplyView(true);
     Invalidate();
 }
 
@@ -163,11 +163,11 @@ void SchemePanel::ResetPanel()
     logic_->ResetPanel();
     vision.SetCurSel(0);
     logic_->ChooseVision(VisionDeficiency::None);
-    ApplyView();
+    ApplyView(true);
     Invalidate();
 }
 
-void SchemePanel::ApplyView()
+void SchemePanel::ApplyView(bool handAlways)
 {
     const SchemePanelLogic::View& v = logic_->view();
     if (!appliedOnce_ || v.contrastLabel != applied_.contrastLabel)
@@ -206,6 +206,15 @@ void SchemePanel::ApplyView()
     }
     applied_ = v;
     appliedOnce_ = true;
+    // Every change of what the bar shows (a contrast step, a slider, a display
+    // simulation, a named system, a new scheme) passes here.
+    const SchemeColors shown = logic_->Shown();
+    const int count = Scheme().colorCount;
+    if (hooks.shownChanged && (handAlways || count != handedCount_ || shown != handed_)) {
+        handed_ = shown;
+        handedCount_ = count;
+        hooks.shownChanged(shown, count);
+    }
 }
 
 ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam)
@@ -328,10 +337,7 @@ void SchemePanel::AddToFavourites()
         bool empty = true;
         for (int i = 0; i < s.colorCount; ++i) empty = empty && (s.schemeColors[i] & 0xFFFFFF) == 0;
         if (empty) {
-            ui::MessageBox(this,
-                "\xED\x98\x84\xEC\x9E\xAC \xEC\x84\xA0\xED\x83\x9D\xED\x95\x9C \xEB\xB0\xB0\xEC\x83\x89\xEC\x9D\xB4 "
-                "\xEC\x97\x86\xEC\x8A\xB5\xEB\x8B\x88\xEB\x8B\xA4.",
-                "", ui::MB_OK);
+            ui::MessageBox(this, "No scheme is selected.", "", ui::MB_OK);
             return;
         }
     }
@@ -348,13 +354,15 @@ void SchemePanel::AddToFavourites()
         }
         if (status == FavoriteList::Status::NameTaken) {
             const int answer = ui::MessageBox(
-                this, "You already have a same consonachord name. Do you want to replace this?", "", ui::MB_YESNO);
+                this, "You already have a scheme with this name. Do you want to replace it?", "", ui::MB_YESNO);
             if (answer != ui::IDYES)
                 continue;
             status = logic_->AddToFavourites(*list, *name, true);
         }
         if (status != FavoriteList::Status::Ok)
             ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        else if (hooks.favouriteAdded)
+            hooks.favouriteAdded();
         return;
     }
 }

@@ -35,10 +35,14 @@ public:
         std::function<void(int)> selected;          // box i was selected
         std::function<void()> openEdit;             // double click on the selected box
         std::function<FavoriteList*()> favourites;  // the favourites window's model
+        std::function<void()> favouriteAdded;       // a scheme was added or replaced in it
         std::function<std::string()> modeName;      // the current mode's name for a favourite
         // The scheme-name question; attempt counts from 0. nullopt: cancelled.
         std::function<std::optional<std::string>(const std::string& proposed, int attempt)> askName;
         std::function<void(int)> quantizeChanged;  // the colour circle follows the kind
+        // The shown colours (or their count) changed, by whatever control or
+        // scheme change: the preview paints its picture in them.
+        std::function<void(const SchemeColors&, int count)> shownChanged;
     };
 
     bool Create(ui::Window* mainWindow);
@@ -82,7 +86,9 @@ protected:
 
 private:
     void DrawBar(ui::DeviceContext& dc);
-    void ApplyView();
+    // Copies the logic's view onto the controls and hands the shown colours
+    // on when they changed (always when `handAlways`).
+    void ApplyView(bool handAlways = false);
     bool BlackInMusic(ui::Point p) const;
 
     std::unique_ptr<SchemePanelLogic> logic_;
@@ -90,4 +96,6 @@ private:
     bool appliedOnce_ = false;
     int activeTimer_ = 0;
     int tipBox_ = -1;
+    SchemeColors handed_{};
+    int handedCount_ = -1;  // nothing handed yet
 };

@@ -533,8 +533,12 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     if (!read)
         return read;
     const IntRect& bounds = file.header.bounds;
-    const int width = int(std::clamp<int64_t>(bounds.Width(), 1, 1 << 24)),
-              height = int(std::clamp<int64_t>(bounds.Height(), 1, 1 << 24));
+    const PictureExtent size = EmfPictureSize(file.header);
+    const int width = int(std::clamp<int64_t>(size.width, 1, 1 << 24)),
+              height = int(std::clamp<int64_t>(size.height, 1, 1 << 24));
+    // Device units (the bounds) to pixels of the picture's size.
+    const double fx = width / double(std::max<int64_t>(1, bounds.Width())),
+                 fy = height / double(std::max<int64_t>(1, bounds.Height()));
     const DeviceScale device = ReferenceDevice(file.header);
 
     // Units per pixel: 3 (288 units per inch), fewer when 3 would not fit the 16-bit box.
@@ -551,12 +555,12 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
         const PageScale page = PageScaleOf(m.mapMode, m.winExtX, m.winExtY, m.vpExtX, m.vpExtY, device);
         const double px = page.x, py = page.y;
         // world, then page (scale px/py about the window and viewport origins), then ×3 from the bounds
-        sx = k * m.w11 * px;
-        txy = k * m.w21 * px;
-        tx = k * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
-        tyx = k * m.w12 * py;
-        sy = k * m.w22 * py;
-        ty = k * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
+        sx = k * fx * m.w11 * px;
+        txy = k * fx * m.w21 * px;
+        tx = k * fx * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
+        tyx = k * fy * m.w12 * py;
+        sy = k * fy * m.w22 * py;
+        ty = k * fy * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
     };
     update();
     auto X = [&](double x, double y) { return int(std::lround(std::clamp(x * sx + y * txy + tx, -32768.0, 32767.0))); };

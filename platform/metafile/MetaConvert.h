@@ -8,7 +8,7 @@
 // picture size is (right − left) × 96 ÷ units per inch, likewise for height.
 //
 // EMF → WMF: the records are written in 1/288-inch units (3 units per pixel
-// of the EMF's bounds), with the placeable box (0, 0, 3 × width, 3 × height)
+// of the EMF's picture size, EmfPictureSize), with the placeable box (0, 0, 3 × width, 3 × height)
 // at 288 units per inch; a picture wider or higher than 10922 pixels gets
 // fewer units per pixel (and per inch) so that the box fits 16 bits. Mapping modes and world transforms are applied to
 // the coordinates while converting, since a WMF has no world transform;

@@ -50,6 +50,17 @@ struct EmfFile {
 FileResult ReadEmf(const uint8_t* data, size_t size, EmfFile& out);
 inline FileResult ReadEmf(const Bytes& data, EmfFile& out) { return ReadEmf(data.data(), data.size(), out); }
 
+// The size an enhanced metafile is shown at, in pixels of a 96-dpi screen:
+// its frame (hundredths of a millimetre) at 96 dots per inch, rounded to the
+// nearest pixel as a placeable Windows metafile's box is. The bounds count
+// pixels of whatever device the picture was recorded for (a drawing program's
+// may be a 1200-dpi printer), so they give the size only when the frame is
+// empty. Zero or less when neither gives one.
+struct PictureExtent {
+    int64_t width = 0, height = 0;
+};
+PictureExtent EmfPictureSize(const EmfHeader& header);
+
 struct WmfRecord {
     uint16_t function = 0;
     uint32_t size = 0;  // bytes (the file counts 16-bit words)

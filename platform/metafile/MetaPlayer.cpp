@@ -1052,10 +1052,11 @@ FileResult PictureSize(const Bytes& data, int& width, int& height)
         FileResult read = ReadEmf(data, file);
         if (!read)
             return read;
-        if (file.header.bounds.Width() > (1 << 24) || file.header.bounds.Height() > (1 << 24))
-            return FileResult::Failure("enhanced metafile bounds are too large");
-        width = int(file.header.bounds.Width());
-        height = int(file.header.bounds.Height());
+        const PictureExtent size = EmfPictureSize(file.header);
+        if (size.width > (1 << 24) || size.height > (1 << 24))
+            return FileResult::Failure("enhanced metafile picture size is too large");
+        width = int(size.width);
+        height = int(size.height);
     } else {
         WmfFile file;
         FileResult read = ReadWmf(data, file);

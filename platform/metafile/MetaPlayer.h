@@ -67,8 +67,8 @@ FileResult PlayEmf(const Bytes& emf, MetaCanvas& canvas, const PlayRect& target,
 // metafile (converted to an enhanced one first).
 FileResult PlayMetafile(const Bytes& file, MetaCanvas& canvas, const PlayRect& target);
 
-// The size of a picture in pixels of a 96-dpi screen: the EMF bounds, or the
-// placeable header's box at its units per inch.
+// The size of a picture in pixels of a 96-dpi screen: the EMF frame (see
+// EmfPictureSize), or the placeable header's box at its units per inch.
 FileResult PictureSize(const Bytes& file, int& width, int& height);
 
 }  // namespace meta

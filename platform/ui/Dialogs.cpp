@@ -1,5 +1,9 @@
 #include "ui/Dialogs.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -83,16 +87,81 @@ std::string ToolkitFilter(const FileFilter& f)
     return f.description + " (" + patterns + ")";
 }
 
-FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
+std::vector<std::string> FilterExtensions(const FileFilter& filter)
 {
-    if (FileHook())
-        return FileHook()(request);
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from <= filter.patterns.size()) {
+        size_t end = filter.patterns.find(';', from);
+        if (end == std::string::npos)
+            end = filter.patterns.size();
+        const std::string pattern = filter.patterns.substr(from, end - from);
+        // Only "*.ext" names a format; "*" and "*.*" do not.
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+            pattern.find_first_of("*?", 2) == std::string::npos)
+            out.push_back(pattern.substr(2));
+        from = end + 1;
+    }
+    return out;
+}
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+bool Lists(const FileFilter& filter, const std::string& extension)
+{
+    for (const std::string& e : FilterExtensions(filter))
+        if (SameText(e, extension))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+SaveChoice SaveChoiceFor(const std::string& typed, int filterIndex, const std::vector<FileFilter>& filters)
+{
+    const int count = static_cast<int>(filters.size());
+    const int chosen = filterIndex >= 1 && filterIndex <= count ? filterIndex : 1;
+    if (filters.empty())
+        return {typed, 1};
+    const size_t nameStart = typed.find_last_of('/') == std::string::npos ? 0 : typed.find_last_of('/') + 1;
+    const size_t dot = typed.find_last_of('.');
+    // A leading dot belongs to the name (".palette"), not to an extension.
+    if (dot != std::string::npos && dot > nameStart && dot + 1 < typed.size()) {
+        const std::string extension = typed.substr(dot + 1);
+        if (Lists(filters[size_t(chosen - 1)], extension))
+            return {typed, chosen};
+        for (int i = 0; i < count; ++i)
+            if (Lists(filters[size_t(i)], extension))
+                return {typed, i + 1};
+    }
+    const std::vector<std::string> own = FilterExtensions(filters[size_t(chosen - 1)]);
+    if (own.empty() || typed.size() <= nameStart)
+        return {typed, chosen};
+    const bool endsInDot = typed.back() == '.' && typed.size() > nameStart + 1;
+    return {typed + (endsInDot ? "" : ".") + own.front(), chosen};
+}
+
+std::string ReplaceQuestion(const std::string& path) { return path + " already exists.\nDo you want to replace it?"; }
+
+namespace {
+
+FileDialogResult RunToolkitDialog(Window* owner, const FileDialogRequest& request)
+{
     QFileDialog dialog(owner ? owner->Widget() : nullptr, QString::fromStdString(request.title));
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(
         request.open && (request.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & OFN_OVERWRITEPROMPT));
+    // A save is asked about once its extension is known (RunFileDialog), so
+    // the toolkit's own question, which sees the name before that, is off.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
     for (const FileFilter& f : request.filters) filters << QString::fromStdString(ToolkitFilter(f));
     dialog.setNameFilters(filters);
@@ -107,15 +176,48 @@ FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
         for (const std::string& place : request.places) sidebar << QUrl::fromLocalFile(QString::fromStdString(place));
         dialog.setSidebarUrls(sidebar);
     }
-    if (!request.defaultExtension.empty())
+    // The save rule adds the extension itself; the toolkit would add it to a
+    // name with another extension a second time.
+    if (request.open && !request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     FileDialogResult result;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return result;
     result.ok = true;
     result.path = dialog.selectedFiles().front().toStdString();
-    result.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    // With the details hidden the toolkit may name the chosen filter by its
+    // shown text (our description) instead of the text it was given.
+    const QString chosen = dialog.selectedNameFilter();
+    result.filterIndex = int(filters.indexOf(chosen)) + 1;
+    for (size_t i = 0; result.filterIndex == 0 && i < request.filters.size(); ++i)
+        if (chosen.trimmed() == QString::fromStdString(request.filters[i].description).trimmed())
+            result.filterIndex = int(i) + 1;
     return result;
+}
+
+}  // namespace
+
+FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
+{
+    FileDialogRequest ask = request;
+    for (;;) {
+        const bool hooked = static_cast<bool>(FileHook());
+        const FileDialogResult typed = hooked ? FileHook()(ask) : RunToolkitDialog(owner, ask);
+        if (ask.open || !typed.ok || typed.path.empty())
+            return typed;
+        const SaveChoice choice = SaveChoiceFor(typed.path, typed.filterIndex, ask.filters);
+        std::error_code ec;
+        if ((ask.flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(choice.path, ec) &&
+            MessageBox(owner, ReplaceQuestion(choice.path), "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) !=
+                IDYES) {
+            if (hooked)
+                return {};
+            ask.initialPath = choice.path;
+            ask.filterIndex = choice.filterIndex;
+            continue;
+        }
+        return {true, choice.path, choice.filterIndex};
+    }
 }
 
 }  // namespace ui

@@ -56,9 +56,37 @@ struct FileDialogResult {
     int filterIndex = 0;  // 1-based entry the user chose
 };
 
+// Open mode returns what the user picked. Save mode returns the path that is
+// to be written and the 1-based filter whose format that is (SaveChoiceFor):
+// an extension the dialog offers decides the format, otherwise the chosen
+// filter's extension is added. With OFN_OVERWRITEPROMPT an existing file at
+// that final path is asked about ("No" shows the dialog again; a test hook
+// that is answered "No" ends like Cancel). The hook stands in for the
+// toolkit's dialog only: it answers with what a person typed and chose, and
+// the save rule and the question above apply to its answer as well.
 using FileDialogHook = std::function<FileDialogResult(const FileDialogRequest&)>;
 FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request);
 void SetFileDialogHook(FileDialogHook hook);
+
+// The extensions of a filter's patterns, without the dot, in their order:
+// "*.jpe;*.jpg" gives jpe and jpg. Patterns without one ("*") give nothing.
+std::vector<std::string> FilterExtensions(const FileFilter& filter);
+
+// What a save dialog writes for a typed path and a chosen filter (1-based; out
+// of range counts as the first). When the file name (not a folder) ends in an
+// extension of any of `filters` (case ignored), the path stays and the format
+// is that filter's (the chosen one when it lists the extension too).
+// Otherwise the chosen filter's first extension is added, so "notes.v2"
+// becomes "notes.v2.gpl"; a trailing dot is not doubled.
+struct SaveChoice {
+    std::string path;
+    int filterIndex = 1;
+    friend bool operator==(const SaveChoice&, const SaveChoice&) = default;
+};
+SaveChoice SaveChoiceFor(const std::string& typed, int filterIndex, const std::vector<FileFilter>& filters);
+
+// The question asked before a save dialog's answer replaces a file.
+std::string ReplaceQuestion(const std::string& path);
 
 // "Desc|*.a;*.b|Desc2|*.c||" into its entries; an odd trailing description is dropped.
 std::vector<FileFilter> ParseFilterString(const std::string& text);

@@ -121,6 +121,9 @@ bool EditField::Create(const Rect& rect, Window* parent, uint32_t style, const s
         return false;
     line_ = new LineEditWidget(this, Widget());
     line_->setGeometry(0, 0, rect.Width(), rect.Height());
+    // A toolkit child added to a widget already on screen stays hidden until
+    // shown; a field opened over a visible window (a rename in place) must show.
+    line_->show();
     SetFieldStyle(FieldStyle());
     SetKeyTarget(line_);
     Widget()->setFocusProxy(line_);
@@ -150,6 +153,14 @@ void EditField::SetMaxLength(int characters)
         line_->setMaxLength(characters);
 }
 
+void EditField::SetReadOnly(bool readOnly)
+{
+    if (line_)
+        line_->setReadOnly(readOnly);
+}
+
+bool EditField::IsReadOnly() const { return line_ && line_->isReadOnly(); }
+
 void EditField::SetText(const std::string& text)
 {
     if (line_)
@@ -178,7 +189,7 @@ void EditField::SetCursorPosition(int position)
 
 void EditField::Insert(const std::string& text)
 {
-    if (line_)
+    if (line_ && !line_->isReadOnly())
         line_->insert(QString::fromStdString(text));
 }
 

@@ -36,6 +36,10 @@ public:
 
     void SetFieldStyle(const FieldStyle& style);
     void SetMaxLength(int characters);
+    // A read-only field shows its text, which can be selected and copied, and
+    // takes no typing, pasting, cutting or deleting.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
     void SetText(const std::string& text);
     std::string Text() const;
     void SetSel(int start, int end);  // end -1: to the end

@@ -262,6 +262,12 @@ void Window::SetMinimumClientSize(Size size)
         widget_->setMinimumSize(std::max(size.width, 0), std::max(size.height, 0));
 }
 
+void Window::KeepClientSize()
+{
+    if (widget_)
+        widget_->setFixedSize(widget_->size());
+}
+
 void Window::EnableWindow(bool enable)
 {
     if (!widget_)

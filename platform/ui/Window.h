@@ -67,6 +67,9 @@ public:
     // The smallest client a top-level window may be resized to (its toolbars
     // and status strips fit); {0, 0}: no limit.
     void SetMinimumClientSize(Size size);
+    // A top-level window whose client keeps its present size: the window
+    // manager then offers no resize grips and no maximise button.
+    void KeepClientSize();
 
     // Top-level windows only. A null owner makes the window free again.
     void SetOwner(Window* owner);

@@ -166,7 +166,7 @@ TEST_F(MonitorDialog, ProfileThatCannotBeReadIsReported)
     pick = (folder / "gone.icc").string();
     Press(dialog.LoadButton());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], pick + " file linked to does not exist on this route.");
+    EXPECT_EQ(messages[0], "The monitor profile " + pick + " does not exist or cannot be read.");
     EXPECT_EQ(dialog.Rules().Description(), "");
     // Without a profile no read is tried: choosing a white point says nothing.
     Choose(dialog.WhitePointList(), 0);

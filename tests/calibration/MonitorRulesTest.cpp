@@ -164,7 +164,7 @@ TEST(MonitorRules, UnreadableProfilesChangeNothing)
         std::string path;
         const char* words;
     } cases[] = {
-        {(folder / "missing.icc").string(), " file linked to does not exist on this route."},
+        {(folder / "missing.icc").string(), "missing.icc does not exist or cannot be read."},
         {(folder / "broken.icc").string(), "shorter than an ICC header"},
         {folder.string(), "shorter than an ICC header"},  // a folder, not a file
         {"", "no profile chosen"},

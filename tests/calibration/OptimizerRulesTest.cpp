@@ -17,7 +17,7 @@ bool Overlap(const ButtonBox& a, const ButtonBox& b)
 
 TEST(OptimizerRules, ButtonsOfEachPage)
 {
-    const OptimizerButtons first{true, false, false}, middle{true, true, false}, last{false, false, true};
+    const OptimizerButtons first{true, false, false}, middle{true, true, false}, last{false, true, true};
     const OptimizerButtons expected[8] = {{}, first, middle, middle, middle, middle, middle, last};
     for (int page = 1; page <= kOptimizerPages; ++page) EXPECT_EQ(ButtonsOfPage(page), expected[page]) << page;
 }

@@ -114,7 +114,7 @@ TEST_F(OptimizerWindow, KeysStopAtEitherEnd)
     for (int i = 0; i < 3; ++i) Key(ui::VK_RIGHT);
     for (int i = 0; i < 3; ++i) Key(ui::VK_RETURN);
     EXPECT_EQ(optimizer.Page(), 7);
-    ExpectButtons(false, false, true);
+    ExpectButtons(false, true, true);
     EXPECT_EQ(harness::Grab(optimizer).GetPixel(10, 10), GreyOfPage(7));
     const size_t loadsOnLastPage = loads.size();
     Key(ui::VK_RIGHT);  // page 7: nothing
@@ -122,6 +122,11 @@ TEST_F(OptimizerWindow, KeysStopAtEitherEnd)
     EXPECT_EQ(optimizer.Page(), 7);
     EXPECT_EQ(loads.size(), loadsOnLastPage);
     EXPECT_EQ(owner.closed, 0);
+    // Back from the last page, as the Left key would.
+    harness::Click(optimizer.PreviousButton(), {5, 5});
+    harness::Pump();
+    EXPECT_EQ(optimizer.Page(), 6);
+    ExpectButtons(true, true, false);
 }
 
 TEST_F(OptimizerWindow, BackFromTwoToOneDisablesPrevious)

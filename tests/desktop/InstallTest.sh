@@ -62,7 +62,7 @@ window() {
 }
 "$prefix/bin/tintonia" >"$tmp/first.log" 2>&1 &
 first=$!
-window "Tintonia [Untitle.tna]" || { cat "$tmp/first.log"; fail "the first start shows no window"; }
+window "Tintonia [Untitled.tna]" || { cat "$tmp/first.log"; fail "the first start shows no window"; }
 (cd "$tmp" && timeout 20 "$prefix/bin/tintonia" song.tna) || fail "the second start did not end by itself"
 window "Tintonia [song.tna]" || { cat "$tmp/first.log"; fail "the running program did not open the project"; }
 echo "installed copy works"

@@ -134,7 +134,8 @@ TEST(FspFile, LinkedFileOfAProject)
     doc.List().Insert(Scheme("mine", {Rgb(2, 2, 2)}), 0);
 
     const FileResult missing = doc.OpenLinked(folder / "gone.fsp");
-    EXPECT_EQ(missing.error, folder / "gone.fsp" + " file linked to does not exist on this route.");
+    EXPECT_EQ(
+        missing.error, "The favourites file " + folder / "gone.fsp" + " that this project links to does not exist.");
     EXPECT_EQ(doc.List().Schemes()[0].name, "mine");
 
     ASSERT_TRUE(doc.OpenLinked(folder / "linked.fsp"));

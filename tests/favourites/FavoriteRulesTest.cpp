@@ -154,11 +154,21 @@ TEST_F(AskToSaveTest, AnswersAndTheirOutcome)
     }
 }
 
-TEST(FavoriteRules, ExportNamesTakeTheChosenFormatsExtension)
+TEST(FavoriteRules, AFileFailureNamesTheFileOnce)
 {
-    EXPECT_EQ(ExportPath("/p/warm", 1), "/p/warm.aco");
-    EXPECT_EQ(ExportPath("/p/warm.txt", 2), "/p/warm.PspPalette");
-    EXPECT_EQ(ExportPath("/p.d/warm", 6), "/p.d/warm.cpi");
+    const char* read = "The favourites could not be read from";
+    const struct {
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"cannot read /f/a.fsp: Permission denied", "Permission denied"},
+        {"cannot open /f/a.fsp: No such file or directory", "No such file or directory"},
+        {"/f/a.fsp: the file ends inside scheme 2", "the file ends inside scheme 2"},
+        {"/f/a.fsp is too large (more than 1000 bytes)", "/f/a.fsp is too large (more than 1000 bytes)"},
+        {"cannot read /f/other.fsp: gone", "cannot read /f/other.fsp: gone"},  // another file stays named
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFailureText(read, "/f/a.fsp", c.reason), std::string(read) + " /f/a.fsp.\n" + c.shown);
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 
 #include "Favorite.h"
 #include "FavoriteRules.h"
 #include "FspFile.h"
 #include "PaletteExport.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+#include "ui/EditField.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 #include "ui/UiHarness.h"
@@ -20,6 +27,125 @@ using ui::Point;
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kGrey = 0x808080;
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << c.r << "," << c.g << "," << c.b; }
+
+std::string Slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+unsigned Be16(const std::string& b, size_t at) { return unsigned(uint8_t(b.at(at))) << 8 | uint8_t(b.at(at + 1)); }
+uint32_t Be32(const std::string& b, size_t at) { return uint32_t(Be16(b, at)) << 16 | Be16(b, at + 2); }
+
+// Small readers of each palette format, written from the formats' public
+// descriptions, not from our writers. Each returns the colours in file order,
+// leaving out the black padding some formats line schemes up with.
+std::vector<Rgb> ReadAco(const std::string& b)
+{
+    std::vector<Rgb> out;
+    if (b.size() < 4 || Be16(b, 0) != 1)
+        return out;
+    for (unsigned i = 0, n = Be16(b, 2); i < n; ++i) {
+        const size_t at = 4 + 10 * size_t(i);
+        if (Be16(b, at) != 0)  // RGB space only
+            return {};
+        Rgb c{int(Be16(b, at + 2) / 257), int(Be16(b, at + 4) / 257), int(Be16(b, at + 6) / 257)};
+        if (c != Rgb{0, 0, 0})
+            out.push_back(c);
+    }
+    return out;
+}
+
+std::vector<Rgb> ReadAse(const std::string& b)
+{
+    std::vector<Rgb> out;
+    if (b.compare(0, 4, "ASEF") != 0)
+        return out;
+    size_t at = 12;
+    for (uint32_t block = 0, n = Be32(b, 8); block < n; ++block) {
+        const unsigned type = Be16(b, at);
+        const uint32_t length = Be32(b, at + 2);
+        const size_t body = at + 6;
+        if (type == 0x0001) {
+            const size_t model = body + 2 + 2 * size_t(Be16(b, body));
+            if (b.compare(model, 4, "RGB ") == 0) {
+                int v[3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = int(std::lround(std::bit_cast<float>(Be32(b, model + 4 + 4 * size_t(k))) * 255.0f));
+                out.push_back({v[0], v[1], v[2]});
+            }
+        }
+        at = body + length;
+    }
+    return out;
+}
+
+// Lines of three numbers after a header, as in GIMP and JASC palettes.
+std::vector<Rgb> ReadNumberLines(const std::string& text, const std::string& magic, int skipLines)
+{
+    std::vector<Rgb> out;
+    if (text.rfind(magic, 0) != 0)
+        return out;
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; std::getline(in, line); ++i) {
+        Rgb c{};
+        if (i < skipLines || line.empty() || line[0] == '#' ||
+            std::sscanf(line.c_str(), "%d %d %d", &c.r, &c.g, &c.b) != 3)
+            continue;
+        if (c != Rgb{0, 0, 0})
+            out.push_back(c);
+    }
+    return out;
+}
+
+// Every match of a printf-like pattern of three numbers, line by line.
+std::vector<Rgb> ScanLines(const std::string& text, const char* pattern)
+{
+    std::vector<Rgb> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        Rgb c{};
+        for (size_t at = 0; at < line.size(); ++at)
+            if (std::sscanf(line.c_str() + at, pattern, &c.r, &c.g, &c.b) == 3) {
+                out.push_back(c);
+                break;
+            }
+    }
+    return out;
+}
+
+std::vector<Rgb> ReadCss(const std::string& text)
+{
+    std::vector<Rgb> out;
+    for (size_t at = text.find(": #"); at != std::string::npos; at = text.find(": #", at + 1)) {
+        const unsigned v = unsigned(std::stoul(text.substr(at + 3, 6), nullptr, 16));
+        out.push_back({int(v >> 16), int(v >> 8 & 0xFF), int(v & 0xFF)});
+    }
+    return out;
+}
+
+// CorelDRAW: DC DC, the name's length and bytes, a fixed 10-byte header, then
+// 13-byte slots (blue, green, red, 0 and nine bytes of flags) and 3 closing bytes.
+std::vector<Rgb> ReadCpl(const std::string& b)
+{
+    std::vector<Rgb> out;
+    if (b.size() < 3 || uint8_t(b[0]) != 0xDC || uint8_t(b[1]) != 0xDC)
+        return out;
+    for (size_t at = 3 + uint8_t(b[2]) + 10; at + 13 <= b.size() - 3; at += 13) {
+        Rgb c{uint8_t(b[at + 2]), uint8_t(b[at + 1]), uint8_t(b[at])};
+        if (c != Rgb{0, 0, 0})
+            out.push_back(c);
+    }
+    return out;
+}
 
 class FavouritesWindow : public testing::Test {
 protected:
@@ -187,6 +313,106 @@ TEST_F(FavouritesWindow, RenameInPlaceRefusesEmptyAndTakenNames)
     EXPECT_EQ(Names()[0], "Winter");
 }
 
+TEST_F(FavouritesWindow, EveryWayOfRenamingShowsAFieldOverTheRowThatTakesTheKeyboard)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Way ways[] = {
+        {"F2", [&] { Key(ui::VK_F2); }},
+        {"double click", [&] { ui::harness::DoubleClick(fav.View(), Row(1)); }},
+        {"menu", [&] { Choose(favrules::Rename); }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ClickRow(1);
+        way.start();
+        ui::harness::Pump();
+        ASSERT_TRUE(fav.View().Renaming());
+        ui::EditField& field = *fav.View().Editor();
+        EXPECT_TRUE(field.IsVisible());
+        // The field is drawn over the row (its face, not the row's grey).
+        const ui::Image shot = ui::harness::Grab(fav.View());
+        EXPECT_EQ(shot.GetPixel(250, favrules::kRowHeight + 27), ui::FieldStyle().background);
+        // Typed as a person types: to whatever has the keyboard.
+        const std::string name = "Renamed" + std::to_string(++n);
+        ui::harness::Type(name, nullptr);
+        ui::harness::Key(ui::VK_RETURN, nullptr);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        EXPECT_EQ(Names()[1], name);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FavouritesWindow, ANameBeingEditedIsKeptWhenTheUserClicksElsewhere)
+{
+    // On another row: the name is taken and that row is chosen.
+    ClickRow(0);
+    Key(ui::VK_F2);
+    ui::harness::Type("Solstice", nullptr);
+    ClickRow(2);
+    ui::harness::Pump();
+    EXPECT_FALSE(fav.View().Renaming());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Solstice", "Summer", "Autumn"}));
+    EXPECT_EQ(fav.Document().List().FocusedIndex(), 2);
+    // Anywhere that takes the keyboard from the field.
+    Key(ui::VK_F2);
+    ui::harness::Type("Harvest", nullptr);
+    fav.SetFocus();
+    ui::harness::Pump();
+    EXPECT_FALSE(fav.View().Renaming());
+    EXPECT_EQ(Names()[2], "Harvest");
+    // The paste key in the field pastes the desktop's text on one line, not schemes.
+    ui::SetClipboardText("Late\nHarvest\n");
+    Key(ui::VK_F2);
+    ui::harness::Key('V', nullptr, ui::kCtrl);
+    ui::harness::Key(ui::VK_RETURN, nullptr);
+    ui::harness::Pump();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Solstice", "Summer", "Late Harvest"}));
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FavouritesWindow, CopyAndPasteNeverLockTheList)
+{
+    struct Start {
+        const char* name;
+        bool renaming;  // a name field was left open (a double click on the row)
+    };
+    for (const Start& start : {Start{"plain", false}, Start{"field open", true}}) {
+        SCOPED_TRACE(start.name);
+        ClickRow(1);
+        if (start.renaming)
+            ui::harness::DoubleClick(fav.View(), Row(1));
+        Key('C', ui::kCtrl);
+        Key('V', ui::kCtrl);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        for (int row : {0, 2, 1}) {
+            loaded.clear();
+            ClickRow(row);
+            EXPECT_TRUE(fav.HasSelection());
+            EXPECT_EQ(fav.Document().List().FocusedIndex(), row);
+            EXPECT_EQ(loaded, std::vector<std::string>{Names()[size_t(row)]});
+        }
+        EXPECT_TRUE(shown.empty()) << shown.front();
+        // Saving and loading leave it usable too.
+        picks = {{(folder_ / "after.fsp").string(), 1}};
+        Choose(favrules::SaveAs);
+        ClickRow(0);
+        EXPECT_TRUE(fav.HasSelection());
+        Key(ui::VK_F2);
+        ASSERT_TRUE(fav.View().Renaming());
+        ui::harness::Key(ui::VK_ESCAPE, nullptr);
+        ui::harness::Pump();
+        EXPECT_FALSE(fav.View().Renaming());
+        fs::remove(folder_ / "after.fsp");
+        shown.clear();
+    }
+}
+
 TEST_F(FavouritesWindow, TheFiftyFirstSchemeIsRefused)
 {
     for (int i = 3; i < FavoriteList::kMaxSchemes; ++i)
@@ -298,6 +524,86 @@ TEST_F(FavouritesWindow, ContextMenuOffersWhatTheListAllows)
     fav.OpenContextMenu();
     EXPECT_TRUE(stateOf(favrules::Copy));
     EXPECT_TRUE(stateOf(favrules::Rename));
+}
+
+TEST_F(FavouritesWindow, EveryPaletteFormatOfTheCommandLineIsWrittenFromTheWindow)
+{
+    fav.setupFolder = std::string(TINTONIA_BIN_DIR) + "/SetUp/";
+    const std::vector<Rgb> colours = {
+        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    struct Case {
+        const char* typed;
+        int filter;  // as chosen in the dialog
+        const char* written;
+        std::function<std::vector<Rgb>(const std::string&)> read;
+    };
+    const Case cases[] = {
+        {"p1", 1, "p1.aco", ReadAco},
+        {"p2", 2, "p2.PspPalette", [](const std::string& t) { return ReadNumberLines(t, "JASC-PAL", 3); }},
+        {"p3", 3, "p3.txt", [](const std::string& t) { return ScanLines(t, "R: %d, G: %d, B: %d"); }},
+        {"p4", 4, "p4.cpl", ReadCpl},
+        {"p5", 5, "p5.ai", [](const std::string& t) { return ScanLines(t, "(%*6[0-9A-F] %d, %d, %d) Pc"); }},
+        {"p6", 6, "p6.cpi", [](const std::string& t) { return ScanLines(t, "RGB : %d, %d, %d /"); }},
+        {"p7", 7, "p7.ase", ReadAse},
+        {"g1", 8, "g1.gpl", [](const std::string& t) { return ReadNumberLines(t, "GIMP Palette", 0); }},
+        {"p9", 9, "p9.css", ReadCss},
+        // A palette extension typed by hand decides, whatever filter is chosen.
+        {"typed.gpl", 1, "typed.gpl", [](const std::string& t) { return ReadNumberLines(t, "GIMP Palette", 0); }},
+        {"typed.ASE", 8, "typed.ASE", ReadAse},
+        {"notes.v2", 3, "notes.v2.txt", [](const std::string& t) { return ScanLines(t, "R: %d, G: %d, B: %d"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        requests.clear();
+        picks = {{(folder_ / c.typed).string(), c.filter}};
+        Choose(favrules::ExportAll);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].filters.size(), 9u);
+        EXPECT_TRUE(shown.empty()) << shown.front();
+        EXPECT_EQ(c.read(Slurp(folder_ / c.written)), colours);
+    }
+    EXPECT_EQ(requests[0].filters[4].description, "Illustrator Palette (*.ai)");
+    // Exporting again to a file that is there asks first, naming that file.
+    answer = ui::IDNO;
+    const std::string before = Slurp(folder_ / "g1.gpl");
+    picks = {{(folder_ / "g1").string(), 8}};
+    ClickRow(0);
+    Choose(favrules::ExportSelected);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], ui::ReplaceQuestion((folder_ / "g1.gpl").string()));
+    EXPECT_EQ(Slurp(folder_ / "g1.gpl"), before);
+}
+
+TEST_F(FavouritesWindow, SaveAsWritesAnFspFileAndAsksBeforeReplacingIt)
+{
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c :
+        {Case{"seasons", "seasons.fsp"}, Case{"upper.FSP", "upper.FSP"}, Case{"seasons.v2", "seasons.v2.fsp"}}) {
+        picks = {{(folder_ / c.typed).string(), 1}};
+        Choose(favrules::SaveAs);
+        std::vector<FavoriteScheme> read;
+        EXPECT_TRUE(FspFile::Load((folder_ / c.written).string(), read)) << c.typed;
+        EXPECT_EQ(read.size(), 3u) << c.typed;
+        EXPECT_EQ(fav.WindowText(), c.written);
+    }
+    EXPECT_TRUE(shown.empty());
+    ASSERT_TRUE(fav.AddScheme({"Winter", 2, {kGrey, kBlue}}));
+    answer = ui::IDNO;
+    picks = {{(folder_ / "seasons").string(), 1}};
+    Choose(favrules::SaveAs);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], ui::ReplaceQuestion((folder_ / "seasons.fsp").string()));
+    std::vector<FavoriteScheme> read;
+    ASSERT_TRUE(FspFile::Load((folder_ / "seasons.fsp").string(), read));
+    EXPECT_EQ(read.size(), 3u);
+    answer = ui::IDYES;
+    picks = {{(folder_ / "seasons").string(), 1}};
+    Choose(favrules::SaveAs);
+    ASSERT_TRUE(FspFile::Load((folder_ / "seasons.fsp").string(), read));
+    EXPECT_EQ(read.size(), 4u);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "ColorSystem.h"
-#include "MonitorState.h"
 
 namespace {
 
@@ -128,32 +127,6 @@ TEST(ChordRules, ChordFromPianoKeepsEveryKeysOctave)
         EXPECT_EQ(p.octave, expectedOctaves[i]) << i;
         EXPECT_EQ(p.hue, expectedHues[i]) << i;
     }
-}
-
-TEST(ChordRules, HexAndLab)
-{
-    EXPECT_EQ(chordrules::ColourOfHex("FF0000"), 0x0000FFu);
-    EXPECT_EQ(chordrules::ColourOfHex("F"), 0x0F0000u) << "read right-aligned";
-    EXPECT_EQ(chordrules::ColourOfHex("zz00ff"), 0xFF0000u);
-    EXPECT_EQ(chordrules::HexOf(0x00FFEA), "EAFF00");
-    MonitorState monitor;
-    ColorSystem colors;
-    const auto f = chordrules::FieldsOf(colors, monitor, 0x0000FF, 0, 0);
-    EXPECT_EQ(f.l, 53);
-    EXPECT_EQ(f.a, 80);
-    EXPECT_EQ(f.b, 67);
-    EXPECT_EQ(f.h, 0);
-    EXPECT_EQ(f.s, 100);
-    EXPECT_EQ(f.hex, "FF0000");
-    // Round trip within a step, and a typed colour far outside the gamut is
-    // clamped, never NaN.
-    const uint32_t back = chordrules::ColourOfLab(monitor, f.l, f.a, f.b);
-    EXPECT_NEAR(double(back & 0xFF), 255, 3);
-    EXPECT_LE(double((back >> 8) & 0xFF), 8);
-    const uint32_t outside = chordrules::ColourOfLab(monitor, 100, -100, 100);
-    const uint32_t outside2 = chordrules::ColourOfLab(monitor, 5, 100, -100);
-    EXPECT_LE(outside, 0xFFFFFFu);
-    EXPECT_LE(outside2, 0xFFFFFFu);
 }
 
 }  // namespace

@@ -22,14 +22,27 @@ TEST(CircleRules, RingHueIsMeasuredClockwiseFromTheTop)
     EXPECT_FALSE(circle::OnRing(kCentreX + 87, kCentreY));
 }
 
-TEST(CircleRules, NoteMarkers)
+TEST(CircleRules, MarkersSitWhereTheRingReadsTheirHue)
 {
-    const circle::Point first = circle::NoteMarker(0, true);
-    EXPECT_EQ(first.x, 88);
-    EXPECT_EQ(first.y, 11);
-    const circle::Point second = circle::NoteMarker(60, false);
-    EXPECT_EQ(second.x, 157);
-    EXPECT_EQ(second.y, 49);
+    // A marker's centre pixel is read back as its note's hue, within the
+    // angle one pixel spans at its radius (under a degree).
+    for (int hue = 0; hue < 360; hue += 15) {
+        for (const bool first : {true, false}) {
+            const circle::Point corner = circle::NoteMarker(hue, first);
+            const int half = first ? 5 : 4;
+            const circle::Point centre = circle::RingPoint(hue, first ? 77 : 79);
+            EXPECT_EQ(corner.x + half, centre.x);
+            EXPECT_EQ(corner.y + half, centre.y);
+            float read = circle::RingHue(centre.x, centre.y);
+            if (read - hue > 180)
+                read -= 360;
+            EXPECT_NEAR(read, hue, 1.0) << hue << (first ? " first" : " other");
+            EXPECT_TRUE(circle::OnRing(centre.x, centre.y));
+        }
+    }
+    // C at the top, above the centre.
+    EXPECT_EQ(circle::NoteMarker(0, true).x, circle::kCentreX - 5);
+    EXPECT_EQ(circle::NoteMarker(0, true).y, circle::kCentreY - 77 - 5);
 }
 
 TEST(CircleRules, TriangleRows)

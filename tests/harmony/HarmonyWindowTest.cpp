@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ChordIcons.h"
+#include "CircleRules.h"
+#include "ColorFieldRules.h"
 #include "ColorPicker.h"
 #include "ColorSystem.h"
+#include "ConsonaChord.h"
 #include "ConsonaCord.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
@@ -193,6 +200,172 @@ TEST_F(HarmonyWindow, TypedHexColourMovesTheCircle)
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, Shell().colors->RgbToHHls(0x00FF00u, 255).hue, 0.01);
 }
 
+// Distance between two hues in degrees, across 0.
+float HueDistance(float a, float b) { return std::fabs(std::fmod(a - b + 540.0f, 360.0f) - 180.0f); }
+
+TEST_F(HarmonyWindow, TheRingShowsTheHueAClickGivesAndMarkersSitOnTheirNotesColours)
+{
+    ColorSystem& colors = *Shell().colors;
+    CColorSpace& circle = cord_.Circle();
+    for (const int mode : {0, 1}) {
+        circle.SetSpaceMode(mode);
+        ChordDef bare = circle.GetState();
+        bare.noteCount = 0;  // no markers over the ring
+        circle.SetState(bare);
+        const ui::Image shot = harness::Grab(circle);
+        // A click anywhere on the ring gives the hue painted under the
+        // pointer, within what an 8-bit colour can miss a hue by (up to 1.5
+        // degrees where the note wheel is stretched). The triangle's marker
+        // sits at its tip, inside radius 74.
+        for (int step = 0; step < 48; ++step) {
+            for (const double radius : {74.0, 79.0, 85.0}) {
+                const circle::Point p = circle::RingPoint(step * 7.5, radius);
+                harness::Click(circle, {p.x, p.y});
+                const float picked = circle.GetState().baseHue;
+                const float painted = colors.RgbToHHls(shot.GetPixel(p.x, p.y), 255).hue;
+                EXPECT_LT(HueDistance(painted, picked), 2.0f) << "mode " << mode << " at " << step * 7.5;
+            }
+        }
+    }
+    // Each marker of a chord sits on its note's colour: the ring just inside
+    // and just outside the marker, on its ray, shows the note's hue.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
+    const circle::Point base = circle::RingPoint(200, 77);
+    harness::Click(circle, {base.x, base.y});
+    const ChordDef& state = circle.GetState();
+    ASSERT_EQ(state.noteCount, 3);
+    const ui::Image shot = harness::Grab(circle);
+    for (int i = 0; i < state.noteCount; ++i) {
+        const int hue = (int(state.baseHue + 0.5f) + state.hue[i]) % 360;
+        for (const double radius : {70.0, 85.0}) {
+            const circle::Point p = circle::RingPoint(hue, radius);
+            EXPECT_LT(HueDistance(colors.RgbToHHls(shot.GetPixel(p.x, p.y), 255).hue, float(hue)), 2.0f)
+                << "note " << i << " at " << hue;
+        }
+        const circle::Point centre = circle::RingPoint(hue, i == 0 ? 77 : 79);
+        const ui::Colour onMarker = shot.GetPixel(centre.x, centre.y);
+        EXPECT_LT(colors.RgbToHHls(onMarker, 255).saturation, 40) << "the marker itself is drawn there";
+    }
+}
+
+TEST_F(HarmonyWindow, TypedColoursAreTheSchemesExactly)
+{
+    const struct {
+        CConsonaCord::Field field;
+        std::vector<std::pair<CConsonaCord::Field, const char*>> typed;
+        uint32_t colour;
+        const char* hex;
+    } cases[] = {
+        {CConsonaCord::Hex, {{CConsonaCord::Hex, "123456"}}, 0x563412, "123456"},
+        {CConsonaCord::R, {{CConsonaCord::R, "255"}, {CConsonaCord::G, "128"}, {CConsonaCord::Bl, "0"}}, 0x0080FF,
+            "FF8000"},
+        {CConsonaCord::Hex, {{CConsonaCord::Hex, "FEDCBA"}}, 0xBADCFE, "FEDCBA"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [f, text] : c.typed) Type(f, text);
+        EXPECT_EQ(Scheme().schemeColors[0], c.colour) << c.hex;
+        EXPECT_EQ(Scheme().chordColors[0], c.colour) << c.hex;
+        EXPECT_EQ(Field(CConsonaCord::Hex), c.hex);
+        EXPECT_EQ(Field(CConsonaCord::G), std::to_string((c.colour >> 8) & 0xFF));
+    }
+    // Another chord at the same place keeps the typed root; turning the ring
+    // makes it from the circle again.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 2);
+    EXPECT_EQ(Scheme().schemeColors[0], 0xBADCFEu);
+    harness::Click(cord_.Circle(), {91 + 77, 92});
+    EXPECT_NE(Scheme().schemeColors[0], 0xBADCFEu);
+    EXPECT_EQ(Field(CConsonaCord::Hex), colorfields::ColorFieldRules::HexOf(Scheme().schemeColors[0]));
+}
+
+TEST_F(HarmonyWindow, EveryFieldShowsTheFirstColourAfterNewAndOpen)
+{
+    auto expectFieldsOf = [this](uint32_t colour, const char* when) {
+        const colorfields::ColorFieldRules rules(*Shell().colors, Shell().setup->monitor);
+        const colorfields::Texts texts = rules.TextsOf(colour, cord_.Circle().GetState().baseHue);
+        for (int f = 0; f < CConsonaCord::kFieldCount; ++f)
+            EXPECT_EQ(Field(CConsonaCord::Field(f)), texts[std::size_t(f)]) << when << ", field " << f;
+    };
+    Type(CConsonaCord::H, "270");
+    cord_.Reset();
+    EXPECT_EQ(Field(CConsonaCord::H), "0");
+    expectFieldsOf(0x0000FF, "after New");
+    Type(CConsonaCord::R, "12");
+    Type(CConsonaCord::G, "200");
+    const int32_t hues[7] = {0, 60};
+    Scheme().chordColors[0] = 0xC00080;  // violet
+    cord_.ApplyDocument(2, hues, "Major2nd");
+    EXPECT_EQ(Field(CConsonaCord::Hex), "8000C0");
+    expectFieldsOf(0xC00080, "after Open");
+    // The project's colour stays exact through a chord change at its place.
+    cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
+    EXPECT_EQ(Scheme().schemeColors[0], 0xC00080u);
+    expectFieldsOf(0xC00080, "after a chord");
+}
+
+// Pixels of a field's text: darker than its border and background.
+int InkOf(ui::Window& field)
+{
+    const ui::Image shot = harness::Grab(field);
+    int ink = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x)
+            if (ui::GreenOf(shot.GetPixel(x, y)) < 120)
+                ++ink;
+    return ink;
+}
+
+TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
+{
+    CConsonaChord edit;
+    ASSERT_TRUE(edit.Create({0, 14, 346, 280}, &main_, ui::WS_CHILD | ui::WS_VISIBLE, "CConsonaChord"));
+    edit.SetColor(0x61E6D8, 0);
+    harness::Pump();
+    // No two controls cover each other, and none covers the names painted
+    // on the background: "Current" and "Start" above the swatches, "Hue"
+    // right of the colour band.
+    std::vector<std::pair<std::string, ui::Rect>> boxes = {
+        {"Current", {11, 22, 131, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
+    for (int i = 0; i < 4; ++i) boxes.push_back({"mode " + std::to_string(i), edit.modes[i].WindowRect()});
+    boxes.push_back({"title", edit.title.WindowRect()});
+    boxes.push_back({"picture", edit.picture.WindowRect()});
+    boxes.push_back({"label 1", edit.label1.WindowRect()});
+    boxes.push_back({"field 1", edit.field1.WindowRect()});
+    boxes.push_back({"label 2", edit.label2.WindowRect()});
+    boxes.push_back({"field 2", edit.field2.WindowRect()});
+    boxes.push_back({"OK", edit.ok.WindowRect()});
+    for (int f = 0; f < colorfields::kFieldCount; ++f) {
+        const ui::Rect r = edit.values.Field(f).WindowRect();
+        boxes.push_back({std::string("value ") + colorfields::InfoOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const ui::Rect& a = boxes[i].second;
+            const ui::Rect& b = boxes[j].second;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << boxes[i].first << " overlaps " << boxes[j].first;
+        }
+    // Every number shows whole: as much ink as in a field wide enough for it.
+    CsEditCtrl wide;
+    wide.Create({0, 320, 120, 334}, &main_, ui::WS_CHILD | ui::WS_VISIBLE, CsEditCtrl::kNumeric, 8);
+    const std::pair<CsEditCtrl*, const char*> numbers[] = {{&edit.field1, "255"}, {&edit.field2, "188"},
+        {&edit.values.Field(colorfields::H), "359"}, {&edit.values.Field(colorfields::A), "-100"},
+        {&edit.values.Field(colorfields::Hex), "D8E668"}, {&edit.values.Field(colorfields::Bl), "888"}};
+    for (const auto& [field, text] : numbers) {
+        field->SetText(text);
+        wide.SetText(text);
+        harness::Pump();
+        EXPECT_EQ(InkOf(*field), InkOf(wide)) << text;
+    }
+    // The values follow the colour and take no typing.
+    EXPECT_EQ(edit.values.Field(colorfields::R).GetText(), "216");
+    CsEditCtrl& hex = edit.values.Field(colorfields::Hex);
+    hex.SetText("D8E661");
+    hex.SetFocus();
+    harness::Type("00", &hex);
+    EXPECT_EQ(hex.GetText(), "D8E661");
+    EXPECT_EQ(edit.Color(), 0x61E6D8u);
+}
+
 TEST_F(HarmonyWindow, ChordListSoundsAndPicksAChord)
 {
     harness::Click(cord_.ChordButton(), {10, 10});
@@ -255,13 +428,20 @@ TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
     ASSERT_NE(piano, nullptr);
     EXPECT_FALSE(main_.IsWindowEnabled());
     harness::Click(piano->Key(0, 0), {5, 100});
-    EXPECT_FALSE(piano->OkButton().IsWindowEnabled()) << "one key is no scheme";
+    // One key is no scheme: OK says so and the piano stays open.
+    const auto before = Scheme().schemeColors;
+    harness::Click(piano->OkButton(), {10, 10});
+    harness::Pump();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "warning: Press at least two keys for a scheme: a scheme has two to seven colours.");
+    EXPECT_EQ(cord_.Piano(), piano);
+    EXPECT_EQ(Scheme().schemeColors, before);
     harness::Click(piano->Key(4, 0), {5, 100});
     harness::Click(piano->Key(7, 0), {5, 100});
     harness::Pump();
     EXPECT_EQ(piano->Model().ChordName(), "Major");
     EXPECT_EQ(piano->Key(4, 0).Label(), "2");
-    EXPECT_EQ(piano->RootList().GetCurSel(), 0);
+    EXPECT_EQ(piano->RootList().GetText(piano->RootList().GetCurSel()), "C");
     EXPECT_TRUE(piano->OkButton().IsWindowEnabled());
     EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "each key sounds";
 
@@ -286,7 +466,7 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     cord_.OpenPiano();
     CPianoCord* piano = cord_.Piano();
     ASSERT_NE(piano, nullptr);
-    piano->Send(ui::CSN_LIST_CHANGED, piano->RootList().AsWParam(), 4);
+    piano->Send(ui::CSN_LIST_CHANGED, piano->RootList().AsWParam(), piano->RootList().FindStringExact("E"));
     const int major = piano->ChordList().FindStringExact("Major");
     ASSERT_GE(major, 0);
     piano->Send(ui::CSN_LIST_CHANGED, piano->ChordList().AsWParam(), major);
@@ -308,6 +488,36 @@ TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
     EXPECT_EQ(cord_.Piano(), nullptr);
 }
 
+TEST_F(HarmonyWindow, PianoRootListOpensAtTheChosenRoot)
+{
+    cord_.OpenPiano();
+    CPianoCord* piano = cord_.Piano();
+    ASSERT_NE(piano, nullptr);
+    ui::ListControl& roots = piano->RootList();
+    // No root yet: the open list starts at its top, C in view. A chosen
+    // root is in view when it opens.
+    for (const char* root : {"------", "E", "A", "B"}) {
+        if (std::string(root) != "------")
+            piano->Send(ui::CSN_LIST_CHANGED, roots.AsWParam(), roots.FindStringExact(root));
+        EXPECT_EQ(roots.GetText(roots.GetCurSel()), root);
+        roots.ShowDropDown(true);
+        harness::Pump();
+        ASSERT_NE(roots.DroppedList(), nullptr);
+        const ui::ListControl& open = *roots.DroppedList();
+        const int rows = open.ClientRect().Height() / 14;
+        const int chosen = roots.GetCurSel();
+        EXPECT_GE(rows, 2);
+        EXPECT_LE(open.TopIndex(), chosen) << root;
+        EXPECT_LT(chosen, open.TopIndex() + rows) << root;
+        if (std::string(root) == "------") {
+            EXPECT_EQ(open.TopIndex(), 0);
+            EXPECT_LT(open.FindStringExact("C"), rows);
+        }
+        roots.ShowDropDown(false);
+        harness::Pump();
+    }
+}
+
 TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
 {
     {
@@ -322,6 +532,29 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
         EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "C5 first";
         dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
         EXPECT_EQ(Scheme().midiOutDevice, -1);
+    }
+    // Cancel, Escape and the close box put back the device it opened with;
+    // OK keeps the one chosen.
+    const std::function<void(CMidiDeviceDlg&)> endings[] = {
+        [](CMidiDeviceDlg& d) {
+            harness::Click(d.CancelButton(), {10, 10});
+        },
+        [](CMidiDeviceDlg& d) { harness::Key(ui::VK_ESCAPE, &d.Ports()); },
+        [](CMidiDeviceDlg& d) { d.Widget()->close(); },
+        [](CMidiDeviceDlg& d) {
+            harness::Click(d.OkButton(), {10, 10});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(endings); ++i) {
+        Scheme().midiOutDevice = 3;
+        CMidiDeviceDlg dialog;
+        ASSERT_TRUE(dialog.Open(&main_));
+        dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
+        EXPECT_EQ(Scheme().midiOutDevice, -1);
+        endings[i](dialog);
+        harness::Pump();
+        EXPECT_FALSE(dialog.IsVisible()) << i;
+        EXPECT_EQ(Scheme().midiOutDevice, i < 3 ? 3 : -1) << i;
     }
     EXPECT_EQ(CMidiDeviceDlg::DeviceOfItem(2), 2);
     EXPECT_EQ(CMidiDeviceDlg::ItemOfDevice(-1), 0);

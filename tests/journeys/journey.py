@@ -99,8 +99,7 @@ class Window:
         self.j.drag_at(a, b, button=button)
 
     def move_to(self, x, y):
-        sx, sy = self.to_screen(x, y)
-        self.j.x(["xdotool", "mousemove", "--sync", str(sx), str(sy)])
+        self.j.move_at(*self.to_screen(x, y))
 
     def pixel(self, x, y):
         sx, sy = self.to_screen(x, y)
@@ -167,11 +166,13 @@ class Journey:
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.out)
         self.home = os.path.join(self.out, "home")
-        self.runtime = os.path.join(self.out, "runtime")
         self.files = os.path.join(self.out, "files")  # the person's own files
-        for d in (self.home, self.runtime, self.files):
+        for d in (self.home, self.files):
             os.makedirs(d)
-        os.chmod(self.runtime, 0o700)
+        # The runtime folder holds the program's socket, whose path must stay
+        # within the 108 bytes a local socket's name may have, wherever the
+        # build tree lies: a short private folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="tj-")
         self.program = self._copy_program()
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "TINTONIA_"))}
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
@@ -202,6 +203,7 @@ class Journey:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
         return False
 
     def _copy_program(self):
@@ -214,7 +216,9 @@ class Journey:
             src = os.path.join(self.bin, entry)
             dst = os.path.join(folder, entry)
             if entry == "SetUp":
-                shutil.copytree(src, dst)
+                # As a first start finds it: a run of the program in the build
+                # tree may have left its first-start marker there.
+                shutil.copytree(src, dst, ignore=shutil.ignore_patterns("PreviewSample.shown"))
             elif os.path.isfile(src) and (entry == "Tintonia" or entry.endswith(".so") or ".so." in entry):
                 try:
                     os.link(src, dst)
@@ -318,8 +322,20 @@ class Journey:
 
     # --- input --------------------------------------------------------------
 
+    def pointer(self):
+        out = self.x(["xdotool", "getmouselocation", "--shell"], check=False)
+        pos = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(pos.get("X", -1)), int(pos.get("Y", -1))
+
+    def move_at(self, sx, sy):
+        """Moves the pointer and waits until it is there. (xdotool's --sync
+        waits for a motion that never comes when the pointer is there already.)"""
+        if self.pointer() != (sx, sy):
+            self.x(["xdotool", "mousemove", "--sync", str(sx), str(sy)])
+
     def click_at(self, sx, sy, button=1, double=False, modifiers=None):
-        args = ["xdotool", "mousemove", "--sync", str(sx), str(sy)]
+        self.move_at(sx, sy)
+        args = ["xdotool"]
         if modifiers:
             args += ["keydown", modifiers]
         args += ["click"] + (["--repeat", "2", "--delay", "80"] if double else []) + [str(button)]
@@ -329,7 +345,8 @@ class Journey:
 
     def drag_at(self, a, b, button=1):
         steps = 8
-        args = ["xdotool", "mousemove", "--sync", str(a[0]), str(a[1]), "mousedown", str(button)]
+        self.move_at(*a)
+        args = ["xdotool", "mousedown", str(button)]
         for i in range(1, steps + 1):
             args += ["mousemove", str(a[0] + (b[0] - a[0]) * i // steps), str(a[1] + (b[1] - a[1]) * i // steps)]
         args += ["mouseup", str(button)]

@@ -10,6 +10,7 @@
 #include "MetaDocument.h"
 #include "MetaFiles.h"
 #include "MetaFixtures.h"
+#include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 #include "ui/DeviceContext.h"
@@ -172,6 +173,40 @@ TEST_F(MetaDocumentTest, WidePicturesGetA16BitBoxOnWmfSave)
     ASSERT_TRUE(meta::ReadWmf(Read("wide.wmf"), file));
     EXPECT_GT(file.place.right, 0);
     EXPECT_EQ(file.place.right * 96 / file.place.unitsPerInch, 12000);
+}
+
+// A drawing program records for a printer: the bounds count 1200-dpi device
+// pixels, the frame says 148 x 119 mm. The picture opens at its paper size on
+// a 96-dpi screen (559 x 450), its drawing fills that size, and a WMF saved
+// from it keeps the size.
+TEST_F(MetaDocumentTest, AnEmfRecordedForAPrinterOpensAtItsPaperSize)
+{
+    meta::EmfWriter w(6991, 5621);
+    w.Select(w.CreateBrush(Rgb(30, 90, 200)));
+    w.Rectangle(0, 0, 6991, 5621);
+    Bytes emf = w.Finish();
+    meta::Put32(emf.data() + 32, 14800);  // the frame's right and bottom, hundredths of a millimetre
+    meta::Put32(emf.data() + 36, 11900);
+    MetaDocument doc;
+    ASSERT_TRUE(doc.Load(Write("printer.emf", emf))) << doc.LastError();
+    EXPECT_EQ(doc.Width(), 559);
+    EXPECT_EQ(doc.Height(), 450);
+    ASSERT_TRUE(doc.BuildRegions({}));
+    ASSERT_EQ(doc.Objects().size(), 1u);
+    EXPECT_EQ(doc.RegionOf(0)->Bounds(), (ui::Rect{0, 0, 559, 450}));
+    int width = 0, height = 0;
+    ASSERT_TRUE(meta::PictureSize(emf, width, height));
+    EXPECT_EQ(width, 559);
+    EXPECT_EQ(height, 450);
+    ASSERT_TRUE(doc.Save((dir_ / "printer.wmf").string()));
+    ASSERT_TRUE(meta::PictureSize(Read("printer.wmf"), width, height));
+    EXPECT_EQ(width, 559);
+    EXPECT_EQ(height, 450);
+    MetaDocument again;
+    ASSERT_TRUE(again.Load((dir_ / "printer.wmf").string()));
+    ASSERT_TRUE(again.BuildRegions({}));
+    ASSERT_EQ(again.Objects().size(), 1u);
+    EXPECT_EQ(again.RegionOf(0)->Bounds(), (ui::Rect{0, 0, 559, 450}));
 }
 
 TEST_F(MetaDocumentTest, ObjectsAndTheirColours)

@@ -198,5 +198,10 @@ TEST(MetaFiles, ExtremeValuesArePlayedAndConverted)
     Put32(file.data() + 16, 0x7FFFFFFF);
     EXPECT_TRUE(PlayEmf(file, canvas, {0, 0, 100, 100}));
     int width = 0, height = 0;
+    EXPECT_TRUE(PictureSize(file, width, height)) << "the frame still gives the size";
+    EXPECT_EQ(width, 100);
+    // A frame wider than 32 bits can hold as well.
+    Put32(file.data() + 24, 0x80000000);
+    Put32(file.data() + 32, 0x7FFFFFFF);
     EXPECT_FALSE(PictureSize(file, width, height));
 }

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "MetaFixtures.h"
+#include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 #include "Oracle.h"
@@ -211,5 +213,42 @@ TEST_F(MetaOracleTest, EmfRenderingAgreesWithInkscape)
         const Comparison c = Compare(ours, theirs);
         EXPECT_LE(c.differentShare, kMaxShareInkscape) << c.width << "x" << c.height;
         std::printf("%s: %.4f of the pixels differ from Inkscape\n", name.c_str(), c.differentShare);
+    }
+}
+
+// A drawing exported by a vector editor opens at its paper size on a 96-dpi
+// screen, whether as EMF (bounds in the editor's 1200-dpi device pixels, size
+// in the frame) or as WMF (placeable box at 1200 units per inch); the render
+// command follows. Inkscape rounds an EMF's page up to whole millimetres
+// (148 mm is written as 149 mm), so the two may differ by one millimetre.
+TEST_F(MetaOracleTest, DrawingsFromAVectorEditorOpenAtTheirPaperSize)
+{
+    if (!Have("inkscape"))
+        ORACLE_MISSING("inkscape is not installed");
+    constexpr int kOneMillimetre = 4;  // 3.8 pixels at 96 dpi
+    const std::string svg = (dir_ / "card.svg").string();
+    std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"148mm\" height=\"119mm\" "
+                          "viewBox=\"0 0 148 119\"><rect width=\"148\" height=\"119\" fill=\"#4a90d9\"/>"
+                          "<rect x=\"10\" y=\"60\" width=\"128\" height=\"50\" fill=\"#3c7a2e\"/></svg>\n";
+    for (const char* type : {"emf", "wmf"}) {
+        SCOPED_TRACE(type);
+        const std::string out = (dir_ / (std::string("card.") + type)).string();
+        const std::string cmd =
+            "inkscape '" + svg + "' --export-type=" + type + " --export-filename='" + out + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(out, std::ios::binary);
+        const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int width = 0, height = 0;
+        ASSERT_TRUE(meta::PictureSize(bytes, width, height));
+        EXPECT_NEAR(width, 559, kOneMillimetre);
+        EXPECT_NEAR(height, 450, kOneMillimetre);
+        const std::string png = out + ".png";
+        ASSERT_TRUE(RenderOurs(out, png));
+        RasterFile rendered;
+        ASSERT_TRUE(LoadRasterPicture(png, rendered));
+        EXPECT_EQ(rendered.image.Width(), width);
+        EXPECT_EQ(rendered.image.Height(), height);
+        // The drawing fills the picture: the sky blue reaches the far corner.
+        EXPECT_EQ(rendered.image.GetPixel(width - 6, 3), ui::Rgb(0x4a, 0x90, 0xd9)) << width << "x" << height;
     }
 }

@@ -50,6 +50,62 @@ TEST(AreaSelection, AnotherPlacesAreaIsRefusedInEveryMode)
     EXPECT_EQ(SelectionModeFor(false, true), SelectionMode::Subtract);
     EXPECT_EQ(SelectionModeFor(true, true), SelectionMode::Add);
     EXPECT_EQ(SelectionModeFor(false, false), SelectionMode::Replace);
+    // The chosen mode applies to a plain click; the keys still win.
+    EXPECT_EQ(SelectionModeFor(false, false, SelectionMode::Subtract), SelectionMode::Subtract);
+    EXPECT_EQ(SelectionModeFor(false, false, SelectionMode::Add), SelectionMode::Add);
+    EXPECT_EQ(SelectionModeFor(true, false, SelectionMode::Subtract), SelectionMode::Add);
+    EXPECT_EQ(SelectionModeFor(false, true, SelectionMode::Add), SelectionMode::Subtract);
+}
+
+TEST(AreaSelection, ToleranceStepsAndAreaText)
+{
+    const struct {
+        int from, direction, to;
+    } steps[] = {{0, 1, 2}, {2, 1, 4}, {8, 1, 12}, {12, -1, 8}, {0, -1, 0}, {10, -1, 8}, {10, 1, 12}, {128, 1, 128},
+        {255, -1, 128}};
+    for (const auto& s : steps) EXPECT_EQ(ToleranceStep(s.from, s.direction), s.to) << s.from << " " << s.direction;
+    const struct {
+        int64_t area, picture;
+        const char* text;
+    } texts[] = {{0, 100, "Area: nothing picked yet"}, {38, 100, "Area: 38 % of the picture"},
+        {100, 100, "Area: 100 % of the picture"}, {5, 1000, "Area: 0.5 % of the picture"},
+        {1, 1000000, "Area: 0.1 % of the picture"}, {999, 1000, "Area: 100 % of the picture"}};
+    for (const auto& t : texts) EXPECT_EQ(AreaText(t.area, t.picture), t.text);
+}
+
+// A photo's sky is never one colour: a pick with no tolerance takes a speck,
+// one with the command line's tolerance 12 the whole sky and nothing of the
+// ground, connected or not.
+TEST(AreaSelection, ToleranceTakesANoisySkyWhole)
+{
+    ui::Image photo(60, 40);
+    uint32_t noise = 12345;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int d = int((noise >> 16) % 9) - 4;  // -4..4 on every channel
+            photo.SetPixel(x, y, y < 25 ? ui::Rgb(74 + d, 144 + d, 217 + d) : ui::Rgb(60 + d, 110 + d, 40 + d));
+        }
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "every pixel of the colour");
+        AreaPicker picker;
+        picker.SetPicture(&photo);
+        picker.SetConnected(connected);
+        ASSERT_TRUE(picker.Click(30, 10, {}).onPicture);
+        EXPECT_LT(RegionOps::Area(picker.Selection()), 60 * 25 / 4) << "without tolerance only a speck";
+        picker.Clear();
+        picker.SetTolerance(12);
+        picker.Click(30, 10, {});
+        EXPECT_EQ(RegionOps::Area(picker.Selection()), 60 * 25);
+        EXPECT_EQ(picker.Selection().Bounds(), (ui::Rect{0, 0, 60, 25}));
+        // Remove takes the ground's pick away again without touching the sky.
+        picker.SetMode(SelectionMode::Add);
+        picker.Click(30, 35, {});
+        EXPECT_EQ(RegionOps::Area(picker.Selection()), 60 * 40);
+        picker.SetMode(SelectionMode::Subtract);
+        picker.Click(5, 30, {});
+        EXPECT_EQ(RegionOps::Area(picker.Selection()), 60 * 25);
+    }
 }
 
 TEST(AreaSelection, ThumbnailPoints)

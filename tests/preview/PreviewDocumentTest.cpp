@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "MonitorState.h"
@@ -143,6 +144,22 @@ TEST_F(PreviewDocumentTest, FailuresKeepTheDocument)
     EXPECT_FALSE(save);
     EXPECT_TRUE(doc.Modified()) << "still modified after a failed save";
     EXPECT_EQ(doc.Path(), Path("pic.bmp"));
+}
+
+TEST_F(PreviewDocumentTest, ReadAndWriteErrorsNameTheFileOnce)
+{
+    std::ofstream(Path("garbage.emf")) << "no records here";
+    std::ofstream(Path("garbage.wmf")) << "no records here";
+    std::ofstream(Path("garbage.png")) << "no picture here";
+    PreviewDocument doc(monitor_);
+    for (const char* name :
+        {"missing.emf", "missing.wmf", "garbage.emf", "garbage.wmf", "missing.bmp", "garbage.png", "missing.cmf"}) {
+        const std::string path = Path(name);
+        const FileResult r = doc.Open(path);
+        EXPECT_FALSE(r) << name;
+        EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find(path), r.error.rfind(path)) << "named twice: " << r.error;
+    }
 }
 
 }  // namespace

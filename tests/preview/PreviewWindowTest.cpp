@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 #include "ColorSystem.h"
@@ -496,7 +497,8 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     ui::SetFileDialogHook([&](const ui::FileDialogRequest& request) {
         offered.clear();
         for (const ui::FileFilter& f : request.filters) offered.push_back(f.patterns);
-        return ui::FileDialogResult{true, (dir_ / "saved.png").string(), choice};
+        // No extension typed: the chosen entry's is added.
+        return ui::FileDialogResult{true, (dir_ / "saved").string(), choice};
     });
     preview_.SaveAs();
     ASSERT_GE(offered.size(), 3u);
@@ -518,6 +520,7 @@ TEST_F(DrawingPopup, ObjectsPickedInThePopupArePaintedWithTheScheme)
     EXPECT_FALSE(preview_.OpenFile(broken));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find(broken), std::string::npos) << boxes_[0];
+    EXPECT_EQ(boxes_[0].find(broken), boxes_[0].rfind(broken)) << "named twice: " << boxes_[0];
     EXPECT_EQ(preview_.LastOpened(), (dir_ / "saved.wmf").string());
     EXPECT_EQ(preview_.Document().Kind(), 2);
 
@@ -541,4 +544,220 @@ TEST_F(PreviewWindow, SampleDrawingOpensWithItsPlaces)
     for (int k = 0; k < kPlaceCount; ++k) rows += preview_.Document().PlaceObjects(k).size() == 1 ? 1 : 0;
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(preview_.Popup()->DrawingView().Picker().Objects(0), preview_.Document().PlaceObjects(0));
+}
+
+// A saved picture counts as unchanged until the next fill or undo: closing
+// right after Save or Save As asks nothing, for a photo with places and fills
+// as for a drawing.
+TEST_F(DrawingPopup, ClosingAfterASaveAsksNothing)
+{
+    const fs::path samples = fs::path(TINTONIA_BIN_DIR) / "SetUp/Preview_Samples";
+    fs::copy_file(samples / "House.bmp", dir_ / "House.bmp");
+    fs::copy_file(samples / "House.bmp.places.json", dir_ / "House.bmp.places.json");
+    struct Case {
+        std::string path;
+        ui::Point fills[2];
+        std::string saveAsName;
+    };
+    const Case cases[] = {
+        {(dir_ / "House.bmp").string(), {{5, 5}, {210, 220}}, "house-2"}, {drawing_, {{30, 30}, {90, 30}}, "boxes-2"}};
+    answer_ = ui::IDNO;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(preview_.OpenFile(c.path));
+        preview_.ClosePopup();
+        for (const ui::Point& at : c.fills)
+            ASSERT_EQ(
+                preview_.Document().Fill(at.x, at.y, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+        boxes_.clear();
+        preview_.Save();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save";
+        // An undo makes the picture differ from its file again; redo returns to it.
+        preview_.Undo();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_EQ(boxes_.size(), 1u);
+        preview_.Redo();
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after undo and redo";
+        preview_.Undo();
+        ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+            return ui::FileDialogResult{true, (dir_ / c.saveAsName).string(), 1};
+        });
+        preview_.SaveAs();
+        ui::SetFileDialogHook(nullptr);
+        boxes_.clear();
+        EXPECT_TRUE(preview_.QueryClose());
+        EXPECT_TRUE(boxes_.empty()) << "asked after Save As";
+        preview_.Close();
+    }
+}
+
+// A photo: a noisy sky over noisy ground. A click with no tolerance takes a
+// speck of the sky; raised to 12 with the popup's + button, the whole sky,
+// as the command line's places take it. The Remove button takes an area away
+// with a plain click, the area line follows, and the tolerance is kept with
+// the places.
+TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
+{
+    ui::Image photo(80, 60);
+    uint32_t noise = 777;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int d = int((noise >> 16) % 9) - 4;
+            photo.SetPixel(x, y, y < 40 ? ui::Rgb(74 + d, 144 + d, 217 + d) : ui::Rgb(60 + d, 110 + d, 40 + d));
+        }
+    const std::string path = (dir_ / "field.bmp").string();
+    ASSERT_TRUE(SaveRasterPicture(path, photo));
+    ASSERT_TRUE(preview_.OpenFile(path));
+    CColorSchemeSelection& p = popup();
+    EXPECT_EQ(p.AreaLine(), "Area: nothing picked yet");
+    Click(OnThumbnail(40, 10));
+    EXPECT_LT(p.List().Rows().Row(0).area, 80 * 40 / 4) << "no tolerance: a speck";
+    Click(OnThumbnail(40, 10));  // a second click on it deselects
+    const ui::Rect plus = p.TolerancePlusRect();
+    for (int i = 0; i < 4; ++i) Click({plus.left + 5, plus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 12);
+    Click(OnThumbnail(40, 10));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    EXPECT_EQ(p.AreaLine(), "Area: 67 % of the picture");
+    const ui::Rect minus = p.ToleranceMinusRect();
+    Click({minus.left + 5, minus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 8);
+    Click({plus.left + 5, plus.top + 5});
+
+    // Add the ground, then Remove it again by plain clicks.
+    const ui::Rect add = p.ModeRect(SelectionMode::Add), remove = p.ModeRect(SelectionMode::Subtract);
+    Click({add.left + 3, add.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Add);
+    Click(OnThumbnail(40, 50));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 60);
+    Click({remove.left + 3, remove.top + 3});
+    EXPECT_EQ(p.ChosenMode(), SelectionMode::Subtract);
+    Click(OnThumbnail(10, 55));
+    EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    harness::MouseMove(p.View(), {5, 5});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "the pointer shows the chosen mode";
+    harness::MouseMove(p.View(), {5, 5}, ui::Modifiers{false, true, false});
+    EXPECT_EQ(p.View().CursorMode(), SelectionMode::Subtract) << "Ctrl removes";
+
+    // The hint says what to do first, clear of the buttons, and fits its line;
+    // the popup keeps its size (no resize grips under it).
+    for (const ui::Rect& button : {p.ClearRect(), p.ApplyRect()})
+        EXPECT_TRUE(p.HintRect().right <= button.left || p.HintRect().bottom <= button.top);
+    ui::Image probe(10, 10);
+    ui::DeviceContext dc(probe);
+    dc.SetFont("Arial", 8);
+    EXPECT_LE(dc.TextExtent(CColorSchemeSelection::HintText()).x, p.HintRect().Width());
+    EXPECT_EQ(p.Widget()->minimumSize(), p.Widget()->maximumSize());
+
+    Click({p.ApplyRect().left + 5, p.ApplyRect().top + 5});
+    harness::Pump();
+    EXPECT_EQ(preview_.Document().PickTolerance(), 12);
+    preview_.Save();
+    std::ifstream places(path + ".places.json");
+    const std::string text((std::istreambuf_iterator<char>(places)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"tolerance\": 12"), std::string::npos) << text;
+    answer_ = ui::IDNO;
+    ASSERT_TRUE(preview_.SelectColorationArea());
+    EXPECT_EQ(popup().Tolerance(), 12) << "the next pick starts from the places' tolerance";
+}
+
+namespace {
+
+std::string Head(const fs::path& file, size_t n)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+// What the first bytes of a written picture say it is.
+std::string KindOf(const fs::path& file)
+{
+    const std::string h = Head(file, 8);
+    if (h.rfind("\x89PNG", 0) == 0)
+        return "png";
+    if (h.rfind("BM", 0) == 0)
+        return "bmp";
+    if (h.rfind("GIF8", 0) == 0)
+        return "gif";
+    if (h.rfind("\xFF\xD8", 0) == 0)
+        return "jpg";
+    if (h.size() >= 4 && h[0] == 1 && h[1] == 0 && h[2] == 0 && h[3] == 0)
+        return "emf";
+    if (h.rfind("\xD7\xCD\xC6\x9A", 0) == 0)
+        return "wmf";
+    if (h.rfind(std::string("II*\0", 4), 0) == 0 || h.rfind(std::string("MM\0*", 4), 0) == 0)
+        return "tif";
+    return "?";
+}
+
+}  // namespace
+
+TEST_F(DrawingPopup, SaveAsWritesTheTypeChosenOrTypedAndAsksBeforeReplacingTheFileWritten)
+{
+    // Raster filters: bmp, gif, jpg, tga, png, tif. Drawing filters: emf, wmf, then those.
+    struct Case {
+        bool drawing;
+        const char* typed;
+        int filter;
+        const char* written;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {false, "clip-out", 5, "clip-out.png", "png"},
+        {false, "clip-out2.png", 1, "clip-out2.png", "png"},  // typed extension beats the filter
+        {false, "shot.JPG", 1, "shot.JPG", "jpg"},
+        {false, "shot.v2", 2, "shot.v2.gif", "gif"},
+        {false, "scan", 6, "scan.tif", "tif"},  // every type the command line writes
+        {true, "scan.TIFF", 1, "scan.TIFF", "tif"},
+        {true, "victim.png", 1, "victim.png", "png"},
+        {true, "plan", 2, "plan.wmf", "wmf"},
+        {true, "plan2.emf", 7, "plan2.emf", "emf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        preview_.ClosePopup();
+        answer_ = ui::IDNO;
+        ASSERT_TRUE(preview_.OpenFile(c.drawing ? drawing_ : picture_));
+        preview_.ClosePopup();
+        const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+            return ui::FileDialogResult{true, (dir_ / c.typed).string(), c.filter};
+        });
+        boxes_.clear();
+        preview_.SaveAs();
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        EXPECT_EQ(KindOf(dir_ / c.written), c.kind);
+        EXPECT_EQ(preview_.LastOpened(), (dir_ / c.written).string());
+        // One new file (and the places beside it, if any); nothing else replaced.
+        EXPECT_GE(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before + 1);
+        EXPECT_EQ(KindOf(drawing_), "wmf");
+    }
+
+    // "victim" with PNG chosen is victim.png, which exists: asked about by that
+    // name, and No leaves it as it was.
+    ASSERT_TRUE(preview_.OpenFile(picture_));
+    preview_.ClosePopup();
+    const fs::path victim = dir_ / "victim.png";
+    const std::string old = Head(victim, 1 << 20);
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) {
+        return ui::FileDialogResult{true, (dir_ / "victim").string(), 5};
+    });
+    boxes_.clear();
+    answer_ = ui::IDNO;
+    preview_.SaveAs();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], ui::ReplaceQuestion(victim.string()));
+    EXPECT_EQ(Head(victim, 1 << 20), old);
+    answer_ = ui::IDYES;
+    preview_.SaveAs();
+    EXPECT_EQ(boxes_.size(), 2u);
+    EXPECT_NE(Head(victim, 1 << 20), old);
+    EXPECT_EQ(KindOf(victim), "png");
 }

@@ -315,7 +315,7 @@ TEST(IccProfile, BrokenProfilesAreReportedAndChangeNothing)
         EXPECT_EQ(state.profilePath, "") << c.what;
     }
     MonitorState state;
-    EXPECT_NE(state.LoadProfile(folder + "/none.icc").error.find("file linked to does not exist on this route."),
+    EXPECT_NE(state.LoadProfile(folder + "/none.icc").error.find("/none.icc does not exist or cannot be read."),
         std::string::npos);
 }
 

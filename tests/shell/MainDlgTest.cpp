@@ -20,6 +20,8 @@
 
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
+#include "FavSchemeInput.h"
+#include "FavoriteRules.h"
 #include "FspFile.h"
 #include "MainDlg.h"
 #include "SchemeState.h"
@@ -127,8 +129,8 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
         "command line", "companion files", "title"};
     EXPECT_EQ(dlg.StartupLog(), order);
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
-    EXPECT_EQ(Scheme().projectPath, (folder_ / "TNA" / "Untitle.tna").string());
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
+    EXPECT_EQ(Scheme().projectPath, (folder_ / "TNA" / "Untitled.tna").string());
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.MusicWindow().IsVisible());
@@ -183,6 +185,76 @@ TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
     EXPECT_GT(position, 6.0);  // blue lies just past F sharp on the note wheel
     for (int i = 0; i < FlowColumns::kItems; ++i)
         EXPECT_DOUBLE_EQ(engine.SaturationFactor(i), reference(position)) << i;
+}
+
+TEST_F(MainDlgTest, ProjectSaveAsWritesATnaFileAndAsksBeforeReplacingIt)
+{
+    CMainDlg& dlg = Start();
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case{"song", "song.tna"}, Case{"SONG2.TNA", "SONG2.TNA"}, Case{"song.v2", "song.v2.tna"}}) {
+        AnswerFileDialogs({(folder_ / c.typed).string()});
+        dlg.OnCommand(cmd::FileSaveAs);
+        CProjectDoc read;
+        EXPECT_TRUE(ProjectFile::Read(read, (folder_ / c.written).string())) << c.typed;
+        EXPECT_EQ(dlg.WindowText(), std::string("Tintonia [") + c.written + "]");
+    }
+    EXPECT_TRUE(shown_.empty());
+    const std::string song = (folder_ / "song.tna").string();
+    std::ofstream(song, std::ios::trunc) << "kept";
+    answer_ = ui::IDNO;
+    AnswerFileDialogs({(folder_ / "song").string()});
+    dlg.OnCommand(cmd::FileSaveAs);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, ui::ReplaceQuestion(song));
+    std::ifstream in(song);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "kept");
+}
+
+TEST_F(MainDlgTest, TheStarShowsTheNewFavouriteAtOnce)
+{
+    CMainDlg& dlg = Start();
+    CFavorite& fav = dlg.Favourites();
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(fav.AddScheme({"Old" + std::to_string(i), 2, {0x0000FF, 0xFF0000}}));
+    fav.ScrollToFirst();
+    ui::harness::Pump();
+    // The name dialog runs an event loop of its own while the name is typed.
+    CFavSchemeInput::SetHook([](const std::string&) {
+        ui::harness::Pump();
+        return std::optional<std::string>("Warm");
+    });
+    dlg.Panel().AddToFavourites();  // the star button
+    CFavSchemeInput::SetHook(nullptr);
+    EXPECT_TRUE(shown_.empty());
+    // Without waiting for anything else: the new row is the focused one and in view.
+    const FavoriteList& list = fav.Document().List();
+    ASSERT_EQ(list.Count(), 9);
+    EXPECT_EQ(list.Schemes().back().name, "Warm");
+    EXPECT_EQ(list.FocusedIndex(), 8);
+    const int height = fav.View().ClientRect().Height();
+    EXPECT_GE(fav.View().ScrollPos() + height, favrules::ContentHeight(9));
+    EXPECT_NE(fav.StatusText().find("9 schemes"), std::string::npos);
+}
+
+TEST_F(MainDlgTest, TheStarWithoutASchemeInByMusicSaysSoInEnglish)
+{
+    CMainDlg& dlg = Start();
+    ui::harness::ClickAt(dlg, {130, 8});  // the music tab
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeMusic);
+    for (uint32_t& c : Scheme().schemeColors) c = 0;
+    bool asked = false;
+    CFavSchemeInput::SetHook([&](const std::string&) {
+        asked = true;
+        return std::optional<std::string>();
+    });
+    dlg.Panel().AddToFavourites();
+    CFavSchemeInput::SetHook(nullptr);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, "No scheme is selected.");
 }
 
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
@@ -289,7 +361,7 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
     EXPECT_EQ(dlg.Preview().LastOpened(), three);
     // A favourites file never asks about the project.
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 }
 
 TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
@@ -297,7 +369,7 @@ TEST_F(MainDlgTest, CommandLineFilesGoToTheirWindows)
     const std::string favs = WriteFavourites("my favs.fsp");
     CMainDlg& dlg = Start("\"" + favs + "\"");
     EXPECT_EQ(dlg.Favourites().LastOpened(), favs);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 }
 
 TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
@@ -514,7 +586,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
 
     dlg.OnCommand(cmd::FileNew);  // saved just now: no question
     EXPECT_TRUE(shown_.empty());
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.EditWindow().IsVisible());
@@ -562,7 +634,9 @@ TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
     dlg.OnCommand(cmd::FileOpen);
     // The linked sound file is missing: said once, the project still opens.
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_NE(shown_[0].text.find("gone.mp3 file linked to does not exist on this route."), std::string::npos);
+    EXPECT_NE(shown_[0].text.find(
+                  "The music file " + (folder_ / "gone.mp3").string() + " that this project links to does not exist."),
+        std::string::npos);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [full.tna]");
     dlg.OnCommand(cmd::FileSave);
     EXPECT_EQ(Slurp(file), before);
@@ -694,7 +768,7 @@ TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
     dlg.OnCommand(cmd::FileSaveAs);
     EXPECT_EQ(asked_.size(), 1u);
     EXPECT_EQ(Scheme().projectPath, untitled);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);
@@ -776,7 +850,7 @@ TEST_F(MainDlgTest, ASaveThatFailsIsReportedAndKeepsThePath)
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("could not be saved to"), std::string::npos);
     EXPECT_EQ(Scheme().projectPath, untitled);
-    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitle.tna]");
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     const fs::path mine = folder_ / "mine.tna";
     AnswerFileDialogs({mine.string()});
@@ -802,7 +876,7 @@ TEST_F(MainDlgTest, ADamagedProjectIsReportedAndChangesNothing)
         SCOPED_TRACE(way);
         shown_.clear();
         CMainDlg& dlg = Start(way == "command line" ? bad.string() : "");
-        fs::path project = folder_ / "TNA" / "Untitle.tna";
+        fs::path project = folder_ / "TNA" / "Untitled.tna";
         if (way == "open over a saved project") {
             AnswerFileDialogs({good.string()});
             dlg.OnCommand(cmd::FileSaveAs);

@@ -21,16 +21,18 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
     };
     const Case cases[] = {
         {"", true, PromptAnswer::Yes, "/x.tna", true, false, ""},  // no project: nothing to ask
-        {"/t/TNA/Untitle.tna", false, PromptAnswer::Yes, "/x.tna", true, false, ""},
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::No, "/x.tna", true, true, ""},
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::Cancel, "/x.tna", false, true, ""},
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, "/x.tna", true, true, "/x.tna"},
+        {"/t/TNA/Untitled.tna", false, PromptAnswer::Yes, "/x.tna", true, false, ""},
+        {"/t/TNA/Untitled.tna", true, PromptAnswer::No, "/x.tna", true, true, ""},
+        {"/t/TNA/Untitled.tna", true, PromptAnswer::Cancel, "/x.tna", false, true, ""},
+        {"/t/TNA/Untitled.tna", true, PromptAnswer::Yes, "/x.tna", true, true, "/x.tna"},
         // Yes, then cancelling the save dialog, is a cancel: nothing is lost.
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, std::nullopt, false, true, ""},
+        {"/t/TNA/Untitled.tna", true, PromptAnswer::Yes, std::nullopt, false, true, ""},
         // A save that fails stops too.
-        {"/t/TNA/Untitle.tna", true, PromptAnswer::Yes, "/ro/x.tna", false, true, "/ro/x.tna", false},
+        {"/t/TNA/Untitled.tna", true, PromptAnswer::Yes, "/ro/x.tna", false, true, "/ro/x.tna", false},
         {"/home/u/song.tna", true, PromptAnswer::Yes, "/home/u/song.tna", true, true, "/home/u/song.tna"},
         {"/home/u/song.tna", false, PromptAnswer::Cancel, "/x.tna", true, false, ""},
+        // The untitled name of earlier versions is still the untitled project.
+        {"/t/TNA/Untitle.tna", true, PromptAnswer::No, "/x.tna", true, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -67,8 +69,9 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
             EXPECT_EQ(initial, c.path);
         }
         const std::string p = c.path;
-        EXPECT_EQ(untitledAsked, p.ends_with("/Untitle.tna"));
-        EXPECT_EQ(fileAsked, !p.empty() && !p.ends_with("/Untitle.tna"));
+        const bool untitled = p.ends_with("/Untitled.tna") || p.ends_with("/Untitle.tna");
+        EXPECT_EQ(untitledAsked, untitled);
+        EXPECT_EQ(fileAsked, !p.empty() && !untitled);
     }
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "FavSchemeInput.h"
 #include "MainDlg.h"
+#include "PaletteExport.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
@@ -157,6 +160,21 @@ TEST_F(SchemeWindowsTest, AddToFavouritesLandsInTheModel)
     EXPECT_EQ(proposedNames_[0], dlg_->ChordWindow().Label()) << "the dialog proposes the mode's name";
 }
 
+TEST_F(SchemeWindowsTest, ATypedColourIsTheColourExported)
+{
+    CsEditCtrl& hex = dlg_->ChordWindow().FieldCtrl(CConsonaCord::Hex);
+    hex.SetFocus();
+    hex.SetSel(0, -1);
+    ui::harness::Type("123456", &hex);
+    ui::harness::Pump();
+    Click(Panel().toFavourites);
+    ASSERT_EQ(dlg_->Favourites().Model().Count(), 1);
+    EXPECT_EQ(dlg_->Favourites().Model().Schemes()[0].colors[0], 0x563412u);
+    std::string gpl;
+    ASSERT_TRUE(PaletteExport::Render("out.gpl", dlg_->Favourites().Model().Schemes(), {}, gpl));
+    EXPECT_NE(gpl.find(" 18  52  86"), std::string::npos) << gpl;
+}
+
 TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
 {
     SchemePanel& p = Panel();
@@ -182,6 +200,48 @@ TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
     EXPECT_EQ(Scheme().editColors[1], adjusted);
     const ui::Image shot = ui::harness::Grab(p);
     EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), adjusted);
+}
+
+// Whatever control changes the colours the bar shows, the preview's places
+// are painted in them at once, not only after the next chord.
+TEST_F(SchemeWindowsTest, EveryChangeOfTheShownColoursRecoloursThePreview)
+{
+    CConsonaPreview& preview = dlg_->Preview();
+    if (!preview.HasImage())
+        ASSERT_TRUE(preview.OpenSample((folder_ / "SetUp/Preview_Samples/House.bmp").string()));
+    ASSERT_TRUE(preview.Document().Places().At(0).HasArea());
+    SchemePanel& p = Panel();
+    auto sorted = [](const auto& colours, int count) {
+        std::vector<uint32_t> v(colours.begin(), colours.begin() + count);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    auto clickSlider = [&](CsSlideCtrl& slider) {
+        ui::harness::Click(slider, {20, 7});  // within the limit of a red and green scheme
+        ui::harness::Pump();
+        ASSERT_GT(slider.GetPosition(), 0);
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"auto contrast on", [&] { Click(p.autoContrast); }},
+        {"contrast plus", [&] { Click(p.plus); }},
+        {"contrast minus", [&] { Click(p.minus); }},
+        {"auto contrast off", [&] { Click(p.autoContrast); }},
+        {"luminance slider", [&] { clickSlider(p.luminance); }},
+        {"saturation slider", [&] { clickSlider(p.saturation); }},
+        {"web-safe radio", [&] { Click(p.quantize[0]); }},
+        {"no display simulation", [&] { Click(p.quantize[4]); }},
+    };
+    for (const auto& [what, act] : steps) {
+        SCOPED_TRACE(what);
+        const uint32_t skyBefore = preview.Document().Output().GetPixel(5, 5);
+        act();
+        const int count = Scheme().colorCount;
+        const SchemeColors shown = p.Logic().Shown();
+        EXPECT_EQ(sorted(preview.Document().Places().Colours(), count), sorted(shown, count));
+        const uint32_t sky = preview.Document().Output().GetPixel(5, 5);
+        EXPECT_NE(sky, skyBefore) << "the sky keeps its old colour";
+        EXPECT_EQ(std::count(shown.begin(), shown.begin() + count, sky), 1);
+    }
 }
 
 }  // namespace

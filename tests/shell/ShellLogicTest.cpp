@@ -181,7 +181,8 @@ TEST(ProjectNames, TitleAndSaveFollowTheProjectFileName)
         bool canSave;
     };
     const Case cases[] = {
-        {"/opt/t/TNA/Untitle.tna", "Tintonia [Untitle.tna]", false},
+        {"/opt/t/TNA/Untitled.tna", "Tintonia [Untitled.tna]", false},
+        {"/opt/t/TNA/Untitle.tna", "Tintonia [Untitle.tna]", false},  // the earlier untitled name
         {"/home/u/My Songs/autumn.tna", "Tintonia [autumn.tna]", true},
         {"", "Tintonia []", false},
         {"/home/u/dir/", "Tintonia []", false},
@@ -201,13 +202,13 @@ TEST(ProjectNames, StartPathChoosesBetweenProjectAndUntitled)
         bool read;
     };
     const Case cases[] = {
-        {"", "/t/TNA/Untitle.tna", false},
+        {"", "/t/TNA/Untitled.tna", false},
         {"/home/u/song.tna", "/home/u/song.tna", true},
         {"/home/u/SONG.TNA", "/home/u/SONG.TNA", true},
         {"\"/home/u/a b.tna\"", "/home/u/a b.tna", true},
-        {"/home/u/favs.fsp", "/t/TNA/Untitle.tna", false},
-        {"/home/u.tna/picture", "/t/TNA/Untitle.tna", false},
-        {"/home/u/tna", "/t/TNA/Untitle.tna", false},
+        {"/home/u/favs.fsp", "/t/TNA/Untitled.tna", false},
+        {"/home/u.tna/picture", "/t/TNA/Untitled.tna", false},
+        {"/home/u/tna", "/t/TNA/Untitled.tna", false},
     };
     for (const Case& c : cases) {
         const StartProject start = ProjectForStart(CleanStartPath(c.commandLine), "/t/TNA/");
@@ -256,7 +257,7 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
         {32793, "&Edit", "Favorite &Delete\tDel"},
         {32820, "&Window", "&Default Align"},
         {32822, "&Window", "&Magnetic Align"},
-        {32794, "&Window", "&Favorite ConsonaChord"},
+        {32794, "&Window", "&Favorite Schemes"},
         {32795, "&Window", "&Preview Window"},
         {32796, "&Help", "&About Tintonia"},
         {32797, "&Help", "&Help\tF1"},
@@ -356,7 +357,7 @@ TEST(CommandTable, IdleUpdateEnablesAndChecksFromTheContext)
         EXPECT_EQ(on.checked, checkable) << id;
         EXPECT_FALSE(off.checked) << id;
     }
-    for (const char* path : {"/t/TNA/Untitle.tna", ""}) {
+    for (const char* path : {"/t/TNA/Untitled.tna", "/t/TNA/Untitle.tna", ""}) {
         all.projectPath = path;
         EXPECT_FALSE(StateOf(cmd::FileSave, all).enabled) << path;
         EXPECT_TRUE(StateOf(cmd::FileSaveAs, all).enabled) << path;

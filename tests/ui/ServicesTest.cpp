@@ -461,6 +461,40 @@ TEST_F(Services, EditFieldOffersEveryKeyFirst)
     EXPECT_EQ(field.Text(), "19");
 }
 
+TEST_F(Services, ReadOnlyFieldKeepsItsTextButLetsItBeSelected)
+{
+    DigitField field;
+    field.Create({10, 10, 100, 30}, &owner, WS_CHILD | WS_VISIBLE);
+    field.SetText("128");
+    field.SetReadOnly(true);
+    EXPECT_TRUE(field.IsReadOnly());
+    field.SetFocus();
+    harness::Type("45", &field);
+    harness::Key(VK_BACK, &field);
+    field.Insert("9");
+    EXPECT_EQ(field.Text(), "128");
+    field.SetSel(0, -1);
+    EXPECT_TRUE(field.HasSelection());
+    field.SetText("64");
+    EXPECT_EQ(field.Text(), "64") << "the program still writes it";
+}
+
+TEST_F(Services, EditFieldOpenedOverAShownWindowIsSeenAndTakesTheKeyboard)
+{
+    // The owner is on screen before the field exists, as for a rename in place.
+    EditField field;
+    field.Create({10, 10, 120, 30}, &owner, WS_CHILD | WS_VISIBLE);
+    field.SetText("old");
+    field.SetSel(0, -1);
+    field.SetFocus();
+    harness::Pump();
+    harness::Type("new", nullptr);
+    EXPECT_EQ(field.Text(), "new");
+    // The field's own face, not the owner's background, is on screen there.
+    const Image shot = harness::Grab(owner);
+    EXPECT_EQ(shot.GetPixel(100, 20), FieldStyle().background);
+}
+
 TEST_F(Services, EditFieldOutlivesTheWindowItSitsIn)
 {
     // A window class keeps its fields as members; the window's own widget (and

@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "ui/Dialogs.h"
@@ -297,6 +300,146 @@ TEST_F(WindowLayer, DialogsAnswerThroughHooksAndFiltersParse)
     SetFileDialogHook(nullptr);
 }
 
+TEST(SaveDialogRule, TheTypedExtensionOrTheChosenFilterDecidesThePathWritten)
+{
+    const std::vector<FileFilter> pictures = {{"Microsoft Bitmap Files (*.bmp)", "*.bmp"},
+        {"Jpeg Files (*.jpe, *.jpg, *.jpeg)", "*.jpe;*.jpg;*.jpeg"}, {"PNG Files (*.png)", "*.png"},
+        {"Everything", "*"}};
+    struct Case {
+        const char* typed;
+        int filter;
+        const char* path;
+        int format;
+    };
+    const Case cases[] = {
+        {"/d/victim.png", 1, "/d/victim.png", 3},  // another filter's extension wins over the chosen one
+        {"/d/victim", 3, "/d/victim.png", 3},      // no extension: the chosen filter's
+        {"/d/photo.JPEG", 3, "/d/photo.JPEG", 2},  // case ignored, the typed spelling kept
+        {"/d/photo.jpg", 2, "/d/photo.jpg", 2},    // a later pattern of the chosen filter
+        {"/d/notes.v2", 2, "/d/notes.v2.jpe", 2},  // unknown extension: kept, the filter's added
+        {"/d/a.b/name", 1, "/d/a.b/name.bmp", 1},  // a dotted folder is no extension
+        {"/d/a.png/name", 3, "/d/a.png/name.png", 3},
+        {"/d/.hidden", 1, "/d/.hidden.bmp", 1},     // a leading dot belongs to the name
+        {"/d/trailing.", 3, "/d/trailing.png", 3},  // the dot is not doubled
+        {"/d/victim", 0, "/d/victim.bmp", 1},       // no filter reported: the first
+        {"/d/victim", 9, "/d/victim.bmp", 1},
+        {"/d/any.thing", 4, "/d/any.thing", 4},  // a filter without an extension adds none
+    };
+    for (const Case& c : cases) {
+        const SaveChoice got = SaveChoiceFor(c.typed, c.filter, pictures);
+        EXPECT_EQ(got.path, c.path) << c.typed << " filter " << c.filter;
+        EXPECT_EQ(got.filterIndex, c.format) << c.typed << " filter " << c.filter;
+    }
+    EXPECT_EQ(FilterExtensions(pictures[1]), (std::vector<std::string>{"jpe", "jpg", "jpeg"}));
+}
+
+class SaveDialogThroughHook : public WindowLayer {
+protected:
+    void TearDown() override
+    {
+        SetFileDialogHook(nullptr);
+        SetMessageBoxHook(nullptr);
+        std::filesystem::remove_all(folder);
+        WindowLayer::TearDown();
+    }
+    FileDialogRequest SaveRequest() const
+    {
+        FileDialogRequest r;
+        r.open = false;
+        r.title = "Save File";
+        r.flags = OFN_OVERWRITEPROMPT;
+        r.filters = {{"EMF (*.emf)", "*.emf"}, {"PNG Files (*.png)", "*.png"}};
+        return r;
+    }
+    std::filesystem::path folder = [] {
+        auto f = std::filesystem::temp_directory_path() / ("tna-save-rule-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+};
+
+TEST_F(SaveDialogThroughHook, TheOverwriteQuestionNamesTheFinalPathAndNoGoesBackToTheDialog)
+{
+    const std::string drawing = (folder / "victim.emf").string();
+    std::ofstream(drawing) << "drawing";
+    int dialogs = 0;
+    std::vector<std::string> asked;
+    // Typed "victim" with the first filter: the file written would be victim.emf.
+    SetFileDialogHook([&](const FileDialogRequest& r) {
+        ++dialogs;
+        EXPECT_EQ(r.defaultExtension, "");
+        return FileDialogResult{true, (folder / "victim").string(), 1};
+    });
+    SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        asked.push_back(text);
+        return IDNO;
+    });
+    EXPECT_FALSE(RunFileDialog(&top, SaveRequest()).ok);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], ReplaceQuestion(drawing));
+
+    // Yes takes it; a new name is not asked about.
+    SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        asked.push_back(text);
+        return IDYES;
+    });
+    FileDialogResult yes = RunFileDialog(&top, SaveRequest());
+    EXPECT_TRUE(yes.ok);
+    EXPECT_EQ(yes.path, drawing);
+    EXPECT_EQ(yes.filterIndex, 1);
+    SetFileDialogHook([&](const FileDialogRequest&) { return FileDialogResult{true, (folder / "fresh").string(), 2}; });
+    const FileDialogResult fresh = RunFileDialog(&top, SaveRequest());
+    EXPECT_EQ(fresh.path, (folder / "fresh.png").string());
+    EXPECT_EQ(fresh.filterIndex, 2);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(SaveDialogThroughHook, TheToolkitDialogReportsTheChosenFilterAndAsksOnlyOnce)
+{
+    const std::string existing = (folder / "g1.png").string();
+    std::ofstream(existing) << "old";
+    std::vector<std::string> asked;
+    SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        asked.push_back(text);
+        return IDYES;
+    });
+    struct Typed {
+        const char* name;
+        int filter;
+        std::string expected;
+        int format;
+    };
+    const Typed typed[] = {
+        {"g1", 2, existing, 2},                                    // the second filter, chosen in the dialog
+        {"drawing.EMF", 2, (folder / "drawing.EMF").string(), 1},  // typed extension of the first
+    };
+    for (const Typed& t : typed) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            // No second question from the toolkit: it would be a modal box here.
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_EQ(dialog->defaultSuffix(), "");
+            dialog->selectNameFilter(dialog->nameFilters().at(t.filter - 1));
+            dialog->selectFile(QString::fromStdString((folder / t.name).string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        FileDialogRequest request = SaveRequest();
+        request.initialDir = folder.string();
+        request.defaultExtension = "emf";
+        const FileDialogResult r = RunFileDialog(&top, request);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(r.ok) << t.name;
+        EXPECT_EQ(r.path, t.expected);
+        EXPECT_EQ(r.filterIndex, t.format) << t.name;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], ReplaceQuestion(existing));
+}
+
 TEST_F(WindowLayer, FileDialogOffersExtraPlacesInItsSidebar)
 {
     const std::string place = QDir::cleanPath(QString::fromStdString(testing::TempDir())).toStdString();
@@ -377,4 +520,18 @@ TEST_F(WindowLayer, ClientPointsMapToTheScreen)
     const ui::Point inChild = child.ClientToScreen({5, 6});
     EXPECT_EQ(inChild.x - topLeft.x, 15);
     EXPECT_EQ(inChild.y - topLeft.y, 26);
+}
+
+// A window that keeps its client size tells the window manager it cannot be
+// resized (equal smallest and largest sizes), and a later move keeps it.
+TEST_F(WindowLayer, AWindowThatKeepsItsSizeCannotBeResized)
+{
+    ui::Window top;
+    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP | ui::WS_CAPTION));
+    EXPECT_NE(top.Widget()->minimumSize(), top.Widget()->maximumSize());
+    top.KeepClientSize();
+    EXPECT_EQ(top.Widget()->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(top.Widget()->maximumSize(), QSize(200, 100));
+    top.MoveWindow({60, 50, 400, 400});
+    EXPECT_EQ(top.ClientRect().Width(), 200);
 }

@@ -122,7 +122,8 @@ int RunChord(int argc, char** argv)
         const uint32_t c = scheme.colors[std::size_t(i)];
         favourite.colors[std::size_t(i)] = c;
         const NoteWord w = notes[std::size_t(i)];
-        std::printf("#%s %s%d\n", chordrules::HexOf(c).c_str(), chordrules::NoteName(w >> 8), w & 0xFF);
+        std::printf("#%02X%02X%02X %s%d\n", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, chordrules::NoteName(w >> 8),
+            w & 0xFF);
     }
     if (!exportPath.empty()) {
         if (!PaletteExport::FormatOf(exportPath)) {

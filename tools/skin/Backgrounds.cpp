@@ -50,10 +50,13 @@ QImage ModeBack(int which)
         Label(p, QRect(184, 210, 120, 14), "Analysis rate");
     }
     if (which == 2) {
-        Well(p, QRect(11, 26, 324, 36), QColor(236, 236, 236));
-        Label(p, QRect(11, 10, 120, 14), "Current", Qt::AlignLeft | Qt::AlignVCenter, true);
-        Label(p, QRect(196, 10, 139, 14), "Start", Qt::AlignRight | Qt::AlignVCenter, true);
-        Label(p, QRect(11, 218, 185, 14), "Hue", Qt::AlignLeft | Qt::AlignVCenter, true);
+        // Colour edit: the radio row on top, then the swatch names, the two
+        // swatches, and "Hue" right of the colour band (the two value fields'
+        // row lies just above the band).
+        Well(p, QRect(11, 37, 324, 25), QColor(236, 236, 236));
+        Label(p, QRect(11, 22, 120, 14), "Current", Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRect(196, 22, 139, 14), "Start", Qt::AlignRight | Qt::AlignVCenter, true);
+        Label(p, QRect(206, 236, 40, 14), "Hue", Qt::AlignLeft | Qt::AlignVCenter, true);
     }
     return img;
 }
@@ -97,7 +100,8 @@ QImage Circle(bool hsv)
                 const double d = std::hypot(px, py);
                 QColor c = kPanel;
                 if (d >= inner && d <= outer) {
-                    const double angle = std::fmod(std::atan2(-py, px) * 180.0 / M_PI + 360.0, 360.0);
+                    // Note hue clockwise from the top, as the circle control reads a click.
+                    const double angle = std::fmod(450.0 - std::atan2(-py, px) * 180.0 / M_PI, 360.0);
                     c = hsv ? NoteHueColour(angle, 0.5, 1.0) : NoteHueColour(angle, 0.5, 0.85);
                 }
                 r += c.redF();
@@ -128,9 +132,8 @@ QImage SchemeUp()
 {
     QImage img = Canvas(420, 93, kPanel);
     QPainter p(&img);
+    // The popup writes its own hint below the caption, beside its buttons.
     Caption(p, 10, 6, 410, "Select the coloration area");
-    Label(p, QRect(10, 22, 400, 14), "Pick an area of the picture, then the scheme place it belongs to.",
-        Qt::AlignLeft | Qt::AlignVCenter, false, QColor(90, 90, 90));
     return img;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // ButtonFaces: the three pictures of a push button with a text label
-// (pressed, normal, disabled) for the calibration windows, whose buttons have
-// no pictures in the skin archive. Drawn in the skin's colours at the size
-// given; the label is centred in Arial of the given size.
+// (pressed, normal, disabled) for buttons that have no pictures in the skin
+// archive (the calibration windows', Cancel). Drawn in the skin's colours at
+// the size given; the label is centred in Arial of the given size.
 #include <string>
 
 #include "SkinImage.h"

@@ -1,0 +1,60 @@
+#pragma once
+// ColorFieldRules: the fourteen colour fields of the colour windows (HSV, CIE
+// Lab, RGB, CMYK and hexadecimal), without windows. One rule per field: the
+// text that shows a colour, and the colour a group of typed fields stands for.
+// Colours are 0x00BBGGRR. H is a note hue in whole degrees (the hue the owner
+// keeps, so that a grey keeps its hue), S and V whole percent, L, a, b whole
+// CIE Lab units on the monitor, C, M, Y, K whole percent. RGB and hex are
+// exact both ways; the others hold a colour to their own whole numbers.
+#include <array>
+#include <cstdint>
+#include <string>
+
+class ColorSystem;
+class MonitorState;
+
+namespace colorfields {
+
+enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, kFieldCount };
+enum Group { kHsv, kLab, kRgb, kCmyk, kHex, kNoGroup };
+
+struct FieldInfo {
+    const char* name;  // the letter shown left of the field
+    Group group;
+    int chars;     // characters it takes (4 where a minus sign fits)
+    int min, max;  // the numbers it accepts (hex: its six digits)
+};
+const FieldInfo& InfoOf(int field);
+
+using Texts = std::array<std::string, kFieldCount>;
+
+// A typed colour and the note hue it keeps (the typed H for the HSV group).
+struct Typed {
+    uint32_t colour = 0;
+    float hue = 0;
+};
+
+class ColorFieldRules {
+public:
+    ColorFieldRules(ColorSystem& colors, const MonitorState& monitor) : colors_(colors), monitor_(monitor) { }
+
+    Texts TextsOf(uint32_t colour, float noteHue) const;
+    // The colour of a group's fields as the texts hold them; a field's number
+    // is its leading integer, clamped to its range.
+    Typed ColourOf(int group, const Texts& texts) const;
+
+    // CIE Lab of a colour on the monitor, and the colour of a Lab triple
+    // (clamped to L 0..100, a and b -100..100; a result outside the monitor's
+    // gamut is clamped to its channel range).
+    std::array<double, 3> LabOf(uint32_t colour) const;
+    uint32_t ColourOfLab(double l, double a, double b) const;
+    // Up to six hexadecimal digits read right-aligned; other characters count 0.
+    static uint32_t ColourOfHex(const std::string& text);
+    static std::string HexOf(uint32_t colour);
+
+private:
+    ColorSystem& colors_;
+    const MonitorState& monitor_;
+};
+
+}  // namespace colorfields

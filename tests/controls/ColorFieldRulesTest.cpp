@@ -1,0 +1,110 @@
+#include "ColorFieldRules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ColorSystem.h"
+#include "MonitorState.h"
+
+namespace {
+
+using namespace colorfields;
+
+class ColorFields : public ::testing::Test {
+protected:
+    ColorSystem colors;
+    MonitorState monitor;
+    ColorFieldRules rules{colors, monitor};
+};
+
+// The largest difference of one channel between two colours.
+int ChannelError(uint32_t a, uint32_t b)
+{
+    int worst = 0;
+    for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    return worst;
+}
+
+TEST_F(ColorFields, TextsOfKnownColours)
+{
+    const struct {
+        uint32_t colour;
+        float hue;
+        Texts texts;
+    } cases[] = {
+        // Red's Lab is the published value of sRGB red under D65.
+        {0x0000FF, 0, {"0", "100", "100", "53", "80", "67", "255", "0", "0", "0", "100", "100", "0", "FF0000"}},
+        {0x563412, 0, {"0", "79", "34", "", "", "", "18", "52", "86", "79", "40", "0", "66", "123456"}},
+        {0xFFFFFF, 0, {"0", "0", "100", "100", "0", "0", "255", "255", "255", "0", "0", "0", "0", "FFFFFF"}},
+        // The hue shown is the owner's (a grey keeps the hue it was given).
+        {0x808080, 270, {"270", "0", "50", "", "", "", "128", "128", "128", "0", "0", "0", "50", "808080"}},
+        {0x000000, 359.6f, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "100", "000000"}},
+    };
+    // An empty expectation is not compared.
+    for (const auto& c : cases) {
+        const Texts got = rules.TextsOf(c.colour, c.hue);
+        for (int f = 0; f < kFieldCount; ++f)
+            if (!c.texts[std::size_t(f)].empty())
+                EXPECT_EQ(got[std::size_t(f)], c.texts[std::size_t(f)]) << std::hex << c.colour << " field " << f;
+    }
+}
+
+TEST_F(ColorFields, EveryColourOfTheGridIsHeldToEachGroupsPrecision)
+{
+    // Every 0x11 step of each channel: 16^3 colours, the corners included.
+    // RGB and hex give the colour back exactly. HSV, Lab and CMYK give it
+    // back to their whole numbers: a unit of S, V, L, a, b or a percent spans
+    // a few channel levels (more the darker the channel, through the
+    // monitor's gamma) and two or three units round together; the bounds are
+    // those measured with every channel at least 0x44. Nearer black one Lab
+    // unit spans tens of levels.
+    int worst[3] = {0, 0, 0};
+    for (uint32_t r = 0; r <= 0xFF; r += 0x11)
+        for (uint32_t g = 0; g <= 0xFF; g += 0x11)
+            for (uint32_t b = 0; b <= 0xFF; b += 0x11) {
+                const uint32_t c = r | g << 8 | b << 16;
+                const Texts texts = rules.TextsOf(c, colors.RgbToHHls(c, 255).hue);
+                ASSERT_EQ(rules.ColourOf(kHex, texts).colour, c) << texts[Hex];
+                ASSERT_EQ(rules.ColourOf(kRgb, texts).colour, c) << texts[Hex];
+                if (r < 0x44 || g < 0x44 || b < 0x44)
+                    continue;
+                const Group groups[3] = {kHsv, kLab, kCmyk};
+                for (int i = 0; i < 3; ++i)
+                    worst[i] = std::max(worst[i], ChannelError(rules.ColourOf(groups[i], texts).colour, c));
+            }
+    EXPECT_LE(worst[0], 7) << "HSV";
+    EXPECT_LE(worst[1], 9) << "Lab";
+    EXPECT_LE(worst[2], 2) << "CMYK";
+}
+
+TEST_F(ColorFields, TypedTextsAreReadWithinEachFieldsRange)
+{
+    Texts texts = rules.TextsOf(0x0000FF, 0);
+    texts[Hex] = "F";
+    EXPECT_EQ(rules.ColourOf(kHex, texts).colour, 0x0F0000u) << "read right-aligned";
+    texts[Hex] = "zz00ff";
+    EXPECT_EQ(rules.ColourOf(kHex, texts).colour, 0xFF0000u) << "a stray character counts 0";
+    texts[Hex] = "";
+    EXPECT_EQ(rules.ColourOf(kHex, texts).colour, 0u);
+    texts[R] = "300";
+    texts[G] = "-5";
+    texts[Bl] = "12x";
+    EXPECT_EQ(rules.ColourOf(kRgb, texts).colour, 0x0C00FFu) << "clamped to 0..255, the leading number";
+    texts[L] = "100";
+    texts[A] = "-100";
+    texts[B] = "100";
+    EXPECT_LE(rules.ColourOf(kLab, texts).colour, 0xFFFFFFu) << "outside the gamut, still a colour";
+    // A grey typed in HSV keeps the typed hue for the owner.
+    texts[H] = "200";
+    texts[S] = "0";
+    texts[V] = "50";
+    const Typed grey = rules.ColourOf(kHsv, texts);
+    EXPECT_EQ(grey.hue, 200.0f);
+    EXPECT_LE(ChannelError(grey.colour, 0x808080), 1);
+    EXPECT_EQ(InfoOf(A).min, -100);
+    EXPECT_EQ(InfoOf(H).max, 359);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+"""A person opens a photo (a noisy blue sky over grass) and colours its sky:
+in the coloration popup they raise the tolerance to 12 with its + button and
+click the sky once, which takes the whole sky, as the command line's places
+do. They take it away again with the Remove button and a plain click (no
+Alt, which the window manager keeps), pick it once more with Replace, press
+OK, and the preview paints the whole sky in the scheme."""
+import os
+import re
+import subprocess
+
+from journey import file_dialog, main, near
+
+POPUP = "Select The Coloration Area"
+# In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
+PLUS = (368, 406)  # the tolerance's + button
+REPLACE, REMOVE = (18, 407), (158, 407)  # the Replace and Remove buttons
+SKY = (210, 153)  # the sky in the thumbnail
+FIRST_ROW = (60, 50)  # inside the first place's cell, where the sky shows
+OK_BUTTON = (380, 20)
+EMPTY_CELL = (128, 128, 128)
+
+
+def bluish(p):
+    return p[2] > 190 and p[0] < 150
+
+
+def grass(p):
+    return p[1] > p[0] + 15 and p[1] < 170 and p[2] < 110
+
+
+def journey(j):
+    photo = os.path.join(j.files, "field.jpg")
+    make = ["convert", "-seed", "7"]
+    subprocess.run(make + ["-size", "640x300", "gradient:#72acdf-#7ab0e1", "-size", "640x180",
+                           "gradient:#5f8a3a-#3b5a22", "-append", "-attenuate", "0.15", "+noise", "Gaussian",
+                           "-quality", "92", photo], check=True, timeout=60)
+    window = j.start()
+    window.activate()
+    j.key("alt+f", "i", "o")  # File › Preview Image › Open…
+    file_dialog(j, "Open File", photo)
+    popup = j.window(POPUP)
+    for i in range(4):  # 0, 2, 4, 8, 12; the pointer moves a little between clicks
+        popup.click(PLUS[0] + i % 2, PLUS[1])
+    popup.click(*SKY)
+    j.wait(lambda: not near(popup.pixel(*FIRST_ROW), EMPTY_CELL, 2), "the sky in the first place")
+    popup.click(*REMOVE)
+    popup.click(*SKY)
+    j.wait(lambda: near(popup.pixel(*FIRST_ROW), EMPTY_CELL, 2), "Remove and a click to take the sky away")
+    popup.click(*REPLACE)
+    popup.click(*SKY)
+    j.wait(lambda: not near(popup.pixel(*FIRST_ROW), EMPTY_CELL, 2), "the sky picked again")
+    popup.click(*OK_BUTTON)
+    j.no_window(POPUP)
+    preview = j.window(re.compile(r"^Preview Files - field\.jpg$"))
+
+    def sky_painted():
+        shot = preview.shot()
+        cx = shot.width // 2
+        ground = next((y for y in range(shot.height) if grass(shot.pixel(cx, y))), None)
+        if ground is None or ground < 160:
+            return False
+        samples = [shot.pixel(x, y) for y in range(ground - 150, ground - 5, 5) for x in range(cx - 150, cx + 150, 10)]
+        return sum(bluish(p) for p in samples) <= len(samples) // 50
+
+    j.wait(sky_painted, "the whole sky painted in the scheme")
+    j.expect_alive()
+
+
+main(journey)
