@@ -1,7 +1,10 @@
 #include "WaveFileReader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "G711Tables.h"
 
@@ -82,6 +85,7 @@ void WaveFileReader::Close()
     samples_ = {};
     expansion_ = nullptr;
     scale_ = 1;
+    narrow_ = false;
     extra_.clear();
     riffChunk_ = {};
     data_ = {};
@@ -178,6 +182,7 @@ bool WaveFileReader::CheckSamples()
     case kTagFloat:
         if (bits != 32 && bits != 64)
             return Fail("WAVE " + size + "float samples cannot be played (32 or 64 bits can)");
+        narrow_ = bits == 64;
         break;
     case kTagALaw:
     case kTagMuLaw:
@@ -202,9 +207,9 @@ bool WaveFileReader::CheckSamples()
             std::to_string(format_.channels) + " " + size + "samples");
 
     samples_ = format_;
-    if (expansion_) {
-        samples_.formatTag = kTagPcm;
-        samples_.bitsPerSample = 16;
+    if (expansion_ || narrow_) {
+        samples_.formatTag = expansion_ ? kTagPcm : kTagFloat;
+        samples_.bitsPerSample = expansion_ ? 16 : 32;
         samples_.extraSize = 0;
     }
     samples_.blockAlign = std::uint16_t(samples_.channels * samples_.bitsPerSample / 8);
@@ -221,8 +226,10 @@ bool WaveFileReader::LocateData()
     if (!riff_.Descend(data, &riffChunk_, tna::RiffFind::Chunk))
         return Fail("WAVE file without a data chunk");
     data_ = data;
-    // Expanded sizes have to fit the 32-bit positions.
+    // Expanded sizes have to fit the 32-bit positions; narrowed data is whole samples.
     data_.available = std::min(data_.available, std::uint32_t(INT32_MAX) / scale_);
+    if (narrow_)
+        data_.available -= data_.available % 8;
     remaining_ = data_.available;
     return true;
 }
@@ -231,6 +238,8 @@ std::int32_t WaveFileReader::Read(std::uint8_t* buffer, std::uint32_t capacity)
 {
     if (!open_)
         return 0;
+    if (narrow_)
+        return ReadNarrowed(buffer, capacity);
     const std::uint32_t count = std::min({capacity / scale_, remaining_, std::uint32_t(INT32_MAX) / scale_});
     if (count == 0)
         return -1;
@@ -250,13 +259,37 @@ std::int32_t WaveFileReader::Read(std::uint8_t* buffer, std::uint32_t capacity)
     return std::int32_t(count * scale_);
 }
 
+std::int32_t WaveFileReader::ReadNarrowed(std::uint8_t* buffer, std::uint32_t capacity)
+{
+    const std::uint32_t samples = std::min({capacity / 4, remaining_ / 8, std::uint32_t(INT32_MAX) / 4});
+    if (samples == 0)
+        return -1;
+    std::uint8_t wide[4096];
+    for (std::uint32_t done = 0; done < samples;) {
+        const std::uint32_t n = std::min<std::uint32_t>(samples - done, sizeof wide / 8);
+        if (riff_.Read(wide, n * 8) != n * 8)
+            return 0;
+        remaining_ -= n * 8;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            double value;
+            std::memcpy(&value, wide + 8 * i, 8);
+            // Beyond the float range (far beyond full scale) a sample is clipped there.
+            const auto narrowed =
+                static_cast<float>(std::isnan(value) ? value : std::clamp<double>(value, -FLT_MAX, FLT_MAX));
+            std::memcpy(buffer + 4 * (done + i), &narrowed, 4);
+        }
+        done += n;
+    }
+    return std::int32_t(samples * 4);
+}
+
 bool WaveFileReader::Rewind() { return open_ && SeekData(0); }
 
 bool WaveFileReader::SeekData(std::uint32_t position)
 {
     if (!open_)
         return false;
-    position = std::min(position, DataSize()) / scale_;
+    position = FileBytes(std::min(position, DataSize()));
     if (!riff_.Seek(std::uint64_t(data_.dataOffset) + position))
         return false;
     remaining_ = data_.available - position;

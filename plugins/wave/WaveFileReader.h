@@ -12,8 +12,9 @@
 // frame), or when there is no "data" chunk. A data chunk that claims more bytes
 // than the file holds is cut to what is there.
 //
-// A-law and µ-law bytes are expanded to 16-bit PCM as they are read: sizes and
-// positions then count the expanded bytes, and SampleFormat() says so.
+// A-law and µ-law bytes are expanded to 16-bit PCM as they are read, and 64-bit
+// floats narrowed to 32-bit ones (which the sound devices take): sizes and
+// positions then count the bytes handed out, and SampleFormat() says so.
 
 #include <cstdint>
 #include <span>
@@ -45,8 +46,8 @@ public:
     const tna::WaveFormat& SampleFormat() const { return samples_; }
 
     // Bytes of samples in the data chunk, and bytes still to read.
-    std::uint32_t DataSize() const { return data_.available * scale_; }
-    std::uint32_t Remaining() const { return remaining_ * scale_; }
+    std::uint32_t DataSize() const { return HandedOut(data_.available); }
+    std::uint32_t Remaining() const { return HandedOut(remaining_); }
 
     // Reads up to `capacity` data bytes: the count read, -1 at the end of the
     // data, 0 when reading failed.
@@ -60,6 +61,10 @@ private:
     bool Parse();
     bool ReadFormat(const tna::ChunkInfo& fmt);
     std::uint16_t Coding() const;
+    // Bytes handed out for bytes of the file, and the other way round.
+    std::uint32_t HandedOut(std::uint32_t fileBytes) const { return narrow_ ? fileBytes / 2 : fileBytes * scale_; }
+    std::uint32_t FileBytes(std::uint32_t handedOut) const { return narrow_ ? handedOut / 4 * 8 : handedOut / scale_; }
+    std::int32_t ReadNarrowed(std::uint8_t* buffer, std::uint32_t capacity);
     bool CheckSamples();
     bool LocateData();
     bool Fail(std::string message);
@@ -69,6 +74,7 @@ private:
     tna::WaveFormat samples_;
     const std::int16_t* expansion_ = nullptr;  // A-law or µ-law table, or none
     std::uint32_t scale_ = 1;                  // bytes handed out per byte of the file
+    bool narrow_ = false;                      // 64-bit floats handed out as 32-bit ones
     std::vector<std::uint8_t> extra_;
     tna::ChunkInfo riffChunk_;
     tna::ChunkInfo data_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstring>
 #include <filesystem>
 
 #include "PlayerHarness.h"
@@ -288,6 +290,38 @@ TEST_F(WaveSourceTest, ALawAndMuLawArePlayedAsSixteenBitPcm)
         EXPECT_EQ(player.GetPosition(), 100u) << "a whole 16-bit stereo frame";
         EXPECT_EQ(PlayToEnd(player, 100), Bytes(expected.begin() + 100, expected.end()));
     }
+}
+
+TEST_F(WaveSourceTest, SixtyFourBitFloatsArePlayedAsThirtyTwoBitFloats)
+{
+    const double wide[] = {0.5, -0.25, 1e300, -1e300, 1.0 / 3};
+    const float narrow[] = {0.5f, -0.25f, FLT_MAX, -FLT_MAX, 1.0f / 3};
+    Bytes data;
+    Bytes expected;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (int i = 0; i < 5; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &wide[i], 8);
+            test::Put32(data, std::uint32_t(bits));
+            test::Put32(data, std::uint32_t(bits >> 32));
+            std::uint32_t small;
+            std::memcpy(&small, &narrow[i], 4);
+            test::Put32(expected, small);
+        }
+    }
+    data.push_back(0x11);  // a part sample at the end is left out
+    Bytes doubleFormat = FormatBody(3, 5, 48000, 64);
+    test::Put16(doubleFormat, 0);
+    DrivenWav player;
+    ASSERT_TRUE(Open(player, Write(Riff({Chunk("fmt ", doubleFormat), Chunk("data", data)}))))
+        << player.Reader().Error();
+    EXPECT_EQ(player.Format().bitsPerSample, 32);
+    EXPECT_EQ(player.Format().formatTag, kSampleTagFloat);
+    EXPECT_EQ(player.GetLength(), expected.size());
+    EXPECT_EQ(PlayToEnd(player, expected.size()), expected);
+    ASSERT_TRUE(player.Seek(7 * 20 + 3));
+    EXPECT_EQ(player.GetPosition(), 7u * 20) << "seven whole frames of five 32-bit samples";
+    EXPECT_EQ(PlayToEnd(player, expected.size() - 140), Bytes(expected.begin() + 140, expected.end()));
 }
 
 TEST_F(WaveSourceTest, SeekWhilePlayingIsRefusedAndStopRewinds)
