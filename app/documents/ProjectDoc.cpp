@@ -1,6 +1,8 @@
 #include "ProjectDoc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ByteIo.h"
 
@@ -17,6 +19,80 @@ std::string Checked(const std::string& field, int value, int low, int high)
     if (value >= low && value <= high)
         return {};
     return field + " " + std::to_string(value) + " outside " + std::to_string(low) + ".." + std::to_string(high);
+}
+
+// The highest voice frequency an analysis gives: half the highest sample rate
+// the sound sources play.
+constexpr float kMaxFrequency = 384000.0f;
+constexpr float kMaxAmplitude = 100.0f;
+
+// What a lenient read replaced, said once per kind.
+class Repairs {
+public:
+    void Add(std::string what) { notes_.push_back(std::move(what)); }
+    std::string Joined() const
+    {
+        std::string out;
+        for (const std::string& note : notes_) out += (out.empty() ? "" : "; ") + note;
+        return out;
+    }
+
+private:
+    std::vector<std::string> notes_;
+};
+
+std::string Hex32(uint32_t value)
+{
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+// Hue offsets are degrees 0..359, as the colour circle takes them.
+void ClampHues(CProjectDoc& d, Repairs& repairs)
+{
+    for (std::size_t i = 0; i < d.chordHues.size(); ++i) {
+        const int32_t hue = d.chordHues[i];
+        if (hue >= 0 && hue <= 359)
+            continue;
+        d.chordHues[i] = std::clamp(hue, 0, 359);
+        repairs.Add("chord hue " + std::to_string(i + 1) + " of " + std::to_string(hue) + " degrees replaced by " +
+            std::to_string(d.chordHues[i]));
+    }
+}
+
+// A saturation factor is a percentage; 0 stands for one not yet written.
+void ClearBadFactors(CProjectDoc& d, Repairs& repairs)
+{
+    for (std::size_t i = 0; i < d.saturationFactors.size(); ++i) {
+        double& factor = d.saturationFactors[i];
+        if (std::isfinite(factor) && factor >= 0)
+            continue;
+        repairs.Add("saturation factor " + std::to_string(i + 1) + " of " + std::to_string(factor) + " replaced by 0");
+        factor = 0;
+    }
+}
+
+// Colours are packed RGB: a fourth byte means nothing and is cleared.
+void ClearFourthBytes(CProjectDoc& d, Repairs& repairs)
+{
+    int cleared = 0;
+    uint32_t first = 0;
+    auto clear = [&](uint32_t& c) {
+        if ((c >> 24) == 0)
+            return;
+        if (cleared++ == 0)
+            first = c;
+        c &= 0x00FFFFFF;
+    };
+    for (CProjectDoc::Colors* colors : {&d.contrastBase, &d.contrastShown, &d.chordColors, &d.chordOctaveColors,
+             &d.musicColors, &d.musicOctaveColors, &d.editColors})
+        for (uint32_t& c : *colors) clear(c);
+    clear(d.editCurrent);
+    clear(d.editStart);
+    if (cleared > 0)
+        repairs.Add(std::to_string(cleared) + " colour(s) with a fourth byte (the first " + Hex32(first) +
+            ") kept as their red, green and blue");
 }
 
 // Counts and indices packed in the words, checked before anything uses them.
@@ -94,16 +170,24 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
             "project file too short: " + std::to_string(bytes.size()) + " bytes, at least 2500 expected");
     ByteReader in(bytes);
     CProjectDoc d;
+    Repairs repairs;
+    // A text that fills its field has lost its end; what is left is kept and said.
+    auto text = [&](std::size_t size, const char* name) {
+        if (bytes.substr(in.Offset(), size).find('\0') == std::string_view::npos)
+            repairs.Add(std::string(name) + " fills its " + std::to_string(size) +
+                "-byte field without an end; its last byte was dropped");
+        return in.Text(size);
+    };
     d.mainModeWord = in.I32();
     d.mainContrastWord = in.I32();
-    d.favoritesPath = in.Text(CProjectDoc::kPathField);
+    d.favoritesPath = text(CProjectDoc::kPathField, "favourites path");
     for (int i = 0; i < 7; ++i) {
         d.contrastBase[i] = in.U32();
         d.contrastShown[i] = in.U32();
         d.saturationFactors[i] = in.F64();
     }
     d.chordWord = in.I32();
-    d.chordName = in.Text(CProjectDoc::kNameField);
+    d.chordName = text(CProjectDoc::kNameField, "chord name");
     for (int i = 0; i < 7; ++i) {
         d.chordHues[i] = in.I32();
         d.chordColors[i] = in.U32();
@@ -114,7 +198,7 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
     d.musicPosition = in.I32();
     d.historyPosition = in.I32();
     d.historyFrameCount = in.I32();
-    d.musicPath = in.Text(CProjectDoc::kPathField);
+    d.musicPath = text(CProjectDoc::kPathField, "sound file path");
     for (int i = 0; i < 7; ++i) {
         d.musicColors[i] = in.U32();
         d.musicOctaveColors[i] = in.U32();
@@ -126,12 +210,17 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
 
     if (std::string problem = CheckWords(d); !problem.empty())
         return FileResult::Failure("project file: " + problem);
+    ClampHues(d, repairs);
+    ClearBadFactors(d, repairs);
+    ClearFourthBytes(d, repairs);
 
     // Every frame takes at least its 4-byte count.
     if (d.historyFrameCount < 0 || static_cast<std::size_t>(d.historyFrameCount) > in.Remaining() / 4)
         return FileResult::Failure("project file says it holds " + std::to_string(d.historyFrameCount) +
             " history frames, but only " + std::to_string(in.Remaining()) + " bytes follow the settings");
     d.history.reserve(static_cast<std::size_t>(d.historyFrameCount));
+    int loud = 0;
+    int offPitch = 0;
     for (int32_t f = 0; f < d.historyFrameCount; ++f) {
         const std::string where =
             "history frame " + std::to_string(f + 1) + " at offset " + std::to_string(in.Offset());
@@ -155,11 +244,24 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
             if (!std::isfinite(item.amplitude) || item.amplitude < 0 || !std::isfinite(item.frequency))
                 return FileResult::Failure("project file: " + where + " has an item with amplitude " +
                     std::to_string(item.amplitude) + " and frequency " + std::to_string(item.frequency));
+            if (item.amplitude > kMaxAmplitude)
+                item.amplitude = kMaxAmplitude, ++loud;
+            if (item.frequency < 0 || item.frequency > kMaxFrequency)
+                item.frequency = std::clamp(item.frequency, 0.0f, kMaxFrequency), ++offPitch;
         }
         d.history.push_back(std::move(frame));
     }
+    if (loud > 0)
+        repairs.Add(std::to_string(loud) + " history amplitude(s) above 100 replaced by 100");
+    if (offPitch > 0)
+        repairs.Add(std::to_string(offPitch) + " history frequency(ies) outside 0.." +
+            std::to_string(static_cast<int>(kMaxFrequency)) + " Hz replaced by the nearer end");
+    // The history is complete: whatever follows it cannot be told apart from damage.
+    if (in.Remaining() > 0)
+        repairs.Add(std::to_string(in.Remaining()) + " byte(s) after the last history frame left out");
     doc = std::move(d);
-    return FileResult::Success();
+    const std::string note = repairs.Joined();
+    return note.empty() ? FileResult::Success() : FileResult::Partial("project file: " + note);
 }
 
 FileResult Write(const CProjectDoc& doc, const std::string& path) { return SaveFileSafely(path, Encode(doc)); }

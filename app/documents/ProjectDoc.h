@@ -77,8 +77,14 @@ std::string Encode(const CProjectDoc& doc);
 
 // Fills `doc` from a file image. Everything is checked first — the fixed part
 // present, the frame count against the bytes left, each frame's item count
-// (0..100), the counts and indices packed in the words — and `doc` changes only
-// when the whole image is good.
+// (0..100), the counts and indices packed in the words, each history item's
+// amplitude and frequency being numbers and the amplitude not negative — and
+// `doc` changes only when the whole image is good. Values the program would
+// only misshow are replaced and named in the note: hue offsets outside 0..359
+// are clamped, saturation factors that are not numbers or negative become 0,
+// colours lose a fourth byte, history amplitudes above 100 become 100 and
+// frequencies outside 0..384000 Hz the nearer end, a text that fills its field
+// loses its last byte, and bytes after the last history frame are left out.
 FileResult Decode(std::string_view bytes, CProjectDoc& doc);
 
 FileResult Write(const CProjectDoc& doc, const std::string& path);

@@ -11,7 +11,6 @@ namespace {
 constexpr int kFftSize = DecibelTransform::kSize;
 constexpr int kBins = DecibelTransform::kBins;
 constexpr int kMaxInputs = VoiceRecognizer::kMaxVoices;
-constexpr int kPercussionChannel = 9;
 constexpr double kBinsPerHertz = 0.046439909297052155;  // 2048 / 44100
 constexpr float kAmplitudePerLoudness = 0.78125f;       // 100 / 128
 

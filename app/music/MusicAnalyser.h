@@ -71,6 +71,8 @@ public:
     static constexpr int kMaxPcmVoices = VoiceRecognizer::kStrongVoices;
     static constexpr int kMaxMidiVoices = 128;
     static constexpr int kMaxVoices = kMaxMidiVoices;
+    // The General MIDI percussion channel (channel 10): its keys are drums, not pitches.
+    static constexpr int kPercussionChannel = 9;
 
     CMusicAnalyser();
     ~CMusicAnalyser();

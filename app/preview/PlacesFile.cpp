@@ -171,7 +171,10 @@ FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out)
         return FileResult::Failure("cannot open " + path);
     std::stringstream text;
     text << in.rdbuf();
-    FileResult r = ParsePlaces(text.str(), out);
+    std::string content = text.str();
+    if (content.starts_with("\xEF\xBB\xBF"))  // a UTF-8 byte-order mark some editors write
+        content.erase(0, 3);
+    FileResult r = ParsePlaces(content, out);
     if (!r)
         r.error = path + ": " + r.error;
     return r;

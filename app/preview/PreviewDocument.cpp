@@ -44,6 +44,13 @@ bool IsMetafilePath(const std::string& path)
     return ext == "emf" || ext == "wmf" || ext == "cmf";
 }
 
+std::string DrawingSizeProblem(int width, int height)
+{
+    if (int64_t(width) * height <= kMaxDrawingPixels)
+        return {};
+    return "the drawing is too large (" + std::to_string(width) + " x " + std::to_string(height) + " pixels)";
+}
+
 FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
     MetaDocument drawing(1);
@@ -53,9 +60,8 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure("cannot read " + path + ": the drawing has no size");
     // The drawing is rendered at its own size, more than once: a size from a
     // damaged or hostile header must not ask for gigabytes.
-    if (int64_t(drawing.Width()) * drawing.Height() > kMaxDrawingPixels)
-        return FileResult::Failure("cannot show " + path + ": the drawing is too large (" +
-            std::to_string(drawing.Width()) + " x " + std::to_string(drawing.Height()) + " pixels)");
+    if (const std::string problem = DrawingSizeProblem(drawing.Width(), drawing.Height()); !problem.empty())
+        return FileResult::Failure("cannot show " + path + ": " + problem);
     if (!drawing.BuildRegions({0, 0, drawing.Width(), drawing.Height()}))
         return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();

@@ -30,6 +30,9 @@ class MonitorState;
 
 // The largest drawing the preview shows, in pixels at the drawing's own size.
 constexpr int64_t kMaxDrawingPixels = int64_t(8192) * 8192;
+// Why a drawing of this size is not shown ("the drawing is too large (W x H
+// pixels)"), or empty when it fits.
+std::string DrawingSizeProblem(int width, int height);
 
 // True for the extensions the preview reads as drawings: emf, wmf and cmf (any case).
 bool IsMetafilePath(const std::string& path);

@@ -173,6 +173,10 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     ApplyProject(doc);
     Scheme().SetProjectPath(path);
     SetWindowText(TitleFor(Scheme().projectPath));
+    // Values the reader had to replace are said once the project is open.
+    if (!result.note.empty())
+        ui::MessageBox(
+            this, path + " was opened with values replaced.\n" + result.note, "", ui::MB_OK | ui::MB_ICONINFORMATION);
     return true;
 }
 

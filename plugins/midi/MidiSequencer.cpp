@@ -317,6 +317,40 @@ std::size_t MidiSequencer::CurrentEvent() const
     return seekPending_ ? startEvent_ : current_;
 }
 
+std::optional<double> MidiSequencer::NextEventMs() const
+{
+    std::lock_guard lock(mutex_);
+    const std::size_t next = seekPending_ ? startEvent_ : current_;
+    if (next >= block_.size())
+        return std::nullopt;
+    return block_[next].ms;
+}
+
+std::optional<double> MidiSequencer::NextBeatAt(double now) const
+{
+    std::lock_guard lock(mutex_);
+    if (!running_ || seekPending_)
+        return std::nullopt;
+    const int length = BeatLengthMs(tempo_, static_cast<int>(meter_ & 0xFF), beatLevel_);
+    if (length <= 0)
+        return std::nullopt;
+    // Tick's own test, solved for the first millisecond that passes it.
+    const double elapsed = Elapsed(now);
+    double at = elapsed + 1;
+    if (nextBeat_ >= 0 && at <= nextBeat_)
+        at += std::floor(nextBeat_ - at) + 1;
+    const double phase = std::fmod(at - lastBeat_, length);
+    if (phase >= kMinBeatGapMs)
+        at += length - phase;
+    return now + (at - elapsed);
+}
+
+bool MidiSequencer::HasNotes() const
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(std::begin(notes_), std::end(notes_), [](const auto& channel) { return !channel.empty(); });
+}
+
 double MidiSequencer::Tempo() const
 {
     std::lock_guard lock(mutex_);

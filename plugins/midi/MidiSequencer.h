@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "AudioSourceInterface.h"
@@ -74,6 +75,15 @@ public:
     bool IsPlayedOut() const;
     double PositionMs(double now) const;
     std::size_t CurrentEvent() const;
+    // Play time in milliseconds of the next event to be sent; none once every
+    // event has gone.
+    std::optional<double> NextEventMs() const;
+    // The caller's time of the next beat for a clock that ticks every whole
+    // millisecond after now, when no event comes first; none before the first
+    // tick, while stopped or without beats.
+    std::optional<double> NextBeatAt(double now) const;
+    // Whether the note table holds any note, sounding or released since the last beat.
+    bool HasNotes() const;
     double Tempo() const;
     std::uint32_t Meter() const;
     bool Snapshot(MidiNoteTable& out) const;

@@ -22,9 +22,9 @@ bool TalWavOut::OpenSource(const char* fileName, SourceInfo& format)
     std::strcpy(fileName_, fileName);
     fileOpen_ = true;
     format.flags = kInfoPcmFormat;
-    format.samplesPerSec = reader_.Format().samplesPerSec;
-    format.channels = reader_.Format().channels;
-    format.bitsPerSample = reader_.Format().bitsPerSample;
+    format.samplesPerSec = reader_.SampleFormat().samplesPerSec;
+    format.channels = reader_.SampleFormat().channels;
+    format.bitsPerSample = reader_.SampleFormat().bitsPerSample;
     return true;
 }
 
@@ -37,7 +37,8 @@ void TalWavOut::CloseSource()
     fileOpen_ = false;
 }
 
-std::uint32_t TalWavOut::GetBitRate() const { return reader_.Format().avgBytesPerSec * 8; }
+// The file's own rate, from its frame size rather than its average-bytes field.
+std::uint32_t TalWavOut::GetBitRate() const { return reader_.Format().samplesPerSec * reader_.Format().blockAlign * 8; }
 
 std::uint16_t TalWavOut::SampleTag() const { return reader_.HasFloatSamples() ? kSampleTagFloat : kSampleTagInteger; }
 
@@ -46,7 +47,7 @@ bool TalWavOut::Seek(std::uint32_t position)
     // The worker reads the file while playing; the program stops before seeking.
     if (!IsStopped() || !fileOpen_)
         return false;
-    const std::uint32_t align = reader_.Format().blockAlign;
+    const std::uint32_t align = reader_.SampleFormat().blockAlign;
     position = std::min(position, reader_.DataSize());
     if (align > 1)
         position -= position % align;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -198,6 +200,75 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndChangeNothing)
     const FileResult missing = ProjectFile::Read(doc, folder / "none.tna");
     EXPECT_FALSE(missing);
     EXPECT_NE(missing.error.find("none.tna"), std::string::npos);
+}
+
+std::string Le64(double v)
+{
+    std::string out(8, '\0');
+    std::memcpy(out.data(), &v, 8);
+    return out;
+}
+
+std::string LeFloat(float v)
+{
+    std::string out(4, '\0');
+    std::memcpy(out.data(), &v, 4);
+    return out;
+}
+
+TEST(ProjectFile, ImpossibleValuesAreReplacedAndNamed)
+{
+    const std::string good = ProjectFile::Encode(Sample());
+    // Item 1 of frame 2 starts after frame 1's count and frame 2's count.
+    const std::size_t item = 2500 + 4 + 4;
+    auto with = [&](std::size_t at, const std::string& bytes) {
+        std::string out = good;
+        out.replace(at, bytes.size(), bytes);
+        return out;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+        std::function<bool(const CProjectDoc&)> check;
+    };
+    const Case cases[] = {
+        {"hue 0x7FFFFFFF", with(1276 + 12, Le32(0x7FFFFFFF)), "chord hue 2 of 2147483647 degrees replaced by 359",
+            [](const CProjectDoc& d) { return d.chordHues[1] == 359 && d.chordHues[2] == 60; }},
+        {"hue -30", with(1276, Le32(-30)), "chord hue 1 of -30 degrees replaced by 0",
+            [](const CProjectDoc& d) { return d.chordHues[0] == 0; }},
+        {"NaN saturation", with(1032 + 8, Le64(nan)), "saturation factor 1 of nan replaced by 0",
+            [](const CProjectDoc& d) { return d.saturationFactors[0] == 0 && d.saturationFactors[1] == 0.25; }},
+        {"infinite saturation", with(1032 + 16 * 6 + 8, Le64(inf)), "saturation factor 7 of inf",
+            [](const CProjectDoc& d) { return d.saturationFactors[6] == 0; }},
+        {"loud and far-off voice", with(item, LeFloat(1e30f) + LeFloat(-1e30f)),
+            "1 history amplitude(s) above 100 replaced by 100; 1 history frequency(ies) outside 0..384000 Hz",
+            [](const CProjectDoc& d) {
+                return d.history[1][0].amplitude == 100 && d.history[1][0].frequency == 0 && d.history[1][0].red == 255;
+            }},
+        {"a path without an end", with(8, std::string(1024, 'p')), "favourites path fills its 1024-byte field",
+            [](const CProjectDoc& d) { return d.favoritesPath == std::string(1023, 'p'); }},
+        {"a sound path without an end", with(1380, std::string(1024, 'm')), "sound file path fills",
+            [](const CProjectDoc& d) { return d.musicPath == std::string(1023, 'm') && d.chordName == "Major2nd"; }},
+        {"a fourth colour byte", with(1148 + 128 + 4, Le32(static_cast<int32_t>(0xFF000064))),
+            "1 colour(s) with a fourth byte (the first 0xFF000064)",
+            [](const CProjectDoc& d) { return d.chordColors[0] == 0x64u && IsSame(d, Sample()); }},
+        {"trailing bytes", good + "junk", "4 byte(s) after the last history frame left out",
+            [](const CProjectDoc& d) { return d.history.size() == 3 && d.history[2].size() == 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProjectDoc doc;
+        const FileResult r = ProjectFile::Decode(c.bytes, doc);
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_NE(r.note.find(c.says), std::string::npos) << r.note;
+        EXPECT_TRUE(c.check(doc));
+    }
+    CProjectDoc doc;
+    const FileResult clean = ProjectFile::Decode(good, doc);
+    EXPECT_TRUE(clean.note.empty()) << clean.note;
 }
 
 TEST(ProjectFile, TextFieldsWithoutTerminatorEndInsideTheirField)

@@ -108,6 +108,8 @@ void WaveSeeds()
         {"pcm24.wav",
             Riff({Chunk("fmt ", FormatBody(1, 2, 48000, 24)), Chunk("LIST", Pattern(9)), Chunk("data", Pattern(600))})},
         {"float-cbsize0.wav", Riff({Chunk("fmt ", floatFormat), Chunk("data", Pattern(64))})},
+        {"alaw-stereo.wav", Riff({Chunk("fmt ", FormatBody(6, 2, 8000, 8)), Chunk("data", Pattern(300))})},
+        {"mulaw-mono.wav", Riff({Chunk("fmt ", FormatBody(7, 1, 8000, 8)), Chunk("data", Pattern(77))})},
     };
     for (const auto& [name, bytes] : files) Seed("WaveFileReaderFuzzer", name, bytes);
 }

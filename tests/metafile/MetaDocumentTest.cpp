@@ -403,3 +403,34 @@ TEST_F(MetaDocumentTest, RecolourCommandPaintsObjectsOfPlaces)
         (dir_ / "miss.json").string() + "' --scheme '#FF0000' '" + out + "' >/dev/null 2>&1";
     EXPECT_NE(std::system(miss.c_str()), 0);
 }
+
+TEST_F(MetaDocumentTest, RecolourCommandRefusesADrawingTooLargeToDraw)
+{
+    meta::EmfWriter emf(60000, 60000);
+    emf.Rectangle(0, 0, 100, 100);
+    meta::WmfWriter wmf(100, 100, 1);  // one unit an inch: 9600 pixels a side
+    wmf.Rectangle(0, 0, 100, 100);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {"huge.emf", emf.Finish(), "the drawing is too large (60000 x 60000 pixels)"},
+        {"inches.wmf", wmf.Finish(), "the drawing is too large (9600 x 9600 pixels)"},
+    };
+    std::ofstream(dir_ / "places.json") << R"({"places": [{"seeds": [[5, 5]]}]})";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Write(c.name, c.bytes);
+        const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
+            (dir_ / "places.json").string() + "' --scheme '#FF0000' '" + (dir_ / "out.wmf").string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        EXPECT_NE(pclose(pipe), 0);
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wmf"));
+    }
+}

@@ -126,6 +126,34 @@ TEST_F(SequencerTest, BeatsFollowTheLevelAndNeverComeCloserThan64Ms)
     }
 }
 
+TEST_F(SequencerTest, NextBeatAtNamesTheBeatAMillisecondClockMeets)
+{
+    // Tempo and meter changes mid-beat, and beats closer than 64 ms (7/8 at 45 ms a quarter).
+    Track t;
+    t.Tempo(0, 500000).Event(0, {0x90, 60, 100}).Meter(700, 7, 3).Tempo(333, 45000).Tempo(1001, 1234567);
+    t.Meter(50, 3, 2).Event(4000, {0x80, 60, 0}).End();
+    Load(smf::File({t}));
+    seq_.Start(&port_, 0);
+    std::vector<std::pair<double, double>> predictions;  // tick, beat foretold
+    for (; log_.now <= 14000; log_.now += 1) {
+        seq_.Tick(log_.now);
+        const auto event = seq_.NextEventMs();
+        const auto beat = seq_.NextBeatAt(log_.now);
+        ASSERT_TRUE(beat);
+        if (!event || *event > *beat)
+            predictions.emplace_back(log_.now, *beat);
+    }
+    const std::vector<WPARAM> beats = Beats();
+    ASSERT_GE(predictions.size(), 10000u);
+    for (const auto& [tick, foretold] : predictions) {
+        const auto next = std::upper_bound(beats.begin(), beats.end(), WPARAM(tick));
+        if (next == beats.end())
+            continue;
+        ASSERT_EQ(double(*next), foretold) << "foretold at " << tick;
+    }
+    EXPECT_FALSE(MidiSequencer().NextBeatAt(0)) << "not started";
+}
+
 TEST_F(SequencerTest, PostsTheMeter)
 {
     Track t;

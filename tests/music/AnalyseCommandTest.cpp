@@ -32,14 +32,21 @@ std::string WriteTone(const std::string& name, uint32_t rate, std::vector<double
     return path;
 }
 
-std::vector<std::string> RunAnalyse(const std::string& arguments, int* status)
+// Runs the tool; what it writes to stderr goes to *errors when asked for.
+std::vector<std::string> RunAnalyse(const std::string& arguments, int* status, std::string* errors = nullptr)
 {
-    FILE* pipe = popen((kCli + " analyse " + arguments + " 2>/dev/null").c_str(), "r");
+    const std::string errorPath = Temp("tna-analyse-errors.txt");
+    FILE* pipe = popen((kCli + " analyse " + arguments + " 2>" + (errors ? errorPath : "/dev/null")).c_str(), "r");
     std::vector<std::string> lines;
     char line[4096];
     while (pipe && std::fgets(line, sizeof line, pipe)) lines.emplace_back(line);
     const int raw = pipe ? pclose(pipe) : -1;
     *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (errors) {
+        std::ifstream in(errorPath);
+        errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::filesystem::remove(errorPath);
+    }
     return lines;
 }
 
@@ -123,6 +130,48 @@ TEST(AnalyseCommand, WiderSampleCodingsGiveTheVoicesOfSixteenBits)
     }
 }
 
+TEST(AnalyseCommand, ALawAndMuLawGiveTheToneOfSixteenBits)
+{
+    const std::string reference = Temp("tna-analyse-g711-16.wav");
+    WriteToneWave(reference, 44100, {440}, 1.5, ToneFormat{16, false, 1, false, 1024});
+    int status = 0;
+    const auto expected = Voices(RunAnalyse(reference + " --every 100", &status));
+    std::filesystem::remove(reference);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(expected.size(), 10u);
+
+    const struct {
+        const char* name;
+        ToneFormat format;
+    } codings[] = {
+        {"A-law mono", {8, false, 1, false, 1024, 'A'}},
+        {"µ-law stereo", {8, false, 2, false, 1024, 'u'}},
+        {"extensible A-law stereo", {8, false, 2, true, 1024, 'A'}},
+        {"extensible µ-law mono", {8, false, 1, true, 1024, 'u'}},
+    };
+    for (const auto& c : codings) {
+        SCOPED_TRACE(c.name);
+        const std::string wav = Temp("tna-analyse-g711.wav");
+        WriteToneWave(wav, 44100, {440}, 1.5, c.format);
+        const auto frames = Voices(RunAnalyse(wav + " --every 100", &status));
+        const auto scheme = RunAnalyse(wav + " --scheme 1", &status);
+        std::filesystem::remove(wav);
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(frames.size(), expected.size());
+        for (size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_FALSE(frames[f].empty()) << "frame " << f;
+            EXPECT_EQ(frames[f][0], expected[f][0]) << "frame " << f;
+            // The codings' quantisation noise (about 38 dB below a tone at this
+            // level) may show as faint voices high up, never near the tone's level.
+            for (size_t v = 1; v < frames[f].size(); ++v)
+                EXPECT_LT(frames[f][v].second, expected[f][0].second / 3)
+                    << "frame " << f << ": " << frames[f][v].first;
+        }
+        ASSERT_EQ(scheme.size(), 1u);
+        EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
+    }
+}
+
 TEST(AnalyseCommand, ExportsTheSummaryAsAPalette)
 {
     // 440 Hz and 1320 Hz (A4 and E6): two notes, the louder first.
@@ -166,6 +215,21 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
         EXPECT_EQ(status, c.status) << c.arguments;
     }
     std::filesystem::remove(junk);
+
+    // A WAVE file that cannot be played is named with the WAVE reader's reason.
+    const std::string absurd = Temp("tna-analyse-absurd.wav");
+    WriteToneWave(absurd, 44100, {440}, 0.5);
+    {
+        std::fstream patch(absurd, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(24);
+        patch.write("\xFF\xFF\xFF\xFF", 4);  // the sample rate
+    }
+    int status = 0;
+    std::string errors;
+    EXPECT_TRUE(RunAnalyse(absurd, &status, &errors).empty());
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("sample rate of 4294967295 Hz cannot be played"), std::string::npos) << errors;
+    std::filesystem::remove(absurd);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a peak amplitude (16384 on the 16-bit scale, half of full scale, unless told),
 // in any sample coding the WAVE source reads; every channel carries the same
 // sound.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +17,26 @@ struct ToneFormat {
     uint16_t channels = 1;
     bool extensible = false;  // tag 0xFFFE with the coding in the sub-format
     double amplitude = 16384;
+    char law = 0;  // 'A' or 'u': 8-bit A-law or µ-law bytes (bits 8)
 };
+
+// The G.711 code of a 16-bit sample, by the standard's segment rule (written
+// here apart from the reader's expansion tables, so each checks the other).
+inline uint8_t CompressG711(double value, char law)
+{
+    int x = static_cast<int>(std::lround(value));
+    const bool negative = x < 0;
+    if (law == 'u') {
+        x = std::min(negative ? -x : x, 32635) + 0x84;
+        const int exponent = static_cast<int>(std::log2(x)) - 7;
+        const int mantissa = (x >> (exponent + 3)) & 0x0F;
+        return static_cast<uint8_t>(~((negative ? 0x80 : 0) | exponent << 4 | mantissa));
+    }
+    x = std::min(negative ? -x - 1 : x, 32767);
+    const int exponent = x < 256 ? 0 : static_cast<int>(std::log2(x)) - 7;
+    const int mantissa = (x >> (exponent == 0 ? 4 : exponent + 3)) & 0x0F;
+    return static_cast<uint8_t>(((negative ? 0 : 0x80) | exponent << 4 | mantissa) ^ 0x55);
+}
 
 inline void WriteToneWave(
     const std::string& path, uint32_t rate, const std::vector<double>& hz, double seconds, ToneFormat format = {})
@@ -35,7 +55,7 @@ inline void WriteToneWave(
     put(4 + 8 + fmtBytes + 8 + dataBytes, 4);
     bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     put(fmtBytes, 4);
-    const uint16_t coding = format.isFloat ? 3 : 1;
+    const uint16_t coding = format.law == 'A' ? 6 : format.law == 'u' ? 7 : format.isFloat ? 3 : 1;
     put(format.extensible ? 0xFFFE : coding, 2);
     put(format.channels, 2);
     put(rate, 4);
@@ -55,7 +75,9 @@ inline void WriteToneWave(
         double v = 0;
         for (double f : hz) v += format.amplitude / hz.size() * std::sin(2 * M_PI * f * i / rate);
         for (int c = 0; c < format.channels; ++c) {
-            if (format.isFloat && format.bits == 32) {
+            if (format.law) {
+                put(CompressG711(v, format.law), 1);
+            } else if (format.isFloat && format.bits == 32) {
                 const float f = static_cast<float>(v / 32768);
                 uint32_t raw;
                 std::memcpy(&raw, &f, 4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstring>
 #include <filesystem>
 
 #include "PlayerHarness.h"
@@ -191,6 +193,24 @@ TEST_F(WaveSourceTest, BrokenFilesAreRefusedWithAReason)
         {"zero bits", Riff({Chunk("fmt ", FormatBody(1, 2, 44100, 0, 4)), Chunk("data", data)}), "zero"},
         {"zero block alignment", Riff({Chunk("fmt ", FormatBody(1, 2, 44100, 16, 0)), Chunk("data", data)}), "zero"},
         {"no data", Riff({Chunk("fmt ", pcm16), Chunk("junk", data)}), "without a data"},
+        {"the largest rate", Riff({Chunk("fmt ", FormatBody(1, 2, 4294967295u, 16)), Chunk("data", data)}),
+            "sample rate of 4294967295 Hz cannot be played"},
+        {"a rate of 1 Hz", Riff({Chunk("fmt ", FormatBody(1, 2, 1, 16)), Chunk("data", data)}), "rate of 1 Hz"},
+        {"65535 channels", Riff({Chunk("fmt ", FormatBody(1, 65535, 44100, 8, 65535)), Chunk("data", data)}),
+            "65535 channels"},
+        {"12-bit samples", Riff({Chunk("fmt ", FormatBody(1, 1, 44100, 12, 2)), Chunk("data", data)}),
+            "12-bit integer samples"},
+        {"65535-bit samples", Riff({Chunk("fmt ", FormatBody(1, 1, 44100, 65535, 8191)), Chunk("data", data)}),
+            "65535-bit integer"},
+        {"16-bit float", Riff({Chunk("fmt ", FormatBody(3, 1, 44100, 16)), Chunk("data", data)}), "16-bit float"},
+        {"16-bit A-law", Riff({Chunk("fmt ", FormatBody(6, 1, 8000, 16)), Chunk("data", data)}), "16-bit A-law"},
+        {"block alignment of half a frame", Riff({Chunk("fmt ", FormatBody(1, 2, 44100, 16, 2)), Chunk("data", data)}),
+            "block alignment of 2 bytes is not one frame"},
+        {"Microsoft ADPCM", Riff({Chunk("fmt ", FormatBody(2, 1, 22050, 4, 256)), Chunk("data", data)}),
+            "coding 0x0002 (Microsoft ADPCM) cannot be played"},
+        {"IMA ADPCM", Riff({Chunk("fmt ", FormatBody(0x11, 2, 44100, 4, 2048)), Chunk("data", data)}),
+            "coding 0x0011 (IMA ADPCM)"},
+        {"extensible ADPCM", Riff({Chunk("fmt ", ExtensibleWithCode(2, true)), Chunk("data", data)}), "0x0002"},
         {"data outside the RIFF chunk", Riff({Chunk("fmt ", pcm16), Chunk("data", data)}, "WAVE", 28),
             "without a data"},
     };
@@ -236,6 +256,72 @@ TEST_F(WaveSourceTest, SeeksLandOnBlockBoundariesAndStayInsideTheData)
         EXPECT_EQ(PlayToEnd(player, rest.size()), rest);
         EXPECT_EQ(player.GetPosition(), 0u) << "a stop rewinds";
     }
+}
+
+TEST_F(WaveSourceTest, ALawAndMuLawArePlayedAsSixteenBitPcm)
+{
+    // Expansions from the G.711 decoding tables: the smallest and largest
+    // magnitudes of each law, both signs.
+    const struct {
+        const char* name;
+        std::uint16_t tag;
+        std::uint8_t codes[4];
+        std::int16_t samples[4];
+    } laws[] = {
+        {"A-law", 6, {0xD5, 0x55, 0xAA, 0x2A}, {8, -8, 32256, -32256}},
+        {"µ-law", 7, {0xFF, 0x7F, 0x80, 0x00}, {0, 0, 32124, -32124}},
+    };
+    for (const auto& law : laws) {
+        SCOPED_TRACE(law.name);
+        Bytes data;
+        for (int i = 0; i < 25; ++i) data.insert(data.end(), std::begin(law.codes), std::end(law.codes));
+        Bytes expected;
+        for (int i = 0; i < 25; ++i)
+            for (std::int16_t v : law.samples) test::Put16(expected, std::uint16_t(v));
+        DrivenWav player;
+        ASSERT_TRUE(Open(player, Write(Riff({Chunk("fmt ", FormatBody(law.tag, 2, 8000, 8)), Chunk("data", data)}))))
+            << player.Reader().Error();
+        EXPECT_EQ(player.Format().bitsPerSample, 16);
+        EXPECT_EQ(player.Format().blockAlign, 4);
+        EXPECT_EQ(player.GetBitRate(), 8000u * 2 * 8) << "the file's own rate";
+        EXPECT_EQ(player.GetLength(), 200u);
+        EXPECT_EQ(PlayToEnd(player, expected.size()), expected);
+        ASSERT_TRUE(player.Seek(103));
+        EXPECT_EQ(player.GetPosition(), 100u) << "a whole 16-bit stereo frame";
+        EXPECT_EQ(PlayToEnd(player, 100), Bytes(expected.begin() + 100, expected.end()));
+    }
+}
+
+TEST_F(WaveSourceTest, SixtyFourBitFloatsArePlayedAsThirtyTwoBitFloats)
+{
+    const double wide[] = {0.5, -0.25, 1e300, -1e300, 1.0 / 3};
+    const float narrow[] = {0.5f, -0.25f, FLT_MAX, -FLT_MAX, 1.0f / 3};
+    Bytes data;
+    Bytes expected;
+    for (int frame = 0; frame < 20; ++frame) {
+        for (int i = 0; i < 5; ++i) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &wide[i], 8);
+            test::Put32(data, std::uint32_t(bits));
+            test::Put32(data, std::uint32_t(bits >> 32));
+            std::uint32_t small;
+            std::memcpy(&small, &narrow[i], 4);
+            test::Put32(expected, small);
+        }
+    }
+    data.push_back(0x11);  // a part sample at the end is left out
+    Bytes doubleFormat = FormatBody(3, 5, 48000, 64);
+    test::Put16(doubleFormat, 0);
+    DrivenWav player;
+    ASSERT_TRUE(Open(player, Write(Riff({Chunk("fmt ", doubleFormat), Chunk("data", data)}))))
+        << player.Reader().Error();
+    EXPECT_EQ(player.Format().bitsPerSample, 32);
+    EXPECT_EQ(player.Format().formatTag, kSampleTagFloat);
+    EXPECT_EQ(player.GetLength(), expected.size());
+    EXPECT_EQ(PlayToEnd(player, expected.size()), expected);
+    ASSERT_TRUE(player.Seek(7 * 20 + 3));
+    EXPECT_EQ(player.GetPosition(), 7u * 20) << "seven whole frames of five 32-bit samples";
+    EXPECT_EQ(PlayToEnd(player, expected.size() - 140), Bytes(expected.begin() + 140, expected.end()));
 }
 
 TEST_F(WaveSourceTest, SeekWhilePlayingIsRefusedAndStopRewinds)

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -232,6 +236,19 @@ TEST(PlacesFile, ParseAndErrors)
     ui::Image picture = Uniform(4, 4, 0);
     std::vector<ui::Region> areas;
     EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0}}, areas));
+}
+
+TEST(PlacesFile, AByteOrderMarkIsNotPartOfTheText)
+{
+    const std::string path = testing::TempDir() + "/bom-" + std::to_string(::getpid()) + ".places.json";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF"
+                                          << R"({"places": [{"seeds": [[1, 2]]}]})";
+    std::vector<PlaceSeeds> places;
+    const FileResult r = ReadPlacesFile(path, places);
+    EXPECT_TRUE(r) << r.error;
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].seeds[0], (ui::Point{1, 2}));
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -936,6 +936,22 @@ TEST_F(MainDlgTest, AProjectOnTheCommandLineOrDroppedOpens)
     EXPECT_EQ(Scheme().projectPath, song.string());
 }
 
+TEST_F(MainDlgTest, AProjectWithReplacedValuesOpensAndSaysWhat)
+{
+    CMainDlg& first = Start();
+    const fs::path song = folder_ / "song.tna";
+    AnswerFileDialogs({song.string()});
+    first.OnCommand(cmd::FileSaveAs);
+    first.OnCommand(cmd::Exit);
+    std::ofstream(song, std::ios::binary | std::ios::app) << "junk";
+
+    CMainDlg& dlg = Start(song.string());
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [song.tna]");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].text.find("song.tna was opened with values replaced."), std::string::npos) << shown_[0].text;
+    EXPECT_NE(shown_[0].text.find("4 byte(s) after the last history frame left out"), std::string::npos);
+}
+
 // --- What a new user meets ---
 
 TEST_F(MainDlgTest, ExitAsksAboutAChangedProjectAsTheCloseBoxDoes)

@@ -14,13 +14,17 @@
 #include "SmfReader.h"
 #include "TalMp3Out.h"
 #include "TalWavOut.h"
+#include "WaveFileReader.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,9 +98,15 @@ void PrintFrame(double seconds, const MusicVoice* voices, int count)
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
-// The song played on a virtual 1 ms clock; a frame at every beat.
+// The song played on a virtual 1 ms clock; a frame at every beat. While nothing
+// sounds the clock jumps to the next event: a rest shows in the beat that
+// clears its last note, and a delta time of days costs no more than a short one.
+// While notes sound it goes from beat to beat, and a beat with no event since
+// the last frame repeats that frame.
+// The summary is of pitches, so the drums of the percussion channel stay out of it.
 void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
     MidiSequencer sequencer;
     bool beat = false;
     double beatMs = 0;
@@ -108,17 +118,47 @@ void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& s
     sequencer.Write(song.events, nullptr);
     sequencer.Start(nullptr, 0);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    int count = 0;
+    std::size_t analysedAt = std::numeric_limits<std::size_t>::max();  // events sent at the last frame
     MidiNoteTable table;
-    for (double now = 0; now <= song.LengthMs(); now += 1) {
+    for (double now = 0; now <= song.LengthMs();) {
         sequencer.Tick(now);
-        if (!beat)
-            continue;
-        beat = false;
-        const int count = sequencer.Snapshot(table) ? analyser.AnalyseMidi(table, voices) : 0;
-        if (print)
-            PrintFrame(beatMs / 1000.0, voices, count);
-        summary.Add(voices, count, quarterMs / 1000.0);
+        if (beat) {
+            beat = false;
+            // With no event since the last frame its notes are the ones sounding
+            // now (that beat cleared the released ones): the frame repeats.
+            if (sequencer.CurrentEvent() != analysedAt) {
+                analysedAt = sequencer.CurrentEvent();
+                count = 0;
+                if (sequencer.Snapshot(table)) {
+                    if (!print)
+                        std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
+                            std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
+                    count = analyser.AnalyseMidi(table, voices);
+                }
+            }
+            if (print)
+                PrintFrame(beatMs / 1000.0, voices, count);
+            summary.Add(voices, count, quarterMs / 1000.0);
+        }
+        // Nothing changes between events and beats: the clock goes straight to
+        // the next of them, skipping beats while nothing sounds.
+        const auto event = sequencer.NextEventMs();
+        const auto nextBeat = sequencer.HasNotes() ? sequencer.NextBeatAt(now) : std::nullopt;
+        double next = std::min(event.value_or(kNever), nextBeat.value_or(kNever));
+        if (next == kNever)
+            next = now + 1;
+        now = std::max(next, now + 1);
     }
+}
+
+// The first four bytes of a file, empty when it cannot be read.
+std::string Magic(const char* path)
+{
+    char magic[4] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    return std::string(magic, static_cast<std::size_t>(in.gcount()));
 }
 
 int RunAnalyse(int argc, char** argv)
@@ -172,18 +212,28 @@ int RunAnalyse(int argc, char** argv)
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     PieceSummary summary;
     MidiSong song;
-    if (const FileResult midi = ReadSmfFile(sound, song)) {
+    const std::string magic = Magic(sound);
+    if (magic == "MThd") {
+        const FileResult midi = ReadSmfFile(sound, song);
+        if (!midi) {
+            std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
+            return 1;
+        }
+        if (!midi.note.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, midi.note.c_str());
         AnalyseMidi(song, analyser, summary, scheme == 0);
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
-    } else if (midi.error.find("MThd") == std::string::npos && std::filesystem::exists(sound)) {
-        // A MIDI file this program does not play (SMPTE time, a bad track): say why.
-        std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
-        return 1;
     }
 
     Pcm pcm;
     if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
-        std::fprintf(stderr, "analyse: %s: not a WAVE or MPEG audio file that can be read\n", sound);
+        // A RIFF file the WAVE reader refuses is named with its reason (MPEG
+        // audio wrapped in RIFF has had its chance above).
+        WaveFileReader wave;
+        if (magic == "RIFF" && !wave.Open(sound))
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, wave.Error().c_str());
+        else
+            std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", sound);
         return 1;
     }
     const int frameBytes = pcm.layout.FrameBytes();

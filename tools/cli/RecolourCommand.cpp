@@ -20,6 +20,7 @@
 #include "MonitorState.h"
 #include "PictureFiles.h"
 #include "PlacesFile.h"
+#include "PreviewDocument.h"
 #include "SchemePlaces.h"
 #include "SchemeRequest.h"
 
@@ -83,7 +84,16 @@ int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeed
     const std::vector<uint32_t>& scheme, const std::string& outPath)
 {
     MetaDocument doc;
-    if (!doc.Load(picturePath, 0) || !doc.BuildRegions({})) {
+    if (!doc.Load(picturePath, 0)) {
+        std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
+        return 1;
+    }
+    // Drawn at its own size: the preview's limit keeps a hostile header from asking for gigabytes.
+    if (const std::string problem = DrawingSizeProblem(doc.Width(), doc.Height()); !problem.empty()) {
+        std::fprintf(stderr, "recolour: %s: %s\n", picturePath.c_str(), problem.c_str());
+        return 1;
+    }
+    if (!doc.BuildRegions({})) {
         std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
         return 1;
     }
