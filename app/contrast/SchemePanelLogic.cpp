@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ColourDifference.h"
 #include "Wcag.h"
 
 namespace {
@@ -298,19 +299,37 @@ SchemeColors SchemePanelLogic::Shown() const
 SchemeColors SchemePanelLogic::Displayed() const
 {
     SchemeColors out = Shown();
-    SimulateVision(vision_, out.data(), out.data(), 7);
+    const VisionSimulator sim = Simulator();
+    for (uint32_t& c : out) c = sim.Apply(c);
     return out;
+}
+
+void SchemePanelLogic::ChooseSeverity(int percent) { severity_ = std::clamp(percent, 0, 100); }
+
+std::vector<std::pair<int, int>> SchemePanelLogic::ConfusablePairs() const
+{
+    if (Simulator().IsIdentity())
+        return {};
+    const int count = std::clamp(s_.colorCount, 0, 7);
+    const SchemeColors shown = Shown(), seen = Displayed();
+    std::vector<std::pair<int, int>> pairs;
+    for (const auto& pair : ::ConfusablePairs(seen.data(), count)) {
+        const double normal = Ciede2000(SrgbToLab(shown[pair.first]), SrgbToLab(shown[pair.second]));
+        if (normal >= kConfusableDeltaE)
+            pairs.push_back(pair);
+    }
+    return pairs;
 }
 
 uint32_t SchemePanelLogic::UpperMix()
 {
     const SchemeColors shown = Shown();
-    return SimulateVision(vision_, engine_.Mix(s_.colorCount, shown.data()));
+    return Simulator().Apply(engine_.Mix(s_.colorCount, shown.data()));
 }
 
 uint32_t SchemePanelLogic::LowerMix()
 {
-    return SimulateVision(vision_, engine_.ReferenceHueMix(s_.colorCount, s_.referenceColors.data()));
+    return Simulator().Apply(engine_.ReferenceHueMix(s_.colorCount, s_.referenceColors.data()));
 }
 
 int SchemePanelLogic::BoxAt(int count, int x, int y)

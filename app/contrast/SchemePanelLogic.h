@@ -71,6 +71,14 @@ public:
     int NamedItem() const;
     void ChooseVision(VisionDeficiency v) { vision_ = v; }
     VisionDeficiency Vision() const { return vision_; }
+    // The severity of the colour-vision simulation, 0..100 %.
+    void ChooseSeverity(int percent);
+    int Severity() const { return severity_; }
+    VisionSimulator Simulator() const { return VisionSimulator(vision_, severity_); }
+    // The pairs of shown colours (i < j) that the chosen colour-vision
+    // simulation makes hard to tell apart although they are not in normal
+    // vision (see kConfusableDeltaE); none without a simulation.
+    std::vector<std::pair<int, int>> ConfusablePairs() const;
 
     SchemeColors Shown() const;
     SchemeColors Displayed() const;
@@ -131,6 +139,7 @@ private:
     View view_;
     Mode mode_ = ModeChord;
     VisionDeficiency vision_ = VisionDeficiency::None;
+    int severity_ = 100;
     std::optional<int> selected_;
 };
 

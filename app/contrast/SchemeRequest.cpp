@@ -84,6 +84,10 @@ std::string ParseSchemeRequest(const std::vector<std::string>& args, SchemeReque
                 return "the scheme '" + a + "' has " + std::to_string(out.colors.size()) + " colours; it takes 2 to 7";
             continue;
         }
+        if (a == "--matrix") {
+            out.matrix = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return "option " + a + " needs a value";
         const std::string& v = args[++i];
@@ -114,7 +118,11 @@ std::string ParseSchemeRequest(const std::vector<std::string>& args, SchemeReque
                 return "--name '" + v + "' is not one of pantone, ncs, dic, cos, toyo, system";
         } else if (a == "--simulate") {
             if (!ParseVisionDeficiency(Lower(v), out.vision))
-                return "--simulate '" + v + "' is not one of protanopia, deuteranopia, tritanopia";
+                return "--simulate '" + v + "' is not one of protan, deutan, tritan";
+        } else if (a == "--severity") {
+            if (!ParseInt(v, n) || n < 0 || n > 100)
+                return "--severity '" + v + "' is not a percentage 0..100";
+            out.severity = n;
         } else if (a == "--setup") {
             out.setupFolder = v;
         } else {
@@ -175,7 +183,9 @@ std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, 
         *note = std::string(ReferenceSystemTitle(request.system)) +
             " has no colour values shipped; the colours stay as they are and have no names";
     panel.ChooseVision(request.vision);
+    panel.ChooseSeverity(request.severity);
     const SchemeColors shown = panel.Displayed();
+    const auto pairs = panel.ConfusablePairs();
     for (int i = 0; i < count; ++i) {
         SchemeLine line;
         line.color = shown[i] & 0xFFFFFF;
@@ -183,6 +193,12 @@ std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, 
         line.ratio = WcagContrastRatio(line.color, shown[0] & 0xFFFFFF);
         if (request.system != kNoReferenceSystem)
             line.name = panel.Engine().NearestNamed(request.system, state.schemeColors[i]).name;
+        for (const auto& [a, b] : pairs) {
+            if (a == i)
+                line.confusedWith.push_back(b + 1);
+            if (b == i)
+                line.confusedWith.push_back(a + 1);
+        }
         out.push_back(line);
     }
     return "";
@@ -198,6 +214,8 @@ std::string FormatSchemeLines(const std::vector<SchemeLine>& lines)
         text += buffer;
         if (!line.name.empty())
             text += "  " + line.name;
+        for (size_t k = 0; k < line.confusedWith.size(); ++k)
+            text += (k == 0 ? "  confusable with " : ", ") + std::to_string(line.confusedWith[k]);
         text += "\n";
     }
     return text;

@@ -21,6 +21,8 @@ struct SchemeRequest {
     int quantize = 4;  // 0 web, 1 table 1, 2 table 2, 3 16-bit, 4 none
     int system = 5;    // 0..4 named system, 5 none
     VisionDeficiency vision = VisionDeficiency::None;
+    int severity = 100;       // percent, with --simulate
+    bool matrix = false;      // print the WCAG contrast matrix of the shown colours
     std::string setupFolder;  // "" = beside the tool
 };
 
@@ -33,9 +35,10 @@ std::string HexColor(uint32_t color);
 
 struct SchemeLine {
     uint32_t color = 0;
-    double luminance = 0;  // Y on the monitor model
-    double ratio = 1;      // WCAG contrast against the first colour
-    std::string name;      // in the chosen system, "" when none
+    double luminance = 0;           // Y on the monitor model
+    double ratio = 1;               // WCAG contrast against the first colour
+    std::string name;               // in the chosen system, "" when none
+    std::vector<int> confusedWith;  // under the simulation, hard to tell from these (1-based)
 };
 
 // Applies the request like the panel would. A contrast step or slider

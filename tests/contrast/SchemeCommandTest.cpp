@@ -56,6 +56,11 @@ TEST_F(SchemeCommandPanel, SameColoursAsThePanel)
         {"--saturation 3", [](SchemePanelLogic& p) { p.MoveSaturation(3); }},
         {"--quantise web", [](SchemePanelLogic& p) { p.ChooseQuantize(0); }},
         {"--simulate deuteranopia", [](SchemePanelLogic& p) { p.ChooseVision(VisionDeficiency::Deuteranopia); }},
+        {"--simulate tritan --severity 60",
+            [](SchemePanelLogic& p) {
+                p.ChooseVision(VisionDeficiency::Tritanopia);
+                p.ChooseSeverity(60);
+            }},
     };
     const std::string scheme = "'#A05050,#50A050,#303070,#D0D080'";
     for (const Case& c : cases) {
@@ -74,6 +79,19 @@ TEST_F(SchemeCommandPanel, SameColoursAsThePanel)
         for (int i = 0; i < 4; ++i, pos = out.find('\n', pos) + 1) got += out.substr(pos, 7) + "  ";
         EXPECT_EQ(got, expected) << c.args << "\n" << out;
     }
+}
+
+TEST(SchemeCommand, MarksConfusedPairsAndPrintsTheMatrix)
+{
+    int status = -1;
+    std::string out = RunScheme("'#C82828,#5A8C28,#1E3CDC' --simulate deutan", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("  confusable with 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  confusable with 1\n"), std::string::npos) << out;
+    out = RunScheme("'#777777,#000000' --matrix", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("#777777 1.00 -        4.69 AA       4.48 AA-large 4.69 AA\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#FFFFFF 4.48 AA-large 21.00 AAA     1.00 -        21.00 AAA\n"), std::string::npos) << out;
 }
 
 TEST(SchemeCommand, NamesInASystemOrSaysItHasNoValues)
@@ -102,6 +120,7 @@ TEST(SchemeCommand, ErrorsNameTheBadArgument)
         {"'#FF0000,#00FF00' --name munsell", "--name 'munsell'"},
         {"'#FF0000,#00FF00' --simulate achromatopsia", "--simulate 'achromatopsia'"},
         {"'#FF0000,#00FF00' --contrast", "--contrast needs a value"},
+        {"'#FF0000,#00FF00' --simulate deutan --severity 120", "--severity '120'"},
         {"'#FF0000,#00FF00' --bogus 1", "--bogus"},
         {"'#FF0000,#00FF00' --contrast 1 --luminance 2", "--contrast cannot"},
         {"", "no scheme"},

@@ -12,6 +12,7 @@
 #include "CliCommand.h"
 #include "ColorSystem.h"
 #include "ColorTables.h"
+#include "ContrastMatrix.h"
 #include "MonitorState.h"
 #include "SchemeRequest.h"
 
@@ -45,6 +46,11 @@ int Run(int argc, char** argv)
     if (!note.empty())
         std::fprintf(stderr, "tintonia-cli scheme: %s\n", note.c_str());
     std::fputs(FormatSchemeLines(lines).c_str(), stdout);
+    if (request.matrix) {
+        std::vector<uint32_t> shown;
+        for (const SchemeLine& line : lines) shown.push_back(line.color);
+        std::fputs(("\n" + ContrastMatrix(shown.data(), int(shown.size())).Text()).c_str(), stdout);
+    }
     return 0;
 }
 
@@ -52,6 +58,7 @@ int Run(int argc, char** argv)
 
 TINTONIA_CLI_COMMAND(Scheme, "scheme",
     "scheme '#RRGGBB,...' [--contrast N] [--luminance N] [--saturation N] [--quantise web|table1|table2|16bit] "
-    "[--name SYSTEM] [--simulate protanopia|deuteranopia|tritanopia] [--setup DIR]"
-    "   print each colour of a scheme with its luminance, contrast ratio to the first and name",
+    "[--name SYSTEM] [--simulate protan|deutan|tritan [--severity 0..100]] [--matrix] [--setup DIR]"
+    "   print each colour of a scheme with its luminance, contrast ratio to the first and name, the pairs a "
+    "colour-vision deficiency makes hard to tell apart, and with --matrix the WCAG contrast of every pair",
     Run);
