@@ -1,5 +1,7 @@
 #include "ConsonaPreview.h"
 
+#include <algorithm>
+
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "PreviewMessages.h"
@@ -158,6 +160,12 @@ void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int
     doc_.SetSchemeColors(colors.data(), count);
     if (popup_)
         popup_->SetSchemeColors(colors.data(), count);
+    Invalidate();
+}
+
+void CConsonaPreview::SetViewFilter(std::function<void(uint32_t*, size_t)> filter)
+{
+    viewFilter_ = std::move(filter);
     Invalidate();
 }
 
@@ -723,7 +731,18 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
             const int left = -int(int64_t(v.srcLeft) * doc_.Zoom() / 10);
             const int top = -int(int64_t(v.srcTop) * doc_.Zoom() / 10);
             doc_.ColouredDrawing().Draw(sdc, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
+            if (viewFilter_)
+                viewFilter_(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
             dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);
+        } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0 && viewFilter_) {
+            // Only the visible part goes through the filter, into a copy.
+            ui::Image part(v.srcWidth, v.srcHeight);
+            const ui::Image& out = doc_.Output();
+            for (int y = 0; y < v.srcHeight; ++y)
+                std::copy_n(out.Row(v.srcTop + y) + v.srcLeft, v.srcWidth, part.Row(y));
+            viewFilter_(part.Bits(), size_t(v.srcWidth) * size_t(v.srcHeight));
+            dc.StretchBlt(
+                v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, part, 0, 0, v.srcWidth, v.srcHeight);
         } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
             dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, doc_.Output(), v.srcLeft,
                 v.srcTop, v.srcWidth, v.srcHeight);

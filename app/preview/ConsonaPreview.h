@@ -12,6 +12,7 @@
 // the places as they were. Opening another picture closes the popup first.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     CConsonaPreview() : doc_(monitor_) { }
 
     void SetSchemeColors(const std::array<uint32_t, 7>& colors, int count);
+    // A view filter (such as a colour-vision simulation) the shown picture
+    // passes through when painted, pixels 0xAARRGGBB in place; the picture
+    // and what is saved keep their colours. Empty: none.
+    void SetViewFilter(std::function<void(uint32_t*, size_t)> filter);
     // Before the program closes: may ask to save the picture. True: go on.
     bool QueryClose() { return SavePrompt(); }
     // Opens `path` when it is a picture the preview reads (any letter case);
@@ -87,6 +92,7 @@ protected:
     bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
+    std::function<void(uint32_t*, size_t)> viewFilter_;
     bool SavePrompt();
     // Reads a picture without opening the popup.
     bool LoadFile(const std::string& path);

@@ -453,6 +453,12 @@ void CMainDlg::ConnectPanel()
 {
     SchemePanel::Hooks& h = panel_.hooks;
     h.shownChanged = [this](const SchemeColors& shown, int count) { previewWnd_.SetSchemeColors(shown, count); };
+    h.visionChanged = [this](const VisionSimulator& sim) {
+        if (sim.IsIdentity())
+            previewWnd_.SetViewFilter(nullptr);
+        else
+            previewWnd_.SetViewFilter([sim](uint32_t* px, size_t n) { sim.ApplyPixels(px, n); });
+    };
     h.selected = [this](int i) {
         const SchemeState& s = Scheme();
         editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);

@@ -33,6 +33,13 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 constexpr ui::Rect kVision{262, 408, 339, 488};
 constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
+// Its severity, beside the scheme's name below the bar.
+constexpr ui::Rect kSeverity{206, 412, 258, 472};
+constexpr const char* kSeverityItems[] = {"25 %", "50 %", "75 %", "100 %"};
+constexpr int kSeverityPercent[] = {25, 50, 75, 100};
+// The marks of confused pairs: a line from box to box, stacked upwards
+// from the bar's bottom edge.
+constexpr int kPairMarkStep = 4, kPairMarkInset = 3;
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};
 constexpr int kLabelPoints = 9, kTipWidth = 170;  // room for the contrast lines
@@ -116,6 +123,11 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     vision.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, vision, item.selected, 8); });
     for (const char* name : kVisionItems) vision.AddString(name);
     vision.SetCurSel(0);
+    severity.Create(ui::ListControl::Kind::DropDown, Local(kSeverity), parent, kChildVisible, kSeverityId);
+    severity.SetItemHeight(kVisionItemHeight);
+    severity.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, severity, item.selected, 8); });
+    for (const char* name : kSeverityItems) severity.AddString(name);
+    severity.SetCurSel(3);
     toFavourites.Create(Local(kToFavourites), parent, kChildVisible);
     toFavourites.SetImages(&ControlImage("TOFAVORITE_ON"), &ControlImage("TOFAVORITE_OFF"), nullptr);
     tip.Create(parent);
@@ -163,6 +175,10 @@ void SchemePanel::ResetPanel()
     logic_->ResetPanel();
     vision.SetCurSel(0);
     logic_->ChooseVision(VisionDeficiency::None);
+    severity.SetCurSel(3);
+    logic_->ChooseSeverity(100);
+    if (hooks.visionChanged)
+        hooks.visionChanged(logic_->Simulator());
     ApplyView(true);
     Invalidate();
 }
@@ -264,8 +280,14 @@ ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
     case ui::CSN_LIST_CHANGED:
         if (wParam == namedSystem.AsWParam())
             logic_->ChooseNamedItem(static_cast<int>(lParam));
-        else if (wParam == vision.AsWParam())
-            logic_->ChooseVision(static_cast<VisionDeficiency>(std::clamp(static_cast<int>(lParam), 0, 3)));
+        else if (wParam == vision.AsWParam() || wParam == severity.AsWParam()) {
+            if (wParam == vision.AsWParam())
+                logic_->ChooseVision(static_cast<VisionDeficiency>(std::clamp(static_cast<int>(lParam), 0, 3)));
+            else
+                logic_->ChooseSeverity(kSeverityPercent[std::clamp(static_cast<int>(lParam), 0, 3)]);
+            if (hooks.visionChanged)
+                hooks.visionChanged(logic_->Simulator());
+        }
         break;
     default: return ui::Window::OnMessage(message, wParam, lParam);
     }
@@ -383,5 +405,25 @@ void SchemePanel::DrawBar(ui::DeviceContext& dc)
         const ui::Rect r = Local(boxes[*selected]);
         dc.FrameRect(r, 0);
         dc.FrameRect({r.left - 1, r.top - 1, r.right + 1, r.bottom + 1}, 0);
+    }
+    DrawConfusedPairs(dc, boxes);
+}
+
+void SchemePanel::DrawConfusedPairs(ui::DeviceContext& dc, const std::vector<ui::Rect>& boxes)
+{
+    int level = 0;
+    for (const auto& [a, b] : logic_->ConfusablePairs()) {
+        if (b >= int(boxes.size()))
+            continue;
+        const ui::Rect first = Local(boxes[a]), second = Local(boxes[b]);
+        const int x0 = (first.left + first.right) / 2, x1 = (second.left + second.right) / 2;
+        const int y = first.bottom - kPairMarkInset - kPairMarkStep * level++;
+        if (y - 3 < first.top)
+            break;
+        // Black inside a white edge shows on any colour.
+        dc.FillSolidRect({x0 - 2, y - 3, x1 + 3, y + 1}, 0xFFFFFF);
+        dc.FillSolidRect({x0 - 1, y - 2, x1 + 2, y}, 0);
+        dc.FillSolidRect({x0 - 1, y - 6, x0 + 2, y}, 0);
+        dc.FillSolidRect({x1 - 1, y - 6, x1 + 2, y}, 0);
     }
 }

@@ -27,7 +27,7 @@
 
 class SchemePanel : public ui::Window {
 public:
-    static constexpr int kNamedSystemId = 600, kVisionId = 601;
+    static constexpr int kNamedSystemId = 600, kVisionId = 601, kSeverityId = 602;
     // The panel's place in the main window's client, below the mode area.
     static constexpr ui::Rect kArea{0, 281, kMainWidth, kMainClientHeight};
 
@@ -43,6 +43,9 @@ public:
         // The shown colours (or their count) changed, by whatever control or
         // scheme change: the preview paints its picture in them.
         std::function<void(const SchemeColors&, int count)> shownChanged;
+        // The colour-vision simulation changed: the preview shows its picture
+        // through it.
+        std::function<void(const VisionSimulator&)> visionChanged;
     };
 
     bool Create(ui::Window* mainWindow);
@@ -73,6 +76,7 @@ public:
     CsCheckCtrl quantize[5];
     ui::ListControl namedSystem;
     ui::ListControl vision;
+    ui::ListControl severity;  // 25, 50, 75, 100 %
     CsButtonCtrl toFavourites;
     ui::ToolTip tip;
 
@@ -86,6 +90,8 @@ protected:
 
 private:
     void DrawBar(ui::DeviceContext& dc);
+    // A line under each pair of boxes the colour-vision simulation confuses.
+    void DrawConfusedPairs(ui::DeviceContext& dc, const std::vector<ui::Rect>& boxes);
     // Copies the logic's view onto the controls and hands the shown colours
     // on when they changed (always when `handAlways`).
     void ApplyView(bool handAlways = false);
