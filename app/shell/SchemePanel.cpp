@@ -34,7 +34,7 @@ constexpr ui::Rect kVision{262, 408, 339, 488};
 constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
 // Its severity, beside the scheme's name below the bar.
-constexpr ui::Rect kSeverity{206, 412, 258, 472};
+constexpr ui::Rect kSeverity{206, 412, 258, 492};  // with its open list
 constexpr const char* kSeverityItems[] = {"25 %", "50 %", "75 %", "100 %"};
 constexpr int kSeverityPercent[] = {25, 50, 75, 100};
 // The marks of confused pairs: a line from box to box, stacked upwards

@@ -245,3 +245,63 @@ TEST_F(SchemeWindowsTest, EveryChangeOfTheShownColoursRecoloursThePreview)
 }
 
 }  // namespace
+
+namespace {
+
+// Deutan at full strength from the panel's lists: the bar and the preview's
+// picture show the simulation, a confused pair gets its mark, and the
+// picture's own colours stay.
+TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
+{
+    CConsonaPreview& preview = dlg_->Preview();
+    if (!preview.HasImage())
+        ASSERT_TRUE(preview.OpenSample((folder_ / "SetUp/Preview_Samples/House.bmp").string()));
+    const uint32_t red = 0x2828C8, olive = 0x288C5A;  // #C82828 and #5A8C28
+    SchemeState& s = Scheme();
+    s.schemeColors = s.chordColors = {red, olive};
+    dlg_->OnSchemeChanged(2);
+    ui::harness::Pump();
+    SchemePanel& p = Panel();
+    const ui::Image pictureBefore = preview.Document().Output();
+    const ui::Image viewBefore = ui::harness::Grab(preview);
+    auto choose = [](ui::ListControl& list, int item) {
+        list.ShowDropDown(true);
+        ui::harness::Pump();
+        ASSERT_NE(list.DroppedList(), nullptr);
+        ui::harness::Click(*list.DroppedList(), {5, 12 * (item - list.DroppedList()->TopIndex()) + 5});
+        ui::harness::Pump();
+        EXPECT_EQ(list.GetCurSel(), item);
+    };
+    choose(p.vision, 2);
+    EXPECT_EQ(p.Logic().Vision(), VisionDeficiency::Deuteranopia);
+    EXPECT_EQ(p.Logic().Severity(), 100);
+    const VisionSimulator deutan(VisionDeficiency::Deuteranopia, 100);
+    ui::Image shot = ui::harness::Grab(p);
+    EXPECT_EQ(shot.GetPixel(Local(20, 380).x, Local(20, 380).y), deutan.Apply(red));
+    // The mark joins the two boxes' centres just above the bar's bottom.
+    const std::vector<ui::Rect> boxes = SchemePanel::Boxes(2);
+    const int between = (boxes[0].right + boxes[1].left) / 2;
+    EXPECT_EQ(shot.GetPixel(Local(between, 410 - 4).x, Local(between, 410 - 4).y), 0u);
+
+    // The picture is shown through the simulation but keeps its colours.
+    const ui::Image viewAfter = ui::harness::Grab(preview);
+    int changed = 0;
+    for (int y = 0; y < viewAfter.Height(); ++y)
+        for (int x = 0; x < viewAfter.Width(); ++x) changed += viewAfter.GetPixel(x, y) != viewBefore.GetPixel(x, y);
+    EXPECT_GT(changed, 1000);
+    const ui::Image& picture = preview.Document().Output();
+    EXPECT_TRUE(
+        std::equal(picture.Bits(), picture.Bits() + size_t(picture.Width()) * picture.Height(), pictureBefore.Bits()));
+
+    // At 25 % the pair is told apart again and the mark goes.
+    choose(p.severity, 0);
+    EXPECT_EQ(p.Logic().Severity(), 25);
+    EXPECT_TRUE(p.Logic().ConfusablePairs().empty());
+    shot = ui::harness::Grab(p);
+    EXPECT_EQ(shot.GetPixel(Local(between, 406).x, Local(between, 406).y),
+        VisionSimulator(VisionDeficiency::Deuteranopia, 25).Apply(between < boxes[0].right ? red : olive));
+    choose(p.vision, 0);
+    EXPECT_EQ(ui::harness::Grab(p).GetPixel(Local(20, 380).x, Local(20, 380).y), red);
+}
+
+}  // namespace
