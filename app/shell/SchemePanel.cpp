@@ -312,8 +312,22 @@ bool SchemePanel::BlackInMusic(ui::Point p) const
     return box >= 0 && (logic_->Displayed()[box] & 0xFFFFFF) == 0;
 }
 
+void SchemePanel::OpenContrastMatrix()
+{
+    if (!logic_)
+        return;
+    const SchemeColors shown = logic_->Shown();
+    const int count = std::clamp(Scheme().colorCount, 0, 7);
+    const std::vector<uint32_t> colors(shown.begin(), shown.begin() + count);
+    matrixPopup.Open(this, ClientToScreen({Local(kContrastHeading).left, Local(kContrastHeading).bottom}), colors);
+}
+
 void SchemePanel::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
 {
+    if (logic_ && b == ui::MouseButton::Left && Local(kContrastHeading).Contains(p)) {
+        OpenContrastMatrix();
+        return;
+    }
     if (!logic_ || b != ui::MouseButton::Left || BlackInMusic(p))
         return;
     if (logic_->ClickBar(p.x + kArea.left, p.y + kArea.top) && hooks.selected)

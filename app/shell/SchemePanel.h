@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ContrastMatrixPopup.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
 #include "CsSlideCtrl.h"
@@ -65,6 +66,11 @@ public:
     void ResetPanel();
     // Asks for a name and adds the shown scheme to the favourites.
     void AddToFavourites();
+    // The WCAG contrast of every pair of the shown colours, in a popup; a
+    // click on the "Contrast" heading opens it too.
+    void OpenContrastMatrix();
+    // The heading's place, in the main window's client pixels.
+    static constexpr ui::Rect kContrastHeading{8, 282, 62, 298};
 
     Hooks hooks;
     CsCheckCtrl autoContrast;
@@ -79,6 +85,7 @@ public:
     ui::ListControl severity;  // 25, 50, 75, 100 %
     CsButtonCtrl toFavourites;
     ui::ToolTip tip;
+    ContrastMatrixPopup matrixPopup;
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;

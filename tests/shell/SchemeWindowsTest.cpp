@@ -305,3 +305,31 @@ TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
 }
 
 }  // namespace
+
+namespace {
+
+// A click on the "Contrast" heading opens the matrix of the shown red and
+// green with white and black: red on white 4.00 (large text only), green on
+// black 15.30, white on black 21.
+TEST_F(SchemeWindowsTest, ContrastHeadingOpensTheMatrixOfEveryPair)
+{
+    SchemePanel& p = Panel();
+    ui::harness::Click(p, Local(20, 290));
+    ui::harness::Pump();
+    ContrastMatrixPopup& popup = p.matrixPopup;
+    ASSERT_TRUE(popup.IsCreated());
+    ASSERT_EQ(popup.Matrix().Size(), 4);
+    struct Case {
+        int i, j;
+        const char* text;
+    };
+    const Case cases[] = {{0, 2, "4.00 AA-large"}, {1, 3, "15.30 AAA"}, {2, 3, "21.00 AAA"}, {0, 0, "1.00 -"}};
+    for (const Case& c : cases) EXPECT_EQ(popup.Matrix().CellText(c.i, c.j), c.text);
+    // The sample of row green on column red: red behind it.
+    const ui::Image shot = ui::harness::Grab(popup);
+    const ui::Rect cell = ContrastMatrixPopup::Cell(1, 0);
+    EXPECT_EQ(shot.GetPixel(cell.left + 3, cell.top + 3), kRed);
+    EXPECT_EQ(shot.GetPixel(ContrastMatrixPopup::Cell(0, 3).left + 3, ContrastMatrixPopup::Cell(0, 3).top + 3), 0u);
+}
+
+}  // namespace
