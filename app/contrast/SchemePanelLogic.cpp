@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ColourDifference.h"
+#include "DistinguishableFix.h"
 #include "Wcag.h"
 
 namespace {
@@ -308,17 +308,8 @@ void SchemePanelLogic::ChooseSeverity(int percent) { severity_ = std::clamp(perc
 
 std::vector<std::pair<int, int>> SchemePanelLogic::ConfusablePairs() const
 {
-    if (Simulator().IsIdentity())
-        return {};
-    const int count = std::clamp(s_.colorCount, 0, 7);
-    const SchemeColors shown = Shown(), seen = Displayed();
-    std::vector<std::pair<int, int>> pairs;
-    for (const auto& pair : ::ConfusablePairs(seen.data(), count)) {
-        const double normal = Ciede2000(SrgbToLab(shown[pair.first]), SrgbToLab(shown[pair.second]));
-        if (normal >= kConfusableDeltaE)
-            pairs.push_back(pair);
-    }
-    return pairs;
+    const SchemeColors shown = Shown();
+    return ConfusedPairs(shown.data(), std::clamp(s_.colorCount, 0, 7), Simulator());
 }
 
 uint32_t SchemePanelLogic::UpperMix()

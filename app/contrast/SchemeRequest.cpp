@@ -84,8 +84,8 @@ std::string ParseSchemeRequest(const std::vector<std::string>& args, SchemeReque
                 return "the scheme '" + a + "' has " + std::to_string(out.colors.size()) + " colours; it takes 2 to 7";
             continue;
         }
-        if (a == "--matrix") {
-            out.matrix = true;
+        if (a == "--matrix" || a == "--fix") {
+            (a == "--matrix" ? out.matrix : out.fix) = true;
             continue;
         }
         if (i + 1 >= args.size())
@@ -138,7 +138,7 @@ std::string ParseSchemeRequest(const std::vector<std::string>& args, SchemeReque
 }
 
 std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, const MonitorState& monitor,
-    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note)
+    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note, std::vector<SchemeVariant>* fixes)
 {
     out.clear();
     SchemeState state;
@@ -186,6 +186,10 @@ std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, 
     panel.ChooseSeverity(request.severity);
     const SchemeColors shown = panel.Displayed();
     const auto pairs = panel.ConfusablePairs();
+    if (fixes) {
+        const SchemeColors real = panel.Shown();
+        *fixes = DistinguishableVariants(real.data(), count, panel.Simulator());
+    }
     for (int i = 0; i < count; ++i) {
         SchemeLine line;
         line.color = shown[i] & 0xFFFFFF;

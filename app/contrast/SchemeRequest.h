@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DistinguishableFix.h"
 #include "VisionSimulation.h"
 
 class ColorSystem;
@@ -23,6 +24,7 @@ struct SchemeRequest {
     VisionDeficiency vision = VisionDeficiency::None;
     int severity = 100;       // percent, with --simulate
     bool matrix = false;      // print the WCAG contrast matrix of the shown colours
+    bool fix = false;         // propose variants without confused pairs
     std::string setupFolder;  // "" = beside the tool
 };
 
@@ -45,6 +47,7 @@ struct SchemeLine {
 // position the scheme does not offer fails with a message naming it. note
 // (when given) says what the output lacks, such as a system with no values.
 std::string RunSchemeRequest(const SchemeRequest& request, ColorSystem& colors, const MonitorState& monitor,
-    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note = nullptr);
+    ColorTables* tables, std::vector<SchemeLine>& out, std::string* note = nullptr,
+    std::vector<SchemeVariant>* fixes = nullptr);
 // One line per colour: "#RRGGBB  Y 23.93  1.00:1  name".
 std::string FormatSchemeLines(const std::vector<SchemeLine>& lines);

@@ -3,6 +3,7 @@
 #include "ColourDifference.h"
 #include "ContrastFixture.h"
 #include "ContrastMatrix.h"
+#include "DistinguishableFix.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ TEST(ContrastMatrix, EveryPairWithWhiteAndBlack)
     EXPECT_NE(m.Text().find("#FFFFFF 4.48 AA-large"), std::string::npos) << m.Text();
 }
 
-class ConfusedPairs : public ::testing::Test, public ContrastFixture { };
+class ConfusedPairsInThePanel : public ::testing::Test, public ContrastFixture { };
 
-TEST_F(ConfusedPairs, MarkedOnlyWhenTheDeficiencyMakesThem)
+TEST_F(ConfusedPairsInThePanel, MarkedOnlyWhenTheDeficiencyMakesThem)
 {
     struct Case {
         VisionDeficiency v;
@@ -87,6 +88,38 @@ TEST_F(ConfusedPairs, MarkedOnlyWhenTheDeficiencyMakesThem)
         panel.ChooseSeverity(c.severity);
         EXPECT_EQ(panel.ConfusablePairs(), c.pairs) << VisionDeficiencyName(c.v) << " " << c.severity;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DistinguishableVariants, NearestTurnsThenLightnessAndNoneLeftConfused)
+{
+    const VisionSimulator deutan(VisionDeficiency::Deuteranopia, 100);
+    const uint32_t scheme[] = {Rgb(0x00, 0x53, 0xFF), Rgb(0x5E, 0x00, 0xFF)};  // a blue and a violet
+    ASSERT_EQ(ConfusedPairs(scheme, 2, deutan), (std::vector<std::pair<int, int>>{{0, 1}}));
+    const std::vector<SchemeVariant> variants = DistinguishableVariants(scheme, 2, deutan);
+    ASSERT_EQ(variants.size(), 3u);
+    EXPECT_EQ(variants[0].what, "turn +5\xC2\xB0");
+    EXPECT_EQ(variants[1].what, "turn -5\xC2\xB0");
+    EXPECT_EQ(variants[2].what,
+        "lightness \xC2\xB1"
+        "5 %");
+    for (const SchemeVariant& v : variants) {
+        ASSERT_EQ(v.colors.size(), 2u) << v.what;
+        EXPECT_TRUE(ConfusedPairs(v.colors.data(), 2, deutan).empty()) << v.what;
+        EXPECT_NE(v.colors[0], scheme[0]) << v.what;
+    }
+    // Turned by +5°: the blue's HLS hue 220.5° becomes 225.5° (#003EFF) and
+    // the violet's 262.1° becomes 267.1° (#7300FF); the lightness step moves
+    // the lighter blue up and the violet down by 5 %.
+    EXPECT_EQ(variants[0].colors, (std::vector<uint32_t>{Rgb(0x00, 0x3E, 0xFF), Rgb(0x73, 0x00, 0xFF)}));
+    EXPECT_EQ(variants[2].colors, (std::vector<uint32_t>{Rgb(0x1A, 0x64, 0xFF), Rgb(0x55, 0x00, 0xE6)}));
+    // Nothing to fix without a simulation or without a confused pair.
+    EXPECT_TRUE(DistinguishableVariants(scheme, 2, VisionSimulator()).empty());
+    const uint32_t apart[] = {Rgb(0, 0, 0), Rgb(255, 255, 255)};
+    EXPECT_TRUE(DistinguishableVariants(apart, 2, deutan).empty());
 }
 
 }  // namespace

@@ -88,6 +88,12 @@ TEST(SchemeCommand, MarksConfusedPairsAndPrintsTheMatrix)
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("  confusable with 2\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  confusable with 1\n"), std::string::npos) << out;
+    out = RunScheme("'#0053FF,#5E00FF' --simulate deutan --severity 100 --fix", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("variants without confused pairs:\n  turn +5\xC2\xB0  #003EFF,#7300FF\n"), std::string::npos)
+        << out;
+    out = RunScheme("'#FF0000,#FFFFFF' --simulate deutan --severity 60 --fix", &status);
+    EXPECT_NE(out.find("\nno confused pairs\n"), std::string::npos) << out;
     out = RunScheme("'#777777,#000000' --matrix", &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("#777777 1.00 -        4.69 AA       4.48 AA-large 4.69 AA\n"), std::string::npos) << out;

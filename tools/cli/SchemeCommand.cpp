@@ -39,13 +39,28 @@ int Run(int argc, char** argv)
     const MonitorState monitor;
     std::vector<SchemeLine> lines;
     std::string note;
-    if (const std::string error = RunSchemeRequest(request, colors, monitor, &tables, lines, &note); !error.empty()) {
+    std::vector<SchemeVariant> fixes;
+    if (const std::string error = RunSchemeRequest(request, colors, monitor, &tables, lines, &note, &fixes);
+        !error.empty()) {
         std::fprintf(stderr, "tintonia-cli scheme: %s\n", error.c_str());
         return 1;
     }
     if (!note.empty())
         std::fprintf(stderr, "tintonia-cli scheme: %s\n", note.c_str());
     std::fputs(FormatSchemeLines(lines).c_str(), stdout);
+    if (request.fix) {
+        bool confused = false;
+        for (const SchemeLine& line : lines) confused = confused || !line.confusedWith.empty();
+        std::string text = !confused ? "\nno confused pairs\n"
+            : fixes.empty()          ? "\nno turn up to 180\xC2\xB0 or lightness step up to 40 % separates them\n"
+                                     : "\nvariants without confused pairs:\n";
+        for (const SchemeVariant& v : fixes) {
+            text += "  " + v.what + "  ";
+            for (size_t i = 0; i < v.colors.size(); ++i) text += (i ? "," : "") + HexColor(v.colors[i]);
+            text += "\n";
+        }
+        std::fputs(text.c_str(), stdout);
+    }
     if (request.matrix) {
         std::vector<uint32_t> shown;
         for (const SchemeLine& line : lines) shown.push_back(line.color);
@@ -58,7 +73,8 @@ int Run(int argc, char** argv)
 
 TINTONIA_CLI_COMMAND(Scheme, "scheme",
     "scheme '#RRGGBB,...' [--contrast N] [--luminance N] [--saturation N] [--quantise web|table1|table2|16bit] "
-    "[--name SYSTEM] [--simulate protan|deutan|tritan [--severity 0..100]] [--matrix] [--setup DIR]"
+    "[--name SYSTEM] [--simulate protan|deutan|tritan [--severity 0..100] [--fix]] [--matrix] [--setup DIR]"
     "   print each colour of a scheme with its luminance, contrast ratio to the first and name, the pairs a "
-    "colour-vision deficiency makes hard to tell apart, and with --matrix the WCAG contrast of every pair",
+    "colour-vision deficiency makes hard to tell apart (--fix: the nearest variants without them), and with --matrix "
+    "the WCAG contrast of every pair",
     Run);
