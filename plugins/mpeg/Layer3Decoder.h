@@ -18,6 +18,7 @@ public:
     using HybridOutput = float[2][2][18][32];
 
     void Reset();
+    void SetVectorPath(VectorPath path) { imdct_.SetVectorPath(path); }
 
     // Returns false when the frame had to be concealed (CRC mismatch, reservoir short
     // after a seek, damaged side information or main data); hybrid is filled either way.

@@ -25,6 +25,12 @@ public:
 
     void Reset();
     void SetCrcCheck(bool check) { checkCrc_ = check; }
+    // Runs the IMDCT and the filterbank on the given path (the fastest by default).
+    void SetVectorPath(VectorPath path)
+    {
+        layer3_.SetVectorPath(path);
+        filterbank_.SetVectorPath(path);
+    }
 
     // pcm must hold header.samplesPerFrame * header.channels samples. freeFormatKbps is
     // the bit rate measured for a free-format stream (0 otherwise). samples receives the
