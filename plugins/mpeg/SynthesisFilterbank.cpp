@@ -130,15 +130,12 @@ MPEG_LANE_INLINE void Window(
         for (int j = 0; j < 32 / W; ++j)
             acc[j] += Load<V>(even + W * j) * Load<V>(w + W * j) + Load<V>(odd + W * j) * Load<V>(w + 32 + W * j);
     }
-    float sum[32];
-    for (int j = 0; j < 32 / W; ++j) Store(sum + W * j, acc[j]);
-    for (int j = 0; j < 32; ++j) {
-        float s = sum[j] * 32768.0f;
-        s = s > 32767.0f ? 32767.0f : (s < -32768.0f ? -32768.0f : s);
+    for (int j = 0; j < 32 / W; ++j) {
+        V s = lanes::Clip(acc[j] * 32768.0f, -32768.0f, 32767.0f);
         // Adding and taking away 1.5 * 2^23 rounds half to even, as the processor's
         // default rounding does; the result converts to an integer exactly.
         s = (s + 12582912.0f) - 12582912.0f;
-        pcm[j * stride] = static_cast<int16_t>(s);
+        lanes::StoreInt16(s, pcm + W * j * stride, stride);
     }
 }
 

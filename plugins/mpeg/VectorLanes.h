@@ -4,6 +4,7 @@
 // vector extensions, and instantiated inside functions built for SSE2 or AVX2
 // (MPEG_TARGET_AVX2). Kernels are inlined into those functions, so nothing built for
 // AVX2 is ever shared with code that runs on other processors.
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -21,6 +22,10 @@ namespace mpeg::lanes {
 
 using F4 = float __attribute__((vector_size(16)));
 using F8 = float __attribute__((vector_size(32)));
+using I16x4 = int16_t __attribute__((vector_size(8)));
+using I16x8 = int16_t __attribute__((vector_size(16)));
+using I32x4 = int32_t __attribute__((vector_size(16)));
+using I32x8 = int32_t __attribute__((vector_size(32)));
 
 template <class V> inline constexpr int kWidth = static_cast<int>(sizeof(V) / sizeof(float));
 
@@ -41,6 +46,36 @@ template <class V> MPEG_LANE_INLINE V Splat(float x)
         V v;
         for (int i = 0; i < kWidth<V>; ++i) v[i] = x;
         return v;
+    }
+}
+
+// s limited to lo..hi (s > hi gives hi, s < lo gives lo), as the scalar comparisons do.
+MPEG_LANE_INLINE float Clip(float s, float lo, float hi) { return s > hi ? hi : (s < lo ? lo : s); }
+
+template <class V> MPEG_LANE_INLINE V Clip(V s, float lo, float hi)
+{
+    using Mask = std::conditional_t<kWidth<V> == 4, I32x4, I32x8>;
+    const V high = Splat<V>(hi);
+    const V low = Splat<V>(lo);
+    Mask above = s > high;
+    s = reinterpret_cast<V>((reinterpret_cast<Mask>(s) & ~above) | (reinterpret_cast<Mask>(high) & above));
+    Mask below = s < low;
+    return reinterpret_cast<V>((reinterpret_cast<Mask>(s) & ~below) | (reinterpret_cast<Mask>(low) & below));
+}
+
+// Lanes holding whole numbers within the 16-bit range, written to out[0], out[stride], ...
+MPEG_LANE_INLINE void StoreInt16(float s, int16_t* out, int) { *out = static_cast<int16_t>(s); }
+
+template <class V> MPEG_LANE_INLINE void StoreInt16(V s, int16_t* out, int stride)
+{
+    using Int16 = std::conditional_t<kWidth<V> == 4, I16x4, I16x8>;
+    const Int16 n = __builtin_convertvector(s, Int16);
+    if (stride == 1) {
+        std::memcpy(out, &n, sizeof n);
+    } else {
+        int16_t values[kWidth<V>];
+        std::memcpy(values, &n, sizeof n);
+        for (int i = 0; i < kWidth<V>; ++i) out[i * stride] = values[i];
     }
 }
 
