@@ -50,14 +50,36 @@ const ImdctTables& Tables()
     return tables;
 }
 
-template <class V> MPEG_LANE_INLINE void Long(const V* in, const float* w, const ImdctTables& t, V* result)
+// The long transform's coefficients, each repeated across the lanes of V.
+template <class V> struct LongCosLanes {
+    V c[18][18];
+    LongCosLanes()
+    {
+        const ImdctTables& t = Tables();
+        for (int k = 0; k < 18; ++k)
+            for (int r = 0; r < 18; ++r) c[k][r] = Splat<V>(t.longCos[k][r]);
+    }
+};
+
+template <class V> const LongCosLanes<V>& LongCos()
+{
+    static const LongCosLanes<V> table;
+    return table;
+}
+
+template <class V> MPEG_LANE_INLINE void Long(const V* in, const float* w, const LongCosLanes<V>& cos, V* result)
 {
     V mid[18];
-    for (int r = 0; r < 18; ++r) mid[r] = Splat<V>(0.0f);
-    for (int k = 0; k < 18; ++k) {
-        const V x = in[k];
-        const float* row = t.longCos[k];
-        for (int r = 0; r < 18; ++r) mid[r] += x * row[r];
+    // Nine sums at a time stay in registers.
+    for (int half = 0; half < 18; half += 9) {
+        V sum[9];
+        for (int r = 0; r < 9; ++r) sum[r] = Splat<V>(0.0f);
+        for (int k = 0; k < 18; ++k) {
+            const V x = in[k];
+            const V* row = cos.c[k] + half;
+            for (int r = 0; r < 9; ++r) sum[r] += x * row[r];
+        }
+        for (int r = 0; r < 9; ++r) mid[half + r] = sum[r];
     }
     // mid[r] is output 9 + r; the others follow from the transform's symmetries.
     for (int i = 0; i < 9; ++i) result[i] = (-mid[8 - i]) * w[i];
@@ -83,14 +105,14 @@ template <class V> MPEG_LANE_INLINE void Short(const V* in, const ImdctTables& t
 
 // Transforms the kWidth<V> subbands from sb0, all long or all short, and overlaps them.
 template <class V>
-MPEG_LANE_INLINE void Group(
-    const V* in, bool shortBlock, int windowType, const ImdctTables& t, float (*overlap)[32], float (*out)[32], int sb0)
+MPEG_LANE_INLINE void Group(const V* in, bool shortBlock, int windowType, const ImdctTables& t,
+    const LongCosLanes<V>& cos, float (*overlap)[32], float (*out)[32], int sb0)
 {
     V result[36];
     if (shortBlock)
         Short(in, t, result);
     else
-        Long(in, t.window[windowType], t, result);
+        Long(in, t.window[windowType], cos, result);
     for (int i = 0; i < 18; ++i) {
         Store(out[i] + sb0, result[i] + Load<V>(overlap[i] + sb0));
         Store(overlap[i] + sb0, result[18 + i]);
@@ -103,6 +125,8 @@ MPEG_LANE_INLINE void Run(
 {
     constexpr int W = lanes::kWidth<V>;
     const ImdctTables& t = Tables();
+    const LongCosLanes<V>& cos = LongCos<V>();
+    const LongCosLanes<float>& scalarCos = LongCos<float>();
     const int windowType = blockType == 2 ? 0 : blockType;
     // Subbands side by side: across[k][sb] is line k of subband sb.
     alignas(32) float across[18][32];
@@ -122,7 +146,7 @@ MPEG_LANE_INLINE void Run(
             for (int sb = sb0; sb < sb0 + W; ++sb) {
                 float in[18];
                 for (int k = 0; k < 18; ++k) in[k] = xr[18 * sb + k];
-                Group<float>(in, sb >= 2, windowType, t, overlap, out, sb);
+                Group<float>(in, sb >= 2, windowType, t, scalarCos, overlap, out, sb);
             }
         } else {
             V in[18];
@@ -132,7 +156,7 @@ MPEG_LANE_INLINE void Run(
                 else
                     in[k] = xr[18 * sb0 + k];
             }
-            Group<V>(in, blockType == 2 && !(mixed && sb0 < 2), windowType, t, overlap, out, sb0);
+            Group<V>(in, blockType == 2 && !(mixed && sb0 < 2), windowType, t, cos, overlap, out, sb0);
         }
     }
     // Frequency inversion: odd time samples of odd subbands change sign.
