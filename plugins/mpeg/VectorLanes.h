@@ -49,6 +49,24 @@ template <class V> MPEG_LANE_INLINE V Splat(float x)
     }
 }
 
+MPEG_LANE_INLINE float Reverse(float v) { return v; }
+
+// The lanes in the opposite order.
+template <class V> MPEG_LANE_INLINE V Reverse(V v)
+{
+#if defined(__clang__)
+    if constexpr (kWidth<V> == 4)
+        return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    else
+        return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+#else
+    if constexpr (kWidth<V> == 4)
+        return __builtin_shuffle(v, I32x4{3, 2, 1, 0});
+    else
+        return __builtin_shuffle(v, I32x8{7, 6, 5, 4, 3, 2, 1, 0});
+#endif
+}
+
 // s limited to lo..hi (s > hi gives hi, s < lo gives lo), as the scalar comparisons do.
 MPEG_LANE_INLINE float Clip(float s, float lo, float hi) { return s > hi ? hi : (s < lo ? lo : s); }
 
