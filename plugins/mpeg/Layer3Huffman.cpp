@@ -132,6 +132,8 @@ const HuffmanSet& Tables()
     return set;
 }
 
+constexpr int kMaxPairBits = 19 + 2 * 13 + 2;
+
 inline int DecodeSymbol(BitReader& bits, const LookupEntry* pool, DecodeTable table)
 {
     uint32_t start = table.start;
@@ -186,45 +188,53 @@ int Layer3Huffman::Decode(
         const DecodeTable decode = set.pairs[table];
         const int linbits = set.linbits[table];
         size_t position = bits.Position();
+        // word holds the stream from position on, its top `valid` bits exact. A pair takes
+        // at most 19 code bits, two times 13 linbits and two signs.
+        uint64_t word = 0;
+        int valid = 0;
         for (; line < end; line += 2) {
-            // One 64-bit window holds the code's last level, both linbits and both signs.
-            uint64_t word = bits.WordAt(position);
-            uint32_t start = decode.start;
-            int width = decode.bits;
-            const LookupEntry* e = &pool[start + (word >> (64 - width))];
-            while (e->length == 0) {
-                position += static_cast<size_t>(width);
+            if (valid < kMaxPairBits) {
                 word = bits.WordAt(position);
+                valid = 64 - static_cast<int>(position & 7);
+            }
+            int used = 0;
+            int width = decode.bits;
+            const LookupEntry* e = &pool[decode.start + (word >> (64 - width))];
+            while (e->length == 0) {
+                word <<= width;
+                used += width;
                 width = e->nextBits;
                 e = &pool[e->value + (word >> (64 - width))];
             }
             word <<= e->length;
-            position += e->length;
+            used += e->length;
             int x = e->value >> 4;
             int y = e->value & 15;
             if (linbits != 0 && x == 15) {
                 x += static_cast<int>(word >> (64 - linbits));
                 word <<= linbits;
-                position += static_cast<size_t>(linbits);
+                used += linbits;
             }
-            if (x != 0) {
-                if (word >> 63)
-                    x = -x;
-                word <<= 1;
-                ++position;
-            }
+            // Signs without branches: they are as good as random.
+            int present = x != 0;
+            int negative = static_cast<int>(word >> 63) & present;
+            x = (x ^ -negative) + negative;
+            word <<= present;
+            used += present;
             if (linbits != 0 && y == 15) {
                 y += static_cast<int>(word >> (64 - linbits));
                 word <<= linbits;
-                position += static_cast<size_t>(linbits);
+                used += linbits;
             }
-            if (y != 0) {
-                if (word >> 63)
-                    y = -y;
-                ++position;
-            }
+            present = y != 0;
+            negative = static_cast<int>(word >> 63) & present;
+            y = (y ^ -negative) + negative;
+            word <<= present;
+            used += present;
             values[line] = x;
             values[line + 1] = y;
+            position += static_cast<size_t>(used);
+            valid -= used;
         }
         bits.SetPosition(position);
     }
