@@ -132,8 +132,8 @@ MPEG_LANE_INLINE void Run(
     alignas(32) float across[18][32];
     if constexpr (W > 1) {
         const int used = active < 32 ? (active + W - 1) / W * W : 32;
-        for (int sb = 0; sb < used; ++sb)
-            for (int k = 0; k < 18; ++k) across[k][sb] = xr[18 * sb + k];
+        for (int k = 0; k < 18; ++k)
+            for (int sb = 0; sb < used; ++sb) across[k][sb] = xr[18 * sb + k];
     }
     for (int sb0 = 0; sb0 < 32; sb0 += W) {
         if (sb0 >= active) {

@@ -34,7 +34,7 @@ bool MpegAudioDecoder::IsHeaderFrame(const uint8_t* frame, size_t frameBytes, co
 
 void MpegAudioDecoder::Synthesize(const float (*slots)[32], int channel, int count, int channels, int16_t* pcm)
 {
-    filterbank_.Synthesize(channel, slots, count, pcm + channel, channels);
+    filterbank_.Synthesize(channel, channels, slots, count, pcm);
 }
 
 MpegAudioDecoder::Result MpegAudioDecoder::Decode(

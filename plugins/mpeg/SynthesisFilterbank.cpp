@@ -93,17 +93,16 @@ template <class V> MPEG_LANE_INLINE void Matrix(const float (*slots)[32], int co
     } else {
         for (int t0 = 0; t0 < count; t0 += W) {
             const int lanes = count - t0 < W ? count - t0 : W;
-            // Slots side by side: across[sb] holds subband sb of the W slots.
-            alignas(32) float across[32][W];
-            for (int sb = 0; sb < 32; ++sb)
-                for (int l = 0; l < W; ++l) across[sb][l] = l < lanes ? slots[t0 + l][sb] : 0.0f;
+            // Slots side by side: in[sb] holds subband sb of the W slots.
             V in[32];
-            for (int sb = 0; sb < 32; ++sb) in[sb] = Load<V>(across[sb]);
+            if (lanes < W)
+                for (int sb = 0; sb < 32; ++sb) in[sb] = lanes::Splat<V>(0.0f);
+            for (int l = 0; l < lanes; ++l)
+                for (int sb = 0; sb < 32; ++sb) in[sb][l] = slots[t0 + l][sb];
             V out[32];
             Dct<32>(in, out, factors);
-            for (int m = 0; m < 32; ++m) Store(across[m], out[m]);
             for (int l = 0; l < lanes; ++l)
-                for (int m = 0; m < 32; ++m) x[t0 + l][m] = across[m][l];
+                for (int m = 0; m < 32; ++m) x[t0 + l][m] = out[m][l];
         }
     }
 }
@@ -111,7 +110,7 @@ template <class V> MPEG_LANE_INLINE void Matrix(const float (*slots)[32], int co
 // Puts one slot's transform into the ring as its V vector and windows the last 16 of them.
 template <class V>
 MPEG_LANE_INLINE void Window(
-    const float* x, float (*ring)[64], int& head, const float (*window)[64], int16_t* pcm, int stride)
+    const float* x, float (*ring)[64], int& head, const float (*window)[64], int16_t* frames, int channel, int channels)
 {
     constexpr int W = lanes::kWidth<V>;
     head = (head - 1) & 15;
@@ -135,36 +134,36 @@ MPEG_LANE_INLINE void Window(
         // Adding and taking away 1.5 * 2^23 rounds half to even, as the processor's
         // default rounding does; the result converts to an integer exactly.
         s = (s + 12582912.0f) - 12582912.0f;
-        lanes::StoreInt16(s, pcm + W * j * stride, stride);
+        lanes::StoreSamples(s, frames + W * j * channels, channel, channels);
     }
 }
 
 template <class V>
 MPEG_LANE_INLINE void Run(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
-    int16_t* pcm, int stride)
+    int16_t* frames, int channel, int channels)
 {
     float x[SynthesisFilterbank::kMaxSlots][32];
     Matrix<V>(slots, count, x);
-    for (int t = 0; t < count; ++t) Window<V>(x[t], ring, head, window, pcm + 32 * t * stride, stride);
+    for (int t = 0; t < count; ++t) Window<V>(x[t], ring, head, window, frames + 32 * t * channels, channel, channels);
 }
 
 void RunScalar(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
-    int16_t* pcm, int stride)
+    int16_t* frames, int channel, int channels)
 {
-    Run<float>(slots, count, ring, head, window, pcm, stride);
+    Run<float>(slots, count, ring, head, window, frames, channel, channels);
 }
 
 #if MPEG_HAVE_VECTOR_PATHS
-void RunSse2(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64], int16_t* pcm,
-    int stride)
+void RunSse2(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
+    int16_t* frames, int channel, int channels)
 {
-    Run<lanes::F4>(slots, count, ring, head, window, pcm, stride);
+    Run<lanes::F4>(slots, count, ring, head, window, frames, channel, channels);
 }
 
 MPEG_TARGET_AVX2 void RunAvx2(const float (*slots)[32], int count, float (*ring)[64], int& head,
-    const float (*window)[64], int16_t* pcm, int stride)
+    const float (*window)[64], int16_t* frames, int channel, int channels)
 {
-    Run<lanes::F8>(slots, count, ring, head, window, pcm, stride);
+    Run<lanes::F8>(slots, count, ring, head, window, frames, channel, channels);
 }
 #endif
 
@@ -186,21 +185,25 @@ void SynthesisFilterbank::Reset()
     head_[0] = head_[1] = 0;
 }
 
-void SynthesisFilterbank::Synthesize(int channel, const float (*slots)[32], int count, int16_t* pcm, int stride)
+void SynthesisFilterbank::Synthesize(int channel, int channels, const float (*slots)[32], int count, int16_t* frames)
 {
     // Larger blocks go through in pieces; the ring carries over between them.
     while (count > kMaxSlots) {
-        Synthesize(channel, slots, kMaxSlots, pcm, stride);
+        Synthesize(channel, channels, slots, kMaxSlots, frames);
         slots += kMaxSlots;
         count -= kMaxSlots;
-        pcm += 32 * kMaxSlots * stride;
+        frames += 32 * kMaxSlots * channels;
     }
     switch (path_) {
 #if MPEG_HAVE_VECTOR_PATHS
-    case VectorPath::Avx2: RunAvx2(slots, count, v_[channel], head_[channel], window_, pcm, stride); return;
-    case VectorPath::Sse2: RunSse2(slots, count, v_[channel], head_[channel], window_, pcm, stride); return;
+    case VectorPath::Avx2:
+        RunAvx2(slots, count, v_[channel], head_[channel], window_, frames, channel, channels);
+        return;
+    case VectorPath::Sse2:
+        RunSse2(slots, count, v_[channel], head_[channel], window_, frames, channel, channels);
+        return;
 #endif
-    default: RunScalar(slots, count, v_[channel], head_[channel], window_, pcm, stride); return;
+    default: RunScalar(slots, count, v_[channel], head_[channel], window_, frames, channel, channels); return;
     }
 }
 

@@ -17,9 +17,10 @@ public:
     void SetVectorPath(VectorPath path) { path_ = path; }
     VectorPath Path() const { return path_; }
 
-    // Synthesises count slots (at most kMaxSlots) of one channel: sample j of slot t goes
-    // to pcm[(32 * t + j) * stride].
-    void Synthesize(int channel, const float (*slots)[32], int count, int16_t* pcm, int stride);
+    // Synthesises count slots of one channel into interleaved frames of 1 or 2 channels:
+    // sample j of slot t goes to frames[(32 * t + j) * channels + channel]. The other
+    // channel's samples in frames are kept.
+    void Synthesize(int channel, int channels, const float (*slots)[32], int count, int16_t* frames);
 
     static constexpr int kMaxSlots = 36;
 

@@ -26,6 +26,8 @@ using I16x4 = int16_t __attribute__((vector_size(8)));
 using I16x8 = int16_t __attribute__((vector_size(16)));
 using I32x4 = int32_t __attribute__((vector_size(16)));
 using I32x8 = int32_t __attribute__((vector_size(32)));
+using U32x4 = uint32_t __attribute__((vector_size(16)));
+using U32x8 = uint32_t __attribute__((vector_size(32)));
 
 template <class V> inline constexpr int kWidth = static_cast<int>(sizeof(V) / sizeof(float));
 
@@ -81,20 +83,33 @@ template <class V> MPEG_LANE_INLINE V Clip(V s, float lo, float hi)
     return reinterpret_cast<V>((reinterpret_cast<Mask>(s) & ~below) | (reinterpret_cast<Mask>(low) & below));
 }
 
-// Lanes holding whole numbers within the 16-bit range, written to out[0], out[stride], ...
-MPEG_LANE_INLINE void StoreInt16(float s, int16_t* out, int) { *out = static_cast<int16_t>(s); }
-
-template <class V> MPEG_LANE_INLINE void StoreInt16(V s, int16_t* out, int stride)
+// Lanes holding whole numbers within the 16-bit range, as the samples of one channel in
+// interleaved frames of 1 or 2 channels: lane i goes to frames[i * channels + channel].
+MPEG_LANE_INLINE void StoreSamples(float s, int16_t* frames, int channel, int)
 {
-    using Int16 = std::conditional_t<kWidth<V> == 4, I16x4, I16x8>;
-    const Int16 n = __builtin_convertvector(s, Int16);
-    if (stride == 1) {
-        std::memcpy(out, &n, sizeof n);
-    } else {
-        int16_t values[kWidth<V>];
-        std::memcpy(values, &n, sizeof n);
-        for (int i = 0; i < kWidth<V>; ++i) out[i * stride] = values[i];
+    frames[channel] = static_cast<int16_t>(s);
+}
+
+template <class V> MPEG_LANE_INLINE void StoreSamples(V s, int16_t* frames, int channel, int channels)
+{
+    if (channels == 1) {
+        using Int16 = std::conditional_t<kWidth<V> == 4, I16x4, I16x8>;
+        const Int16 n = __builtin_convertvector(s, Int16);
+        std::memcpy(frames, &n, sizeof n);
+        return;
     }
+    // A stereo frame is one 32-bit word, the first channel in its low half: the samples
+    // go into their halves and the other channel's halves stay as they are.
+    using Word = std::conditional_t<kWidth<V> == 4, U32x4, U32x8>;
+    using Int32 = std::conditional_t<kWidth<V> == 4, I32x4, I32x8>;
+    const Word n = reinterpret_cast<Word>(__builtin_convertvector(s, Int32));
+    Word words;
+    std::memcpy(&words, frames, sizeof words);
+    if (channel == 0)
+        words = (words & 0xFFFF0000u) | (n & 0xFFFFu);
+    else
+        words = (words & 0xFFFFu) | (n << 16);
+    std::memcpy(frames, &words, sizeof words);
 }
 
 }  // namespace mpeg::lanes
