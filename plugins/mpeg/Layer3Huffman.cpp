@@ -132,7 +132,7 @@ const HuffmanSet& Tables()
     return set;
 }
 
-constexpr int kMaxPairBits = 19 + 2 * 13 + 2;
+constexpr int kMaxCodeBits = 19;  // the longest code of the pair tables
 
 inline int DecodeSymbol(BitReader& bits, const LookupEntry* pool, DecodeTable table)
 {
@@ -189,11 +189,12 @@ int Layer3Huffman::Decode(
         const int linbits = set.linbits[table];
         size_t position = bits.Position();
         // word holds the stream from position on, its top `valid` bits exact. A pair takes
-        // at most 19 code bits, two times 13 linbits and two signs.
+        // at most 19 code bits, the table's linbits twice and two signs.
+        const int pairBits = kMaxCodeBits + 2 * linbits + 2;
         uint64_t word = 0;
         int valid = 0;
         for (; line < end; line += 2) {
-            if (valid < kMaxPairBits) {
+            if (valid < pairBits) {
                 word = bits.WordAt(position);
                 valid = 64 - static_cast<int>(position & 7);
             }
