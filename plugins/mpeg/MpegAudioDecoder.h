@@ -25,9 +25,12 @@ public:
 
     void Reset();
     void SetCrcCheck(bool check) { checkCrc_ = check; }
-    // Runs the IMDCT and the filterbank on the given path (the fastest by default).
+    // Runs the IMDCT, the alias reduction and the filterbank on the given path (the fastest
+    // by default); a path this processor cannot run is not taken.
     void SetVectorPath(VectorPath path)
     {
+        if (!VectorPathAvailable(path))
+            return;
         layer3_.SetVectorPath(path);
         filterbank_.SetVectorPath(path);
     }
