@@ -188,9 +188,8 @@ bool CMainDlg::ReadSetupData()
         return Missing("Consona.csd", s.SetupFolder());
     }
     Log("chords");
-    SkinArchive& archive = SkinArchive::Instance();
     for (const char* name : {"Image1.cif", "Image2.cif"}) {
-        if (!archive.Load(s.ImageFolder() + name, "") || archive.Count() == 0)
+        if (SkinArchive::Reload(s.ImageFolder() + name).Count() == 0)
             return Missing(name, s.ImageFolder());
     }
     shell.chordIcons = std::make_unique<ChordIcons>();
