@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "MetaFixtures.h"
 #include "PictureFiles.h"
 
 namespace fs = std::filesystem;
@@ -59,6 +60,8 @@ protected:
                                  : ui::Rgb(0, 48, 144));
         ASSERT_TRUE(SaveRasterPicture((dir_ / "bands.bmp").string(), picture));
         std::ofstream(dir_ / "broken.bmp", std::ios::binary) << "BM this is no bitmap";
+        std::ofstream(dir_ / "broken.emf", std::ios::binary) << "nonsense";
+        fixtures::WriteBytes(Path("three.wmf"), fixtures::ThreeRectanglesWmf());
     }
     void TearDown() override { fs::remove_all(dir_); }
     CliRun Run(const std::string& arguments) { return RunExtract(arguments, dir_ / "stderr.txt"); }
@@ -75,6 +78,10 @@ TEST_F(ExtractCommand, PrintsTheColoursWithTheirSharesInThePlacesOrder)
         ASSERT_EQ(run.status, 0) << run.error;
         EXPECT_EQ(run.lines, (std::vector<std::string>{"#F0D040 0.5000", "#C03030 0.3000", "#003090 0.2000"}));
     }
+    // A drawing's three rectangles share one blue brush: one colour, the whole drawing's objects.
+    const CliRun drawing = Run(Path("three.wmf"));
+    ASSERT_EQ(drawing.status, 0) << drawing.error;
+    EXPECT_EQ(drawing.lines, std::vector<std::string>{"#0000FF 1.0000"});
     const CliRun two = Run("--count 2 " + Path("bands.bmp"));
     ASSERT_EQ(two.status, 0) << two.error;
     EXPECT_EQ(two.lines.size(), 2u);
@@ -96,7 +103,8 @@ TEST_F(ExtractCommand, RefusesBadArgumentsAndNamesWhyAFileCannotBeRead)
         {"", 2, "usage: tintonia-cli extract"},
         {Path("bands.bmp") + " " + Path("bands.bmp"), 2, "usage: tintonia-cli extract"},
         {Path("missing.bmp"), 1, Path("missing.bmp") + ": No such file or directory"},
-        {Path("broken.bmp"), 1, Path("broken.bmp")},
+        {Path("broken.bmp"), 1, Path("broken.bmp") + ": BMP: information header of"},
+        {Path("broken.emf"), 1, Path("broken.emf") + ": enhanced metafile too short for its header"},
     };
     for (const Bad& c : cases) {
         const CliRun run = Run(c.arguments);
