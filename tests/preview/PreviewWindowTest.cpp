@@ -405,6 +405,18 @@ TEST_F(PreviewWindow, SchemeFromPictureHandsOnThePicturesColours)
     ASSERT_EQ(taken[0].first.size(), 2u);
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
     EXPECT_TRUE(boxes_.empty());
+
+    // A picture of one colour cannot make a scheme: it says so and hands on nothing.
+    const std::string flat = ::testing::TempDir() + "extract-flat.bmp";
+    ui::Image picture(40, 30);
+    picture.Fill(ui::Rgb(90, 140, 200));
+    ASSERT_TRUE(SaveRasterPicture(flat, picture));
+    preview_.Close();
+    ASSERT_TRUE(preview_.OpenSample(flat));
+    EXPECT_FALSE(preview_.SchemeFromPicture());
+    EXPECT_EQ(taken.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("one colour only"), std::string::npos) << boxes_[0];
 }
 
 TEST_F(PreviewWindow, SwatchOpensTheColourPickerForTheFillColour)
