@@ -305,6 +305,10 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    // A scheme taken from the picture goes the way a favourite does.
+    previewWnd_.onSchemeTaken = [this](const std::array<uint32_t, 7>& colors, int count, const std::string& name) {
+        LoadFavourite(FavoriteScheme{name, count, colors});
+    };
     Log("preview");
     chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
