@@ -17,9 +17,9 @@ FileResult ChordIcons::LoadChordIcons(const std::string& iniPath, const std::str
 {
     for (auto& row : chordIcons)
         for (SkinImage& icon : row) icon.Release();
-    SkinArchive archive;
+    const SkinArchive& archive = SkinArchive::Cached(archivePath);
     SkinImage sheet;
-    const FileResult read = archive.Load(archivePath, "ConsonaChord");
+    const FileResult& read = archive.LoadResult();
     if (!read || !sheet.CopyBitmap(archive.Get("ConsonaChord"))) {
         const std::string why = !read.error.empty() ? read.error : read.note;
         return FileResult::Failure(archivePath + ": no image \"ConsonaChord\"" + (why.empty() ? "" : " (" + why + ")"));

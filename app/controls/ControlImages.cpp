@@ -20,8 +20,7 @@ bool LoadControlImages(const char* layoutPath, const char* archivePath)
     LayoutIni layout;
     if (!layout.Open(layoutPath))
         return false;
-    SkinArchive& archive = SkinArchive::Instance();
-    archive.Load(archivePath ? archivePath : "", "");
+    const SkinArchive& archive = SkinArchive::Cached(archivePath ? archivePath : "");
     SkinImage sheet;
     sheet.CopyBitmap(archive.Get("ConsonaIcon"));
     for (size_t i = 0; i < kControlImageKeys.size(); ++i) {

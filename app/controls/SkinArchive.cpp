@@ -163,8 +163,25 @@ std::vector<std::string> SkinArchive::Names() const
     return out;
 }
 
-SkinArchive& SkinArchive::Instance()
+namespace {
+std::map<std::string, SkinArchive>& CachedArchives()
 {
-    static SkinArchive archive;
+    static std::map<std::string, SkinArchive> archives;
+    return archives;
+}
+}  // namespace
+
+const SkinArchive& SkinArchive::Cached(const std::string& path)
+{
+    auto [it, fresh] = CachedArchives().try_emplace(path);
+    if (fresh)
+        it->second.loaded_ = it->second.Load(path, "");
+    return it->second;
+}
+
+const SkinArchive& SkinArchive::Reload(const std::string& path)
+{
+    SkinArchive& archive = CachedArchives()[path];
+    archive.loaded_ = archive.Load(path, "");
     return archive;
 }

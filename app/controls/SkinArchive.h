@@ -5,7 +5,8 @@
 // is checked against the data and a sane bitmap header before it is decoded;
 // reading stops at the first bad record, and the result's note says why and
 // where.
-// A bitmap from Get stays valid until the next Load.
+// A bitmap from Get stays valid until the next Load. The program's own
+// archives are read through Cached, once each for the program's life.
 #include <cstdint>
 #include <map>
 #include <span>
@@ -29,10 +30,20 @@ public:
     size_t Count() const { return images_.size(); }
     std::vector<std::string> Names() const;
 
-    static SkinArchive& Instance();
+    // What reading a cached archive said (failure, or a note on a bad record).
+    const FileResult& LoadResult() const { return loaded_; }
+
+    // The archive at `path` with every record, read and decoded the first time
+    // it is asked for and kept: windows paint from it as often as they like.
+    // An unreadable file gives an empty archive whose LoadResult says why.
+    static const SkinArchive& Cached(const std::string& path);
+    // Reads the archive at `path` afresh into that cache (the program's start
+    // does, so a start sees the files as they are now).
+    static const SkinArchive& Reload(const std::string& path);
 
 private:
     std::map<std::string, ui::Image> images_;
+    FileResult loaded_;
 };
 
 // Decodes one ".bmp" file held in memory (uncompressed 1, 4, 8, 24 or 32 bits,

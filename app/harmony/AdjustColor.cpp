@@ -21,10 +21,8 @@ void CAdjustColor::OnPaint(ui::DeviceContext& dc)
     if (!rules_)
         return;
     const int mode = rules_->adjustMode;
-    SkinArchive& archive = SkinArchive::Instance();
-    archive.Load(Scheme().ImageFolder() + "Image2.cif", kFrames[mode]);
     SkinImage frame;
-    if (frame.CopyBitmap(archive.Get("")))
+    if (frame.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(kFrames[mode])))
         frame.Draw(dc, 0, 0);
     for (int y = 0; y < kSize.bottom; ++y) {
         for (int x = 0; x < kSize.right; ++x) {

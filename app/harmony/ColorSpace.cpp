@@ -26,10 +26,8 @@ const SkinImage* Background(int mode)
     static SkinImage images[2];
     SkinImage& image = images[mode];
     if (!image.IsValid()) {
-        SkinArchive& archive = SkinArchive::Instance();
         const char* name = mode ? "Circle_HSV" : "Circle_HLS";
-        if (archive.Load(Scheme().ImageFolder() + "Image2.cif", name))
-            image.CopyBitmap(archive.Get(""));
+        image.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(name));
     }
     return image.IsValid() ? &image : nullptr;
 }

@@ -15,9 +15,7 @@ const SkinImage* HarmonyPicture(const char* name)
     static std::map<std::string, SkinImage> pictures;
     SkinImage& picture = pictures[name];
     if (!picture.IsValid()) {
-        SkinArchive& archive = SkinArchive::Instance();
-        if (archive.Load(Scheme().ImageFolder() + "Image2.cif", name))
-            picture.CopyBitmap(archive.Get(""));
+        picture.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(name));
     }
     return picture.IsValid() ? &picture : nullptr;
 }
@@ -30,10 +28,8 @@ const SkinImage& PianoKeyImage(std::string_view key)
         loaded = true;
         LayoutIni layout;
         if (layout.Open((Scheme().SetupFolder() + "UI_ControlIcon.ini").c_str())) {
-            SkinArchive& archive = SkinArchive::Instance();
-            archive.Load(Scheme().ImageFolder() + "Image1.cif", "");
             SkinImage sheet;
-            sheet.CopyBitmap(archive.Get("ConsonaIcon"));
+            sheet.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image1.cif").Get("ConsonaIcon"));
             for (std::size_t i = 0; i < images.size(); ++i) {
                 const LayoutValue v = layout.Lookup("CONTROL", kPianoKeyImageKeys[i]);
                 images[i].CutFrom(sheet, v.kind == LayoutValue::Kind::Rectangle ? v.rect : ui::Rect{});

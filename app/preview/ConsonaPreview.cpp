@@ -1,11 +1,13 @@
 #include "ConsonaPreview.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "PreviewMessages.h"
 #include "ProjectNames.h"
+#include "SchemeExtraction.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
@@ -29,14 +31,16 @@ enum MenuId {
     kMenuPrint = 32820,
     kMenuPrintPreview = 32821,
     kMenuUndo = 32822,
-    kMenuRedo = 32823
+    kMenuRedo = 32823,
+    kMenuSchemeFromPicture = 32824
 };
 const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuUndo, "&Undo\tCtrl+Z"),
     ui::MenuEntry::Command(kMenuRedo, "&Redo\tCtrl+Shift+Z"), ui::MenuEntry{},
     ui::MenuEntry::Command(kMenuOpen, "&Open"), ui::MenuEntry::Command(kMenuClose, "&Close"),
     ui::MenuEntry::Command(kMenuSave, "&Save"), ui::MenuEntry::Command(kMenuSaveAs, "Save &As"), ui::MenuEntry{},
     ui::MenuEntry::Command(kMenuRefresh, "Re&fresh Coloration"),
-    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Ar&ea"), ui::MenuEntry{},
+    ui::MenuEntry::Command(kMenuSelectArea, "Select The Coloration Ar&ea"),
+    ui::MenuEntry::Command(kMenuSchemeFromPicture, "Sc&heme From Picture"), ui::MenuEntry{},
     ui::MenuEntry::Command(kMenuSample, "Sample &Load"), ui::MenuEntry::Command(kMenuPrintPreview, "Print Pre&view"),
     ui::MenuEntry::Command(kMenuPrint, "&Print")};
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
@@ -446,6 +450,27 @@ ui::LRESULT CConsonaPreview::OnMessage(uint32_t message, ui::WPARAM wParam, ui::
     return ui::Window::OnMessage(message, wParam, lParam);
 }
 
+bool CConsonaPreview::SchemeFromPicture()
+{
+    if (!doc_.HasPicture())
+        return false;
+    const std::vector<ColourWeight> colours =
+        doc_.IsMetafile() ? DrawingColours(doc_.Drawing()) : PictureColours(doc_.Reference());
+    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(count_, 2, 7), monitor_);
+    if (taken.size() < 2) {
+        ui::MessageBox(this, "The picture has one colour only; a scheme needs two at least.", kCaption,
+            ui::MB_OK | ui::MB_ICONINFORMATION);
+        return false;
+    }
+    OrderAsPlaces(taken, doc_.Places().ColourOrder(), monitor_);
+    std::array<uint32_t, 7> scheme{};
+    for (size_t i = 0; i < taken.size(); ++i) scheme[i] = taken[i].colour;
+    const std::string name = "From " + std::filesystem::path(doc_.Path()).filename().string();
+    if (onSchemeTaken)
+        onSchemeTaken(scheme, int(taken.size()), name);
+    return true;
+}
+
 void CConsonaPreview::ShowMenu(ui::Point at)
 {
     const int chosen = ui::TrackPopupMenu(this, ClientToScreen(at), kMenu, [this](int id) {
@@ -454,6 +479,7 @@ void CConsonaPreview::ShowMenu(ui::Point at)
         case kMenuSave:
         case kMenuSaveAs:
         case kMenuSelectArea:
+        case kMenuSchemeFromPicture:
         case kMenuPrint:
         case kMenuPrintPreview: return ui::MenuState{doc_.HasPicture(), false};
         case kMenuRefresh: return ui::MenuState{doc_.HasPicture() && doc_.Modified(), false};
@@ -471,6 +497,7 @@ void CConsonaPreview::ShowMenu(ui::Point at)
     case kMenuSaveAs: SaveAs(); break;
     case kMenuRefresh: RefreshColoration(); break;
     case kMenuSelectArea: SelectColorationArea(); break;
+    case kMenuSchemeFromPicture: SchemeFromPicture(); break;
     case kMenuSample: SampleLoad(); break;
     case kMenuPrint: Print(); break;
     case kMenuPrintPreview: PrintPreview(); break;

@@ -188,9 +188,8 @@ bool CMainDlg::ReadSetupData()
         return Missing("Consona.csd", s.SetupFolder());
     }
     Log("chords");
-    SkinArchive& archive = SkinArchive::Instance();
     for (const char* name : {"Image1.cif", "Image2.cif"}) {
-        if (!archive.Load(s.ImageFolder() + name, "") || archive.Count() == 0)
+        if (SkinArchive::Reload(s.ImageFolder() + name).Count() == 0)
             return Missing(name, s.ImageFolder());
     }
     shell.chordIcons = std::make_unique<ChordIcons>();
@@ -306,6 +305,10 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    // A scheme taken from the picture goes the way a favourite does.
+    previewWnd_.onSchemeTaken = [this](const std::array<uint32_t, 7>& colors, int count, const std::string& name) {
+        LoadFavourite(FavoriteScheme{name, count, colors});
+    };
     Log("preview");
     chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();

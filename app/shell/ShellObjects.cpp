@@ -39,10 +39,7 @@ bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int 
     static std::map<std::string, SkinImage> read;
     const std::string archivePath = Scheme().ImageFolder() + "Image2.cif";
     auto [it, fresh] = read.try_emplace(archivePath + '\n' + name);
-    if (fresh) {
-        SkinArchive archive;
-        archive.Load(archivePath, name);
-        it->second.CopyBitmap(archive.Get(""));
-    }
+    if (fresh)
+        it->second.CopyBitmap(SkinArchive::Cached(archivePath).Get(name));
     return it->second.Draw(dc, -originX, -originY);
 }

@@ -1,5 +1,6 @@
 // Decodes one MPEG audio file with our decoder and with libmpg123, several rounds each,
-// from memory, and prints the best time of each and their ratio.
+// from memory, and prints the best time of each and their ratio. A third argument runs
+// our IMDCT and filterbank on the given path (scalar, sse2 or avx2) instead of the fastest.
 #include "MpegStreamDecoder.h"
 
 #include <mpg123.h>
@@ -8,17 +9,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-long long DecodeOurs(const std::vector<uint8_t>& file, long long& checksum)
+long long DecodeOurs(const std::vector<uint8_t>& file, mpeg::VectorPath path, long long& checksum)
 {
     mpeg::MemoryByteSource source(file.data(), file.size());
     static mpeg::MpegStreamDecoder decoder;
     decoder.SetSource(&source);
+    decoder.SetVectorPath(path);
     decoder.Restart(0, true);
     static int16_t pcm[1152 * 2];
     long long samples = 0;
@@ -64,10 +67,22 @@ long long DecodeReference(const std::vector<uint8_t>& file, long long& checksum)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: mpeg-decode-bench FILE.mp3 [rounds]\n");
+        std::fprintf(stderr, "usage: mpeg-decode-bench FILE.mp3 [rounds] [scalar|sse2|avx2]\n");
         return 2;
     }
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    mpeg::VectorPath path = mpeg::BestVectorPath();
+    if (argc > 3) {
+        const std::string name = argv[3];
+        path = name == "scalar" ? mpeg::VectorPath::Scalar
+            : name == "sse2"    ? mpeg::VectorPath::Sse2
+            : name == "avx2"    ? mpeg::VectorPath::Avx2
+                                : path;
+        if (!mpeg::VectorPathAvailable(path) || (name != "scalar" && name != "sse2" && name != "avx2")) {
+            std::fprintf(stderr, "path %s is not available here\n", argv[3]);
+            return 2;
+        }
+    }
     std::FILE* f = std::fopen(argv[1], "rb");
     if (!f) {
         std::perror(argv[1]);
@@ -86,7 +101,7 @@ int main(int argc, char** argv)
     long long checksum = 0;
     for (int r = 0; r < rounds; ++r) {
         auto t0 = std::chrono::steady_clock::now();
-        samples[0] = DecodeOurs(file, checksum);
+        samples[0] = DecodeOurs(file, path, checksum);
         auto t1 = std::chrono::steady_clock::now();
         samples[1] = DecodeReference(file, checksum);
         auto t2 = std::chrono::steady_clock::now();

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Decoding speed of our MPEG audio decoder against libmpg123: makes a 3-minute 44.1 kHz
 # stereo 192 kbit/s file with lame (tones, sweeps and noise) and decodes it with both.
-# usage: bench/mpeg/run.sh [BUILD_DIR]   (default: build)
+# usage: bench/mpeg/run.sh [BUILD_DIR [scalar|sse2|avx2]]   (default: build, the fastest path)
 set -e
 build=${1:-build}
+if [ $# -gt 0 ]; then shift; fi
 bench="$build/bench/mpeg/mpeg-decode-bench"
 [ -x "$bench" ] || bench="$build/bin/mpeg-decode-bench"
 if [ ! -x "$bench" ]; then
@@ -27,4 +28,4 @@ head = b'RIFF' + struct.pack('<I', 36 + len(frames)) + b'WAVEfmt ' + struct.pack
 open(sys.argv[1], 'wb').write(head + b'data' + struct.pack('<I', len(frames)) + frames)
 PY
 lame --quiet -b 192 "$work/in.wav" "$work/bench.mp3"
-"$bench" "$work/bench.mp3" 5
+"$bench" "$work/bench.mp3" 5 "$@"

@@ -1,9 +1,11 @@
 // The preview on a 12-megapixel photo-like picture with seven places: one
 // scheme change composed into the output picture, and one flood selection;
 // and on a drawing of 400 objects sharing a few brushes, 140 of them in seven
-// places: one scheme change recoloured and drawn.
+// places: one scheme change recoloured and drawn. A scheme of five colours
+// taken from a 12-megapixel photo-like picture of smooth colour and grain.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "MonitorState.h"
 #include "PreviewDocument.h"
 #include "RegionOps.h"
+#include "SchemeExtraction.h"
 #include "SchemePlaces.h"
 
 namespace {
@@ -124,6 +127,42 @@ void BM_MemoryWithPictureOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MemoryWithPictureOpen)->Iterations(1);
+
+// Smoothly changing hues in every direction with a grain of a few levels:
+// nearly every colour bin is filled, the hardest case for the clustering.
+const ui::Image& ColourPhoto()
+{
+    static ui::Image image = [] {
+        ui::Image p(kWidth, kHeight);
+        uint32_t seed = 977;
+        for (int y = 0; y < kHeight; ++y) {
+            uint32_t* row = p.Row(y);
+            for (int x = 0; x < kWidth; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int grain = int((seed >> 24) % 9) - 4;
+                auto channel = [&](double v) { return uint32_t(std::clamp(int(127.5 + 127.5 * v) + grain, 0, 255)); };
+                const uint32_t r = channel(std::sin(x * 0.0011 + 0.3) * std::cos(y * 0.0007));
+                const uint32_t g = channel(std::sin(y * 0.0019 + 1.1));
+                const uint32_t b = channel(std::cos((x + y) * 0.0013));
+                row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+            }
+        }
+        return p;
+    }();
+    return image;
+}
+
+void BM_SchemeFromPicture(benchmark::State& state)
+{
+    const ui::Image& photo = ColourPhoto();
+    const MonitorState monitor;
+    for (auto _ : state) {
+        std::vector<ExtractedColour> scheme = ClusterColours(PictureColours(photo), 5, monitor);
+        OrderAsPlaces(scheme, 0, monitor);
+        benchmark::DoNotOptimize(scheme.data());
+    }
+}
+BENCHMARK(BM_SchemeFromPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

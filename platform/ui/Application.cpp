@@ -1,10 +1,12 @@
 #include "ui/Application.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -43,8 +45,11 @@ void Application::Quit(int code) { QCoreApplication::exit(code); }
 
 void Application::ProcessEventsFor(int milliseconds)
 {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // A loop of its own that sleeps until an event or the timer comes, rather
+    // than asking for events over and over at full speed.
+    QEventLoop loop;
+    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace ui

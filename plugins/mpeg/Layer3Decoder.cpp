@@ -109,7 +109,7 @@ bool Layer3Decoder::DecodeGranule(BitReader& bits, size_t availableBits, const F
             active = 32;  // reordering spreads the short windows over the whole band range
         if (gc.blockType != 2 && active < 32)
             ++active;  // alias reduction reaches into the next subband
-        Layer3Antialias::Apply(gc, xr_[ch], active);
+        Layer3Antialias::Apply(gc, xr_[ch], active, path_);
         imdct_.Process(ch, xr_[ch], gc.blockType, gc.mixedBlock, active, hybrid[granule][ch]);
     }
     return true;

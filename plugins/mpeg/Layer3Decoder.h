@@ -18,6 +18,11 @@ public:
     using HybridOutput = float[2][2][18][32];
 
     void Reset();
+    void SetVectorPath(VectorPath path)
+    {
+        path_ = path;
+        imdct_.SetVectorPath(path);
+    }
 
     // Returns false when the frame had to be concealed (CRC mismatch, reservoir short
     // after a seek, damaged side information or main data); hybrid is filled either way.
@@ -35,6 +40,7 @@ private:
     int values_[576];
     float xr_[2][576];
     float scratch_[576];
+    VectorPath path_ = BestVectorPath();
 };
 
 }  // namespace mpeg

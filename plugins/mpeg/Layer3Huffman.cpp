@@ -3,6 +3,8 @@
 #include "Layer3HuffmanTables.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace mpeg {
@@ -77,12 +79,62 @@ private:
     std::vector<LookupEntry> pool_;
 };
 
+// A whole pair in one lookup of the next kFastBits: the code and the signs of both
+// values, when they fit and neither value takes linbits; otherwise `length` is 0.
+constexpr int kFastBits = 10;
+
+struct FastPair {
+    int8_t x;
+    int8_t y;
+    uint8_t length;  // code and sign bits
+    uint8_t unused;
+};
+
+struct FastTable {
+    FastPair entries[1 << kFastBits];
+};
+
+// Decodes the pair that starts the index's bits with the lookup tables, as the full
+// decoding does; lookups never depend on bits past the code.
+FastPair MakeFastPair(const LookupEntry* pool, DecodeTable decode, bool hasLinbits, uint32_t index)
+{
+    const FastPair none = {0, 0, 0, 0};
+    uint64_t word = uint64_t(index) << (64 - kFastBits);
+    int used = 0;
+    int width = decode.bits;
+    const LookupEntry* e = &pool[decode.start + (word >> (64 - width))];
+    while (e->length == 0) {
+        word <<= width;
+        used += width;
+        width = e->nextBits;
+        e = &pool[e->value + (word >> (64 - width))];
+    }
+    word <<= e->length;
+    used += e->length;
+    int value[2] = {e->value >> 4, e->value & 15};
+    for (int& v : value) {
+        if (hasLinbits && v == 15)
+            return none;
+        if (v != 0) {
+            if (word >> 63)
+                v = -v;
+            word <<= 1;
+            ++used;
+        }
+    }
+    if (used > kFastBits)
+        return none;
+    return {static_cast<int8_t>(value[0]), static_cast<int8_t>(value[1]), static_cast<uint8_t>(used), 0};
+}
+
 struct HuffmanSet {
     LookupPool pool;
     DecodeTable pairs[32];
     int linbits[32] = {};
     bool usable[32] = {};
     DecodeTable count1A;
+    std::vector<FastTable> fastTables;
+    int fastIndex[32] = {};  // which of fastTables serves each table
 
     HuffmanSet()
     {
@@ -123,6 +175,19 @@ struct HuffmanSet {
             usable[24 + i] = true;
         }
         count1A = pool.Add(kCount1TableA, 16, true, 0);
+
+        fastTables.resize(std::size(sources));
+        for (size_t s = 0; s < std::size(sources); ++s) {
+            const int table = sources[s].table;
+            const bool hasLinbits = table >= 16;
+            for (uint32_t i = 0; i < (1u << kFastBits); ++i)
+                fastTables[s].entries[i] = MakeFastPair(pool.Data(), pairs[table], hasLinbits, i);
+            fastIndex[table] = static_cast<int>(s);
+        }
+        for (int i = 1; i < 8; ++i) {
+            fastIndex[16 + i] = fastIndex[16];
+            fastIndex[24 + i] = fastIndex[24];
+        }
     }
 };
 
@@ -131,6 +196,8 @@ const HuffmanSet& Tables()
     static const HuffmanSet set;
     return set;
 }
+
+constexpr int kMaxCodeBits = 19;  // the longest code of the pair tables
 
 inline int DecodeSymbol(BitReader& bits, const LookupEntry* pool, DecodeTable table)
 {
@@ -185,46 +252,65 @@ int Layer3Huffman::Decode(
         }
         const DecodeTable decode = set.pairs[table];
         const int linbits = set.linbits[table];
+        const FastPair* fast = set.fastTables[static_cast<size_t>(set.fastIndex[table])].entries;
         size_t position = bits.Position();
+        // word holds the stream from position on, its top `valid` bits exact. A pair takes
+        // at most 19 code bits, the table's linbits twice and two signs.
+        const int pairBits = kMaxCodeBits + 2 * linbits + 2;
+        uint64_t word = 0;
+        int valid = 0;
         for (; line < end; line += 2) {
-            // One 64-bit window holds the code's last level, both linbits and both signs.
-            uint64_t word = bits.WordAt(position);
-            uint32_t start = decode.start;
-            int width = decode.bits;
-            const LookupEntry* e = &pool[start + (word >> (64 - width))];
-            while (e->length == 0) {
-                position += static_cast<size_t>(width);
+            if (valid < pairBits) {
                 word = bits.WordAt(position);
+                valid = 64 - static_cast<int>(position & 7);
+            }
+            const FastPair pair = fast[word >> (64 - kFastBits)];
+            if (pair.length != 0) {
+                values[line] = pair.x;
+                values[line + 1] = pair.y;
+                word <<= pair.length;
+                position += pair.length;
+                valid -= pair.length;
+                continue;
+            }
+            int used = 0;
+            int width = decode.bits;
+            const LookupEntry* e = &pool[decode.start + (word >> (64 - width))];
+            while (e->length == 0) {
+                word <<= width;
+                used += width;
                 width = e->nextBits;
                 e = &pool[e->value + (word >> (64 - width))];
             }
             word <<= e->length;
-            position += e->length;
+            used += e->length;
             int x = e->value >> 4;
             int y = e->value & 15;
             if (linbits != 0 && x == 15) {
                 x += static_cast<int>(word >> (64 - linbits));
                 word <<= linbits;
-                position += static_cast<size_t>(linbits);
+                used += linbits;
             }
-            if (x != 0) {
-                if (word >> 63)
-                    x = -x;
-                word <<= 1;
-                ++position;
-            }
+            // Signs without branches: they are as good as random.
+            int present = x != 0;
+            int negative = static_cast<int>(word >> 63) & present;
+            x = (x ^ -negative) + negative;
+            word <<= present;
+            used += present;
             if (linbits != 0 && y == 15) {
                 y += static_cast<int>(word >> (64 - linbits));
                 word <<= linbits;
-                position += static_cast<size_t>(linbits);
+                used += linbits;
             }
-            if (y != 0) {
-                if (word >> 63)
-                    y = -y;
-                ++position;
-            }
+            present = y != 0;
+            negative = static_cast<int>(word >> 63) & present;
+            y = (y ^ -negative) + negative;
+            word <<= present;
+            used += present;
             values[line] = x;
             values[line + 1] = y;
+            position += static_cast<size_t>(used);
+            valid -= used;
         }
         bits.SetPosition(position);
     }

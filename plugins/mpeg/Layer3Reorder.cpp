@@ -1,5 +1,7 @@
 #include "Layer3Reorder.h"
 
+#include "VectorLanes.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -40,21 +42,54 @@ struct AliasTables {
 
 }  // namespace
 
-void Layer3Antialias::Apply(const GranuleChannel& gc, float* xr, int activeSubbands)
+namespace {
+
+const AliasTables& Aliases()
 {
     static const AliasTables tables;
+    return tables;
+}
+
+// The eight butterflies across each boundary below limit, kWidth<V> of them at a time: the
+// lines below a boundary are taken in reverse so that each lane pairs line -1-i with line i.
+template <class V> MPEG_LANE_INLINE void Butterflies(float* xr, int limit, const AliasTables& t)
+{
+    constexpr int W = lanes::kWidth<V>;
+    for (int sb = 1; sb < limit; ++sb) {
+        float* boundary = xr + 18 * sb;
+        for (int i = 0; i < 8; i += W) {
+            const V a = lanes::Reverse(lanes::Load<V>(boundary - i - W));
+            const V b = lanes::Load<V>(boundary + i);
+            const V cs = lanes::Load<V>(t.cs + i);
+            const V ca = lanes::Load<V>(t.ca + i);
+            lanes::Store(boundary - i - W, lanes::Reverse(a * cs - b * ca));
+            lanes::Store(boundary + i, b * cs + a * ca);
+        }
+    }
+}
+
+#if MPEG_HAVE_VECTOR_PATHS
+void ButterfliesSse2(float* xr, int limit, const AliasTables& t) { Butterflies<lanes::F4>(xr, limit, t); }
+MPEG_TARGET_AVX2 void ButterfliesAvx2(float* xr, int limit, const AliasTables& t)
+{
+    Butterflies<lanes::F8>(xr, limit, t);
+}
+#endif
+
+}  // namespace
+
+void Layer3Antialias::Apply(const GranuleChannel& gc, float* xr, int activeSubbands, VectorPath path)
+{
     if (gc.blockType == 2 && !gc.mixedBlock)
         return;
     const int limit = (gc.blockType == 2) ? 2 : (activeSubbands < 32 ? activeSubbands : 32);
-    for (int sb = 1; sb < limit; ++sb) {
-        float* lower = xr + 18 * sb - 1;
-        float* upper = xr + 18 * sb;
-        for (int i = 0; i < 8; ++i) {
-            float a = lower[-i];
-            float b = upper[i];
-            lower[-i] = a * tables.cs[i] - b * tables.ca[i];
-            upper[i] = b * tables.cs[i] + a * tables.ca[i];
-        }
+    const AliasTables& tables = Aliases();
+    switch (path) {
+#if MPEG_HAVE_VECTOR_PATHS
+    case VectorPath::Avx2: ButterfliesAvx2(xr, limit, tables); return;
+    case VectorPath::Sse2: ButterfliesSse2(xr, limit, tables); return;
+#endif
+    default: Butterflies<float>(xr, limit, tables); return;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "Layer3SideInfo.h"
 #include "Layer3Tables.h"
+#include "VectorPath.h"
 
 namespace mpeg {
 
@@ -14,9 +15,10 @@ public:
 
 // Alias reduction: eight butterflies across each boundary between two long-block
 // subbands, below activeSubbands (only the boundary inside the long part of a mixed block).
+// Every path gives the same values.
 class Layer3Antialias {
 public:
-    static void Apply(const GranuleChannel& gc, float* xr, int activeSubbands);
+    static void Apply(const GranuleChannel& gc, float* xr, int activeSubbands, VectorPath path);
 };
 
 }  // namespace mpeg

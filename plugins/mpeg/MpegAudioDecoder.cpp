@@ -34,8 +34,7 @@ bool MpegAudioDecoder::IsHeaderFrame(const uint8_t* frame, size_t frameBytes, co
 
 void MpegAudioDecoder::Synthesize(const float (*slots)[32], int channel, int count, int channels, int16_t* pcm)
 {
-    for (int t = 0; t < count; ++t)
-        filterbank_.Synthesize(channel, slots[t], pcm + t * 32 * channels + channel, channels);
+    filterbank_.Synthesize(channel, channels, slots, count, pcm);
 }
 
 MpegAudioDecoder::Result MpegAudioDecoder::Decode(

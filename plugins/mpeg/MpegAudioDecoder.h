@@ -25,6 +25,15 @@ public:
 
     void Reset();
     void SetCrcCheck(bool check) { checkCrc_ = check; }
+    // Runs the IMDCT, the alias reduction and the filterbank on the given path (the fastest
+    // by default); a path this processor cannot run is not taken.
+    void SetVectorPath(VectorPath path)
+    {
+        if (!VectorPathAvailable(path))
+            return;
+        layer3_.SetVectorPath(path);
+        filterbank_.SetVectorPath(path);
+    }
 
     // pcm must hold header.samplesPerFrame * header.channels samples. freeFormatKbps is
     // the bit rate measured for a free-format stream (0 otherwise). samples receives the

@@ -13,6 +13,7 @@ public:
     explicit MpegStreamDecoder(ByteSource* source = nullptr) : reader_(source) { }
     void SetSource(ByteSource* source) { reader_.SetSource(source); }
     void SetCrcCheck(bool check) { decoder_.SetCrcCheck(check); }
+    void SetVectorPath(VectorPath path) { decoder_.SetVectorPath(path); }
 
     // Starts over at the given stream offset (after a seek; decoder state is cleared).
     void Restart(int64_t streamOffset, bool atStreamStart);

@@ -1,6 +1,7 @@
 #include "PcmFormatConverter.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace mpeg {
 
@@ -32,6 +33,13 @@ int PcmFormatConverter::Convert(const int16_t* in, int samples, int channels, in
     };
     if (samples <= 0)
         return 0;
+    if (channels == targetChannels_ && (rate == targetRate_ || rate <= 0)) {
+        // The usual case: the frame is in the format already.
+        std::memcpy(out, in, sizeof(int16_t) * static_cast<size_t>(samples * channels));
+        for (int c = 0; c < channels; ++c) previous_[c] = in[(samples - 1) * channels + c];
+        havePrevious_ = true;
+        return samples;
+    }
     if (rate == targetRate_ || rate <= 0) {
         for (int i = 0; i < samples; ++i)
             for (int c = 0; c < targetChannels_; ++c)

@@ -1,22 +1,17 @@
 #include "SynthesisFilterbank.h"
 
 #include "SynthesisWindowTable.h"
+#include "VectorLanes.h"
 
 #include <cmath>
 #include <cstring>
 
-// With GCC on x86-64 the windowing loop is also built for AVX2 and picked at load time
-// (not in sanitizer builds, whose runtimes are not ready when load-time resolvers run).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) &&               \
-    !defined(__SANITIZE_THREAD__)
-#define MPEG_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MPEG_VECTOR_CLONES
-#endif
-
 namespace mpeg {
 
 namespace {
+
+using lanes::Load;
+using lanes::Store;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -61,22 +56,22 @@ template <int N> const float* FactorsFor(const DctFactors& f)
         return f.f2;
 }
 
-// out[m] = sum_k in[k] cos(pi m (2k+1) / 2N), unnormalised DCT-II.
-template <int N> inline void Dct(const float* in, float* out, const DctFactors& factors)
+// out[m] = sum_k in[k] cos(pi m (2k+1) / 2N), unnormalised DCT-II, in every lane of V.
+template <int N, class V> MPEG_LANE_INLINE void Dct(const V* in, V* out, const DctFactors& factors)
 {
     if constexpr (N == 1) {
         out[0] = in[0];
     } else {
         constexpr int H = N / 2;
         const float* f = FactorsFor<N>(factors);
-        float even[H];
-        float odd[H];
+        V even[H];
+        V odd[H];
         for (int k = 0; k < H; ++k) {
             even[k] = in[k] + in[N - 1 - k];
             odd[k] = (in[k] - in[N - 1 - k]) * f[k];
         }
-        float evenOut[H];
-        float oddOut[H];
+        V evenOut[H];
+        V oddOut[H];
         Dct<H>(even, evenOut, factors);
         Dct<H>(odd, oddOut, factors);
         for (int m = 0; m < H - 1; ++m) {
@@ -88,9 +83,93 @@ template <int N> inline void Dct(const float* in, float* out, const DctFactors& 
     }
 }
 
+// The DCTs of count slots, kWidth<V> slots at a time: x[t] receives slot t's transform.
+template <class V> MPEG_LANE_INLINE void Matrix(const float (*slots)[32], int count, float (*x)[32])
+{
+    const DctFactors& factors = Factors();
+    constexpr int W = lanes::kWidth<V>;
+    if constexpr (W == 1) {
+        for (int t = 0; t < count; ++t) Dct<32>(slots[t], x[t], factors);
+    } else {
+        for (int t0 = 0; t0 < count; t0 += W) {
+            const int lanes = count - t0 < W ? count - t0 : W;
+            // Slots side by side: in[sb] holds subband sb of the W slots.
+            V in[32];
+            if (lanes < W)
+                for (int sb = 0; sb < 32; ++sb) in[sb] = lanes::Splat<V>(0.0f);
+            for (int l = 0; l < lanes; ++l)
+                for (int sb = 0; sb < 32; ++sb) in[sb][l] = slots[t0 + l][sb];
+            V out[32];
+            Dct<32>(in, out, factors);
+            for (int l = 0; l < lanes; ++l)
+                for (int m = 0; m < 32; ++m) x[t0 + l][m] = out[m][l];
+        }
+    }
+}
+
+// Puts one slot's transform into the ring as its V vector and windows the last 16 of them.
+template <class V>
+MPEG_LANE_INLINE void Window(
+    const float* x, float (*ring)[64], int& head, const float (*window)[64], int16_t* frames, int channel, int channels)
+{
+    constexpr int W = lanes::kWidth<V>;
+    head = (head - 1) & 15;
+    float* v = ring[head];
+    for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
+    v[16] = 0.0f;
+    for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
+    for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
+
+    V acc[32 / W];
+    for (int j = 0; j < 32 / W; ++j) acc[j] = lanes::Splat<V>(0.0f);
+    for (int i = 0; i < 8; ++i) {
+        const float* even = ring[(head + 2 * i) & 15];
+        const float* odd = ring[(head + 2 * i + 1) & 15] + 32;
+        const float* w = window[i];
+        for (int j = 0; j < 32 / W; ++j)
+            acc[j] += Load<V>(even + W * j) * Load<V>(w + W * j) + Load<V>(odd + W * j) * Load<V>(w + 32 + W * j);
+    }
+    for (int j = 0; j < 32 / W; ++j) {
+        V s = lanes::Clip(acc[j] * 32768.0f, -32768.0f, 32767.0f);
+        // Adding and taking away 1.5 * 2^23 rounds half to even, as the processor's
+        // default rounding does; the result converts to an integer exactly.
+        s = (s + 12582912.0f) - 12582912.0f;
+        lanes::StoreSamples(s, frames + W * j * channels, channel, channels);
+    }
+}
+
+template <class V>
+MPEG_LANE_INLINE void Run(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
+    int16_t* frames, int channel, int channels)
+{
+    float x[SynthesisFilterbank::kMaxSlots][32];
+    Matrix<V>(slots, count, x);
+    for (int t = 0; t < count; ++t) Window<V>(x[t], ring, head, window, frames + 32 * t * channels, channel, channels);
+}
+
+void RunScalar(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
+    int16_t* frames, int channel, int channels)
+{
+    Run<float>(slots, count, ring, head, window, frames, channel, channels);
+}
+
+#if MPEG_HAVE_VECTOR_PATHS
+void RunSse2(const float (*slots)[32], int count, float (*ring)[64], int& head, const float (*window)[64],
+    int16_t* frames, int channel, int channels)
+{
+    Run<lanes::F4>(slots, count, ring, head, window, frames, channel, channels);
+}
+
+MPEG_TARGET_AVX2 void RunAvx2(const float (*slots)[32], int count, float (*ring)[64], int& head,
+    const float (*window)[64], int16_t* frames, int channel, int channels)
+{
+    Run<lanes::F8>(slots, count, ring, head, window, frames, channel, channels);
+}
+#endif
+
 }  // namespace
 
-SynthesisFilterbank::SynthesisFilterbank()
+SynthesisFilterbank::SynthesisFilterbank() : path_(BestVectorPath())
 {
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 32; ++j) {
@@ -106,34 +185,25 @@ void SynthesisFilterbank::Reset()
     head_[0] = head_[1] = 0;
 }
 
-MPEG_VECTOR_CLONES
-void SynthesisFilterbank::Synthesize(int channel, const float* subbands, int16_t* pcm, int stride)
+void SynthesisFilterbank::Synthesize(int channel, int channels, const float (*slots)[32], int count, int16_t* frames)
 {
-    float x[32];
-    Dct<32>(subbands, x, Factors());
-
-    int head = (head_[channel] - 1) & 15;
-    head_[channel] = head;
-    float* v = v_[channel][head];
-    for (int i = 0; i < 16; ++i) v[i] = x[16 + i];
-    v[16] = 0.0f;
-    for (int i = 17; i < 48; ++i) v[i] = -x[48 - i];
-    for (int i = 48; i < 64; ++i) v[i] = -x[i - 48];
-
-    float acc[32] = {};
-    for (int i = 0; i < 8; ++i) {
-        const float* even = v_[channel][(head + 2 * i) & 15];
-        const float* odd = v_[channel][(head + 2 * i + 1) & 15] + 32;
-        const float* w = window_[i];
-        for (int j = 0; j < 32; ++j) acc[j] += even[j] * w[j] + odd[j] * w[32 + j];
+    // Larger blocks go through in pieces; the ring carries over between them.
+    while (count > kMaxSlots) {
+        Synthesize(channel, channels, slots, kMaxSlots, frames);
+        slots += kMaxSlots;
+        count -= kMaxSlots;
+        frames += 32 * kMaxSlots * channels;
     }
-    for (int j = 0; j < 32; ++j) {
-        float s = acc[j] * 32768.0f;
-        s = s > 32767.0f ? 32767.0f : (s < -32768.0f ? -32768.0f : s);
-        // Adding and taking away 1.5 * 2^23 rounds half to even, as the processor's
-        // default rounding does; the result converts to an integer exactly.
-        s = (s + 12582912.0f) - 12582912.0f;
-        pcm[j * stride] = static_cast<int16_t>(s);
+    switch (path_) {
+#if MPEG_HAVE_VECTOR_PATHS
+    case VectorPath::Avx2:
+        RunAvx2(slots, count, v_[channel], head_[channel], window_, frames, channel, channels);
+        return;
+    case VectorPath::Sse2:
+        RunSse2(slots, count, v_[channel], head_[channel], window_, frames, channel, channels);
+        return;
+#endif
+    default: RunScalar(slots, count, v_[channel], head_[channel], window_, frames, channel, channels); return;
     }
 }
 

@@ -258,6 +258,8 @@ void ExpectMatchesReference(const std::vector<uint8_t>& stream, int expectedSamp
     EXPECT_GT(cmp.compared, 0u);
     EXPECT_GE(cmp.psnr, 96.0);
     EXPECT_LE(cmp.maxDifference, 1);
+    // Layer I and mixed blocks on every vector path this processor has.
+    ExpectSameOnEveryVectorPath(stream);
 }
 
 TEST(SyntheticLayerOne, MatchesReferenceForEachMode)

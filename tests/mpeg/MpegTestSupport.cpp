@@ -2,6 +2,8 @@
 
 #include "MpegStreamDecoder.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,10 +105,11 @@ bool HaveProgram(const std::string& name) { return RunQuietly("command -v " + na
 
 bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-Pcm DecodeOurs(const std::vector<uint8_t>& stream, int64_t* concealed)
+Pcm DecodeOurs(const std::vector<uint8_t>& stream, int64_t* concealed, mpeg::VectorPath path)
 {
     mpeg::MemoryByteSource source(stream.data(), stream.size());
     auto decoder = std::make_unique<mpeg::MpegStreamDecoder>(&source);
+    decoder->SetVectorPath(path);
     decoder->Restart(0, true);
     Pcm pcm;
     int16_t frame[1152 * 2];
@@ -194,6 +197,21 @@ Comparison Compare(const Pcm& a, const Pcm& b)
     const double mse = c.compared ? squares / static_cast<double>(c.compared) : 0.0;
     c.psnr = mse > 0.0 ? 10.0 * std::log10(32767.0 * 32767.0 / mse) : std::numeric_limits<double>::infinity();
     return c;
+}
+
+void ExpectSameOnEveryVectorPath(const std::vector<uint8_t>& stream)
+{
+    const Pcm scalar = DecodeOurs(stream, nullptr, mpeg::VectorPath::Scalar);
+    ASSERT_GT(scalar.samples.size(), 0u);
+    for (mpeg::VectorPath path : {mpeg::VectorPath::Sse2, mpeg::VectorPath::Avx2}) {
+        if (!mpeg::VectorPathAvailable(path))
+            continue;
+        SCOPED_TRACE(path == mpeg::VectorPath::Sse2 ? "SSE2" : "AVX2");
+        const Pcm vector = DecodeOurs(stream, nullptr, path);
+        EXPECT_EQ(vector.rate, scalar.rate);
+        EXPECT_EQ(vector.channels, scalar.channels);
+        EXPECT_TRUE(vector.samples == scalar.samples) << "max difference " << Compare(vector, scalar).maxDifference;
+    }
 }
 
 }  // namespace mpegtest

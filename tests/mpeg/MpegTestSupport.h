@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the MPEG decoder tests: test signals, WAVE files, running the Debian
 // encoders, decoding with our decoder and with the reference decoder, comparing PCM.
+#include "VectorPath.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -37,11 +39,17 @@ bool HaveProgram(const std::string& name);
 // Runs a shell command quietly; true on exit status 0.
 bool RunQuietly(const std::string& command);
 
-// Our decoder over a byte block; counts concealed frames.
-Pcm DecodeOurs(const std::vector<uint8_t>& stream, int64_t* concealed = nullptr);
+// Our decoder over a byte block, its IMDCT and filterbank on the given path; counts
+// concealed frames.
+Pcm DecodeOurs(
+    const std::vector<uint8_t>& stream, int64_t* concealed = nullptr, mpeg::VectorPath path = mpeg::BestVectorPath());
 // The reference decoder (libmpg123, encoder delay kept); false when it is not available.
 bool ReferenceAvailable();
 Pcm DecodeReference(const std::vector<uint8_t>& stream);
+
+// Decodes the stream on the scalar path and on every vector path this processor runs
+// and expects the same samples from each (the paths round the same operations alike).
+void ExpectSameOnEveryVectorPath(const std::vector<uint8_t>& stream);
 
 struct Comparison {
     double psnr = 0.0;  // dB against full scale; +inf when equal

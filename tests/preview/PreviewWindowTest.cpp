@@ -17,6 +17,7 @@
 #include "MetaWriter.h"
 #include "PictureFiles.h"
 #include "RegionOps.h"
+#include "SchemeExtraction.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
@@ -365,6 +366,57 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     EXPECT_EQ(page.GetPixel(72 + 288 + 4, 80), ui::Rgb(255, 255, 255));
     EXPECT_EQ(page.GetPixel(80, 72 + 206 + 4), ui::Rgb(255, 255, 255));
     ui::SetPopupMenuHook(nullptr);
+}
+
+TEST_F(PreviewWindow, SchemeFromPictureHandsOnThePicturesColours)
+{
+    std::vector<ui::ShownMenuItem> shown;
+    ui::SetPopupMenuHook([&](const std::vector<ui::ShownMenuItem>& items) {
+        shown = items;
+        return 32824;  // Scheme From Picture
+    });
+    std::vector<std::pair<std::vector<uint32_t>, std::string>> taken;
+    preview_.onSchemeTaken = [&](const std::array<uint32_t, 7>& colours, int count, const std::string& name) {
+        taken.push_back({{colours.begin(), colours.begin() + count}, name});
+    };
+    auto entry = [&] {
+        for (const auto& item : shown)
+            if (item.text == "Sc&heme From Picture")
+                return item.state.enabled;
+        ADD_FAILURE() << "Scheme From Picture not in the menu";
+        return true;
+    };
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    EXPECT_FALSE(entry()) << "no picture yet";
+    EXPECT_TRUE(taken.empty());
+
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    ui::SetPopupMenuHook(nullptr);
+    EXPECT_TRUE(entry());
+    // As many colours as the scheme shown has, from the picture as read (not as painted).
+    MonitorState monitor;
+    std::vector<ExtractedColour> expected = ClusterColours(PictureColours(preview_.Document().Reference()), 2, monitor);
+    OrderAsPlaces(expected, 0, monitor);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].second, "From House.bmp");
+    ASSERT_EQ(taken[0].first.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
+    EXPECT_TRUE(boxes_.empty());
+
+    // A picture of one colour cannot make a scheme: it says so and hands on nothing.
+    const std::string flat = ::testing::TempDir() + "extract-flat.bmp";
+    ui::Image picture(40, 30);
+    picture.Fill(ui::Rgb(90, 140, 200));
+    ASSERT_TRUE(SaveRasterPicture(flat, picture));
+    preview_.Close();
+    ASSERT_TRUE(preview_.OpenSample(flat));
+    EXPECT_FALSE(preview_.SchemeFromPicture());
+    EXPECT_EQ(taken.size(), 1u);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("one colour only"), std::string::npos) << boxes_[0];
 }
 
 TEST_F(PreviewWindow, SwatchOpensTheColourPickerForTheFillColour)
