@@ -3,12 +3,10 @@
 shows at once, without choosing another chord."""
 import re
 
-from journey import main, near, JourneyFailed
+from journey import main, near, SchemeBar
 
 SKY = (60, 190)  # a point of the sample's sky in the preview
 # In the scheme panel's layout, which starts below the main window's menu bar:
-BAR_TOP = 375  # the scheme bar's top edge
-BOXES = (86, 206)  # the middles of the bar's two boxes (two colours)
 AUTO = (20, 311)  # the Auto check
 PLUS = (110, 330)  # its + button
 
@@ -16,15 +14,8 @@ PLUS = (110, 330)  # its + button
 def journey(j):
     window = j.start()
     preview = j.window(re.compile(r"^Preview Files - House\.bmp$"))
-    # The first box starts red (C): its top edge tells where the layout starts.
-    shot = window.shot()
-    reds = [y for y in range(shot.height) if near(shot.pixel(20, y), (255, 0, 0))]
-    if not reds:
-        raise JourneyFailed("no red box in the scheme bar")
-    top = reds[0] - BAR_TOP
-
-    def bar():
-        return [window.pixel(x, BAR_TOP + 18 + top) for x in BOXES]
+    scheme_bar = SchemeBar(window)
+    top, bar = scheme_bar.offset, scheme_bar.colours
 
     sky = preview.pixel(*SKY)
     assert any(near(sky, c, 3) for c in bar()), "the sky %s is not a colour of the bar %s" % (sky, bar())

@@ -147,6 +147,26 @@ def near(a, b, tolerance=8):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
+class SchemeBar:
+    """The main window's scheme bar with two colours, as the program starts
+    (a chord on C: its first box is red). `offset` is how far the panel's
+    layout lies from its place, for the other controls of the panel."""
+
+    TOP = 375  # the bar's top edge
+    BOXES = (86, 206)  # the middles of its two boxes
+
+    def __init__(self, window):
+        self.window = window
+        shot = window.shot()
+        reds = [y for y in range(shot.height) if near(shot.pixel(20, y), (255, 0, 0))]
+        if not reds:
+            raise JourneyFailed("no red box in the scheme bar")
+        self.offset = reds[0] - self.TOP
+
+    def colours(self):
+        return [self.window.pixel(x, self.TOP + 18 + self.offset) for x in self.BOXES]
+
+
 class Journey:
     def __init__(self, name=None, screen=SCREEN):
         self.name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]

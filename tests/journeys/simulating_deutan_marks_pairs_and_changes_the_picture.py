@@ -5,10 +5,9 @@ deuteranope sees it, and a mark under the bar joins the two colours, which
 that person can no longer tell apart."""
 import re
 
-from journey import main, near, JourneyFailed
+from journey import main, near, SchemeBar
 
 SKY = (60, 190)  # a point of the sample's sky in the preview
-BAR_TOP = 375  # the scheme bar's top edge in the panel's layout
 BAR_BOTTOM = 411
 BETWEEN = 162  # where the two boxes of a two-colour scheme meet
 VISION_X = 290  # inside the colour-vision list's box
@@ -19,11 +18,7 @@ HEX_FIELD = (260, 229)  # the hex field, off its centre: it takes the keyboard
 def journey(j):
     window = j.start()
     preview = j.window(re.compile(r"^Preview Files - House\.bmp$"))
-    shot = window.shot()
-    reds = [y for y in range(shot.height) if near(shot.pixel(20, y), (255, 0, 0))]
-    if not reds:
-        raise JourneyFailed("no red box in the scheme bar")
-    top = reds[0] - BAR_TOP
+    top = SchemeBar(window).offset
     mark = (BETWEEN, BAR_BOTTOM - 5 + top)
 
     window.click(*HEX_FIELD)
@@ -31,7 +26,7 @@ def journey(j):
     j.key("ctrl+a")
     j.type("180")
     window.click(*HEX_FIELD)
-    j.wait(lambda: window.pixel(20, BAR_TOP + 18 + top)[2] > 200, "the first box to turn blue")
+    j.wait(lambda: window.pixel(20, SchemeBar.TOP + 18 + top)[2] > 200, "the first box to turn blue")
     j.wait(lambda: not near(preview.pixel(*SKY), (255, 0, 0), 3), "the picture to take the new scheme")
     sky = preview.pixel(*SKY)
     assert not near(window.pixel(*mark), (0, 0, 0), 3), "a pair is marked before any simulation"
