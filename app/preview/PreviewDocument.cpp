@@ -1,5 +1,7 @@
 #include "PreviewDocument.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -218,10 +220,8 @@ FileResult PreviewDocument::Save(const std::string& path)
                 place.objects = list;
                 places.push_back(std::move(place));
             }
-            std::ofstream out(PlacesPathOf(path), std::ios::binary | std::ios::trunc);
-            out << FormatPlaces(places);
-            if (!out)
-                return FileResult::Failure("cannot write " + PlacesPathOf(path));
+            if (FileResult r = SaveFileSafely(PlacesPathOf(path), FormatPlaces(places)); !r)
+                return r;
         }
         path_ = path;
         modified_ = false;
@@ -255,10 +255,10 @@ FileResult PreviewDocument::Save(const std::string& path)
         stale_ = true;
     }
     if (!seeds_.empty()) {
-        std::ofstream out(PlacesPathOf(path), std::ios::binary | std::ios::trunc);
-        out << FormatPlaces(seeds_);
-        if (!out)
-            return FileResult::Failure("cannot write " + PlacesPathOf(path));
+        // Beside the picture, through the safe save: a failed write leaves the
+        // old places whole.
+        if (FileResult r = SaveFileSafely(PlacesPathOf(path), FormatPlaces(seeds_)); !r)
+            return r;
     }
     path_ = path;
     modified_ = false;
