@@ -36,7 +36,8 @@ void VariantListPopup::OnPaint(ui::DeviceContext& dc)
             {C::kMargin * 2, C::kMargin, client.right - C::kMargin, C::kMargin + C::kRowHeight}, kTextFormat);
         return;
     }
-    const int textLeft = C::kMargin * 2 + FavoriteScheme::kMaxColors * C::kBoxStep + C::kMargin;
+    // Every row has the scheme's number of colours: the texts line up after them.
+    const int textLeft = C::kMargin * 3 + int(choice_.Rows()[0].colors.size()) * C::kBoxStep;
     for (size_t i = 0; i < choice_.Rows().size(); ++i) {
         const C::Row& row = choice_.Rows()[i];
         const int top = C::kMargin + int(i) * C::kRowHeight;
