@@ -333,6 +333,15 @@ TEST_F(SchemeWindowsTest, PickingAVariantLoadsItAndClearsTheMarks)
     const VariantChoice choice = p.variantPopup.Choice();
     ASSERT_FALSE(choice.Rows().empty());
     const std::optional<FavoriteScheme> first = choice.Pick(0);
+    // The first row shows the variant's colours as they are, not simulated.
+    const ui::Image list = ui::harness::Grab(p.variantPopup);
+    const int boxMiddle = VariantChoice::kMargin + VariantChoice::kRowHeight / 2;
+    EXPECT_EQ(list.GetPixel(2 * VariantChoice::kMargin + VariantChoice::kBoxSize / 2, boxMiddle) & 0xFFFFFF,
+        choice.Rows()[0].colors[0]);
+    EXPECT_EQ(
+        list.GetPixel(2 * VariantChoice::kMargin + VariantChoice::kBoxStep + VariantChoice::kBoxSize / 2, boxMiddle) &
+            0xFFFFFF,
+        choice.Rows()[0].colors[1]);
     ui::harness::Click(p.variantPopup, {40, VariantChoice::kMargin + VariantChoice::kRowHeight / 2});
     ui::harness::Pump();
     EXPECT_FALSE(p.variantPopup.IsVisible());
