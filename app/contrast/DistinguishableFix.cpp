@@ -103,7 +103,11 @@ std::vector<SchemeVariant> DistinguishableVariants(const uint32_t* colors, int c
         for (int turn = kHueStep; turn <= kMaxTurn; turn += kHueStep) {
             std::vector<uint32_t> v = Turned(colors, count, sign * turn);
             if (ConfusedPairs(v.data(), count, sim).empty()) {
-                turns.push_back({turn, {TurnText(sign * turn), std::move(v)}});
+                SchemeVariant variant;
+                variant.what = TurnText(sign * turn);
+                variant.colors = std::move(v);
+                variant.turn = sign * turn;
+                turns.push_back({turn, std::move(variant)});
                 break;
             }
         }
@@ -113,17 +117,30 @@ std::vector<SchemeVariant> DistinguishableVariants(const uint32_t* colors, int c
     for (int step = 1; step <= kMaxLightnessSteps; ++step) {
         std::vector<Hls> hls;
         for (int i = 0; i < count; ++i) hls.push_back(ToHls(colors[i]));
+        std::vector<int> moved(count, 0);  // +1 lighter, -1 darker: the last pair a colour is in decides
         for (const auto& [a, b] : pairs) {
             const int lighter = hls[a].l >= hls[b].l ? a : b, darker = lighter == a ? b : a;
             hls[lighter].l = std::min(1.0, ToHls(colors[lighter]).l + step * kLightnessStep);
             hls[darker].l = std::max(0.0, ToHls(colors[darker]).l - step * kLightnessStep);
+            moved[lighter] = +1;
+            moved[darker] = -1;
         }
         std::vector<uint32_t> v;
         for (int i = 0; i < count; ++i) v.push_back(FromHls(hls[i]));
         if (ConfusedPairs(v.data(), count, sim).empty()) {
             char text[32];
             std::snprintf(text, sizeof text, "lightness \xC2\xB1%d %%", step * 5);
-            out.push_back({text, std::move(v)});
+            SchemeVariant variant;
+            variant.what = text;
+            variant.colors = std::move(v);
+            variant.lightnessPercent = step * 5;
+            for (int i = 0; i < count; ++i) {
+                if (moved[i] > 0)
+                    variant.lighter.push_back(i);
+                else if (moved[i] < 0)
+                    variant.darker.push_back(i);
+            }
+            out.push_back(std::move(variant));
             break;
         }
     }

@@ -23,6 +23,10 @@ std::vector<std::pair<int, int>> ConfusedPairs(const uint32_t* colors, int count
 struct SchemeVariant {
     std::string what;  // "turn +15°", "lightness ±10 %"
     std::vector<uint32_t> colors;
+    int turn = 0;              // degrees round the hue circle; 0 for a lightness step
+    int lightnessPercent = 0;  // the step of a lightness variant
+    std::vector<int> lighter;  // the colours a lightness step made lighter, ascending
+    std::vector<int> darker;   // and darker
 };
 
 // Empty when the scheme has no confused pair or nothing up to a half turn

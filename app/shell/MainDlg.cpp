@@ -496,6 +496,7 @@ void CMainDlg::ConnectPanel()
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
     };
     h.askName = [this](const std::string& proposed, int) { return CFavSchemeInput::Run(this, proposed); };
+    h.loadScheme = [this](const FavoriteScheme& scheme) { LoadFavourite(scheme); };
 }
 
 void CMainDlg::OnPaint(ui::DeviceContext& dc)

@@ -42,6 +42,9 @@ constexpr int kSeverityPercent[] = {25, 50, 75, 100};
 constexpr int kPairMarkStep = 4, kPairMarkInset = 3;
 constexpr int kListItemHeight = 14, kNamedSystemListWidth = 70;
 constexpr ui::Rect kToFavourites{305, 374, 333, 400};
+// Opens the list of variants without confused pairs; left of the severity.
+constexpr ui::Rect kFix{166, 412, 204, 425};
+constexpr int kFixPoints = 7;
 constexpr int kLabelPoints = 9, kTipWidth = 170;  // room for the contrast lines
 // Static text formats: vertically centred and left, centred or right aligned.
 constexpr unsigned kLeft = 4, kCentred = 5, kRight = 6;
@@ -130,6 +133,14 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     severity.SetCurSel(3);
     toFavourites.Create(Local(kToFavourites), parent, kChildVisible);
     toFavourites.SetImages(&ControlImage("TOFAVORITE_ON"), &ControlImage("TOFAVORITE_OFF"), nullptr);
+    fixFaces_.Make(kFix.Width(), kFix.Height(), "Fix...", kFixPoints);
+    fix.Create(Local(kFix), parent, kChildVisible);
+    fix.SetImages(&fixFaces_.pressed, &fixFaces_.normal, &fixFaces_.disabled);
+    fix.Enable(false);
+    variantPopup.onPick = [this](const FavoriteScheme& scheme) {
+        if (hooks.loadScheme)
+            hooks.loadScheme(scheme);
+    };
     tip.Create(parent);
     tip.SetMaxTipWidth(kTipWidth);
 
@@ -200,6 +211,7 @@ void SchemePanel::ApplyView(bool handAlways)
         luminance.SetPosition(v.slider1Pos);
     if (v.slider2Pos != saturation.GetPosition())
         saturation.SetPosition(v.slider2Pos);
+    fix.Enable(!logic_->ConfusablePairs().empty());
     luminance.Enable(v.slider1Enabled);
     saturation.Enable(v.slider2Enabled);
     if (!appliedOnce_ || v.luminanceText != applied_.luminanceText)
@@ -253,7 +265,10 @@ ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
             logic_->ClickPlus();
         else if (wParam == minus.AsWParam())
             logic_->ClickMinus();
-        else if (wParam == toFavourites.AsWParam()) {
+        else if (wParam == fix.AsWParam()) {
+            OpenVariantList();
+            return 0;
+        } else if (wParam == toFavourites.AsWParam()) {
             AddToFavourites();
             return 0;
         }
@@ -320,6 +335,16 @@ void SchemePanel::OpenContrastMatrix()
     const int count = std::clamp(Scheme().colorCount, 0, 7);
     const std::vector<uint32_t> colors(shown.begin(), shown.begin() + count);
     matrixPopup.Open(this, ClientToScreen({Local(kContrastHeading).left, Local(kContrastHeading).bottom}), colors);
+}
+
+void SchemePanel::OpenVariantList()
+{
+    if (!logic_)
+        return;
+    const SchemeColors shown = logic_->Shown();
+    VariantChoice choice(shown.data(), std::clamp(Scheme().colorCount, 0, 7), logic_->Simulator(),
+        hooks.modeName ? hooks.modeName() : "");
+    variantPopup.Open(this, ClientToScreen({Local(kFix).left, Local(kFix).bottom}), std::move(choice));
 }
 
 void SchemePanel::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ButtonFaces.h"
 #include "ContrastMatrixPopup.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
@@ -22,6 +23,7 @@
 #include "CsStaticCtrl.h"
 #include "Placement.h"
 #include "SchemePanelLogic.h"
+#include "VariantListPopup.h"
 #include "ui/ListControl.h"
 #include "ui/ToolTip.h"
 #include "ui/Window.h"
@@ -47,6 +49,9 @@ public:
         // The colour-vision simulation changed: the preview shows its picture
         // through it.
         std::function<void(const VisionSimulator&)> visionChanged;
+        // A variant picked from the list of distinguishable variants becomes
+        // the current scheme, the way a favourite is loaded.
+        std::function<void(const FavoriteScheme&)> loadScheme;
     };
 
     bool Create(ui::Window* mainWindow);
@@ -71,6 +76,10 @@ public:
     void OpenContrastMatrix();
     // The heading's place, in the main window's client pixels.
     static constexpr ui::Rect kContrastHeading{8, 282, 62, 298};
+    // The nearest variants of the shown scheme that leave no pair confused
+    // under the simulation, in a popup list below the "Fix..." button; a
+    // click on a row loads that variant through hooks.loadScheme.
+    void OpenVariantList();
 
     Hooks hooks;
     CsCheckCtrl autoContrast;
@@ -86,6 +95,8 @@ public:
     CsButtonCtrl toFavourites;
     ui::ToolTip tip;
     ContrastMatrixPopup matrixPopup;
+    CsButtonCtrl fix;  // enabled while the bar marks a confused pair
+    VariantListPopup variantPopup;
 
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
@@ -104,6 +115,7 @@ private:
     void ApplyView(bool handAlways = false);
     bool BlackInMusic(ui::Point p) const;
 
+    ButtonFaces fixFaces_;
     std::unique_ptr<SchemePanelLogic> logic_;
     SchemePanelLogic::View applied_;
     bool appliedOnce_ = false;

@@ -304,6 +304,54 @@ TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
     EXPECT_EQ(ui::harness::Grab(p).GetPixel(Local(20, 380).x, Local(20, 380).y), red);
 }
 
+// With a confused pair marked, "Fix..." lists the variants that have none;
+// Escape closes the list, and picking the first row loads it as the scheme:
+// the bar and the name follow and the mark goes.
+TEST_F(SchemeWindowsTest, PickingAVariantLoadsItAndClearsTheMarks)
+{
+    SchemeState& s = Scheme();
+    s.schemeColors = s.chordColors = {0x2828C8, 0x288C5A};  // #C82828 and #5A8C28
+    dlg_->OnSchemeChanged(2);
+    ui::harness::Pump();
+    SchemePanel& p = Panel();
+    EXPECT_FALSE(p.fix.IsWindowEnabled());  // nothing marked in normal vision
+    EXPECT_EQ(ui::harness::WindowAt(p, Local(170, 418)), &p.fix);
+    p.vision.SetCurSel(2);
+    p.Send(ui::CSN_LIST_CHANGED, p.vision.AsWParam(), 2);
+    ui::harness::Pump();
+    ASSERT_FALSE(p.Logic().ConfusablePairs().empty());
+    ASSERT_TRUE(p.fix.IsWindowEnabled());
+
+    Click(p.fix);
+    ASSERT_TRUE(p.variantPopup.IsVisible());
+    ui::harness::Key(ui::VK_ESCAPE, &p.variantPopup);
+    ui::harness::Pump();
+    EXPECT_FALSE(p.variantPopup.IsVisible());
+
+    Click(p.fix);
+    ASSERT_TRUE(p.variantPopup.IsVisible());
+    const VariantChoice choice = p.variantPopup.Choice();
+    ASSERT_FALSE(choice.Rows().empty());
+    const std::optional<FavoriteScheme> first = choice.Pick(0);
+    // The first row shows the variant's colours as they are, not simulated.
+    const ui::Image list = ui::harness::Grab(p.variantPopup);
+    const int boxMiddle = VariantChoice::kMargin + VariantChoice::kRowHeight / 2;
+    EXPECT_EQ(list.GetPixel(2 * VariantChoice::kMargin + VariantChoice::kBoxSize / 2, boxMiddle) & 0xFFFFFF,
+        choice.Rows()[0].colors[0]);
+    EXPECT_EQ(
+        list.GetPixel(2 * VariantChoice::kMargin + VariantChoice::kBoxStep + VariantChoice::kBoxSize / 2, boxMiddle) &
+            0xFFFFFF,
+        choice.Rows()[0].colors[1]);
+    ui::harness::Click(p.variantPopup, {40, VariantChoice::kMargin + VariantChoice::kRowHeight / 2});
+    ui::harness::Pump();
+    EXPECT_FALSE(p.variantPopup.IsVisible());
+    EXPECT_EQ(s.colorCount, 2);
+    EXPECT_TRUE(std::equal(choice.Rows()[0].colors.begin(), choice.Rows()[0].colors.end(), s.schemeColors.begin()));
+    EXPECT_TRUE(p.Logic().ConfusablePairs().empty());
+    EXPECT_FALSE(p.fix.IsWindowEnabled());
+    EXPECT_EQ(dlg_->EditWindow().Name(), first->name);
+}
+
 }  // namespace
 
 namespace {
