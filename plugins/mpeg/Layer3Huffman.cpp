@@ -94,13 +94,10 @@ struct FastTable {
     FastPair entries[1 << kFastBits];
 };
 
-// Decodes the pair that starts the index's bits with the lookup tables, as the full
-// decoding does; lookups never depend on bits past the code.
-FastPair MakeFastPair(const LookupEntry* pool, DecodeTable decode, bool hasLinbits, uint32_t index)
+// Walks the lookup tables from the top bits of `word` to the entry of one
+// code; `word` is left shifted past the code and `used` counts its bits.
+inline const LookupEntry* WalkCode(const LookupEntry* pool, DecodeTable decode, uint64_t& word, int& used)
 {
-    const FastPair none = {0, 0, 0, 0};
-    uint64_t word = uint64_t(index) << (64 - kFastBits);
-    int used = 0;
     int width = decode.bits;
     const LookupEntry* e = &pool[decode.start + (word >> (64 - width))];
     while (e->length == 0) {
@@ -111,6 +108,17 @@ FastPair MakeFastPair(const LookupEntry* pool, DecodeTable decode, bool hasLinbi
     }
     word <<= e->length;
     used += e->length;
+    return e;
+}
+
+// Decodes the pair that starts the index's bits with the lookup tables, as the full
+// decoding does; lookups never depend on bits past the code.
+FastPair MakeFastPair(const LookupEntry* pool, DecodeTable decode, bool hasLinbits, uint32_t index)
+{
+    const FastPair none = {0, 0, 0, 0};
+    uint64_t word = uint64_t(index) << (64 - kFastBits);
+    int used = 0;
+    const LookupEntry* e = WalkCode(pool, decode, word, used);
     int value[2] = {e->value >> 4, e->value & 15};
     for (int& v : value) {
         if (hasLinbits && v == 15)
@@ -274,16 +282,7 @@ int Layer3Huffman::Decode(
                 continue;
             }
             int used = 0;
-            int width = decode.bits;
-            const LookupEntry* e = &pool[decode.start + (word >> (64 - width))];
-            while (e->length == 0) {
-                word <<= width;
-                used += width;
-                width = e->nextBits;
-                e = &pool[e->value + (word >> (64 - width))];
-            }
-            word <<= e->length;
-            used += e->length;
+            const LookupEntry* e = WalkCode(pool, decode, word, used);
             int x = e->value >> 4;
             int y = e->value & 15;
             if (linbits != 0 && x == 15) {
