@@ -11,22 +11,7 @@ build=${TINTONIA_BUILD_DIR:-$top/build}
 scale=${QT_SCALE_FACTOR:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"; rm -f "$build/bin/SetUp/PreviewSample.shown"' EXIT
-python3 - "$work/seasons.fsp" <<'PY'
-import struct, sys
-schemes = [
-    ("Spring", [(255, 102, 136), (255, 204, 0), (102, 204, 51)]),
-    ("Summer sea", [(0, 102, 204), (0, 170, 170), (255, 221, 119), (255, 136, 51)]),
-    ("Autumn", [(153, 51, 0), (204, 102, 0), (238, 170, 34), (102, 68, 34), (68, 85, 34)]),
-    ("Winter night", [(20, 30, 70), (60, 80, 140), (200, 210, 230), (240, 240, 250), (110, 90, 150), (30, 30, 40), (150, 170, 200)]),
-]
-with open(sys.argv[1], "wb") as f:
-    f.write(struct.pack("<i", len(schemes)))
-    for name, colours in schemes:
-        f.write(name.encode().ljust(128, b"\0"))
-        f.write(struct.pack("<i", len(colours)))
-        for r, g, b in colours:
-            f.write(struct.pack("<I", r | g << 8 | b << 16))
-PY
+python3 "$top/scripts/seasons-fsp.py" "$work/seasons.fsp"
 cat >"$work/drive.sh" <<SH
 #!/usr/bin/env bash
 "$build/bin/Tintonia" "$work/seasons.fsp" &

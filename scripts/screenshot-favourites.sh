@@ -9,24 +9,7 @@ out=${1:-$top/docs/favourites.png}
 build=${TINTONIA_BUILD_DIR:-$top/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Four schemes in the favourites file format: a count, then per scheme a
-# 128-byte name, a colour count and the colours (0x00BBGGRR, little-endian).
-python3 - "$work/seasons.fsp" <<'PY'
-import struct, sys
-schemes = [
-    ("Spring", [(255, 102, 136), (255, 204, 0), (102, 204, 51)]),
-    ("Summer sea", [(0, 102, 204), (0, 170, 170), (255, 221, 119), (255, 136, 51)]),
-    ("Autumn", [(153, 51, 0), (204, 102, 0), (238, 170, 34), (102, 68, 34), (68, 85, 34)]),
-    ("Winter night", [(20, 30, 70), (60, 80, 140), (200, 210, 230), (240, 240, 250), (110, 90, 150), (30, 30, 40), (150, 170, 200)]),
-]
-with open(sys.argv[1], "wb") as f:
-    f.write(struct.pack("<i", len(schemes)))
-    for name, colours in schemes:
-        f.write(name.encode().ljust(128, b"\0"))
-        f.write(struct.pack("<i", len(colours)))
-        for r, g, b in colours:
-            f.write(struct.pack("<I", r | g << 8 | b << 16))
-PY
+python3 "$top/scripts/seasons-fsp.py" "$work/seasons.fsp"
 # A key of its own, so that a Tintonia running elsewhere on the machine (another
 # screenshot, a test) is not the one that gets the file.
 export TINTONIA_INSTANCE_KEY=tintonia-favourites-shot-$$
