@@ -226,8 +226,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
     favWnd_.OpenLinked(doc.favoritesPath);
     OnSchemeChanged(s.colorCount);
+    // The panel hands what it now shows on to the preview.
     panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
-    previewWnd_.SetSchemeColors(panel_.Logic().Shown(), s.colorCount);
 }
 
 void CMainDlg::ShowModeWindow(Mode mode)
