@@ -26,6 +26,21 @@ int AppendToString(GifFileType* gif, const GifByteType* bytes, int count)
     return count;
 }
 
+// giflib's input function: reads on from the MemoryReader behind UserData.
+struct MemoryReader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* into, int count)
+{
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const std::size_t n = std::min(std::size_t(std::max(count, 0)), reader->bytes.size() - reader->at);
+    std::copy_n(reader->bytes.data() + reader->at, n, reinterpret_cast<char*>(into));
+    reader->at += n;
+    return int(n);
+}
+
 }  // namespace
 
 int GifBitDepth(int n)
@@ -39,10 +54,11 @@ int GifBitDepth(int n)
     return 1;
 }
 
-FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel)
+FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& out, int& bitsPerPixel)
 {
     int error = 0;
-    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    MemoryReader reader{bytes};
+    GifFileType* gif = DGifOpen(&reader, &ReadFromMemory, &error);
     if (!gif)
         return FileResult::Failure("cannot open " + path + ": " + GifError(error));
     if (DGifSlurp(gif) != GIF_OK) {

@@ -5,6 +5,7 @@
 // 1, 2, 4 or 8 bits per pixel for n <= 2, <= 4, <= 16 or more, builds an
 // octree palette of n colours and maps the pixels with error diffusion.
 #include <string>
+#include <string_view>
 
 #include "FileResult.h"
 #include "ui/Image.h"
@@ -12,5 +13,6 @@
 // Bits per pixel a GIF of `colourCount` distinct colours is written with.
 int GifBitDepth(int colourCount);
 
-FileResult ReadGif(const std::string& path, ui::Image& out, int& bitsPerPixel);
+// Reads a GIF file's bytes; `path` names it in messages.
+FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& out, int& bitsPerPixel);
 FileResult WriteGif(const std::string& path, const ui::Image& picture);

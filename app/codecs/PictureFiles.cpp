@@ -188,7 +188,7 @@ FileResult LoadRasterPicture(const std::string& path, RasterFile& out)
     if (header.format == PictureFormat::Gif) {
         RasterFile file;
         int bits = 0;
-        FileResult r = ReadGif(path, file.image, bits);
+        FileResult r = ReadGif(bytes, path, file.image, bits);
         if (!r)
             return r;
         file.gif = true;
