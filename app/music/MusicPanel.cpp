@@ -8,8 +8,10 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "HearingThreshold.h"
+#include "HeldChord.h"
 #include "HostAnalysisSource.h"
 #include "SchemeState.h"
+#include "SetupData.h"
 #include "ScsiBus.h"
 #include "ShellObjects.h"
 #include "SoundSourceChooser.h"
@@ -24,6 +26,7 @@ constexpr uint32_t kChild = ui::WS_CHILD, kChildVisible = ui::WS_CHILD | ui::WS_
 // Where everything goes, in the panel's client pixels.
 constexpr ui::Rect kVisual{10, 10, 248, 170};
 constexpr ui::Rect kBars{8, 176, 338, 192};
+constexpr ui::Rect kMeter{14, 180, 332, 188};  // in the bars' place while a live input records
 constexpr ui::Rect kFlowView{254, 37, 297, 52}, kInstantView{254, 120, 305, 135};
 constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, kFlowStyle{263, 92, 318, 107};
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
@@ -39,6 +42,8 @@ constexpr std::uint32_t kBufferCount = 20, kBufferSize = 47040;
 constexpr uint32_t kGrey = 0xA1A1A1;  // RGB(161, 161, 161)
 
 const char* const kAllTypes = "All Supported types";
+// The newest samples the level meter looks at: about 23 ms of 16-bit stereo at 44.1 kHz.
+constexpr std::int32_t kMeterBytes = 4096;
 
 }  // namespace
 
@@ -57,6 +62,7 @@ void CMusicPanel::OnCreate()
     flow_.Create(kVisual, this, kChildVisible, "CFlowVisual");
     instant_.Create(kVisual, this, kChild, "CInstantVisual");
     flow_.onSchemeTaken = [this](const auto& colours) { TakeScheme(colours); };
+    meter_.Create(kMeter, this, kChild, "CLevelMeter");
 
     auto check = [this](CsCheckCtrl& c, const ui::Rect& r, int kind, bool radio) {
         c.Create(r, this, kChildVisible, kind);
@@ -196,7 +202,8 @@ void CMusicPanel::SetCount(int position)
 
 void CMusicPanel::SetLevel(int level)
 {
-    const bool midi = host_ && host_->IsMidiSource();
+    // A MIDI keyboard has no beat of its own: it is analysed at the level's rate.
+    const bool midi = host_ && host_->IsMidiSource() && !host_->IsLiveSource();
     const std::optional<int> period = TimerPeriodMs(level, midi);
     if (!period)
         return;
@@ -226,7 +233,12 @@ void CMusicPanel::ShowPlayImage(bool play)
 
 void CMusicPanel::ShowPositionBar(bool position)
 {
-    positionBar.Show(position);
+    // A live input has no position to show: its level stands in the bar's place.
+    const bool meter = position && LiveSourceLoaded() && liveKind_ == SoundSourceChoice::Kind::LiveInput;
+    positionBar.Show(position && !meter);
+    meter_.Show(meter);
+    if (!meter)
+        meter_.SetFraction(0);
     historyBar.Show(!position);
 }
 
@@ -247,6 +259,10 @@ void CMusicPanel::RedrawShown()
 
 std::string CMusicPanel::TimeText(uint32_t position) const
 {
+    if (LiveSourceLoaded())
+        return TimeLabel(liveKind_ == SoundSourceChoice::Kind::MidiKeyboard ? std::optional<uint32_t>(position / 1000)
+                                                                             : SecondsOf(position, bytesPerSecond_),
+            std::nullopt);
     if (host_ && host_->IsMidiSource())
         return TimeLabel(position / 1000, lengthSeconds_);
     const std::optional<uint32_t> length = SecondsOf(host_ ? host_->GetLength() : 0, bytesPerSecond_);
@@ -255,6 +271,15 @@ std::string CMusicPanel::TimeText(uint32_t position) const
 
 void CMusicPanel::SetLengthAndLabels()
 {
+    if (host_->IsLiveSource()) {
+        const uint64_t rate =
+            static_cast<uint64_t>(host_->GetBitsPerSample()) * host_->GetChannels() * host_->GetSampleRate() / 8;
+        bytesPerSecond_ = static_cast<uint32_t>(std::min<uint64_t>(rate, UINT32_MAX));
+        lengthSeconds_ = 0;
+        positionBar.range = 0;
+        timeLabel.SetText(TimeText(0), "MS Sans Serif", kLabelPoints);
+        return;
+    }
     if (host_->IsMidiSource()) {
         bytesPerSecond_ = 0;
         lengthSeconds_ = host_->GetLengthMs() / 1000;
@@ -286,6 +311,7 @@ bool CMusicPanel::OpenFile(const std::string& path)
     }
     path_ = path;
     loaded_ = true;
+    liveKind_ = SoundSourceChoice::Kind::File;
     ShowPlayImage(false);
     SetLevel(level_);
     ClearVisuals();
@@ -301,6 +327,13 @@ bool CMusicPanel::OpenFile(const std::string& path)
 bool CMusicPanel::OpenByName(const std::string& path)
 {
     ClearVisuals();
+    if (const std::optional<SoundSourceChoice> live = LiveSourceOfPath(path)) {
+        const bool opened = OpenLiveSource(live->kind, live->device);
+        // The project keeps its source even where the device is missing now.
+        path_ = path;
+        return opened;
+    }
+    liveKind_ = SoundSourceChoice::Kind::File;
     path_ = path;
     if (path.empty() || !host_)
         return false;
@@ -317,16 +350,37 @@ bool CMusicPanel::OpenByName(const std::string& path)
     return true;
 }
 
+LiveSources CMusicPanel::OfferedLiveSources() const
+{
+    LiveSources live;
+    if (!host_)
+        return live;
+    for (int i = 0; i < host_->PlugInCount(); ++i)
+        live.soundInput |= host_->PlugIn(i)->type == kSourcePcmNoFile;
+    if (live.soundInput)
+        live.soundInputs = host_->DeviceNames(kSourcePcmNoFile);
+    live.midiPorts = host_->DeviceNames(kSourceMidiNoFile);
+    return live;
+}
+
 void CMusicPanel::ChooseFile()
 {
-    // With a CD drive the button first offers the discs' tracks ("Audio CD").
-    if (cd::HasCdDrive(tna::CurrentScsiBus())) {
-        const std::vector<SoundSourceChoice> choices = SoundSourceChoices(cd::ListCdTracks(tna::CurrentScsiBus()));
+    // Where there is more than a file to play (the discs' tracks, the live
+    // sources) the button first offers the choice.
+    const std::vector<cd::CdDriveEntry> drives =
+        cd::HasCdDrive(tna::CurrentScsiBus()) ? cd::ListCdTracks(tna::CurrentScsiBus()) : std::vector<cd::CdDriveEntry>{};
+    const std::vector<SoundSourceChoice> choices = SoundSourceChoices(drives, OfferedLiveSources());
+    if (choices.size() > 1) {
         const int row = CSoundSourceChooser::Run(this, choices);
         if (row < 0)
             return;
-        if (!choices[size_t(row)].fileName.empty()) {
-            OpenFile(choices[size_t(row)].fileName);
+        const SoundSourceChoice& chosen = choices[size_t(row)];
+        if (chosen.kind != SoundSourceChoice::Kind::File) {
+            OpenLiveSource(chosen.kind, chosen.device);
+            return;
+        }
+        if (!chosen.fileName.empty()) {
+            OpenFile(chosen.fileName);
             return;
         }
     }
@@ -359,9 +413,15 @@ void CMusicPanel::PlayPause()
         return;
     if (host_->IsStopped()) {
         SetLevel(level_);
+        // A live device lost or refused earlier is tried once more.
+        if (LiveSourceLoaded() && !host_->Play() && !(OpenLiveSource(liveKind_, liveDevice_) && host_->Play())) {
+            ShowPlayImage(true);
+            return;
+        }
         ClearVisuals();
         history_->clear();
-        host_->Play();
+        if (!LiveSourceLoaded())
+            host_->Play();
         ShowPlayImage(false);
         ShowPositionBar(true);
     } else if (host_->IsPlaying()) {
@@ -406,6 +466,8 @@ void CMusicPanel::Tick()
         return;
     }
     const bool midi = host_->IsMidiSource() != 0;
+    if (LiveSourceLoaded())
+        ShowLevel();
     const uint32_t position = midi ? host_->GetPositionMs() : host_->GetPosition();
     if (!positionBar.IsDragging()) {
         positionBar.SetPosition(static_cast<int>(std::min<uint32_t>(midi ? position / 1000 : position, INT32_MAX)));
@@ -416,6 +478,77 @@ void CMusicPanel::Tick()
     instant_.Frames().SetPosition(0.99999988f);
     if (!midi)
         analyser_->Analyse(1, *source_, *this);
+    else if (LiveSourceLoaded()) {
+        analyser_->Analyse(0, *source_, *this);
+        ShowHeldChord();
+    }
+}
+
+void CMusicPanel::ShowHeldChord()
+{
+    MidiNoteTable table;
+    const ShellObjects& shell = Shell();
+    std::string chord;
+    if (shell.setup && host_->GetNoteTable(table))
+        chord = HeldChordName(shell.setup->chordSet, table);
+    if (chord == heldChord_)
+        return;
+    heldChord_ = chord;
+    fileName.SetText(chord.empty() ? name_ : name_ + ": " + chord, "MS Sans Serif", kLabelPoints);
+}
+
+void CMusicPanel::ShowLevel()
+{
+    if (liveKind_ != SoundSourceChoice::Kind::LiveInput || host_->GetBitsPerSample() != 16)
+        return;
+    std::int16_t samples[kMeterBytes / 2];
+    uint32_t offset = 0;
+    const std::int32_t bytes =
+        host_->GetPlayedDataAligned(reinterpret_cast<uint8_t*>(samples), kMeterBytes, &offset, 2);
+    meter_.SetFraction(bytes > 0 ? CLevelMeter::Fraction(samples, size_t(bytes) / 2) : 0);
+}
+
+bool CMusicPanel::OpenLiveSource(SoundSourceChoice::Kind kind, const std::string& device)
+{
+    if (!host_ || kind == SoundSourceChoice::Kind::File)
+        return false;
+    const bool midi = kind == SoundSourceChoice::Kind::MidiKeyboard;
+    const std::string shown = midi ? "MIDI keyboard" : device.empty() ? "Live input" : "Live input: " + device;
+    liveKind_ = kind;
+    liveDevice_ = device;
+    path_ = LiveSourcePath(kind, device);
+    name_ = DisplayName(shown);
+    fileName.SetText(name_, "MS Sans Serif", kLabelPoints);
+    ShowPlayImage(true);
+    ClearVisuals();
+    if (!host_->OpenLive(midi ? kSourceMidiNoFile : kSourcePcmNoFile, device.c_str())) {
+        loaded_ = false;
+        timeLabel.SetText("", "MS Sans Serif", kLabelPoints);
+        ShowPositionBar(false);
+        ShowLiveError(host_->ErrorText());
+        return false;
+    }
+    loaded_ = true;
+    history_->clear();
+    SetLevel(level_);
+    SetLengthAndLabels();
+    ShowPositionBar(false);
+    return true;
+}
+
+void CMusicPanel::ShowLiveError(const std::string& what)
+{
+    const std::string text = what.empty() ? "The live source cannot be used." : what;
+    ui::MessageBox(this, text + "\nSound files can still be opened and played.", "By music", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+}
+
+void CMusicPanel::OnSourceFailed()
+{
+    if (!LiveSourceLoaded())
+        return;
+    ShowPlayImage(true);
+    ShowPositionBar(false);
+    ShowLiveError(host_->ErrorText());
 }
 
 void CMusicPanel::OnTimer(uint32_t id)
@@ -536,8 +669,9 @@ ui::LRESULT CMusicPanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
             RedrawShown();
         }
         return 0;
+    case WM_SOURCE_FAILED: OnSourceFailed(); return 0;
     case WM_MIDI_BEAT:
-        if (analyser_ && source_)
+        if (analyser_ && source_ && !LiveSourceLoaded())
             analyser_->Analyse(0, *source_, *this);
         return 0;
     default: return ui::Window::OnMessage(message, wParam, lParam);
@@ -550,6 +684,8 @@ void CMusicPanel::Reset()
     name_ = "noname";
     path_.clear();
     loaded_ = false;
+    liveKind_ = SoundSourceChoice::Kind::File;
+    liveDevice_.clear();
     bytesPerSecond_ = 0;
     lengthSeconds_ = 0;
     ClearVisuals();

@@ -20,9 +20,11 @@
 #include "CsStaticCtrl.h"
 #include "FlowVisual.h"
 #include "InstantVisual.h"
+#include "LevelMeter.h"
 #include "MusicAnalyser.h"
 #include "MusicPanelRules.h"
 #include "PlugInHost.h"
+#include "SoundSourceChoice.h"
 #include "ProjectDoc.h"
 #include "ui/Window.h"
 
@@ -62,6 +64,14 @@ public:
     void StopPlayback();
     // One tick of the analysis clock.
     void Tick();
+    // Makes a live source current on the device (empty: its default), stopped
+    // until Play. A source that cannot be opened is said in a message box, and
+    // nothing stays loaded.
+    bool OpenLiveSource(SoundSourceChoice::Kind kind, const std::string& device);
+    bool LiveSourceLoaded() const { return loaded_ && liveKind_ != SoundSourceChoice::Kind::File; }
+    CLevelMeter& Meter() { return meter_; }
+    // The chord the MIDI keyboard holds, by the chord list's name; "" for none.
+    const std::string& HeldChord() const { return heldChord_; }
 
     bool FileLoaded() const { return loaded_; }
     int TimerPeriod() const { return timerMs_; }
@@ -99,9 +109,18 @@ private:
     void TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours);
     void RedrawShown();
     std::string TimeText(uint32_t position) const;
+    LiveSources OfferedLiveSources() const;
+    void ShowLiveError(const std::string& what);
+    void ShowLevel();
+    void OnSourceFailed();
+    void ShowHeldChord();
 
     CFlowVisual flow_;
     CInstantVisual instant_;
+    CLevelMeter meter_;
+    SoundSourceChoice::Kind liveKind_ = SoundSourceChoice::Kind::File;
+    std::string liveDevice_;
+    std::string heldChord_;
     std::unique_ptr<PlugInHost> host_;
     std::unique_ptr<CMusicAnalyser> analyser_;
     std::unique_ptr<AnalysisSource> source_;

@@ -13,6 +13,7 @@ std::string UpperAscii(std::string_view text)
 }
 
 bool IsFileType(std::int32_t type) { return type == kSourcePcmFile || type == kSourceMidiFile; }
+bool IsLiveType(std::int32_t type) { return type == kSourcePcmNoFile || type == kSourceMidiNoFile; }
 
 }  // namespace
 
@@ -154,6 +155,51 @@ int PlugInHost::OpenFile(const char* name, std::uint32_t bufferCount, std::uint3
     return source->Open ? source->Open(source->player, &params) : 0;
 }
 
+AudioSourceInterface* PlugInHost::FindType(std::int32_t type) const
+{
+    for (int i = 0; i < count_; ++i)
+        if (entries_[i].source->type == type)
+            return entries_[i].source;
+    return nullptr;
+}
+
+int PlugInHost::OpenLive(std::int32_t type, const char* device)
+{
+    AudioSourceInterface* source = IsLiveType(type) ? FindType(type) : nullptr;
+    if (!source)
+        return 0;
+    OpenParams params;
+    params.bufferCount = bufferCount_;
+    params.bufferSize = bufferSize_;
+    params.fileName = device ? device : "";
+    if (current_ && current_->Close)
+        current_->Close(current_->player);
+    current_ = source;
+    return source->Open ? source->Open(source->player, &params) : 0;
+}
+
+std::vector<std::string> PlugInHost::DeviceNames(std::int32_t type) const
+{
+    std::vector<std::string> names;
+    AudioSourceInterface* source = IsLiveType(type) ? FindType(type) : nullptr;
+    if (!source || !source->GetDeviceName)
+        return names;
+    // A misbehaving source cannot make the list endless.
+    for (std::int32_t i = 0; i < 256; ++i) {
+        const char* name = source->GetDeviceName(source->player, i);
+        if (!name)
+            break;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string PlugInHost::ErrorText() const
+{
+    const char* text = current_ && current_->GetErrorText ? current_->GetErrorText(current_->player) : nullptr;
+    return text ? text : "";
+}
+
 int PlugInHost::IsSupported(const char* name) const { return name && *name && FindSource(name) ? 1 : 0; }
 
 int PlugInHost::Play()
@@ -215,6 +261,8 @@ std::uint32_t PlugInHost::GetLength() const
 }
 
 int PlugInHost::IsFileSource() const { return current_ && IsFileType(current_->type) ? 1 : 0; }
+
+int PlugInHost::IsLiveSource() const { return current_ && IsLiveType(current_->type) ? 1 : 0; }
 
 int PlugInHost::IsWaveSource() const
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "AudioSourceInterface.h"
 #include "Module.h"
@@ -34,6 +35,16 @@ public:
     // no source fits; the pick stays current even when its Open fails.
     int OpenFile(const char* name, std::uint32_t bufferCount = 0, std::uint32_t bufferSize = 0);
     int IsSupported(const char* name) const;
+    // Opens the first live source of the type (kSourcePcmNoFile, kSourceMidiNoFile)
+    // on the named input device ("" or null: its default) and makes it current;
+    // it stays stopped until Play. 0 when there is no such source or its Open
+    // fails (the pick stays current; ErrorText says why).
+    int OpenLive(std::int32_t type, const char* device);
+    // The input devices the first live source of the type offers, as it names
+    // them; empty when there is no such source or it has none.
+    std::vector<std::string> DeviceNames(std::int32_t type) const;
+    // Why the current source last failed; "" when it did not or cannot say.
+    std::string ErrorText() const;
 
     int Play();
     int Stop();
@@ -51,6 +62,8 @@ public:
     int IsFileSource() const;
     int IsWaveSource() const;
     int IsMidiSource() const;
+    // Whether the current source plays what arrives at an input device.
+    int IsLiveSource() const;
     std::uint32_t GetSampleRate() const;
     std::uint32_t GetChannels() const;
     std::uint32_t GetBitsPerSample() const;
@@ -82,6 +95,7 @@ private:
     };
 
     AudioSourceInterface* FindSource(const char* name) const;
+    AudioSourceInterface* FindType(std::int32_t type) const;
     void StoreDefaults(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize);
 
     Entry entries_[kMaxPlugIns];

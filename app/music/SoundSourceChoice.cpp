@@ -1,6 +1,8 @@
 #include "SoundSourceChoice.h"
 
 #include <cstdio>
+#include <string_view>
+#include <tuple>
 
 std::string TrackLengthText(unsigned seconds)
 {
@@ -12,7 +14,39 @@ std::string TrackLengthText(unsigned seconds)
     return text;
 }
 
-std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveEntry>& drives)
+namespace {
+
+// Neither can begin a file's path as the program keeps it (absolute, or a
+// name beside the project).
+constexpr const char* kLiveInputPath = "<live input>";
+constexpr const char* kMidiKeyboardPath = "<midi keyboard>";
+
+}  // namespace
+
+std::string LiveSourcePath(SoundSourceChoice::Kind kind, const std::string& device)
+{
+    switch (kind) {
+    case SoundSourceChoice::Kind::LiveInput: return kLiveInputPath + device;
+    case SoundSourceChoice::Kind::MidiKeyboard: return kMidiKeyboardPath + device;
+    case SoundSourceChoice::Kind::File: break;
+    }
+    return {};
+}
+
+std::optional<SoundSourceChoice> LiveSourceOfPath(const std::string& path)
+{
+    for (const auto& [prefix, kind, text] : {std::tuple{kLiveInputPath, SoundSourceChoice::Kind::LiveInput, "Live input"},
+             std::tuple{kMidiKeyboardPath, SoundSourceChoice::Kind::MidiKeyboard, "MIDI keyboard"}}) {
+        const std::string_view start(prefix);
+        if (path.compare(0, start.size(), start) == 0) {
+            SoundSourceChoice choice{text, {}, true, kind, path.substr(start.size())};
+            return choice;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveEntry>& drives, const LiveSources& live)
 {
     std::vector<SoundSourceChoice> choices{{"Sound file...", {}, true}};
     for (const cd::CdDriveEntry& drive : drives) {
@@ -30,5 +64,13 @@ std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveE
         if (!any)
             choices.push_back({name + ": no audio disc", {}, false});
     }
+    using Kind = SoundSourceChoice::Kind;
+    if (live.soundInput) {
+        choices.push_back({"Live input (default input)", {}, true, Kind::LiveInput, {}});
+        for (const std::string& device : live.soundInputs)
+            choices.push_back({"Live input: " + device, {}, true, Kind::LiveInput, device});
+    }
+    for (const std::string& port : live.midiPorts)
+        choices.push_back({"MIDI keyboard (port " + port + ")", {}, true, Kind::MidiKeyboard, port});
     return choices;
 }

@@ -89,7 +89,7 @@ int Run(ui::Window* owner, const std::vector<SoundSourceChoice>& choices)
     ChooserWindow window(choices);
     window.Create({at.x + 20, at.y + 40, at.x + 20 + width, at.y + 40 + height}, owner ? owner : nullptr, kDialogStyle,
         "CSoundSourceChooser");
-    window.SetWindowText("Audio CD");
+    window.SetWindowText("Sound source");
     if (owner)
         window.SetOwner(owner);
     const int result = window.RunModal();

@@ -5,6 +5,9 @@
 #include <poll.h>
 
 #include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "MidiOut.h"
@@ -116,9 +119,13 @@ private:
     int port_ = -1;
 };
 
-class AlsaIn : public MidiIn {
+// The input port: one sequencer client and port per name, shared by every
+// listener that opens that name (the piano and the music panel's MIDI
+// keyboard hear the same port). Listeners are told on the port's thread, under
+// the listeners' lock, so a listener that has gone is never called.
+class AlsaIn {
 public:
-    ~AlsaIn() override
+    ~AlsaIn()
     {
         stop_ = true;
         if (thread_.joinable())
@@ -127,9 +134,8 @@ public:
             snd_seq_close(seq_);
     }
 
-    bool Open(const std::string& name, std::function<void(std::uint32_t)> onMessage)
+    bool Open(const std::string& name)
     {
-        onMessage_ = std::move(onMessage);
         seq_ = OpenSequencer(SND_SEQ_OPEN_INPUT);
         if (!seq_)
             return false;
@@ -141,7 +147,26 @@ public:
         return true;
     }
 
+    int Add(std::function<void(std::uint32_t)> onMessage)
+    {
+        std::lock_guard lock(listenersMutex_);
+        listeners_[++lastId_] = std::move(onMessage);
+        return lastId_;
+    }
+
+    void Remove(int id)
+    {
+        std::lock_guard lock(listenersMutex_);
+        listeners_.erase(id);
+    }
+
 private:
+    void Tell(std::uint32_t message)
+    {
+        std::lock_guard lock(listenersMutex_);
+        for (auto& [id, listener] : listeners_) listener(message);
+    }
+
     void Loop()
     {
         const int count = snd_seq_poll_descriptors_count(seq_, POLLIN);
@@ -155,18 +180,35 @@ private:
                 const std::uint32_t channel = ev->data.note.channel & 0x0F;
                 const std::uint32_t key = ev->data.note.note & 0x7F;
                 if (ev->type == SND_SEQ_EVENT_NOTEON)
-                    onMessage_(0x90 | channel | (key << 8) | (std::uint32_t(ev->data.note.velocity & 0x7F) << 16));
+                    Tell(0x90 | channel | (key << 8) | (std::uint32_t(ev->data.note.velocity & 0x7F) << 16));
                 else if (ev->type == SND_SEQ_EVENT_NOTEOFF)
-                    onMessage_(0x80 | channel | (key << 8));
+                    Tell(0x80 | channel | (key << 8));
             }
         }
     }
 
     snd_seq_t* seq_ = nullptr;
-    std::function<void(std::uint32_t)> onMessage_;
+    std::mutex listenersMutex_;
+    std::map<int, std::function<void(std::uint32_t)>> listeners_;
+    int lastId_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// One listener of a shared port; the port closes with its last listener.
+class SharedMidiIn : public MidiIn {
+public:
+    SharedMidiIn(std::shared_ptr<AlsaIn> port, int id) : port_(std::move(port)), id_(id) { }
+    ~SharedMidiIn() override { port_->Remove(id_); }
+
+private:
+    std::shared_ptr<AlsaIn> port_;
+    int id_;
+};
+
+std::mutex inMutex;
+std::map<std::string, std::weak_ptr<AlsaIn>> openPorts;
+MidiInOpener inOpener;
 
 }  // namespace
 
@@ -193,10 +235,38 @@ std::unique_ptr<MidiOutPort> OpenAlsaMidiOut(int index, std::string* error)
 
 std::unique_ptr<MidiIn> OpenMidiIn(const std::string& portName, std::function<void(std::uint32_t)> onMessage)
 {
-    auto in = std::make_unique<AlsaIn>();
-    if (!in->Open(portName, std::move(onMessage)))
-        return nullptr;
-    return in;
+    std::lock_guard lock(inMutex);
+    if (inOpener)
+        return inOpener(portName, std::move(onMessage));
+    std::shared_ptr<AlsaIn> port = openPorts[portName].lock();
+    if (!port) {
+        port = std::make_shared<AlsaIn>();
+        if (!port->Open(portName))
+            return nullptr;
+        openPorts[portName] = port;
+    }
+    const int id = port->Add(std::move(onMessage));
+    return std::make_unique<SharedMidiIn>(std::move(port), id);
+}
+
+bool MidiInAvailable()
+{
+    {
+        std::lock_guard lock(inMutex);
+        if (inOpener)
+            return true;
+    }
+    snd_seq_t* seq = OpenSequencer(SND_SEQ_OPEN_INPUT);
+    if (!seq)
+        return false;
+    snd_seq_close(seq);
+    return true;
+}
+
+void SetMidiInOpener(MidiInOpener opener)
+{
+    std::lock_guard lock(inMutex);
+    inOpener = std::move(opener);
 }
 
 }  // namespace tna

@@ -54,11 +54,20 @@ std::string GmSoundFontPath();
 
 // Live MIDI input: an ALSA sequencer input port named `portName` that others
 // can connect to. `onMessage` receives each note-on/off as a short message, on
-// the input's own thread. Null when the sequencer is missing.
+// the input's own thread, until the MidiIn is destroyed. Every opener of one
+// name shares one port. Null when the sequencer is missing.
 class MidiIn {
 public:
     virtual ~MidiIn() = default;
 };
 std::unique_ptr<MidiIn> OpenMidiIn(const std::string& portName, std::function<void(std::uint32_t)> onMessage);
+// Whether live MIDI input can be had: the sequencer is there, or an opener is set.
+bool MidiInAvailable();
+
+using MidiInOpener =
+    std::function<std::unique_ptr<MidiIn>(const std::string& portName, std::function<void(std::uint32_t)> onMessage)>;
+// Replaces OpenMidiIn's work, for tests that play the keys themselves (an
+// empty function restores it).
+void SetMidiInOpener(MidiInOpener opener);
 
 }  // namespace tna

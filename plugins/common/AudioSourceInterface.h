@@ -17,6 +17,9 @@ constexpr std::int32_t kSourcePcmFile = 1;
 constexpr std::int32_t kSourcePcmNoFile = 2;
 constexpr std::int32_t kSourceMidiFile = 3;
 constexpr std::int32_t kSourceMidiNoFile = 4;
+// Types 2 and 4 are live sources: they play what arrives at an input device
+// (a sound input, a MIDI input port) rather than a file. Open's file name is
+// then the device's name, empty for the default device.
 
 // Messages a source sends to its notify window.
 constexpr UINT WM_SOURCE_OPENED = 0x0FB8;   // sent at the end of a successful Open
@@ -116,6 +119,11 @@ struct AudioSourceInterface {
     void (*SetBeatLevel)(void* player, char level);
     void (*SetMidiDevice)(void* player, std::uint32_t device);
     std::int32_t (*HasChannel)(void* player, std::int32_t channel);
+    // Live sources: the input devices there are now, read afresh by index 0;
+    // null past the last. A source with none to offer is left out of the choice.
+    const char* (*GetDeviceName)(void* player, std::int32_t index);
+    // Why the last Open or the recording failed, "" when nothing failed.
+    const char* (*GetErrorText)(void* player);
 };
 
 using GetInterfaceProc = AudioSourceInterface* (*)();

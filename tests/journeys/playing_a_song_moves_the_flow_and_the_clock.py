@@ -91,6 +91,8 @@ def button_face_is_pause(window):
 
 def open_song(j, window, name):
     window.click(*OPEN)
+    # The sources offered: a sound file first, then the live inputs.
+    j.window("Sound source").click(40, 8)
     file_dialog(j, "Open Sound File", name)
 
 

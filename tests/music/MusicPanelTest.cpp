@@ -209,7 +209,7 @@ TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
 }
 
 // The open button offers the discs' tracks only where a CD drive is found; on a
-// machine without one it goes straight to the file dialog.
+// machine without one the sound file leads to the file dialog.
 TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
 {
     // The CD source takes the bus of the process when it is loaded with the panel.
@@ -222,15 +222,17 @@ TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
         ++dialogs;
         return ui::FileDialogResult{};
     });
+    auto isTrack = [](const SoundSourceChoice& c) { return c.text.rfind("Audio CD", 0) == 0; };
     CSoundSourceChooser::SetHook([&](const std::vector<SoundSourceChoice>& choices) {
         offered = choices;
-        return 1;  // the first track
+        const auto track = std::find_if(choices.begin(), choices.end(), isTrack);
+        return track == choices.end() ? 0 : int(track - choices.begin());  // the first track, else a sound file
     });
 
     ui::harness::Click(panel.openButton, {5, 5});
     ui::harness::Pump();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(offered.empty()) << "no drive: no Audio CD entry";
+    EXPECT_TRUE(std::none_of(offered.begin(), offered.end(), isTrack)) << "no drive: no Audio CD entry";
 
     test::FakeDrive drive;
     drive.toc = test::MakeToc(1, {{0}, {7500}}, 15000);  // two tracks of 100 s
@@ -238,7 +240,7 @@ TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
     bus.drives = {drive};
     ui::harness::Click(panel.openButton, {5, 5});
     ui::harness::Pump();
-    ASSERT_EQ(offered.size(), 3u);
+    ASSERT_EQ(std::count_if(offered.begin(), offered.end(), isTrack), 2);
     EXPECT_EQ(offered[0].text, "Sound file...");
     EXPECT_EQ(offered[1].text.substr(offered[1].text.size() - 14), "Track 01  1:40");
     EXPECT_TRUE(panel.FileLoaded());

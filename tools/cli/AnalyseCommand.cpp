@@ -5,6 +5,8 @@
 // its note table at every beat, as the music panel does.
 #include "CliCommand.h"
 
+#include "AnalysisPrinting.h"
+
 #include "ConsonaSystem.h"
 #include "HearingThreshold.h"
 #include "MidiSequencer.h"
@@ -84,16 +86,6 @@ bool ParseCount(const char* text, long low, long high, long& value)
     char* end = nullptr;
     value = std::strtol(text, &end, 10);
     return end && *end == 0 && end != text && value >= low && value <= high;
-}
-
-void PrintFrame(double seconds, const MusicVoice* voices, int count)
-{
-    std::printf("%.3f", seconds);
-    for (int i = 0; i < count; ++i) {
-        const MusicVoice& v = voices[i];
-        std::printf(" #%02X%02X%02X %.1fHz %d", v.red, v.green, v.blue, v.frequency, VoiceLevel(v.amplitude));
-    }
-    std::printf("\n");
 }
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
@@ -281,12 +273,7 @@ int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, c
     if (scheme == 0)
         return 0;
 
-    ConsonaSystem consona;
-    const auto top = summary.Top(consona, scheme);
-    static const char* const kNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    for (const auto& w : top)
-        std::printf("#%02X%02X%02X %s%d %.1f\n", w.red, w.green, w.blue, kNames[((w.note % 12) + 12) % 12],
-            w.note / 12 - 1, w.weight);
+    const auto top = PrintSummary(summary, scheme);
     if (!exportPath)
         return 0;
     if (top.size() < 2) {

@@ -1,0 +1,167 @@
+// tintonia-cli listen [--seconds N] [--device NAME] [--every MS] [--scheme N]:
+// records from a sound input through the live input source and runs the
+// music analyser on what arrives, at the music panel's analysis rate, so a
+// person can check their input without a window.
+#include "CliCommand.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnalysisPrinting.h"
+#include "HearingThreshold.h"
+#include "MusicAnalyser.h"
+#include "MusicPanelRules.h"
+#include "PieceSummary.h"
+#include "TalCaptureIn.h"
+
+namespace {
+
+const char kUsage[] =
+    "listen [--seconds N] [--device NAME] [--every MS] [--scheme N]   colour voices of a sound input, one line per "
+    "analysis frame as analyse prints them, until N seconds have passed or Ctrl-C; --scheme prints the N colours "
+    "that sum up what was heard, listen --devices lists the inputs";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+std::string SetupFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
+}
+
+bool ParseCount(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == 0 && end != text && value >= low && value <= high;
+}
+
+// The live input as the analyser sees it.
+class CaptureAnalysisSource : public AnalysisSource {
+public:
+    explicit CaptureAnalysisSource(TalCaptureIn& input) : input_(input) { }
+    bool IsFileSource() const override { return true; }
+    bool IsMidiSource() const override { return false; }
+    int32_t PullPlayed(uint8_t* buffer, int32_t count, uint32_t* offset) override
+    {
+        return input_.GetPlayedDataAligned(buffer, count, offset);
+    }
+    uint32_t SampleRate() const override { return input_.Format().samplesPerSec; }
+    uint32_t Channels() const override { return input_.Format().channels; }
+    uint32_t BitsPerSample() const override { return input_.Format().bitsPerSample; }
+    bool NoteTable(MidiNoteTable&) override { return false; }
+
+private:
+    TalCaptureIn& input_;
+};
+
+class FramePrinter : public AnalysisSink {
+public:
+    FramePrinter(PieceSummary& summary, bool print, double period) : summary_(summary), print_(print), period_(period)
+    {
+    }
+    double now = 0;
+    void OnVoices(const MusicVoice* voices, int count) override
+    {
+        if (print_)
+            PrintFrame(now, voices, count);
+        summary_.Add(voices, count, period_);
+    }
+
+private:
+    PieceSummary& summary_;
+    bool print_;
+    double period_;
+};
+
+int RunListen(int argc, char** argv)
+{
+    const char* device = "";
+    long seconds = 0;
+    long every = MusicPanelRules::kStartTimerMs;
+    long scheme = 0;
+    bool usage = false, list = false;
+    for (int i = 0; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--seconds") == 0 && hasValue)
+            usage |= !ParseCount(argv[++i], 1, 86400, seconds);
+        else if (std::strcmp(argv[i], "--device") == 0 && hasValue)
+            device = argv[++i];
+        else if (std::strcmp(argv[i], "--every") == 0 && hasValue)
+            usage |= !ParseCount(argv[++i], 10, 60000, every);
+        else if (std::strcmp(argv[i], "--scheme") == 0 && hasValue)
+            usage |= !ParseCount(argv[++i], 1, 100, scheme);
+        else if (std::strcmp(argv[i], "--devices") == 0)
+            list = true;
+        else
+            usage = true;
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: tintonia-cli %s\n", kUsage);
+        return 2;
+    }
+
+    TalCaptureIn input;
+    if (list) {
+        const int count = input.RefreshDevices();
+        std::printf("(default input)\n");
+        for (int i = 0; i < count; ++i) std::printf("%s\n", input.DeviceName(i));
+        return 0;
+    }
+
+    std::vector<double> threshold;
+    const std::string athPath = SetupFolder() + "/ath.dat";
+    if (FileResult r = ReadAthFile(athPath, threshold); !r) {
+        std::fprintf(stderr, "listen: %s: %s\n", athPath.c_str(), r.error.c_str());
+        return 1;
+    }
+    if (!input.OpenSource(device)) {
+        std::fprintf(stderr, "listen: %s\n", input.ErrorText());
+        return 1;
+    }
+    const tna::WaveFormat& format = input.Format();
+    std::fprintf(stderr, "listen: %s, %u Hz, %u channel%s\n", *device ? device : "default input", format.samplesPerSec,
+        format.channels, format.channels == 1 ? "" : "s");
+
+    CMusicAnalyser analyser;
+    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    PieceSummary summary;
+    CaptureAnalysisSource source(input);
+    FramePrinter printer(summary, scheme == 0, every / 1000.0);
+    std::signal(SIGINT, OnInterrupt);
+    input.Play();
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    for (long tick = 1; !interrupted; ++tick) {
+        const long ms = tick * every;
+        if (seconds && ms > seconds * 1000)
+            break;
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+        if (!input.IsPlaying()) {
+            std::fprintf(stderr, "listen: %s\n", input.ErrorText());
+            status = 1;
+            break;
+        }
+        printer.now = ms / 1000.0;
+        analyser.Analyse(1, source, printer);
+        std::fflush(stdout);
+    }
+    input.CloseSource();
+    if (scheme)
+        PrintSummary(summary, static_cast<int>(scheme));
+    return status;
+}
+
+}  // namespace
+
+TINTONIA_CLI_COMMAND(Listen, "listen", kUsage, RunListen);
