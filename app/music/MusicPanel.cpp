@@ -11,8 +11,8 @@
 #include "HeldChord.h"
 #include "HostAnalysisSource.h"
 #include "SchemeState.h"
-#include "SetupData.h"
 #include "ScsiBus.h"
+#include "SetupData.h"
 #include "ShellObjects.h"
 #include "SoundSourceChooser.h"
 #include "ui/Dialogs.h"
@@ -261,7 +261,7 @@ std::string CMusicPanel::TimeText(uint32_t position) const
 {
     if (LiveSourceLoaded())
         return TimeLabel(liveKind_ == SoundSourceChoice::Kind::MidiKeyboard ? std::optional<uint32_t>(position / 1000)
-                                                                             : SecondsOf(position, bytesPerSecond_),
+                                                                            : SecondsOf(position, bytesPerSecond_),
             std::nullopt);
     if (host_ && host_->IsMidiSource())
         return TimeLabel(position / 1000, lengthSeconds_);
@@ -355,8 +355,7 @@ LiveSources CMusicPanel::OfferedLiveSources() const
     LiveSources live;
     if (!host_)
         return live;
-    for (int i = 0; i < host_->PlugInCount(); ++i)
-        live.soundInput |= host_->PlugIn(i)->type == kSourcePcmNoFile;
+    for (int i = 0; i < host_->PlugInCount(); ++i) live.soundInput |= host_->PlugIn(i)->type == kSourcePcmNoFile;
     if (live.soundInput)
         live.soundInputs = host_->DeviceNames(kSourcePcmNoFile);
     live.midiPorts = host_->DeviceNames(kSourceMidiNoFile);
@@ -367,8 +366,9 @@ void CMusicPanel::ChooseFile()
 {
     // Where there is more than a file to play (the discs' tracks, the live
     // sources) the button first offers the choice.
-    const std::vector<cd::CdDriveEntry> drives =
-        cd::HasCdDrive(tna::CurrentScsiBus()) ? cd::ListCdTracks(tna::CurrentScsiBus()) : std::vector<cd::CdDriveEntry>{};
+    const std::vector<cd::CdDriveEntry> drives = cd::HasCdDrive(tna::CurrentScsiBus())
+        ? cd::ListCdTracks(tna::CurrentScsiBus())
+        : std::vector<cd::CdDriveEntry>{};
     const std::vector<SoundSourceChoice> choices = SoundSourceChoices(drives, OfferedLiveSources());
     if (choices.size() > 1) {
         const int row = CSoundSourceChooser::Run(this, choices);
@@ -539,7 +539,8 @@ bool CMusicPanel::OpenLiveSource(SoundSourceChoice::Kind kind, const std::string
 void CMusicPanel::ShowLiveError(const std::string& what)
 {
     const std::string text = what.empty() ? "The live source cannot be used." : what;
-    ui::MessageBox(this, text + "\nSound files can still be opened and played.", "By music", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(
+        this, text + "\nSound files can still be opened and played.", "By music", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMusicPanel::OnSourceFailed()

@@ -24,8 +24,8 @@
 #include "MusicAnalyser.h"
 #include "MusicPanelRules.h"
 #include "PlugInHost.h"
-#include "SoundSourceChoice.h"
 #include "ProjectDoc.h"
+#include "SoundSourceChoice.h"
 #include "ui/Window.h"
 
 class CMusicPanel : public ui::Window, private AnalysisSink {

@@ -35,8 +35,9 @@ std::string LiveSourcePath(SoundSourceChoice::Kind kind, const std::string& devi
 
 std::optional<SoundSourceChoice> LiveSourceOfPath(const std::string& path)
 {
-    for (const auto& [prefix, kind, text] : {std::tuple{kLiveInputPath, SoundSourceChoice::Kind::LiveInput, "Live input"},
-             std::tuple{kMidiKeyboardPath, SoundSourceChoice::Kind::MidiKeyboard, "MIDI keyboard"}}) {
+    for (const auto& [prefix, kind, text] :
+        {std::tuple{kLiveInputPath, SoundSourceChoice::Kind::LiveInput, "Live input"},
+            std::tuple{kMidiKeyboardPath, SoundSourceChoice::Kind::MidiKeyboard, "MIDI keyboard"}}) {
         const std::string_view start(prefix);
         if (path.compare(0, start.size(), start) == 0) {
             SoundSourceChoice choice{text, {}, true, kind, path.substr(start.size())};

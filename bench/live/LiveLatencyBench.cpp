@@ -1,4 +1,5 @@
-// Live input latency: a click track (a 50 ms burst of 1 kHz once a second) is
+// Live input latency: a click track (a 600 ms note of 1 kHz every two seconds,
+// long enough to be sounding at the next tick of the slowest clock) is
 // recorded through SDL's disk audio driver, which hands the samples over at
 // the pace of time, one 512-frame block after another, as a sound card does.
 // A watcher notes when each click's first sample has reached the program; the
@@ -27,16 +28,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 44100;
-constexpr int kClickFrames = kRate / 20;
+constexpr int kSpacing = 2;                   // seconds from click to click
+constexpr int kClickFrames = kRate * 6 / 10;  // each sounds for 600 ms
 
 std::string WriteClickTrack(int clicks)
 {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tintonia-clicks-" + std::to_string(::getpid()) + ".raw")).string();
     std::vector<std::int16_t> samples;
-    for (int second = 0; second < clicks + 1; ++second)
-        for (int i = 0; i < kRate; ++i) {
-            const double v = i < kClickFrames && second > 0 ? 16000 * std::sin(2 * M_PI * 1000.0 * i / kRate) : 0;
+    for (int click = 0; click < clicks + 1; ++click)
+        for (int i = 0; i < kRate * kSpacing; ++i) {
+            const double v = i < kClickFrames && click > 0 ? 16000 * std::sin(2 * M_PI * 1000.0 * i / kRate) : 0;
             samples.push_back(std::int16_t(std::lround(v)));
             samples.push_back(std::int16_t(std::lround(v)));
         }
@@ -68,14 +70,12 @@ public:
     bool click = false;
     void OnVoices(const MusicVoice* voices, int count) override
     {
-        click = std::any_of(voices, voices + count, [](const MusicVoice& v) { return std::abs(v.frequency - 1000) < 30; });
+        click =
+            std::any_of(voices, voices + count, [](const MusicVoice& v) { return std::abs(v.frequency - 1000) < 30; });
     }
 };
 
-std::string SetupFolder()
-{
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "SetUp").string();
-}
+std::string SetupFolder() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "SetUp").string(); }
 
 void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
 {
@@ -97,7 +97,8 @@ void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
             const std::uint64_t position = input.GetPosition();
             const auto now = Clock::now();
             for (int c = 0; c < clicks; ++c)
-                if (arrived[std::size_t(c)] == Clock::time_point::max() && position > std::uint64_t(c + 1) * bytesPerSecond)
+                if (arrived[std::size_t(c)] == Clock::time_point::max() &&
+                    position > std::uint64_t(c + 1) * kSpacing * bytesPerSecond)
                     arrived[std::size_t(c)] = now;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -105,12 +106,12 @@ void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
     std::vector<double> latencies;
     const auto start = Clock::now();
     bool before = false;
-    for (int tick = 1; Clock::now() - start < std::chrono::seconds(clicks + 1); ++tick) {
+    for (int tick = 1; Clock::now() - start < std::chrono::seconds((clicks + 1) * kSpacing); ++tick) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(tick * periodMs));
         analyser.Analyse(1, source, sink);
         if (sink.click && !before) {
             const auto now = Clock::now();
-            const int c = int(input.GetPosition() / bytesPerSecond) - 1;
+            const int c = int(input.GetPosition() / bytesPerSecond / kSpacing) - 1;
             if (c >= 0 && c < clicks && arrived[std::size_t(c)] != Clock::time_point::max())
                 latencies.push_back(std::chrono::duration<double, std::milli>(now - arrived[std::size_t(c)]).count());
         }

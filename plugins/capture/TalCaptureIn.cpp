@@ -72,7 +72,8 @@ bool TalCaptureIn::OpenSource(const char* device)
 {
     CloseSource();
     error_.clear();
-    const std::string shown = device && *device ? "The sound input '" + std::string(device) + "'" : "The default sound input";
+    const std::string shown =
+        device && *device ? "The sound input '" + std::string(device) + "'" : "The default sound input";
     if (!audioInitialised_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error_ = "There is no sound input: " + std::string(SDL_GetError());

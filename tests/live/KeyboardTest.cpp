@@ -87,10 +87,10 @@ TEST(MidiKeyboard, ChordNamesFollowTheHeldPitchClasses)
         const char* name;
     } cases[] = {
         {{60, 64, 67}, "C Major"},
-        {{72, 76, 79}, "C Major"},  // an octave up
+        {{72, 76, 79}, "C Major"},      // an octave up
         {{64, 67, 72}, "E MajorInv1"},  // the list names an inversion from its lowest key
         {{57, 60, 64}, "A Minor"},
-        {{60, 72}, ""},             // one pitch class is no chord
+        {{60, 72}, ""},  // one pitch class is no chord
         {{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70}, ""},
     };
     for (const auto& c : cases) {
