@@ -49,7 +49,8 @@ std::optional<SoundSourceChoice> LiveSourceOfPath(const std::string& path)
 
 std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveEntry>& drives, const LiveSources& live)
 {
-    std::vector<SoundSourceChoice> choices{{"Sound file...", {}, true}};
+    using Kind = SoundSourceChoice::Kind;
+    std::vector<SoundSourceChoice> choices{{"Sound file...", {}, true, Kind::File, {}}};
     for (const cd::CdDriveEntry& drive : drives) {
         const std::string name = "Audio CD (" + (drive.description.empty() ? drive.device : drive.description) + ")";
         bool any = false;
@@ -58,14 +59,13 @@ std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveE
                 continue;
             char number[8];
             std::snprintf(number, sizeof number, "%02d", track.number);
-            choices.push_back(
-                {name + ": Track " + number + "  " + TrackLengthText(track.seconds), track.fileName, true});
+            choices.push_back({name + ": Track " + number + "  " + TrackLengthText(track.seconds), track.fileName, true,
+                Kind::File, {}});
             any = true;
         }
         if (!any)
-            choices.push_back({name + ": no audio disc", {}, false});
+            choices.push_back({name + ": no audio disc", {}, false, Kind::File, {}});
     }
-    using Kind = SoundSourceChoice::Kind;
     if (live.soundInput) {
         choices.push_back({"Live input (default input)", {}, true, Kind::LiveInput, {}});
         for (const std::string& device : live.soundInputs)
