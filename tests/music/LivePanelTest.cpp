@@ -220,3 +220,24 @@ TEST_F(LivePanelTest, TheMidiKeyboardShowsTheHeldChordAsVoicesAndByName)
 }
 
 }  // namespace
+
+namespace {
+
+// The level bar's length: the peak on a 60 dB scale.
+TEST(LevelMeter, ThePeakOnASixtyDecibelScale)
+{
+    const struct {
+        std::vector<std::int16_t> samples;
+        double fraction;
+    } cases[] = {
+        {{}, 0}, {{0, 0, 0}, 0}, {{32767}, 1}, {{-32768, 5}, 1},  // the negative end counts as full scale too
+        {{16384, -100}, 0.8997},                                  // -6.02 dB
+        {{-30, 20}, 0.0},                                         // below -60 dB: empty
+        {{328}, 0.3334},                                          // -40 dB
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CLevelMeter::Fraction(c.samples.data(), c.samples.size()), c.fraction, 0.001)
+            << (c.samples.empty() ? 0 : c.samples[0]);
+}
+
+}  // namespace
