@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "ShellObjects.h"
 #include "SoundSourceChooser.h"
 #include "ToneWave.h"
+#include "WindowMessage.h"
+#include "ui/CoreMessages.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
 
@@ -119,6 +122,10 @@ TEST_F(LivePanelTest, LiveInputRecordsOnPlayAndFillsTheHistoryWithTheTonesColour
     Choose(panel, Kind::LiveInput);
     ASSERT_FALSE(offered_.empty());
     EXPECT_EQ(offered_[0].text, "Sound file...");
+    if (!tna::MidiInAvailable())
+        EXPECT_TRUE(std::none_of(offered_.begin(), offered_.end(), [](const SoundSourceChoice& c) {
+            return c.kind == Kind::MidiKeyboard;
+        })) << "without a sequencer the MIDI keyboard is not offered";
     ASSERT_TRUE(panel.LiveSourceLoaded()) << (messages_.empty() ? "" : messages_[0]);
     EXPECT_EQ(panel.Name(), "Live input");
     for (int i = 0; i < 5; ++i) panel.Tick();
@@ -166,6 +173,33 @@ TEST_F(LivePanelTest, AnInputThatCannotBeOpenedIsSaidAndFilesStillPlay)
     ASSERT_TRUE(panel.OpenFile((folder_ / "tone.wav").string()));
     ASSERT_TRUE(TickUntil(panel, [&] { return !panel.History().empty(); }));
     panel.StopPlayback();
+}
+
+// The input going away while it records: the source closes its device and
+// tells the panel, which says so; Play opens the device again.
+TEST_F(LivePanelTest, AnInputLostWhileRecordingIsSaidAndPlayOpensItAgain)
+{
+    ui::CoreDispatcherScope posted;  // the source's messages reach the panel as in the program
+    CMusicPanel& panel = Make();
+    Choose(panel, Kind::LiveInput);
+    ASSERT_TRUE(panel.LiveSourceLoaded());
+    ui::harness::Click(panel.playButton, {5, 5});
+    ASSERT_TRUE(TickUntil(panel, [&] { return !panel.History().empty(); }));
+
+    AudioSourceInterface* source = panel.Host()->CurrentSource();
+    source->Close(source->player);
+    tna::PostMessage(panel.CoreHandle(), WM_SOURCE_FAILED, 0, 0);
+    ASSERT_TRUE(TickUntil(panel, [&] { return !messages_.empty(); }));
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("Sound files can still be opened"), std::string::npos) << messages_[0];
+    EXPECT_FALSE(panel.Meter().IsVisible());
+
+    ui::harness::Click(panel.playButton, {5, 5});
+    ui::harness::Pump();
+    EXPECT_TRUE(panel.Host()->IsPlaying()) << "Play opened the input again";
+    EXPECT_TRUE(TickUntil(panel, [&] { return !panel.History().empty(); }));
+    panel.StopPlayback();
+    EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(LivePanelTest, AProjectReopensItsLiveSourceWithoutRecording)
