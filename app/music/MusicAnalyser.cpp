@@ -111,6 +111,8 @@ int CMusicAnalyser::AnalysePcm(
 {
     const bool stereo = layout.channels >= 2;
     FillBlocks(bytes, std::max(size, 0), layout);
+    if (analysis_ == MusicAnalysis::Notes)
+        return AnalyseNotes(stereo, sampleRate, out);
 
     left_.transform.Run(left_.spectrum);
     left_.finder.SetAth(threshold_, thresholdCount_);
@@ -137,6 +139,27 @@ int CMusicAnalyser::AnalysePcm(
     }
     recognizer_.SetBinWidth(static_cast<double>(sampleRate) / kFftSize);
     return recognizer_.Recognize(inputs, inputCount, out);
+}
+
+int CMusicAnalyser::AnalyseNotes(bool stereo, uint32_t sampleRate, MusicVoice* out)
+{
+    static_assert(NoteAnalysis::kBlock == kFftSize && NoteAnalysis::kMaxNotes <= kMaxPcmVoices);
+    const float* left = left_.transform.Input();
+    const float* right = right_.transform.Input();
+    float* mono = notes_.Input();
+    const float scale = stereo ? 0.5f / 32768 : 1.0f / 32768;
+    for (int i = 0; i < kFftSize; ++i) mono[i] = (stereo ? left[i] + right[i] : left[i]) * scale;
+    FoundNote found[NoteAnalysis::kMaxNotes];
+    const int count = notes_.Run(sampleRate, found);
+    for (int i = 0; i < count; ++i) {
+        MusicVoice& v = out[i];
+        v = MusicVoice{};
+        v.frequency = static_cast<float>(found[i].frequency);
+        v.bin = static_cast<int32_t>(std::lround(found[i].frequency * kFftSize / sampleRate));
+        v.amplitude = static_cast<float>(std::clamp(found[i].level + 100.0, 0.0, 100.0));
+        consona_->GetRGB(440.0 * std::pow(2.0, (found[i].note - 69) / 12.0), &v.red, &v.green, &v.blue);
+    }
+    return count;
 }
 
 int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)

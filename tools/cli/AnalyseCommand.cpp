@@ -1,8 +1,9 @@
-// tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]: runs the
-// music analyser over a whole sound file, decoded straight through the sources'
+// tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]
+// [--analysis classic|notes]: runs the music analyser over a whole sound file, decoded straight through the sources'
 // own readers (no sound device, faster than real time). A MIDI file runs through
 // the player's sequencer on a virtual clock with no port, and the analyser reads
 // its note table at every beat, as the music panel does.
+#include "AnalysisOption.h"
 #include "CliCommand.h"
 
 #include "ConsonaSystem.h"
@@ -32,9 +33,9 @@
 namespace {
 
 const char kUsage[] =
-    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]   colour voices of a WAVE, MPEG audio or MIDI file,"
-    " one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours that sum the piece up, "
-    "--export writes them as a palette";
+    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT] [--analysis classic|notes]   colour voices of a WAVE,"
+    " MPEG audio or MIDI file, one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours"
+    " that sum the piece up, --export writes them as a palette; --analysis notes names the notes (default classic)";
 
 // A source's file side read to the end in one go.
 template <class Player> class Drain : public Player {
@@ -167,9 +168,12 @@ int RunAnalyse(int argc, char** argv)
     const char* exportPath = nullptr;
     long every = 300;
     long scheme = 0;
+    MusicAnalysis analysis = MusicAnalysis::Classic;
     bool usage = false;
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (TakeAnalysisOption(argc, argv, i, analysis, usage))
+            continue;
         if (std::strcmp(argv[i], "--every") == 0 && hasValue)
             usage |= !ParseCount(argv[++i], 1, 60000, every);
         else if (std::strcmp(argv[i], "--scheme") == 0 && hasValue)
@@ -210,6 +214,7 @@ int RunAnalyse(int argc, char** argv)
 
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    analyser.SetAnalysis(analysis);
     PieceSummary summary;
     MidiSong song;
     const std::string magic = Magic(sound);
