@@ -10,8 +10,8 @@
 // over slots by pitch so that each pitch class and channel shows once, and
 // coloured by frequency (percussion keys by their own table).
 //
-// With the Notes analysis a PCM frame instead goes to NoteAnalysis (both
-// channels mixed): each voice is a note, coloured by the note's own pitch, with
+// With the Notes analysis a PCM frame instead goes to NoteAnalysis (the newest
+// 4096 frames of the pull, both channels mixed): each voice is a note, coloured by the note's own pitch, with
 // its level in decibels of full scale plus 100 as amplitude (at most 100), pan 0.
 // MIDI frames are the same with either analysis.
 //
@@ -95,7 +95,8 @@ public:
 
     // The bytes one PCM frame looks at: whole frames, 8192 bytes' worth or
     // 2048 frames, whichever is more, within kMaxPullBytes. 8192 for no frame.
-    static int PullBytes(const PcmLayout& layout);
+    // The Notes analysis looks at NoteAnalysis::kBlock frames, within kMaxPullBytes.
+    static int PullBytes(const PcmLayout& layout, MusicAnalysis analysis = MusicAnalysis::Classic);
 
     // Kind 1 is the panel's timer tick (PCM sources), kind 0 a MIDI beat. Does
     // nothing unless the source is a file source; a PCM pull that brings no new
@@ -124,7 +125,7 @@ private:
         PeakData peaks[DecibelTransform::kBins]{};
     };
     void FillBlocks(const uint8_t* bytes, int size, const PcmLayout& layout);
-    int AnalyseNotes(bool stereo, uint32_t sampleRate, MusicVoice* out);
+    int AnalyseNotes(const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out);
 
     std::unique_ptr<ConsonaSystem> consona_;
     VoiceRecognizer recognizer_;

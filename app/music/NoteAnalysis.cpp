@@ -18,11 +18,11 @@ constexpr double kQuietest = 1e-12;      // power: -120 dB of full scale
 constexpr double kSideLobe = 1e-3;       // power: 30 dB below the strongest bin around
 constexpr int kSideLobeReach = 8;        // bins of the padded transform: 4 of the block's
 constexpr double kHalfSemitone = 1.0293022366434920;  // 2^(1/24)
-constexpr double kAlpha = 27, kBeta = 320;            // Hz, for 46 ms frames
+constexpr double kAlpha = 52, kBeta = 320;            // Hz, for 93 ms frames
 constexpr double kWhitening = 0.33 - 1;
 constexpr double kPolyphony = 0.5;
-constexpr double kFundamentalShare = 0.01;  // of the candidate's strongest partial: -40 dB
-constexpr double kBelowLoudest = 35;        // dB
+constexpr double kFundamentalShare = 0.001;  // of the candidate's strongest partial: -60 dB
+constexpr double kBelowLoudest = 30;        // dB
 constexpr int kFrequencyHarmonics = 6;      // the low partials that place the fundamental
 constexpr int kBands = 30;
 
@@ -197,6 +197,16 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         return best;
     };
 
+    auto salience = [&](int c) {
+        double s = 0;
+        for (int h = 0; h < harmonics[c]; ++h) {
+            const int p = strongestIn(range[c][h]);
+            if (p >= 0)
+                s += t.weight[c][h] * residual_[p];
+        }
+        return s;
+    };
+
     FoundNote found[kMaxNotes];
     int count = 0;
     double saliences = 0, score = 0;
@@ -206,12 +216,7 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         for (int c = 0; c < kCandidates; ++c) {
             if (!voiced[c])
                 continue;
-            double s = 0;
-            for (int h = 0; h < harmonics[c]; ++h) {
-                const int p = strongestIn(range[c][h]);
-                if (p >= 0)
-                    s += t.weight[c][h] * residual_[p];
-            }
+            const double s = salience(c);
             if (s > bestSalience)
                 bestSalience = s, best = c;
         }
@@ -236,13 +241,8 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         for (int m = 0; m < h; ++m) {
             if (at[m] < 0)
                 continue;
-            double sum = part[m];
-            int n = 1;
-            if (m > 0)
-                sum += part[m - 1], ++n;
-            if (m + 1 < h)
-                sum += part[m + 1], ++n;
-            const double own = std::min(part[m], sum / n);
+            const double neighbour = std::max(m > 0 ? part[m - 1] : 0.0, m + 1 < h ? part[m + 1] : 0.0);
+            const double own = std::min(part[m], neighbour > 0 ? neighbour : part[m]);
             const Peak& p = peaks_[at[m]];
             const double unwhitened = own * p.amplitude / p.whitened;
             power += unwhitened * unwhitened;

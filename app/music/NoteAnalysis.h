@@ -4,7 +4,7 @@
 // Multiple-pitch estimation by harmonic summation with spectral whitening and
 // iterative estimation and cancellation, after A. Klapuri, "Multiple fundamental
 // frequency estimation by summing harmonic amplitudes" (ISMIR 2006):
-//  1. The block (at most 2048 samples) is Hann-windowed, zero-padded to 4096 and
+//  1. The block (at most 4096 samples) is Hann-windowed, zero-padded to 8192 and
 //     transformed; magnitudes are scaled so that a sine of peak amplitude A reads A.
 //  2. Peaks are the local maxima within 60 dB of the frame's strongest and
 //     within 30 dB of the strongest bin around them (this drops the window's
@@ -23,7 +23,7 @@
 //     next note is sought. The search stops when the sum of saliences over j^0.5
 //     no longer grows (j notes found), or after kMaxNotes.
 // A note's level is the power sum of the unwhitened parts of its partials it was
-// given, in decibels of full scale; notes more than 35 dB below the loudest are
+// given, in decibels of full scale; notes more than 30 dB below the loudest are
 // dropped. Owns an FFTW plan, made once; one analysis per thread.
 #include <cstdint>
 
@@ -37,8 +37,8 @@ struct FoundNote {
 
 class NoteAnalysis {
 public:
-    static constexpr int kBlock = 2048;
-    static constexpr int kFftSize = 4096;
+    static constexpr int kBlock = 4096;
+    static constexpr int kFftSize = 8192;
     static constexpr int kMaxNotes = 8;
     static constexpr int kLowNote = 28;   // E1
     static constexpr int kHighNote = 96;  // C7

@@ -2,13 +2,14 @@
 // well each analysis follows the notes (the Classic analysis weighs its peaks
 // against the hearing threshold, by default SetUp/ath.dat as beside the program). Generates a few songs (block chords, a melody over a bass,
 // arpeggios; several General MIDI instruments), renders each with FluidSynth,
-// runs the analyser over the rendering as the music panel does (2048-frame
-// blocks every 1024 frames) and compares each frame's voices with the notes the
+// runs the analyser over the rendering as the music panel does (each analysis
+// its own pull, every 1024 frames) and compares each frame's voices with the notes the
 // score holds during that block:
 //   pitch class  share of voice level on a pitch class that sounds
 //   exact note   share of voice level on a note that sounds
 //   found        share of the notes held through the block that are a voice
-// --keep writes each song as DIR/NAME.mid and its rendering as DIR/NAME.wav, for
+// --song NAME scores that song alone and prints the Notes analysis frame by
+// frame (held notes, then each voice's note and level). --keep writes each song as DIR/NAME.mid and its rendering as DIR/NAME.wav, for
 // `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
 #include <fluidsynth.h>
 
@@ -243,16 +244,16 @@ struct Score {
 };
 
 Score Measure(const Song& song, const std::vector<int16_t>& stereo, int rate, MusicAnalysis analysis,
-    const std::vector<double>& threshold)
+    const std::vector<double>& threshold, bool verbose)
 {
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     analyser.SetAnalysis(analysis);
-    constexpr int kBlock = DecibelTransform::kSize;
+    const int kBlock = CMusicAnalyser::PullBytes(PcmLayout{2, 16, false}, analysis) / 4;
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     Score score;
     const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
-    for (int64_t end = kBlock; end <= frames; end += kBlock / 2) {
+    for (int64_t end = kBlock; end <= frames; end += 1024) {
         const double from = static_cast<double>(end - kBlock) / rate, to = static_cast<double>(end) / rate;
         bool sounding[128] = {}, classes[12] = {};
         std::vector<int> held;
@@ -275,6 +276,14 @@ Score Measure(const Song& song, const std::vector<int16_t>& stereo, int rate, Mu
                 score.onNote += sounding[note] ? level : 0;
             }
         }
+        if (verbose) {
+            std::printf("%7.3f held", to);
+            for (int key : held) std::printf(" %d", key);
+            std::printf(" | voices");
+            for (int i = 0; i < count; ++i)
+                std::printf(" %d:%d", PieceSummary::NoteOf(voices[i].frequency), VoiceLevel(voices[i].amplitude));
+            std::printf("\n");
+        }
         std::sort(held.begin(), held.end());
         held.erase(std::unique(held.begin(), held.end()), held.end());
         score.held += static_cast<long>(held.size());
@@ -291,6 +300,7 @@ int main(int argc, char** argv)
 {
     const char* soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     const char* keep = nullptr;
+    const char* only = nullptr;
     std::string ath = "SetUp/ath.dat";
     int rate = 44100;
     for (int i = 1; i < argc; ++i) {
@@ -298,12 +308,14 @@ int main(int argc, char** argv)
             soundFont = argv[++i];
         else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
             keep = argv[++i];
+        else if (std::strcmp(argv[i], "--song") == 0 && i + 1 < argc)
+            only = argv[++i];
         else if (std::strcmp(argv[i], "--ath") == 0 && i + 1 < argc)
             ath = argv[++i];
         else if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
             rate = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR]\n");
+            std::fprintf(stderr, "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n");
             return 2;
         }
     }
@@ -319,6 +331,8 @@ int main(int argc, char** argv)
     std::printf("%-24s %-8s %12s %11s %7s\n", "song", "analysis", "pitch class", "exact note", "found");
     Score totals[2];
     for (const Song& song : MakeSongs()) {
+        if (only && song.name != only)
+            continue;
         const std::vector<int16_t> stereo = Render(song, soundFont, rate);
         if (stereo.empty())
             return 1;
@@ -327,7 +341,7 @@ int main(int argc, char** argv)
             WriteWave(stereo, rate, std::string(keep) + "/" + song.name + ".wav");
         }
         for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
-            const Score s = Measure(song, stereo, rate, analysis, threshold);
+            const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
             totals[static_cast<int>(analysis)] += s;
             std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%%\n", song.name.c_str(), AnalysisName(analysis),
                 Percent(s.onClass, s.level), Percent(s.onNote, s.level), Percent(static_cast<double>(s.found), static_cast<double>(s.held)));

@@ -255,7 +255,7 @@ int RunAnalyse(int argc, char** argv)
     int shownPercent = -1;
     // The panel's timer: every `every` ms the analyser looks at the pull before
     // the play position, snapped to steps of half a pull and to whole frames.
-    const int pull = CMusicAnalyser::PullBytes(pcm.layout);
+    const int pull = CMusicAnalyser::PullBytes(pcm.layout, analysis);
     for (int64_t tick = 0;; ++tick) {
         const double seconds = static_cast<double>(tick) * every / 1000.0;
         int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);
