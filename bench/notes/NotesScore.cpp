@@ -1,6 +1,6 @@
 // NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR]: how
 // well each analysis follows the notes (the Classic analysis weighs its peaks
-// against the hearing threshold, by default SetUp/ath.dat as beside the program). Generates a few songs (block chords, a melody over a bass,
+// against the hearing threshold, by default SetUp/ath.dat beside the tool, as beside the program). Generates a few songs (block chords, a melody over a bass,
 // arpeggios; several General MIDI instruments), renders each with FluidSynth,
 // runs the analyser over the rendering as the music panel does (each analysis
 // its own pull, every 1024 frames) and compares each frame's voices with the notes the
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -301,7 +302,9 @@ int main(int argc, char** argv)
     const char* soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     const char* keep = nullptr;
     const char* only = nullptr;
-    std::string ath = "SetUp/ath.dat";
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string ath = error ? std::string("SetUp/ath.dat") : (self.parent_path() / "SetUp" / "ath.dat").string();
     int rate = 44100;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--soundfont") == 0 && i + 1 < argc)
