@@ -14,17 +14,19 @@
 //     0.33 - 1, so loud low partials do not hide the rest.
 //  4. Every note from E1 to C7 is a candidate; its salience is the sum over its
 //     harmonics (up to 20, below 5 kHz) of the strongest whitened peak within
-//     half a semitone, weighted by (f0 + 27) / (m f0 + 320). A candidate needs a
-//     peak at its own fundamental (weaker than its overtones is fine), which keeps
-//     a chord from being heard as the note an octave below it.
+//     half a semitone, weighted by (f0 + 52) / (m f0 + 320). A candidate needs a
+//     peak at its own fundamental, down to 60 dB below its strongest partial
+//     (weaker than its overtones is fine), which keeps a chord from being heard
+//     as the note an octave below it.
 //  5. The most salient note is taken; its partials are cancelled from the
-//     whitened peaks, each by at most the mean of its neighbouring harmonics so
-//     that a partial shared with another note keeps that note's part; then the
+//     whitened peaks, each by at most the larger of its neighbouring harmonics
+//     so that a partial shared with another note keeps that note's part; then the
 //     next note is sought. The search stops when the sum of saliences over j^0.5
 //     no longer grows (j notes found), or after kMaxNotes.
-// A note's level is the power sum of the unwhitened parts of its partials it was
-// given, in decibels of full scale; notes more than 30 dB below the loudest are
-// dropped. Owns an FFTW plan, made once; one analysis per thread.
+// A note's level is the power sum of the unwhitened parts of the partials it
+// was given, in decibels of full scale; notes more than 30 dB below the loudest
+// are dropped. Sample rates below 8000 Hz give no notes. Owns an FFTW plan, made
+// once; one analysis per thread.
 #include <cstdint>
 
 struct fftwf_plan_s;
