@@ -9,7 +9,10 @@
 enum class MusicAnalysis { Classic = 0, Notes = 1 };
 
 // "classic" or "notes".
-inline const char* AnalysisName(MusicAnalysis analysis) { return analysis == MusicAnalysis::Notes ? "notes" : "classic"; }
+inline const char* AnalysisName(MusicAnalysis analysis)
+{
+    return analysis == MusicAnalysis::Notes ? "notes" : "classic";
+}
 
 // The analysis of a name as AnalysisName writes it; none for any other text.
 inline std::optional<MusicAnalysis> AnalysisNamed(std::string_view name)

@@ -13,17 +13,17 @@ constexpr int kCandidates = NoteAnalysis::kHighNote - NoteAnalysis::kLowNote + 1
 constexpr int kHalf = NoteAnalysis::kFftSize / 2;
 constexpr double kTopHz = 5000;
 constexpr double kLowHz = 30;
-constexpr double kPeakSpan = 1e-6;       // power: 60 dB below the frame's strongest
-constexpr double kQuietest = 1e-12;      // power: -120 dB of full scale
-constexpr double kSideLobe = 1e-3;       // power: 30 dB below the strongest bin around
-constexpr int kSideLobeReach = 8;        // bins of the padded transform: 4 of the block's
+constexpr double kPeakSpan = 1e-6;                    // power: 60 dB below the frame's strongest
+constexpr double kQuietest = 1e-12;                   // power: -120 dB of full scale
+constexpr double kSideLobe = 1e-3;                    // power: 30 dB below the strongest bin around
+constexpr int kSideLobeReach = 8;                     // bins of the padded transform: 4 of the block's
 constexpr double kHalfSemitone = 1.0293022366434920;  // 2^(1/24)
 constexpr double kAlpha = 52, kBeta = 320;            // Hz, for 93 ms frames
 constexpr double kWhitening = 0.33 - 1;
 constexpr double kPolyphony = 0.5;
 constexpr double kFundamentalShare = 0.001;  // of the candidate's strongest partial: -60 dB
-constexpr double kBelowLoudest = 30;        // dB
-constexpr int kFrequencyHarmonics = 6;      // the low partials that place the fundamental
+constexpr double kBelowLoudest = 30;         // dB
+constexpr int kFrequencyHarmonics = 6;       // the low partials that place the fundamental
 constexpr int kBands = 30;
 
 double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -167,9 +167,9 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
     int harmonics[kCandidates];
     bool voiced[kCandidates];
     auto lowerBound = [this](double hz) {
-        return static_cast<int16_t>(
-            std::lower_bound(peaks_, peaks_ + peakCount_, hz, [](const Peak& p, double f) { return p.frequency < f; }) -
-            peaks_);
+        return static_cast<int16_t>(std::lower_bound(peaks_, peaks_ + peakCount_, hz, [](const Peak& p, double f) {
+            return p.frequency < f;
+        }) - peaks_);
     };
     for (int c = 0; c < kCandidates; ++c) {
         const double f0 = t.f0[c];

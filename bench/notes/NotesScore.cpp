@@ -1,16 +1,15 @@
 // NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR]: how
 // well each analysis follows the notes (the Classic analysis weighs its peaks
-// against the hearing threshold, by default SetUp/ath.dat beside the tool, as beside the program). Generates a few songs (block chords, a melody over a bass,
-// arpeggios; several General MIDI instruments), renders each with FluidSynth,
-// runs the analyser over the rendering as the music panel does (each analysis
-// its own pull, every 1024 frames) and compares each frame's voices with the notes the
-// score holds during that block:
+// against the hearing threshold, by default SetUp/ath.dat beside the tool, as beside the program). Generates a few
+// songs (block chords, a melody over a bass, arpeggios; several General MIDI instruments), renders each with
+// FluidSynth, runs the analyser over the rendering as the music panel does (each analysis its own pull, every 1024
+// frames) and compares each frame's voices with the notes the score holds during that block:
 //   pitch class  share of voice level on a pitch class that sounds
 //   exact note   share of voice level on a note that sounds
 //   found        share of the notes held through the block that are a voice
 // --song NAME scores that song alone and prints the Notes analysis frame by
-// frame (held notes, then each voice's note and level). --keep writes each song as DIR/NAME.mid and its rendering as DIR/NAME.wav, for
-// `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
+// frame (held notes, then each voice's note and level). --keep writes each song as DIR/NAME.mid and its rendering as
+// DIR/NAME.wav, for `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -48,8 +47,8 @@ void Add(Song& song, int channel, int program, int key, int velocity, double sta
 
 // Roots and chord qualities of a few common progressions (semitones above C).
 const int kProgressions[][4] = {{0, 9, 5, 7}, {2, 7, 0, 0}, {9, 5, 0, 7}, {0, 5, 7, 5}};
-const bool kMinor[][4] = {{false, true, false, false}, {true, false, false, false},
-    {true, false, false, false}, {false, false, false, false}};
+const bool kMinor[][4] = {{false, true, false, false}, {true, false, false, false}, {true, false, false, false},
+    {false, false, false, false}};
 
 std::vector<int> Triad(int root, bool minor, int octaveC)
 {
@@ -117,7 +116,8 @@ std::vector<Song> MakeSongs()
             for (int key : Triad(root, minor, 60)) Add(s, 0, 4, key, 70, bar * 4 * beat, 4 * beat - 0.05);
             Add(s, 1, 32, 36 + root, 100, bar * 4 * beat, 4 * beat - 0.05);
             for (int step = 0; step < 2; ++step)
-                Add(s, 2, 11, 79 + Triad(root, minor, 0)[step + 1] - 7, 95, (bar * 4 + step * 2) * beat, 2 * beat - 0.05);
+                Add(s, 2, 11, 79 + Triad(root, minor, 0)[step + 1] - 7, 95, (bar * 4 + step * 2) * beat,
+                    2 * beat - 0.05);
         }
         songs.push_back(s);
     }
@@ -214,8 +214,8 @@ std::vector<int16_t> Render(const Song& song, const char* soundFont, int rate)
         auto renderTo = [&](int64_t until) {
             while (done < until) {
                 const int n = static_cast<int>(std::min<int64_t>(until - done, 4096));
-                fluid_synth_write_s16(synth, n, out.data(), static_cast<int>(done * 2), 2, out.data(),
-                    static_cast<int>(done * 2 + 1), 2);
+                fluid_synth_write_s16(
+                    synth, n, out.data(), static_cast<int>(done * 2), 2, out.data(), static_cast<int>(done * 2 + 1), 2);
                 done += n;
             }
         };
@@ -318,7 +318,8 @@ int main(int argc, char** argv)
         else if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
             rate = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n");
+            std::fprintf(
+                stderr, "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n");
             return 2;
         }
     }
@@ -347,13 +348,15 @@ int main(int argc, char** argv)
             const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
             totals[static_cast<int>(analysis)] += s;
             std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%%\n", song.name.c_str(), AnalysisName(analysis),
-                Percent(s.onClass, s.level), Percent(s.onNote, s.level), Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
+                Percent(s.onClass, s.level), Percent(s.onNote, s.level),
+                Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
         }
     }
     for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
         const Score& s = totals[static_cast<int>(analysis)];
         std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%%\n", "all songs", AnalysisName(analysis),
-            Percent(s.onClass, s.level), Percent(s.onNote, s.level), Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
+            Percent(s.onClass, s.level), Percent(s.onNote, s.level),
+            Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
     }
     return 0;
 }
