@@ -7,18 +7,15 @@
 
 #include "PartialFinder.h"
 
-namespace {
-// FFTW's planner keeps global state: plans are made one at a time.
-std::mutex& PlannerLock()
+std::mutex& FftwPlannerLock()
 {
     static std::mutex lock;
     return lock;
 }
-}  // namespace
 
 DecibelTransform::DecibelTransform()
 {
-    std::lock_guard<std::mutex> hold(PlannerLock());
+    std::lock_guard<std::mutex> hold(FftwPlannerLock());
     input_ = fftwf_alloc_real(kSize);
     auto* out = fftwf_alloc_complex(kBins + 1);
     output_ = out;
@@ -28,7 +25,7 @@ DecibelTransform::DecibelTransform()
 
 DecibelTransform::~DecibelTransform()
 {
-    std::lock_guard<std::mutex> hold(PlannerLock());
+    std::lock_guard<std::mutex> hold(FftwPlannerLock());
     fftwf_destroy_plan(plan_);
     fftwf_free(output_);
     fftwf_free(input_);

@@ -7,8 +7,13 @@
 // into 20 log10(max(magnitude, 0.1)) dB for bins 0..1023. Not copyable; one
 // transform per thread.
 #include <array>
+#include <mutex>
 
 struct fftwf_plan_s;
+
+// FFTW's planner keeps global state: plans are made and destroyed one at a time,
+// under this lock.
+std::mutex& FftwPlannerLock();
 
 class DecibelTransform {
 public:

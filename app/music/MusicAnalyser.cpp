@@ -68,7 +68,7 @@ int CMusicAnalyser::Analyse(int kind, AnalysisSource& source, AnalysisSink& sink
     }
     const PcmLayout layout{
         static_cast<int>(source.Channels()), static_cast<int>(source.BitsPerSample()), source.FloatSamples()};
-    const int pull = PullBytes(layout);
+    const int pull = PullBytes(layout, analysis_);
     uint32_t offset = 0;
     if (source.PullPlayed(pull_, pull, &offset) != pull || offset == lastOffset_)
         return 1;
@@ -78,11 +78,13 @@ int CMusicAnalyser::Analyse(int kind, AnalysisSource& source, AnalysisSink& sink
     return 1;
 }
 
-int CMusicAnalyser::PullBytes(const PcmLayout& layout)
+int CMusicAnalyser::PullBytes(const PcmLayout& layout, MusicAnalysis analysis)
 {
     const int frameBytes = layout.FrameBytes();
     if (frameBytes <= 0)
         return kPullBytes;
+    if (analysis == MusicAnalysis::Notes)
+        return std::max(std::min(NoteAnalysis::kBlock, kMaxPullBytes / frameBytes), 1) * frameBytes;
     const int frames = std::min(std::max(kPullBytes / frameBytes, kFftSize), kMaxPullBytes / frameBytes);
     return std::max(frames, 1) * frameBytes;
 }
@@ -109,6 +111,8 @@ void CMusicAnalyser::FillBlocks(const uint8_t* bytes, int size, const PcmLayout&
 int CMusicAnalyser::AnalysePcm(
     const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out)
 {
+    if (analysis_ == MusicAnalysis::Notes)
+        return AnalyseNotes(bytes, std::max(size, 0), sampleRate, layout, out);
     const bool stereo = layout.channels >= 2;
     FillBlocks(bytes, std::max(size, 0), layout);
 
@@ -137,6 +141,39 @@ int CMusicAnalyser::AnalysePcm(
     }
     recognizer_.SetBinWidth(static_cast<double>(sampleRate) / kFftSize);
     return recognizer_.Recognize(inputs, inputCount, out);
+}
+
+int CMusicAnalyser::AnalyseNotes(
+    const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out)
+{
+    static_assert(NoteAnalysis::kMaxNotes <= kMaxPcmVoices);
+    const int bytesPerSample = std::max(layout.SampleBytes(), 1);
+    const int channels = std::max(layout.channels, 1);
+    const int frameBytes = bytesPerSample * channels;
+    // The newest whole frames; the first two channels mixed.
+    const int frames = std::min(NoteAnalysis::kBlock, size / frameBytes);
+    bytes += size - frames * frameBytes;
+    const float scale = channels >= 2 ? 0.5f / 32768 : 1.0f / 32768;
+    float* mono = notes_.Input();
+    for (int i = 0; i < frames; ++i) {
+        const uint8_t* frame = bytes + i * frameBytes;
+        int sum = Sample16(frame, bytesPerSample, layout.isFloat);
+        if (channels >= 2)
+            sum += Sample16(frame + bytesPerSample, bytesPerSample, layout.isFloat);
+        mono[i] = static_cast<float>(sum) * scale;
+    }
+    std::fill(mono + frames, mono + NoteAnalysis::kBlock, 0.0f);
+    FoundNote found[NoteAnalysis::kMaxNotes];
+    const int count = notes_.Run(sampleRate, found);
+    for (int i = 0; i < count; ++i) {
+        MusicVoice& v = out[i];
+        v = MusicVoice{};
+        v.frequency = static_cast<float>(found[i].frequency);
+        v.bin = static_cast<int32_t>(std::lround(found[i].frequency * kFftSize / std::max(sampleRate, 1u)));
+        v.amplitude = static_cast<float>(std::clamp(found[i].level + 100.0, 0.0, 100.0));
+        consona_->GetRGB(440.0 * std::pow(2.0, (found[i].note - 69) / 12.0), &v.red, &v.green, &v.blue);
+    }
+    return count;
 }
 
 int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)

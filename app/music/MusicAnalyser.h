@@ -10,6 +10,11 @@
 // over slots by pitch so that each pitch class and channel shows once, and
 // coloured by frequency (percussion keys by their own table).
 //
+// With the Notes analysis a PCM frame instead goes to NoteAnalysis (the newest
+// 4096 frames of the pull, both channels mixed): each voice is a note, coloured by the note's own pitch, with
+// its level in decibels of full scale plus 100 as amplitude (at most 100), pan 0.
+// MIDI frames are the same with either analysis.
+//
 // Owns its ConsonaSystem, transforms and peak finders, all made once; borrows
 // the threshold table. Every result, an empty frame included, goes to the sink.
 // Runs on one thread.
@@ -18,7 +23,9 @@
 
 #include "AudioSourceInterface.h"
 #include "DecibelTransform.h"
+#include "MusicAnalysisKind.h"
 #include "MusicVoice.h"
+#include "NoteAnalysis.h"
 #include "PartialFinder.h"
 #include "VoiceRecognizer.h"
 
@@ -79,12 +86,17 @@ public:
     CMusicAnalyser(const CMusicAnalyser&) = delete;
     CMusicAnalyser& operator=(const CMusicAnalyser&) = delete;
 
+    // Classic (the default) or Notes, for the PCM frames that follow.
+    void SetAnalysis(MusicAnalysis analysis) { analysis_ = analysis; }
+    MusicAnalysis Analysis() const { return analysis_; }
+
     // Borrows a threshold of count decibel values, one per bin; null removes it.
     void SetThreshold(const double* table, int count);
 
     // The bytes one PCM frame looks at: whole frames, 8192 bytes' worth or
     // 2048 frames, whichever is more, within kMaxPullBytes. 8192 for no frame.
-    static int PullBytes(const PcmLayout& layout);
+    // The Notes analysis looks at NoteAnalysis::kBlock frames, within kMaxPullBytes.
+    static int PullBytes(const PcmLayout& layout, MusicAnalysis analysis = MusicAnalysis::Classic);
 
     // Kind 1 is the panel's timer tick (PCM sources), kind 0 a MIDI beat. Does
     // nothing unless the source is a file source; a PCM pull that brings no new
@@ -113,9 +125,12 @@ private:
         PeakData peaks[DecibelTransform::kBins]{};
     };
     void FillBlocks(const uint8_t* bytes, int size, const PcmLayout& layout);
+    int AnalyseNotes(const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out);
 
     std::unique_ptr<ConsonaSystem> consona_;
     VoiceRecognizer recognizer_;
+    NoteAnalysis notes_;
+    MusicAnalysis analysis_ = MusicAnalysis::Classic;
     Channel left_;
     Channel right_;
     PeakData combined_[DecibelTransform::kSize]{};

@@ -30,6 +30,7 @@ constexpr ui::Rect kMeter{14, 180, 332, 188};  // in the bars' place while a liv
 constexpr ui::Rect kFlowView{254, 37, 297, 52}, kInstantView{254, 120, 305, 135};
 constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, kFlowStyle{263, 92, 318, 107};
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
+constexpr ui::Rect kNotesCheck{254, 157, 340, 172};
 constexpr ui::Rect kFileName{10, 243, 172, 258}, kTime{174, 243, 257, 258};
 constexpr ui::Rect kOpen{258, 232, 284, 259}, kPlay{283, 232, 310, 259}, kStop{310, 232, 336, 259};
 constexpr ui::Rect kCountSlider{5, 199, 170, 209}, kLevelSlider{184, 199, 344, 209};
@@ -77,6 +78,7 @@ void CMusicPanel::OnCreate()
     check(flowOrder, kFlowOrder, CsCheckCtrl::kToggle, false);
     check(flowStyle, kFlowStyle, CsCheckCtrl::kToggle, false);
     check(instantStyle, kInstantStyle, CsCheckCtrl::kToggle, false);
+    check(notesCheck, kNotesCheck, CsCheckCtrl::kToggle, false);
 
     auto label = [this](CsStaticCtrl& s, const ui::Rect& r, unsigned format, const char* text) {
         s.Create(r, this, kChildVisible, format);
@@ -137,6 +139,7 @@ void CMusicPanel::CreateEngine()
     source_.reset();
     host_.reset();
     analyser_ = std::make_unique<CMusicAnalyser>();
+    analyser_->SetAnalysis(analysis_);
     analyser_->SetThreshold(threshold_.data(), static_cast<int>(threshold_.size()));
     host_ = std::make_unique<PlugInHost>();
     host_->Init(CoreHandle(), kBufferCount, kBufferSize, "");
@@ -159,6 +162,7 @@ MusicPanelRules::Settings CMusicPanel::CurrentSettings() const
     s.instantStyle = instant_.Frames().Style();
     s.countPosition = colorCount_ - 2;
     s.levelPosition = level_;
+    s.notesAnalysis = analysis_ == MusicAnalysis::Notes ? 1 : 0;
     return s;
 }
 
@@ -170,6 +174,8 @@ void CMusicPanel::ApplySettings(const Settings& s)
     flowOrder.SetState(s.flowOrder, false);
     flowStyle.SetState(s.flowStyle, false);
     instantStyle.SetState(s.instantStyle, false);
+    notesCheck.SetState(s.notesAnalysis, false);
+    SetAnalysis(s.notesAnalysis ? MusicAnalysis::Notes : MusicAnalysis::Classic);
     flow_.Columns().SetScale(s.flowScale);
     flow_.Columns().SetOrder(s.flowOrder);
     flow_.Columns().SetStyle(s.flowStyle ? 0 : 1);
@@ -188,6 +194,13 @@ void CMusicPanel::Activate(int colorCount)
         return;
     SetCount(colorCount - 2);
     RedrawShown();
+}
+
+void CMusicPanel::SetAnalysis(MusicAnalysis analysis)
+{
+    analysis_ = analysis;
+    if (analyser_)
+        analyser_->SetAnalysis(analysis);
 }
 
 void CMusicPanel::SetCount(int position)
@@ -630,6 +643,8 @@ void CMusicPanel::OnCheck(ui::WPARAM sender)
         flow_.Columns().SetStyle(flowStyle.GetState() == 0);
     else if (sender == instantStyle.AsWParam())
         instant_.Frames().SetStyle(instantStyle.GetState() != 0);
+    else if (sender == notesCheck.AsWParam())
+        SetAnalysis(notesCheck.GetState() != 0 ? MusicAnalysis::Notes : MusicAnalysis::Classic);
     RedrawShown();
 }
 

@@ -80,7 +80,10 @@ public:
     CInstantVisual& Instant() { return instant_; }
     MusicPanelRules::Settings CurrentSettings() const;
 
-    CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle;
+    // The analysis of PCM sources: Classic, or Notes while notesCheck is checked.
+    MusicAnalysis Analysis() const { return analysis_; }
+
+    CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle, notesCheck;
     CsStaticCtrl fileName, timeLabel, countLabel, levelLabel;
     CsButtonCtrl openButton, playButton, stopButton;
     CsSlideCtrl countSlider, levelSlider;
@@ -99,6 +102,7 @@ private:
     void OnCheck(ui::WPARAM sender);
     void ShowView(bool flow);
     void SetLevel(int level);
+    void SetAnalysis(MusicAnalysis analysis);
     void SetCount(int position);
     void ShowPlayImage(bool play);
     void ShowPositionBar(bool position);
@@ -132,6 +136,7 @@ private:
     std::string name_ = "noname";
     int colorCount_ = 7;
     int level_ = 2;
+    MusicAnalysis analysis_ = MusicAnalysis::Classic;
     int timerMs_ = 0;
     bool loaded_ = false;
     bool flowShown_ = true;

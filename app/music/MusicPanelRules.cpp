@@ -60,7 +60,8 @@ std::string TimeLabel(std::optional<uint32_t> position, std::optional<uint32_t> 
 
 int32_t PackChecks(const Settings& s)
 {
-    return s.flowView | s.flowScale << 4 | s.flowOrder << 8 | s.flowStyle << 12 | s.instantStyle << 16;
+    return s.flowView | s.flowScale << 4 | s.flowOrder << 8 | s.flowStyle << 12 | s.instantStyle << 16 |
+        s.notesAnalysis << 20;
 }
 
 int32_t PackSliders(const Settings& s) { return s.countPosition | s.levelPosition << 4; }
@@ -74,6 +75,7 @@ Settings Unpack(int32_t checks, int32_t sliders)
     s.flowOrder = bit(8);
     s.flowStyle = bit(12);
     s.instantStyle = bit(16);
+    s.notesAnalysis = bit(20);
     s.countPosition = std::min(sliders & 0xF, kCountPositions - 1);
     s.levelPosition = std::min((sliders >> 4) & 0xF, kLevels - 1);
     return s;

@@ -42,8 +42,12 @@ struct Settings {
     int instantStyle = 1;  // 1 stripes
     int countPosition = 5;
     int levelPosition = 2;
+    int notesAnalysis = 0;  // 1 the Notes analysis, 0 Classic
     bool operator==(const Settings&) const = default;
 };
+// The check word: flow view, flow scale, flow order, flow style, instant style
+// and the analysis in bits 0-3, 4-7, 8-11, 12-15, 16-19, 20-23 (files written
+// before the analysis choice have 0 there: Classic).
 int32_t PackChecks(const Settings& s);
 int32_t PackSliders(const Settings& s);
 // Out-of-range fields are clamped: checks to 0/1, count 0..5, level 0..4.

@@ -12,12 +12,16 @@ int PieceSummary::NoteOf(double frequency)
 
 void PieceSummary::Add(const MusicVoice* voices, int count, double seconds)
 {
+    std::map<int, double> frame;
     for (int i = 0; i < count; ++i) {
         const MusicVoice& v = voices[i];
-        if (!(v.frequency > 0) || !(v.amplitude > 0) || !std::isfinite(v.frequency))
+        if (!(v.frequency > 0) || !(v.amplitude > 0) || !std::isfinite(v.frequency) || !std::isfinite(v.amplitude))
             continue;
-        weights_[NoteOf(v.frequency)] += static_cast<double>(v.amplitude) * seconds;
+        const double loudness = std::exp2((std::min(static_cast<double>(v.amplitude), 100.0) - 100.0) / 10.0);
+        double& loudest = frame[NoteOf(v.frequency)];
+        loudest = std::max(loudest, loudness);
     }
+    for (const auto& [note, loudness] : frame) weights_[note] += loudness * seconds;
 }
 
 std::vector<PieceSummary::NoteWeight> PieceSummary::Top(ConsonaSystem& consona, int n) const

@@ -1,9 +1,12 @@
 #pragma once
 // PieceSummary: the colours that best stand for a whole piece.
 //
-// Every voice of every frame adds its amplitude times the frame's duration to
-// the weight of its note (the nearest equal-tempered semitone, A4 = 440 Hz); a
-// note's colour is the colour of its own pitch. Top(n) gives the n heaviest
+// Every frame adds, for each note among its voices (the nearest equal-tempered
+// semitone, A4 = 440 Hz), the loudness of its loudest voice of that note times
+// the frame's duration to the note's weight. Amplitudes are levels on a decibel
+// scale (0..100), so loudness doubles every 10: 2^((amplitude - 100) / 10), 1 at
+// full amplitude; several voices of one note in a frame (neighbouring bins of
+// one partial) count once. A note's colour is the colour of its own pitch. Top(n) gives the n heaviest
 // notes, heaviest first (equal weights: lower note first).
 #include <cstdint>
 #include <map>

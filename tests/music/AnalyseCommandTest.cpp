@@ -71,6 +71,32 @@ TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
     std::filesystem::remove(wav);
 }
 
+TEST(AnalyseCommand, NotesAnalysisNamesTheFundamentalOfAHarmonicTone)
+{
+    // Four harmonics of 110 Hz at one level: Classic sees several voices, Notes
+    // one voice, A2, in every frame.
+    const std::string wav = WriteTone("tna-analyse-a2.wav", 48000, {110, 220, 330, 440}, 1.5);
+    int status = 0;
+    const auto lines = RunAnalyse(wav + " --every 100 --analysis notes", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 10u);
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        std::string time, colour, hz, level, more;
+        in >> time >> colour >> hz >> level >> more;
+        EXPECT_EQ(hz, "110.0Hz") << line;
+        EXPECT_TRUE(more.empty()) << line;
+    }
+    const auto scheme = RunAnalyse(wav + " --analysis notes --scheme 2", &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(scheme.size(), 1u);
+    EXPECT_EQ(scheme[0].substr(8, 3), "A2 ");
+    const auto classic = RunAnalyse(wav + " --analysis classic --scheme 3", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(classic.size(), 2u) << "the partials are voices of their own";
+    std::filesystem::remove(wav);
+}
+
 // The voices of every frame: frequency text and level, in the order printed.
 std::vector<std::vector<std::pair<std::string, int>>> Voices(const std::vector<std::string>& lines)
 {
@@ -206,6 +232,8 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
         {junk + " --every 0", 2},
         {junk + " --scheme x", 2},
         {junk + " --export out.unknown", 2},
+        {junk + " --analysis", 2},
+        {junk + " --analysis loud", 2},
         {junk, 1},
         {"/nonexistent/a.mp3", 1},
     };

@@ -380,4 +380,32 @@ TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
     EXPECT_EQ(ProjectFile::Encode(written), bytes);
 }
 
+TEST_F(MusicPanelTest, TheAnalysisChoiceIsKeptInTheProject)
+{
+    CMusicPanel& panel = Make();
+    EXPECT_EQ(panel.Analysis(), MusicAnalysis::Classic);
+    panel.notesCheck.SetState(1, true);
+    panel.Send(CSN_CHECK_CHANGED, panel.notesCheck.AsWParam(), 0);
+    EXPECT_EQ(panel.Analysis(), MusicAnalysis::Notes);
+    CProjectDoc doc;
+    panel.StoreSettings(doc);
+    EXPECT_EQ(doc.musicWord1, 0x110111);
+    CProjectDoc read;
+    ASSERT_TRUE(ProjectFile::Decode(ProjectFile::Encode(doc), read));
+
+    panel_.reset();
+    CMusicPanel& again = Make();
+    again.RestoreProject(read);
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Notes);
+    EXPECT_EQ(again.notesCheck.GetState(), 1);
+    // A project of before the choice (0 in its bits) is Classic; so is File New.
+    read.musicWord1 = 0x10111;
+    again.RestoreProject(read);
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Classic);
+    EXPECT_EQ(again.notesCheck.GetState(), 0);
+    again.RestoreProject(doc);
+    again.Reset();
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Classic);
+}
+
 }  // namespace

@@ -83,6 +83,8 @@ TEST(MusicPanelRules, SettingsWordsAndClamping)
     s.flowStyle = 1;
     s.countPosition = 0;
     s.levelPosition = 4;
+    s.notesAnalysis = 1;
+    EXPECT_EQ(PackChecks(s) >> 20, 1) << "the analysis in bits 20-23";
     EXPECT_EQ(Unpack(PackChecks(s), PackSliders(s)), s);
     const Settings clamped = Unpack(0x70707, 0x9F);
     EXPECT_EQ(clamped.flowView, 1);

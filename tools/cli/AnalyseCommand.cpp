@@ -1,8 +1,9 @@
-// tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]: runs the
-// music analyser over a whole sound file, decoded straight through the sources'
+// tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]
+// [--analysis classic|notes]: runs the music analyser over a whole sound file, decoded straight through the sources'
 // own readers (no sound device, faster than real time). A MIDI file runs through
 // the player's sequencer on a virtual clock with no port, and the analyser reads
 // its note table at every beat, as the music panel does.
+#include "AnalysisOption.h"
 #include "CliCommand.h"
 
 #include "AnalysisPrinting.h"
@@ -34,9 +35,9 @@
 namespace {
 
 const char kUsage[] =
-    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]   colour voices of a WAVE, MPEG audio or MIDI file,"
-    " one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours that sum the piece up, "
-    "--export writes them as a palette";
+    "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT] [--analysis classic|notes]   colour voices of a WAVE,"
+    " MPEG audio or MIDI file, one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours"
+    " that sum the piece up, --export writes them as a palette; --analysis notes names the notes (default classic)";
 
 // A source's file side read to the end in one go.
 template <class Player> class Drain : public Player {
@@ -159,9 +160,12 @@ int RunAnalyse(int argc, char** argv)
     const char* exportPath = nullptr;
     long every = 300;
     long scheme = 0;
+    MusicAnalysis analysis = MusicAnalysis::Classic;
     bool usage = false;
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (TakeAnalysisOption(argc, argv, i, analysis, usage))
+            continue;
         if (std::strcmp(argv[i], "--every") == 0 && hasValue)
             usage |= !ParseCount(argv[++i], 1, 60000, every);
         else if (std::strcmp(argv[i], "--scheme") == 0 && hasValue)
@@ -202,6 +206,7 @@ int RunAnalyse(int argc, char** argv)
 
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    analyser.SetAnalysis(analysis);
     PieceSummary summary;
     MidiSong song;
     const std::string magic = Magic(sound);
@@ -242,7 +247,7 @@ int RunAnalyse(int argc, char** argv)
     int shownPercent = -1;
     // The panel's timer: every `every` ms the analyser looks at the pull before
     // the play position, snapped to steps of half a pull and to whole frames.
-    const int pull = CMusicAnalyser::PullBytes(pcm.layout);
+    const int pull = CMusicAnalyser::PullBytes(pcm.layout, analysis);
     for (int64_t tick = 0;; ++tick) {
         const double seconds = static_cast<double>(tick) * every / 1000.0;
         int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);

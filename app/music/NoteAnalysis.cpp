@@ -1,0 +1,268 @@
+#include "NoteAnalysis.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "DecibelTransform.h"
+
+namespace {
+constexpr int kCandidates = NoteAnalysis::kHighNote - NoteAnalysis::kLowNote + 1;
+constexpr int kHalf = NoteAnalysis::kFftSize / 2;
+constexpr double kTopHz = 5000;
+constexpr double kLowHz = 30;
+constexpr double kPeakSpan = 1e-6;                    // power: 60 dB below the frame's strongest
+constexpr double kQuietest = 1e-12;                   // power: -120 dB of full scale
+constexpr double kSideLobe = 1e-3;                    // power: 30 dB below the strongest bin around
+constexpr int kSideLobeReach = 8;                     // bins of the padded transform: 4 of the block's
+constexpr double kHalfSemitone = 1.0293022366434920;  // 2^(1/24)
+constexpr double kAlpha = 52, kBeta = 320;            // Hz, for 93 ms frames
+constexpr double kWhitening = 0.33 - 1;
+constexpr double kPolyphony = 0.5;
+constexpr double kFundamentalShare = 0.001;  // of the candidate's strongest partial: -60 dB
+constexpr double kBelowLoudest = 30;         // dB
+constexpr int kFrequencyHarmonics = 6;       // the low partials that place the fundamental
+constexpr int kBands = 30;
+
+double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// Centre of whitening band b, Hz: equally spaced on the critical-band scale.
+double BandCentre(int b) { return 229.0 * (std::pow(10.0, (b + 1) / 21.4) - 1.0); }
+
+struct Tables {
+    std::array<double, kCandidates> f0{};
+    std::array<std::array<double, NoteAnalysis::kMaxHarmonics>, kCandidates> weight{};
+    std::array<double, kBands + 1> centre{};
+    Tables()
+    {
+        for (int c = 0; c < kCandidates; ++c) {
+            f0[c] = NoteHz(NoteAnalysis::kLowNote + c);
+            for (int m = 0; m < NoteAnalysis::kMaxHarmonics; ++m)
+                weight[c][m] = (f0[c] + kAlpha) / ((m + 1) * f0[c] + kBeta);
+        }
+        for (int b = 0; b <= kBands; ++b) centre[b] = BandCentre(b);
+    }
+};
+const Tables& Table()
+{
+    static const Tables tables;
+    return tables;
+}
+}  // namespace
+
+NoteAnalysis::NoteAnalysis()
+{
+    std::lock_guard<std::mutex> hold(FftwPlannerLock());
+    input_ = fftwf_alloc_real(kBlock);
+    windowed_ = fftwf_alloc_real(kFftSize);
+    auto* out = fftwf_alloc_complex(kHalf + 1);
+    output_ = out;
+    std::fill(input_, input_ + kBlock, 0.0f);
+    std::fill(windowed_, windowed_ + kFftSize, 0.0f);
+    plan_ = fftwf_plan_dft_r2c_1d(kFftSize, windowed_, out, FFTW_ESTIMATE);
+    for (int i = 0; i < kBlock; ++i) window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kBlock));
+}
+
+NoteAnalysis::~NoteAnalysis()
+{
+    std::lock_guard<std::mutex> hold(FftwPlannerLock());
+    fftwf_destroy_plan(plan_);
+    fftwf_free(output_);
+    fftwf_free(windowed_);
+    fftwf_free(input_);
+}
+
+int NoteAnalysis::FindPeaks(double sampleRate)
+{
+    const double binHz = sampleRate / kFftSize;
+    const int low = std::max(2, static_cast<int>(kLowHz / binHz));
+    const int top = std::min(kHalf - 2, static_cast<int>(kTopHz / binHz) + 1);
+    float strongest = 0;
+    for (int k = low; k <= top; ++k) strongest = std::max(strongest, power_[k]);
+    const double floor = std::max(strongest * kPeakSpan, kQuietest);
+    int n = 0;
+    for (int k = low; k <= top && n < kMaxPeaks; ++k) {
+        const double p = power_[k];
+        if (p <= floor || p <= power_[k - 1] || p < power_[k + 1])
+            continue;
+        float around = 0;
+        for (int j = std::max(0, k - kSideLobeReach); j <= std::min(kHalf, k + kSideLobeReach); ++j)
+            around = std::max(around, power_[j]);
+        if (p < around * kSideLobe)
+            continue;
+        // A parabola through the three log powers places the peak between bins.
+        const double a = std::log(power_[k - 1] + 1e-30), b = std::log(p), c = std::log(power_[k + 1] + 1e-30);
+        const double curve = a - 2 * b + c;
+        const double offset = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
+        const double logPower = b - 0.25 * (a - c) * offset;
+        peaks_[n++] = Peak{(k + offset) * binHz, std::exp(0.5 * logPower), 0};
+    }
+    return n;
+}
+
+void NoteAnalysis::Whiten(double sampleRate)
+{
+    const Tables& t = Table();
+    const double binHz = sampleRate / kFftSize;
+    double gain[kBands];
+    for (int b = 0; b < kBands; ++b) {
+        const double lowHz = b == 0 ? 0.0 : t.centre[b - 1], mid = t.centre[b], highHz = t.centre[b + 1];
+        const int first = std::max(1, static_cast<int>(std::ceil(lowHz / binHz)));
+        const int last = std::min(kHalf, static_cast<int>(highHz / binHz));
+        double sum = 0, weights = 0;
+        for (int k = first; k <= last; ++k) {
+            const double hz = k * binHz;
+            const double h = hz <= mid ? (hz - lowHz) / (mid - lowHz) : (highHz - hz) / (highHz - mid);
+            sum += h * power_[k];
+            weights += h;
+        }
+        const double rms = weights > 0 ? std::sqrt(sum / weights) : 0.0;
+        gain[b] = std::pow(rms + 1e-7, kWhitening);
+    }
+    for (int i = 0; i < peakCount_; ++i) {
+        Peak& p = peaks_[i];
+        double g = gain[kBands - 1];
+        if (p.frequency <= t.centre[0]) {
+            g = gain[0];
+        } else {
+            for (int b = 0; b + 1 < kBands; ++b) {
+                if (p.frequency < t.centre[b + 1]) {
+                    const double f = (p.frequency - t.centre[b]) / (t.centre[b + 1] - t.centre[b]);
+                    g = gain[b] + f * (gain[b + 1] - gain[b]);
+                    break;
+                }
+            }
+        }
+        p.whitened = p.amplitude * g;
+        residual_[i] = p.whitened;
+    }
+}
+
+int NoteAnalysis::Run(double sampleRate, FoundNote* out)
+{
+    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
+        return 0;
+    for (int i = 0; i < kBlock; ++i) windowed_[i] = input_[i] * window_[i];
+    fftwf_execute(plan_);
+    // The Hann window sums to kBlock / 2: a sine of peak amplitude A gives a
+    // magnitude of A kBlock / 4.
+    const auto* spectrum = static_cast<const fftwf_complex*>(output_);
+    constexpr float kScale = 4.0f / kBlock;
+    for (int k = 0; k <= kHalf; ++k) {
+        const float re = spectrum[k][0] * kScale, im = spectrum[k][1] * kScale;
+        power_[k] = re * re + im * im;
+    }
+    peakCount_ = FindPeaks(sampleRate);
+    if (peakCount_ == 0)
+        return 0;
+    Whiten(sampleRate);
+
+    // Each candidate's harmonics as ranges of the peak list (which runs up in
+    // frequency): half a semitone either side, less where harmonics crowd.
+    const Tables& t = Table();
+    const double limit = std::min(kTopHz, sampleRate * 0.475);
+    static thread_local std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range;
+    int harmonics[kCandidates];
+    bool voiced[kCandidates];
+    auto lowerBound = [this](double hz) {
+        return static_cast<int16_t>(std::lower_bound(peaks_, peaks_ + peakCount_, hz, [](const Peak& p, double f) {
+            return p.frequency < f;
+        }) - peaks_);
+    };
+    for (int c = 0; c < kCandidates; ++c) {
+        const double f0 = t.f0[c];
+        int h = 0;
+        double strongest = 0, fundamental = 0;
+        for (; h < kMaxHarmonics && (h + 1) * f0 * kHalfSemitone < limit; ++h) {
+            const double centre = (h + 1) * f0;
+            const double reach = std::min(centre * (kHalfSemitone - 1), 0.45 * f0);
+            range[c][h] = {lowerBound(centre - reach), lowerBound(centre + reach)};
+            for (int p = range[c][h][0]; p < range[c][h][1]; ++p) {
+                strongest = std::max(strongest, peaks_[p].amplitude);
+                if (h == 0)
+                    fundamental = std::max(fundamental, peaks_[p].amplitude);
+            }
+        }
+        harmonics[c] = h;
+        voiced[c] = h > 0 && fundamental > 0 && fundamental >= strongest * kFundamentalShare;
+    }
+
+    auto strongestIn = [this](const std::array<int16_t, 2>& r) {
+        int best = -1;
+        for (int p = r[0]; p < r[1]; ++p)
+            if (residual_[p] > 0 && (best < 0 || residual_[p] > residual_[best]))
+                best = p;
+        return best;
+    };
+
+    auto salience = [&](int c) {
+        double s = 0;
+        for (int h = 0; h < harmonics[c]; ++h) {
+            const int p = strongestIn(range[c][h]);
+            if (p >= 0)
+                s += t.weight[c][h] * residual_[p];
+        }
+        return s;
+    };
+
+    FoundNote found[kMaxNotes];
+    int count = 0;
+    double saliences = 0, score = 0;
+    for (int j = 1; j <= kMaxNotes; ++j) {
+        int best = -1;
+        double bestSalience = 0;
+        for (int c = 0; c < kCandidates; ++c) {
+            if (!voiced[c])
+                continue;
+            const double s = salience(c);
+            if (s > bestSalience)
+                bestSalience = s, best = c;
+        }
+        if (best < 0)
+            break;
+        const double nextScore = (saliences + bestSalience) / std::pow(j, kPolyphony);
+        if (nextScore <= score)
+            break;
+        score = nextScore;
+        saliences += bestSalience;
+        voiced[best] = false;
+
+        // Cancel the note's partials: each by at most the mean of its neighbours.
+        int at[kMaxHarmonics];
+        double part[kMaxHarmonics];
+        const int h = harmonics[best];
+        for (int m = 0; m < h; ++m) {
+            at[m] = strongestIn(range[best][m]);
+            part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
+        }
+        double power = 0, weighted = 0, weights = 0;
+        for (int m = 0; m < h; ++m) {
+            if (at[m] < 0)
+                continue;
+            const double neighbour = std::max(m > 0 ? part[m - 1] : 0.0, m + 1 < h ? part[m + 1] : 0.0);
+            const double own = std::min(part[m], neighbour > 0 ? neighbour : part[m]);
+            const Peak& p = peaks_[at[m]];
+            const double unwhitened = own * p.amplitude / p.whitened;
+            power += unwhitened * unwhitened;
+            if (m < kFrequencyHarmonics)
+                weighted += own * p.frequency / (m + 1), weights += own;
+            residual_[at[m]] = std::max(0.0, residual_[at[m]] - own);
+        }
+        if (power <= 0 || weights <= 0)
+            continue;
+        // The summed squares of the partials' peak amplitudes: a full-scale sine
+        // reads 0 dB.
+        found[count++] = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
+    }
+
+    // Loudest first (a handful of notes: insertion).
+    for (int i = 1; i < count; ++i)
+        for (int k = i; k > 0 && found[k].level > found[k - 1].level; --k) std::swap(found[k], found[k - 1]);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (found[i].level >= found[0].level - kBelowLoudest)
+            out[kept++] = found[i];
+    return kept;
+}

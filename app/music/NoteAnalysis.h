@@ -1,0 +1,81 @@
+#pragma once
+// NoteAnalysis: the notes sounding in a block of samples, each with its level.
+//
+// Multiple-pitch estimation by harmonic summation with spectral whitening and
+// iterative estimation and cancellation, after A. Klapuri, "Multiple fundamental
+// frequency estimation by summing harmonic amplitudes" (ISMIR 2006):
+//  1. The block (at most 4096 samples) is Hann-windowed, zero-padded to 8192 and
+//     transformed; magnitudes are scaled so that a sine of peak amplitude A reads A.
+//  2. Peaks are the local maxima within 60 dB of the frame's strongest and
+//     within 30 dB of the strongest bin around them (this drops the window's
+//     side lobes); each is placed by a parabola through the log magnitudes.
+//  3. Whitening: the magnitudes are divided among 30 triangular bands on a
+//     critical-band scale; every peak is weighed by its band's RMS to the power
+//     0.33 - 1, so loud low partials do not hide the rest.
+//  4. Every note from E1 to C7 is a candidate; its salience is the sum over its
+//     harmonics (up to 20, below 5 kHz) of the strongest whitened peak within
+//     half a semitone, weighted by (f0 + 52) / (m f0 + 320). A candidate needs a
+//     peak at its own fundamental, down to 60 dB below its strongest partial
+//     (weaker than its overtones is fine), which keeps a chord from being heard
+//     as the note an octave below it.
+//  5. The most salient note is taken; its partials are cancelled from the
+//     whitened peaks, each by at most the larger of its neighbouring harmonics
+//     so that a partial shared with another note keeps that note's part; then the
+//     next note is sought. The search stops when the sum of saliences over j^0.5
+//     no longer grows (j notes found), or after kMaxNotes.
+// A note's level is the power sum of the unwhitened parts of the partials it
+// was given, in decibels of full scale; notes more than 30 dB below the loudest
+// are dropped. Sample rates below 8000 Hz give no notes. Owns an FFTW plan, made
+// once; one analysis per thread.
+#include <cstdint>
+
+struct fftwf_plan_s;
+
+struct FoundNote {
+    int note = 0;          // MIDI note number, A4 = 69 = 440 Hz
+    double frequency = 0;  // fundamental from the partials, Hz
+    double level = 0;      // decibels of full scale (a full-scale sine is 0)
+};
+
+class NoteAnalysis {
+public:
+    static constexpr int kBlock = 4096;
+    static constexpr int kFftSize = 8192;
+    static constexpr int kMaxNotes = 8;
+    static constexpr int kLowNote = 28;   // E1
+    static constexpr int kHighNote = 96;  // C7
+    static constexpr int kMaxHarmonics = 20;
+    static constexpr int kMaxPeaks = 400;
+
+    NoteAnalysis();
+    ~NoteAnalysis();
+    NoteAnalysis(const NoteAnalysis&) = delete;
+    NoteAnalysis& operator=(const NoteAnalysis&) = delete;
+
+    // The samples to analyse, full scale +-1; fill all kBlock of them (zeros
+    // after a short block) before Run.
+    float* Input() { return input_; }
+
+    // The notes of Input() at the sample rate, loudest first, into out (room for
+    // kMaxNotes); returns their count.
+    int Run(double sampleRate, FoundNote* out);
+
+private:
+    struct Peak {
+        double frequency;
+        double amplitude;  // unwhitened, full scale 1
+        double whitened;
+    };
+    int FindPeaks(double sampleRate);
+    void Whiten(double sampleRate);
+
+    float* input_ = nullptr;
+    float* windowed_ = nullptr;
+    void* output_ = nullptr;  // fftwf_complex[kFftSize / 2 + 1]
+    fftwf_plan_s* plan_ = nullptr;
+    float window_[kBlock]{};
+    float power_[kFftSize / 2 + 1]{};
+    Peak peaks_[kMaxPeaks]{};
+    double residual_[kMaxPeaks]{};
+    int peakCount_ = 0;
+};

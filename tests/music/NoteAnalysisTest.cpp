@@ -1,0 +1,172 @@
+// The Notes analysis on synthetic tones: each voice a note, with its level.
+#include "MusicAnalyser.h"
+
+#include "ConsonaSystem.h"
+#include "PieceSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Partial {
+    double hz, amplitude;  // amplitude on the 16-bit scale
+};
+
+// A harmonic tone: partial m (from 1) of f0 at amplitudes[m - 1].
+std::vector<Partial> Tone(double f0, const std::vector<double>& amplitudes)
+{
+    std::vector<Partial> out;
+    for (size_t m = 0; m < amplitudes.size(); ++m) out.push_back({f0 * static_cast<double>(m + 1), amplitudes[m]});
+    return out;
+}
+
+// Partials at 1/m of the first, for count harmonics.
+std::vector<double> Falling(double first, int count)
+{
+    std::vector<double> out;
+    for (int m = 1; m <= count; ++m) out.push_back(first / m);
+    return out;
+}
+
+double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// Interleaved 16-bit PCM of the partials, the same on every channel; each
+// partial starts at its own phase.
+std::vector<uint8_t> Pcm(uint32_t rate, int channels, const std::vector<Partial>& partials, int frames = 4096)
+{
+    std::vector<uint8_t> out;
+    for (int i = 0; i < frames; ++i) {
+        double v = 0;
+        for (size_t k = 0; k < partials.size(); ++k)
+            v += partials[k].amplitude * std::sin(2 * kPi * partials[k].hz * i / rate + 0.7 * static_cast<double>(k));
+        const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+        for (int c = 0; c < channels; ++c) {
+            out.push_back(static_cast<uint8_t>(s & 0xFF));
+            out.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+        }
+    }
+    return out;
+}
+
+class Notes : public ::testing::Test {
+protected:
+    Notes() { analyser_.SetAnalysis(MusicAnalysis::Notes); }
+    int Run(uint32_t rate, int channels, const std::vector<Partial>& partials)
+    {
+        const std::vector<uint8_t> pcm = Pcm(rate, channels, partials);
+        const PcmLayout layout{channels, 16, false};
+        const int pull = CMusicAnalyser::PullBytes(layout, MusicAnalysis::Notes);
+        return analyser_.AnalysePcm(pcm.data(), std::min(pull, static_cast<int>(pcm.size())), rate, layout, voices_);
+    }
+    CMusicAnalyser analyser_;
+    MusicVoice voices_[CMusicAnalyser::kMaxVoices];
+};
+
+TEST_F(Notes, EachVoiceIsTheNoteThatSounds)
+{
+    // A piano-like A2 whose fundamental is a tenth of its octave, and a bass C2
+    // whose fundamental is weaker than its second harmonic: one voice each, at
+    // the fundamental.
+    std::vector<double> piano = Falling(6000, 12);
+    piano[0] = 600;
+    const struct Case {
+        const char* what;
+        uint32_t rate;
+        int channels;
+        std::vector<Partial> partials;
+        int note;
+    } cases[] = {
+        {"piano A2, weak fundamental", 44100, 1, Tone(110, piano), 45},
+        {"piano A2 at 48 kHz, stereo", 48000, 2, Tone(110, piano), 45},
+        {"bass C2", 44100, 2, Tone(NoteHz(36), {4000, 8000, 5000, 2500, 1500, 800}), 36},
+        {"sine A4", 44100, 1, {{440, 10000}}, 69},
+        {"sine A4 at 48 kHz", 48000, 2, {{440, 10000}}, 69},
+        {"flute-like E5", 44100, 1, Tone(NoteHz(76), {9000, 3000, 1500, 500}), 76},
+    };
+    ConsonaSystem consona;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Run(c.rate, c.channels, c.partials), 1);
+        EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), c.note);
+        EXPECT_NEAR(voices_[0].frequency, NoteHz(c.note), NoteHz(c.note) * 0.005);
+        uint8_t r, g, b;
+        consona.GetRGB(NoteHz(c.note), &r, &g, &b);
+        EXPECT_EQ((std::vector<int>{voices_[0].red, voices_[0].green, voices_[0].blue}), (std::vector<int>{r, g, b}));
+        EXPECT_EQ(voices_[0].pan, 0.0f);
+    }
+}
+
+TEST_F(Notes, AChordGivesItsNotesAndNothingElseAmongTheStrongVoices)
+{
+    const struct Case {
+        const char* what;
+        std::vector<int> notes;
+    } cases[] = {
+        {"C major triad", {60, 64, 67}},
+        {"C major triad, first inversion, low", {52, 55, 60}},
+        {"A minor, open", {57, 64, 72}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Partial> partials;
+        for (int note : c.notes)
+            for (const Partial& p : Tone(NoteHz(note), Falling(4000, 8))) partials.push_back(p);
+        const int count = Run(44100, 2, partials);
+        ASSERT_GT(count, 0);
+        // Strong: within 20 dB of the loudest voice.
+        std::set<int> strong;
+        for (int i = 0; i < count; ++i)
+            if (voices_[i].amplitude >= voices_[0].amplitude - 20)
+                strong.insert(PieceSummary::NoteOf(voices_[i].frequency));
+        EXPECT_EQ(strong, std::set<int>(c.notes.begin(), c.notes.end()));
+    }
+}
+
+TEST_F(Notes, LevelFollowsLoudnessAndSilenceHasNoVoice)
+{
+    EXPECT_EQ(Run(44100, 1, {}), 0) << "digital silence";
+    // A sine of half full scale is 6 dB below full scale: amplitude 94.
+    ASSERT_EQ(Run(44100, 1, {{440, 16384}}), 1);
+    EXPECT_NEAR(voices_[0].amplitude, 94.0, 0.5);
+    ASSERT_EQ(Run(44100, 1, {{440, 1638.4}}), 1);
+    EXPECT_NEAR(voices_[0].amplitude, 74.0, 0.5);
+    // Two notes: the louder one first.
+    ASSERT_EQ(Run(44100, 1, {{440, 2000}, {659.3, 8000}}), 2);
+    EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), 76);
+    EXPECT_GT(voices_[0].amplitude, voices_[1].amplitude + 10);
+}
+
+TEST(NotesPull, NotesLookAtTheNewest4096FramesWithinTheLargestPull)
+{
+    EXPECT_EQ(CMusicAnalyser().Analysis(), MusicAnalysis::Classic);
+    EXPECT_EQ(CMusicAnalyser::PullBytes(PcmLayout{2, 16, false}, MusicAnalysis::Notes), 16384);
+    EXPECT_EQ(CMusicAnalyser::PullBytes(PcmLayout{1, 8, false}, MusicAnalysis::Notes), 4096);
+    EXPECT_EQ(CMusicAnalyser::PullBytes(PcmLayout{6, 24, false}, MusicAnalysis::Notes), 36864);
+    EXPECT_EQ(CMusicAnalyser::PullBytes(PcmLayout{2, 16, false}), 8192) << "Classic keeps its pull";
+
+    // A pull whose older half is a tone and newer half another: the newer one is heard.
+    CMusicAnalyser analyser;
+    analyser.SetAnalysis(MusicAnalysis::Notes);
+    std::vector<uint8_t> pcm = Pcm(44100, 1, {{440, 8000}}, 4096);
+    const std::vector<uint8_t> newer = Pcm(44100, 1, {{NoteHz(60), 8000}}, 4096);
+    pcm.insert(pcm.end(), newer.begin(), newer.end());
+    MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    ASSERT_EQ(analyser.AnalysePcm(pcm.data(), static_cast<int>(pcm.size()), 44100, PcmLayout{1, 16, false}, voices), 1);
+    EXPECT_EQ(PieceSummary::NoteOf(voices[0].frequency), 60);
+}
+
+TEST(AnalysisNames, RoundTripAndRefuseOthers)
+{
+    for (MusicAnalysis a : {MusicAnalysis::Classic, MusicAnalysis::Notes}) EXPECT_EQ(AnalysisNamed(AnalysisName(a)), a);
+    EXPECT_FALSE(AnalysisNamed("Notes"));
+    EXPECT_FALSE(AnalysisNamed(""));
+}
+
+}  // namespace
