@@ -101,14 +101,18 @@ TEST(ListenCommand, A440HzToneAtTheInputHasTheAnalysersColourOf440Hz)
     last >> time >> lead >> hz;
     EXPECT_NEAR(hz, 440, 44100.0 / 2048) << "within a bin of the transform: " << lines.back();
 
-    // The summing up names the same note in the same colour as for the file.
-    const auto expected = RunTool(kCli + " analyse " + tone.wave + " --scheme 1", &status, &errors);
-    ASSERT_EQ(expected.size(), 1u);
-    const auto scheme = RunTool(Listen(tone.raw, "--seconds 1 --every 100 --scheme 1"), &status, &errors);
-    ASSERT_EQ(status, 0) << errors;
-    ASSERT_EQ(scheme.size(), 1u);
-    EXPECT_EQ(scheme[0].substr(0, 10), expected[0].substr(0, 10));
-    EXPECT_EQ(scheme[0].substr(8, 2), "A4");
+    // The summing up names the same note in the same colour as for the file, in
+    // either analysis.
+    for (const std::string analysis : {"classic", "notes"}) {
+        const std::string options = " --scheme 1 --analysis " + analysis;
+        const auto expected = RunTool(kCli + " analyse " + tone.wave + options, &status, &errors);
+        ASSERT_EQ(expected.size(), 1u) << analysis;
+        const auto scheme = RunTool(Listen(tone.raw, "--seconds 1 --every 100" + options), &status, &errors);
+        ASSERT_EQ(status, 0) << errors;
+        ASSERT_EQ(scheme.size(), 1u) << analysis;
+        EXPECT_EQ(scheme[0].substr(0, 10), expected[0].substr(0, 10)) << analysis;
+        EXPECT_EQ(scheme[0].substr(8, 2), "A4") << analysis;
+    }
 }
 
 TEST(ListenCommand, AnInputThatCannotBeOpenedIsSaidAndFails)

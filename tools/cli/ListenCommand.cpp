@@ -1,4 +1,4 @@
-// tintonia-cli listen [--seconds N] [--device NAME] [--every MS] [--scheme N]:
+// tintonia-cli listen [--seconds N] [--device NAME] [--every MS] [--scheme N] [--analysis classic|notes]:
 // records from a sound input through the live input source and runs the
 // music analyser on what arrives, at the music panel's analysis rate, so a
 // person can check their input without a window.
@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "AnalysisOption.h"
 #include "AnalysisPrinting.h"
 #include "HearingThreshold.h"
 #include "MusicAnalyser.h"
@@ -24,7 +25,7 @@
 namespace {
 
 const char kUsage[] =
-    "listen [--seconds N] [--device NAME] [--every MS] [--scheme N]   colour voices of a sound input, one line per "
+    "listen [--seconds N] [--device NAME] [--every MS] [--scheme N] [--analysis classic|notes]   colour voices of a sound input, one line per "
     "analysis frame as analyse prints them, until N seconds have passed or Ctrl-C; --scheme prints the N colours "
     "that sum up what was heard, listen --devices lists the inputs";
 
@@ -90,9 +91,12 @@ int RunListen(int argc, char** argv)
     long seconds = 0;
     long every = MusicPanelRules::kStartTimerMs;
     long scheme = 0;
+    MusicAnalysis analysis = MusicAnalysis::Classic;
     bool usage = false, list = false;
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
+        if (TakeAnalysisOption(argc, argv, i, analysis, usage))
+            continue;
         if (std::strcmp(argv[i], "--seconds") == 0 && hasValue)
             usage |= !ParseCount(argv[++i], 1, 86400, seconds);
         else if (std::strcmp(argv[i], "--device") == 0 && hasValue)
@@ -135,6 +139,7 @@ int RunListen(int argc, char** argv)
 
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    analyser.SetAnalysis(analysis);
     PieceSummary summary;
     CaptureAnalysisSource source(input);
     FramePrinter printer(summary, scheme == 0, every / 1000.0);
