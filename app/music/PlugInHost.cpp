@@ -36,14 +36,26 @@ int PlugInHost::Init(
     std::string folder = tna::ProgramFolder();
     if (!subFolder.empty())
         folder += subFolder.front() == '/' ? subFolder : "/" + subFolder;
-    for (const std::string& path : tna::ListFiles(folder, ".so"))
-        LoadPlugIn(notifyWindow, bufferCount, bufferSize, path);
+    pendingFolder_ = folder;
+    pending_ = true;
     return 1;
+}
+
+void PlugInHost::LoadPending() const
+{
+    if (!pending_)
+        return;
+    // Loading fills the table, which the const queries that need it see as already there.
+    auto* self = const_cast<PlugInHost*>(this);
+    self->pending_ = false;
+    for (const std::string& path : tna::ListFiles(pendingFolder_, ".so"))
+        self->LoadPlugIn(notifyWindow_, bufferCount_, bufferSize_, path);
 }
 
 int PlugInHost::LoadPlugIn(
     HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& path)
 {
+    LoadPending();  // the modules Init found come first
     StoreDefaults(notifyWindow, bufferCount, bufferSize);
     if (count_ >= kMaxPlugIns)
         return 0;
@@ -67,6 +79,7 @@ int PlugInHost::LoadPlugIn(
 
 void PlugInHost::UnloadAll()
 {
+    pending_ = false;
     for (int i = 0; i < count_; ++i) {
         AudioSourceInterface* source = entries_[i].source;
         if (source->Shutdown)
@@ -80,6 +93,7 @@ void PlugInHost::UnloadAll()
 
 AudioSourceInterface* PlugInHost::PlugIn(int index) const
 {
+    LoadPending();
     return index >= 0 && index < count_ ? entries_[index].source : nullptr;
 }
 
@@ -123,6 +137,7 @@ bool PlugInHost::FilterMatches(const char* filter, const std::string& upperExten
 
 AudioSourceInterface* PlugInHost::FindSource(const char* name) const
 {
+    LoadPending();
     if (!name || !*name) {
         for (int i = 0; i < count_; ++i)
             if (entries_[i].source->type == kSourcePcmNoFile)

@@ -5,7 +5,9 @@
 //
 // The host owns the module handles and its table of at most 64 entries; each
 // plug-in owns its players and interface records. Every call runs on the window
-// thread. Operations on a missing current source or slot answer 0.
+// thread. Operations on a missing current source or slot answer 0. The modules
+// are bound when they are first needed (a source is looked for or listed), so
+// that creating the host costs the program's start nothing.
 
 #include <cstdint>
 #include <string>
@@ -23,12 +25,15 @@ public:
     PlugInHost(const PlugInHost&) = delete;
     PlugInHost& operator=(const PlugInHost&) = delete;
 
-    // Unloads everything, then loads every "*.so" in the program's folder (or its
-    // sub-folder) that exports GetInterface, in name order. 0 for a null window.
+    // Unloads everything, then takes every "*.so" in the program's folder (or its
+    // sub-folder) that exports GetInterface, in name order; they are loaded on first
+    // need or by LoadPending. 0 for a null window.
     int Init(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& subFolder);
     // Binds one module; 1 when it was added to the table.
     int LoadPlugIn(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& path);
     void UnloadAll();
+    // Loads the modules Init found, when that has not happened yet.
+    void LoadPending() const;
 
     // Picks the source for the name (by extension; no name: the first source of
     // type 2), closes the current one, makes the pick current and opens it. 0 when
@@ -77,7 +82,11 @@ public:
     void SetBeatLevel(char level);
     void SetMidiDevice(std::uint32_t device);
 
-    int PlugInCount() const { return count_; }
+    int PlugInCount() const
+    {
+        LoadPending();
+        return count_;
+    }
     AudioSourceInterface* PlugIn(int index) const;
     AudioSourceInterface* CurrentSource() const { return current_; }
 
@@ -100,6 +109,8 @@ private:
 
     Entry entries_[kMaxPlugIns];
     int count_ = 0;
+    std::string pendingFolder_;  // the folder Init found modules in, until they are loaded
+    bool pending_ = false;
     AudioSourceInterface* current_ = nullptr;
     HWND notifyWindow_ = nullptr;
     std::uint32_t bufferCount_ = 0;

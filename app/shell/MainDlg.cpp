@@ -335,6 +335,11 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
 
     SetWindowText(TitleFor(s.projectPath));
     Log("title");
+    // The music panel's sources are bound now that every window is up, not on the
+    // way to the first one.
+    if (PlugInHost* host = musicWnd_.Host())
+        host->LoadPending();
+    Log("audio sources");
     frame_->KeepSize(true);  // the layout is fixed: the window keeps its size as a dialog does
     if (s.soundAvailable == 0)
         SoundCardWarning();

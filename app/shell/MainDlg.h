@@ -26,6 +26,7 @@
 #include "Placement.h"
 #include "ProjectDoc.h"
 #include "SchemePanel.h"
+#include "StartTrace.h"
 #include "ui/Frame.h"
 #include "ui/Window.h"
 
@@ -145,7 +146,11 @@ private:
     bool WriteProject(const CProjectDoc& doc, const std::string& path);
     std::optional<std::string> ChooseSavePath(const std::string& initialPath);
     void StartUntitled();
-    void Log(const char* step) { startupLog_.push_back(step); }
+    void Log(const char* step)
+    {
+        startupLog_.push_back(step);
+        StartTrace(step);
+    }
 
     std::unique_ptr<ui::FrameWindow> frame_;
     Mode mode_ = ModeChord;

@@ -4,6 +4,7 @@
 #include "MainDlg.h"
 #include "SchemeState.h"
 #include "StartOptions.h"
+#include "StartTrace.h"
 #include "WaveOut.h"
 #include "ui/Application.h"
 #include "ui/CoreMessages.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv)
 {
+    StartTraceBegin();
     // The options that print are answered before the toolkit starts: they need
     // no display and make no window.
     const StartOptions options = ParseStartOptions(std::vector<std::string>(argv + (argc > 0), argv + argc));
@@ -34,8 +36,10 @@ int main(int argc, char** argv)
     }
 
     ui::Application app(argc, argv, "Tintonia");
+    StartTrace("toolkit");
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     ui::Application::SetDefaultFont("Liberation Sans", 9);
+    StartTrace("default font");
     Scheme().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
 
     // A file given to a later start is opened by the running program; the
@@ -48,6 +52,7 @@ int main(int argc, char** argv)
     const SingleInstance::Role role = instance.Claim(given);
     if (role == SingleInstance::Role::Second)
         return 0;
+    StartTrace("single instance");
 
     if (tna::UsingNullAudio())
         std::fprintf(stderr, "Tintonia: sound goes to the silent null device (TINTONIA_AUDIO=null).\n");

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -24,14 +25,71 @@ bool FileExists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The synthesiser's library, loaded when the first synthesiser is made rather than with
+// the program: it brings some thirty libraries of its own (sound servers, sample file
+// readers) that the start of the program does not need.
+struct FluidLibrary {
+    decltype(&new_fluid_settings) newSettings = nullptr;
+    decltype(&delete_fluid_settings) deleteSettings = nullptr;
+    decltype(&fluid_settings_setnum) setNum = nullptr;
+    decltype(&fluid_settings_setint) setInt = nullptr;
+    decltype(&new_fluid_synth) newSynth = nullptr;
+    decltype(&delete_fluid_synth) deleteSynth = nullptr;
+    decltype(&fluid_synth_sfload) soundFontLoad = nullptr;
+    decltype(&fluid_synth_noteon) noteOn = nullptr;
+    decltype(&fluid_synth_noteoff) noteOff = nullptr;
+    decltype(&fluid_synth_cc) controlChange = nullptr;
+    decltype(&fluid_synth_program_change) programChange = nullptr;
+    decltype(&fluid_synth_channel_pressure) channelPressure = nullptr;
+    decltype(&fluid_synth_pitch_bend) pitchBend = nullptr;
+    decltype(&fluid_synth_key_pressure) keyPressure = nullptr;
+    decltype(&fluid_synth_all_notes_off) allNotesOff = nullptr;
+    decltype(&fluid_synth_write_float) writeFloat = nullptr;
+    bool loaded = false;
+};
+
+template <typename Function> bool Bind(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library or one of its functions is missing.
+const FluidLibrary* Fluid()
+{
+    static const FluidLibrary library = [] {
+        FluidLibrary l;
+        void* handle = nullptr;
+        for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2", "libfluidsynth.so"})
+            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
+                break;
+        if (!handle)
+            return l;
+        l.loaded = Bind(handle, "new_fluid_settings", l.newSettings) &&
+            Bind(handle, "delete_fluid_settings", l.deleteSettings) &&
+            Bind(handle, "fluid_settings_setnum", l.setNum) && Bind(handle, "fluid_settings_setint", l.setInt) &&
+            Bind(handle, "new_fluid_synth", l.newSynth) && Bind(handle, "delete_fluid_synth", l.deleteSynth) &&
+            Bind(handle, "fluid_synth_sfload", l.soundFontLoad) && Bind(handle, "fluid_synth_noteon", l.noteOn) &&
+            Bind(handle, "fluid_synth_noteoff", l.noteOff) && Bind(handle, "fluid_synth_cc", l.controlChange) &&
+            Bind(handle, "fluid_synth_program_change", l.programChange) &&
+            Bind(handle, "fluid_synth_channel_pressure", l.channelPressure) &&
+            Bind(handle, "fluid_synth_pitch_bend", l.pitchBend) &&
+            Bind(handle, "fluid_synth_key_pressure", l.keyPressure) &&
+            Bind(handle, "fluid_synth_all_notes_off", l.allNotesOff) &&
+            Bind(handle, "fluid_synth_write_float", l.writeFloat);
+        return l;
+    }();
+    return library.loaded ? &library : nullptr;
+}
+
 class FluidSynth : public SoftSynth {
 public:
     ~FluidSynth() override
     {
         if (synth_)
-            delete_fluid_synth(synth_);
+            fluid_->deleteSynth(synth_);
         if (settings_)
-            delete_fluid_settings(settings_);
+            fluid_->deleteSettings(settings_);
     }
 
     bool Init(std::string* error)
@@ -42,14 +100,19 @@ public:
                 *error = "no General MIDI SoundFont installed";
             return false;
         }
-        settings_ = new_fluid_settings();
+        if (!fluid_) {
+            if (error)
+                *error = "the FluidSynth library cannot be loaded";
+            return false;
+        }
+        settings_ = fluid_->newSettings();
         if (!settings_)
             return false;
-        fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-        fluid_settings_setint(settings_, "synth.threadsafe-api", 1);
-        fluid_settings_setnum(settings_, "synth.gain", 0.6);
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_ || fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) {
+        fluid_->setNum(settings_, "synth.sample-rate", kSampleRate);
+        fluid_->setInt(settings_, "synth.threadsafe-api", 1);
+        fluid_->setNum(settings_, "synth.gain", 0.6);
+        synth_ = fluid_->newSynth(settings_);
+        if (!synth_ || fluid_->soundFontLoad(synth_, font.c_str(), 1) == FLUID_FAILED) {
             if (error)
                 *error = "the synthesiser cannot load " + font;
             return false;
@@ -64,24 +127,23 @@ public:
         int rc = FLUID_OK;
         switch (status) {
         case 0x90:
-            rc =
-                data2 ? fluid_synth_noteon(synth_, channel, data1, data2) : fluid_synth_noteoff(synth_, channel, data1);
+            rc = data2 ? fluid_->noteOn(synth_, channel, data1, data2) : fluid_->noteOff(synth_, channel, data1);
             // A note-off for a note already released is not a failure.
             if (!data2)
                 rc = FLUID_OK;
             break;
-        case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
-        case 0xB0: rc = fluid_synth_cc(synth_, channel, data1, data2); break;
-        case 0xC0: rc = fluid_synth_program_change(synth_, channel, data1); break;
-        case 0xD0: rc = fluid_synth_channel_pressure(synth_, channel, data1); break;
-        case 0xE0: rc = fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7)); break;
-        case 0xA0: rc = fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+        case 0x80: fluid_->noteOff(synth_, channel, data1); break;
+        case 0xB0: rc = fluid_->controlChange(synth_, channel, data1, data2); break;
+        case 0xC0: rc = fluid_->programChange(synth_, channel, data1); break;
+        case 0xD0: rc = fluid_->channelPressure(synth_, channel, data1); break;
+        case 0xE0: rc = fluid_->pitchBend(synth_, channel, data1 | (data2 << 7)); break;
+        case 0xA0: rc = fluid_->keyPressure(synth_, channel, data1, data2); break;
         default: return false;
         }
         return rc == FLUID_OK;
     }
 
-    void Silence() override { fluid_synth_all_notes_off(synth_, -1); }
+    void Silence() override { fluid_->allNotesOff(synth_, -1); }
 
     void Render(std::int16_t* out, int frames) override
     {
@@ -89,7 +151,7 @@ public:
         float buffer[2 * 256];
         while (frames > 0) {
             const int n = std::min(frames, 256);
-            fluid_synth_write_float(synth_, n, buffer, 0, 2, buffer, 1, 2);
+            fluid_->writeFloat(synth_, n, buffer, 0, 2, buffer, 1, 2);
             for (int i = 0; i < 2 * n; ++i)
                 out[i] = std::int16_t(std::lround(std::clamp(buffer[i], -1.0f, 1.0f) * 32767.0f));
             out += 2 * n;
@@ -98,6 +160,7 @@ public:
     }
 
 private:
+    const FluidLibrary* fluid_ = Fluid();
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
 };

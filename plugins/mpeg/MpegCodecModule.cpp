@@ -17,6 +17,7 @@ class EngineSource : public ByteSource {
 public:
     EngineIo* io = nullptr;
     size_t Read(uint8_t* buffer, size_t count) override { return io ? io->Read(buffer, count) : 0; }
+    int64_t Size() const override { return io && io->Size() > 0 ? io->Size() : -1; }
 };
 
 // One instance of the MPEG audio codec: the stream decoder, what the stream head said,
@@ -71,6 +72,7 @@ int Reset(void* instance, EngineIo* io)
     c->samplesSinceSeek = 0;
     c->lastChannels = c->lastRate = 0;
     c->described = false;
+    c->decoder.NewStream();
     c->decoder.Restart(io->Position(), io->Position() == 0);
     return 0;
 }
@@ -78,8 +80,8 @@ int Reset(void* instance, EngineIo* io)
 void SeekNotice(void* instance, int64_t offset)
 {
     auto* c = static_cast<MpegCodec*>(instance);
-    // The start of the audio (after an ID3v2 tag) is a stream start: the first frames
-    // there are probed again.
+    // The start of the audio (after an ID3v2 tag) is a stream start; a stream accepted
+    // once is not probed again there.
     c->decoder.Restart(offset, offset == 0 || offset == c->head.audioStart);
     c->seekOffset = offset;
     c->samplesSinceSeek = 0;

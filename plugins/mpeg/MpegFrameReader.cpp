@@ -1,5 +1,7 @@
 #include "MpegFrameReader.h"
 
+#include "FrameFit.h"
+
 #include <cstring>
 
 namespace mpeg {
@@ -100,31 +102,102 @@ int MpegFrameReader::FrameLength(const FrameHeader& header)
     return 0;
 }
 
-// Whether the frame at the cursor begins a run of agreeing frames (see the class comment).
-// Free-format frames must keep the measured length. Looks only at buffered bytes.
-bool MpegFrameReader::StartsRun(const FrameHeader& first, size_t firstLength)
+namespace {
+
+// Whether the bytes at p (count of them left) begin a tag that closes or joins streams:
+// ID3v1, APEv2, Lyrics3, or an ID3v2 tag of a following piece.
+bool TagStarts(const uint8_t* p, size_t count)
 {
-    Ensure(static_cast<size_t>(kProbeFrames) * kMaxFrameBytes + 4);
+    auto starts = [&](const char* tag, size_t length) { return count >= length && std::memcmp(p, tag, length) == 0; };
+    return starts("TAG", 3) || starts("APETAGEX", 8) || starts("LYRICSBEGIN", 11) || starts("ID3", 3);
+}
+
+}  // namespace
+
+// Walks the buffered bytes from the frame at the cursor and judges them by the rules in the
+// class comment. Looks only at buffered bytes; moves nothing.
+bool MpegFrameReader::AcceptsStream(const FrameHeader& first, size_t firstLength)
+{
+    Ensure(kBufferSize);
     const uint8_t* base = buffer_ + cursor_;
     const size_t available = filled_ - cursor_;
     const size_t freeLength = first.IsFreeFormat() ? firstLength - (first.padding ? first.SlotBytes() : 0) : 0;
     size_t at = 0;
-    size_t length = firstLength;
-    for (int headers = 1; headers < kProbeFrames; ++headers) {
-        at += length;
-        if (at + 4 > available) {
-            // The data ends within this frame or just after it.
-            return ended_ && headers >= 2;
+    size_t junk = 0;
+    int firstRun = 0;  // frames before the first byte passed over
+    bool inFirstRun = true;
+    bool chained = false;  // the previous frame ends here
+    // Layer III main data follow each other: a frame's main data cannot begin before the
+    // previous frame's, so it points back no further than that frame did plus its bytes.
+    int64_t reachBack = 0;
+    bool reachedEnd = false;
+    bool sound = false;  // some frame carries sound
+    FrameHeader previous;
+    while (at + 4 <= available) {
+        const uint8_t* p = base + at;
+        FrameHeader h;
+        size_t length = 0;
+        if (p[0] == 0xFF && FrameHeader::Parse(p, h)) {
+            if (!h.IsFreeFormat())
+                length = static_cast<size_t>(h.frameBytes);
+            else if (SameRun(h, first) && freeLength != 0)
+                length = freeLength + (h.padding ? h.SlotBytes() : 0);
+            if (inFirstRun && !SameRun(h, first))
+                length = 0;
         }
-        if (ended_ && at + 128 == available && std::memcmp(base + at, "TAG", 3) == 0)
-            return headers >= 2;  // an ID3v1 tag closes the file
-        FrameHeader next;
-        if (base[at] != 0xFF || !FrameHeader::Parse(base + at, next) || !SameRun(next, first))
-            return false;
-        length = next.IsFreeFormat() ? freeLength + (next.padding ? next.SlotBytes() : 0)
-                                     : static_cast<size_t>(next.frameBytes);
+        if (length >= 4 && length <= static_cast<size_t>(kMaxFrameBytes)) {
+            if (at + length > available) {
+                // The window ends inside this frame, or the data does (a cut last frame).
+                reachedEnd = ended_;
+                break;
+            }
+            bool confirmed = chained && h.SameStream(previous);
+            if (!confirmed) {
+                FrameHeader next;
+                const size_t after = at + length;
+                confirmed = (after + 4 <= available && base[after] == 0xFF && FrameHeader::Parse(base + after, next) &&
+                                next.SameStream(h)) ||
+                    (ended_ && (after + 4 > available || TagStarts(base + after, available - after)));
+            }
+            const int kbps = h.IsFreeFormat() ? freeKbps_ : h.bitRateKbps;
+            const FrameFit fit = confirmed ? FrameFit::Check(p, length, h, kbps) : FrameFit{};
+            const bool pointsBackInRun = h.layer != 3 || !chained || fit.mainDataBegin <= reachBack;
+            if (fit.fits && pointsBackInRun) {
+                sound = sound || !fit.silent;
+                reachBack = fit.mainDataBegin + fit.mainDataBytes;
+                chained = true;
+                previous = h;
+                at += length;
+                if (inFirstRun)
+                    ++firstRun;
+                continue;
+            }
+        }
+        if (ended_ && TagStarts(p, available - at)) {
+            reachedEnd = true;
+            break;
+        }
+        if (inFirstRun && firstRun < kProbeFrames)
+            return false;  // the first frame does not begin a run
+        inFirstRun = false;
+        chained = false;
+        ++junk;
+        ++at;
     }
-    return true;
+    if (at + 4 > available)
+        reachedEnd = reachedEnd || ended_;
+    if (firstRun < (reachedEnd ? 2 : kProbeFrames))
+        return false;
+    ++probeAttempts_;
+    // Rows of a picture repeat at one distance, as free-format frames do; the frames such
+    // rows make hold nothing but an empty allocation.
+    if (first.IsFreeFormat() && !sound)
+        return false;
+    const int64_t lead = ConsumedOffset() - probeStart_;
+    const int64_t seen = lead + static_cast<int64_t>(at);
+    const int64_t size = source_ ? source_->Size() : -1;
+    const bool leadSmall = lead * kJunkShare <= seen || (size > 0 && lead * kLeadShare <= size);
+    return leadSmall && static_cast<int64_t>(junk) * kJunkShare <= static_cast<int64_t>(at);
 }
 
 bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeader& header)
@@ -132,13 +205,15 @@ bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeade
     if (atStart_) {
         atStart_ = false;
         SkipId3();
-        probing_ = true;
-        probeEnd_ = ConsumedOffset() + kProbeSearchBytes;
+        probing_ = !accepted_;
+        probeAttempts_ = 0;
+        probeStart_ = ConsumedOffset();
+        probeEnd_ = probeStart_ + kProbeSearchBytes;
     }
     if (refused_)
         return false;
     for (;;) {
-        if (probing_ && ConsumedOffset() >= probeEnd_) {
+        if (probing_ && (ConsumedOffset() >= probeEnd_ || probeAttempts_ >= kProbeAttempts)) {
             refused_ = true;
             return false;
         }
@@ -165,12 +240,13 @@ bool MpegFrameReader::Next(const uint8_t*& frame, size_t& frameBytes, FrameHeade
         const bool haveNext = Ensure(size + 4);
         p = buffer_ + cursor_;
         if (probing_) {
-            if (!StartsRun(h, size)) {
+            if (!AcceptsStream(h, size)) {
                 ++cursor_;
                 ++skipped_;
                 continue;
             }
             probing_ = false;
+            accepted_ = true;
             p = buffer_ + cursor_;
         }
         if (!haveNext && filled_ - cursor_ < size) {

@@ -17,6 +17,8 @@ public:
 
     // Starts over at the given stream offset (after a seek; decoder state is cleared).
     void Restart(int64_t streamOffset, bool atStreamStart);
+    // Another stream follows on the same source: its start is probed (see MpegFrameReader).
+    void NewStream() { reader_.NewStream(); }
 
     // Decodes the next frame into pcm (room for 1152 * 2 samples). Returns the samples per
     // channel, or -1 at the end of the data.

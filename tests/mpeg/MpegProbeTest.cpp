@@ -1,7 +1,9 @@
 // The start of a stream: a file is taken for MPEG audio only when a run of agreeing frames
-// begins near its start (or a short file of such frames reaches its end), and free-format
+// begins near its start (or a short file of such frames reaches its end), the frames fit
+// their own fields and cover what follows with little junk between them, and free-format
 // frame lengths are confirmed by headers at the same spacing. Frames are written by the
-// test: layer I with no bits allocated, which decode to silence.
+// test: layer I with no bits allocated, which decode to silence, or with two bits for the
+// lowest subband; layer III frames with side information of the test's choosing.
 #include "MpegPlayback.h"
 #include "MpegStreamDecoder.h"
 
@@ -13,21 +15,49 @@
 namespace {
 
 // One layer I frame, MPEG-1, 44.1 kHz, no CRC, at bit rate index 9 (288 kbit/s, 312 bytes)
-// or free format (index 0) of the given length. mono picks the channel mode.
-std::vector<uint8_t> LayerOneFrame(bool mono, int bitRateIndex = 9, size_t freeLength = 0)
+// or free format (index 0) of the given length. mono picks the channel mode; sound gives
+// the lowest subband of each channel two bits and a scale factor (316 bits in stereo).
+std::vector<uint8_t> LayerOneFrame(bool mono, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false)
 {
     const uint8_t modeBits = mono ? 0xC0 : 0x00;
     std::vector<uint8_t> frame = {0xFF, 0xFF, static_cast<uint8_t>(bitRateIndex << 4), modeBits};
     frame.resize(bitRateIndex == 0 ? freeLength : 312, 0);
+    if (sound && frame.size() > 4 + 32) {
+        frame[4] = mono ? 0x10 : 0x11;       // allocation 1 (two-bit samples) in subband 0
+        frame[4 + (mono ? 16 : 32)] = 0x55;  // scale factors and the first samples
+    }
     return frame;
 }
 
-std::vector<uint8_t> Frames(int count, bool mono = false, int bitRateIndex = 9, size_t freeLength = 0)
+std::vector<uint8_t> Frames(
+    int count, bool mono = false, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false)
 {
     std::vector<uint8_t> stream;
     for (int i = 0; i < count; ++i) {
-        const std::vector<uint8_t> f = LayerOneFrame(mono, bitRateIndex, freeLength);
+        const std::vector<uint8_t> f = LayerOneFrame(mono, bitRateIndex, freeLength, sound);
         stream.insert(stream.end(), f.begin(), f.end());
+    }
+    return stream;
+}
+
+// Layer III frames, MPEG-1, 44.1 kHz, 128 kbit/s, mono (417 bytes, 17 bytes of side
+// information): each granule claims part23 bits, and every second frame points
+// mainDataBegin bytes back.
+std::vector<uint8_t> LayerThreeFrames(int count, int part23, int mainDataBegin)
+{
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < count; ++i) {
+        std::vector<uint8_t> frame = {0xFF, 0xFB, 0x90, 0xC0};
+        frame.resize(417, 0);
+        const int back = i % 2 == 1 ? mainDataBegin : 0;
+        frame[4] = static_cast<uint8_t>(back >> 1);
+        frame[5] = static_cast<uint8_t>((back & 1) << 7);
+        // Granule 0 starts at bit 18 of the side information, granule 1 at bit 77.
+        for (int start : {18, 77})
+            for (int b = 0; b < 12; ++b)
+                if (part23 & (1 << (11 - b)))
+                    frame[4 + (start + b) / 8] |= static_cast<uint8_t>(0x80 >> ((start + b) % 8));
+        stream.insert(stream.end(), frame.begin(), frame.end());
     }
     return stream;
 }
@@ -75,7 +105,13 @@ TEST(StreamProbe, RunsOfAgreeingFramesOpenAndOthersAreRefused)
     const Case cases[] = {
         {"long stream", Frames(20), 20},
         {"after an ID3v2 tag", Join(id3, Frames(6)), 6},
-        {"after junk", Join(std::vector<uint8_t>(5000, 0x20), Frames(6)), 6},
+        {"after a little junk", Join(std::vector<uint8_t>(300, 0x20), Frames(6)), 6},
+        {"after more junk than audio", Join(std::vector<uint8_t>(5000, 0x20), Frames(6)), -1},
+        {"junk in the middle", Join(Join(Frames(20), std::vector<uint8_t>(600, 0x20)), Frames(20)), 40},
+        {"four frames then mostly junk", Join(Frames(4), std::vector<uint8_t>(5000, 0x20)), -1},
+        {"layer III frames that fit", LayerThreeFrames(8, 1500, 100), 8},
+        {"layer III granules larger than the frame", LayerThreeFrames(8, 2000, 0), -1},
+        {"layer III main data running backwards", LayerThreeFrames(8, 1500, 450), -1},
         {"three frames", Frames(3), 3},
         {"two frames", Frames(2), 2},
         {"two frames and an ID3v1 tag", Join(Frames(2), id3v1), 2},
@@ -116,10 +152,32 @@ TEST(StreamProbe, BytesRichInSyncPatternsAreRefused)
 TEST(StreamProbe, FreeFormatLengthIsConfirmedBySpacing)
 {
     // 400-byte frames: 100 slots of 32 bits per 384 samples at 44.1 kHz is 367 kbit/s.
-    const Outcome o = Decode(Frames(10, false, 0, 400));
+    const Outcome o = Decode(Frames(10, false, 0, 400, true));
     EXPECT_FALSE(o.refused);
     EXPECT_EQ(o.frames, 10);
     EXPECT_EQ(o.freeKbps, 367);
+
+    // Layer I needs 20 bytes for header and allocation alone in mono, 36 in stereo, 44 with the sound's
+    // scale factors and samples; frames with no sound in them are what picture rows make.
+    struct Case {
+        size_t length;
+        bool mono;
+        bool sound;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {44, false, true, true},
+        {40, false, true, false},
+        {24, false, false, false},
+        {16, true, false, false},
+        {400, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.mono ? " mono" : " stereo") << (c.sound ? " sound" : ""));
+        const Outcome r = Decode(Frames(30, c.mono, 0, c.length, c.sound));
+        EXPECT_EQ(r.refused, !c.accepted);
+        EXPECT_EQ(r.frames, c.accepted ? 30 : 0);
+    }
 
     // A free-format header whose nearest look-alike is not a valid header (reserved
     // emphasis), then headers at changing distances: no frame length holds.
@@ -128,7 +186,7 @@ TEST(StreamProbe, FreeFormatLengthIsConfirmedBySpacing)
     bytes[61] = 0xFF;
     bytes[62] = 0x00;
     bytes[63] = 0x02;
-    for (size_t length : {300, 220, 500, 260, 410}) bytes = Join(bytes, LayerOneFrame(false, 0, length));
+    for (size_t length : {300, 220, 500, 260, 410}) bytes = Join(bytes, LayerOneFrame(false, 0, length, true));
     const Outcome bad = Decode(bytes);
     EXPECT_TRUE(bad.refused);
     EXPECT_EQ(bad.frames, 0);

@@ -126,7 +126,7 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
     const std::vector<std::string> order = {"ConsonaSystem", "ColorSystem", "CSetupData", "wave device check", "chords",
         "chord icons", "control images", "accelerators", "monitor settings", "scheme bar boxes", "icon and drops",
         "placement", "mode windows", "first chord", "scheme panel and tabs", "tooltip", "show", "favourites", "preview",
-        "command line", "companion files", "title"};
+        "command line", "companion files", "title", "audio sources"};
     EXPECT_EQ(dlg.StartupLog(), order);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
