@@ -25,8 +25,10 @@ def journey(j):
     save_as()
     j.wait_file(written, "clip-out.png to be written")
     j.wait(lambda: open(written, "rb").read(8) == b"\x89PNG\r\n\x1a\n", "clip-out.png to hold a PNG picture")
-    # The picture (and its places beside it), nothing under another extension.
-    pictures = sorted(n for n in os.listdir(j.files) if not n.endswith(".places.json"))
+    # The picture (and its places beside it), nothing under another extension. A
+    # save in progress writes a hidden temporary beside its target; those are not
+    # files the person made.
+    pictures = sorted(n for n in os.listdir(j.files) if not n.endswith(".places.json") and not n.startswith("."))
     assert pictures == ["clip-out.png"], pictures
 
     # The same name again: asked about, by the name that would be written.
