@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "ColorSystem.h"
 #include "ConsonaPreview.h"
@@ -117,10 +118,10 @@ void DragAndPaint(benchmark::State& state, Stage& stage)
     harness::Pump();
     int i = 1;
     for (auto _ : state) {
-        const auto before = stage.preview.Document().Places().Colours();
+        const auto before = std::as_const(stage.preview.Document()).Places().Colours();
         harness::MouseMove(slider, {xs[i], 7});
         stage.preview.UpdateWindow();
-        if (stage.preview.Document().Places().Colours() == before) {
+        if (std::as_const(stage.preview.Document()).Places().Colours() == before) {
             state.SkipWithError("a slider step did not reach the preview");
             break;
         }
