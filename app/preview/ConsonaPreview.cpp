@@ -365,11 +365,11 @@ bool CConsonaPreview::SelectColorationArea()
         // A drawing is picked on as read, its places as lists of objects.
         std::vector<std::vector<int>> objects;
         for (int k = 0; k < kPlaceCount; ++k) objects.push_back(doc_.PlaceObjects(k));
-        opened = popup_->OpenDrawing(this, at, doc_.Drawing(), colors_.data(), count_, std::as_const(doc_).Places().ColourOrder(),
-            connectedMode_, places, picked, objects);
+        opened = popup_->OpenDrawing(this, at, doc_.Drawing(), colors_.data(), count_,
+            std::as_const(doc_).Places().ColourOrder(), connectedMode_, places, picked, objects);
     } else {
-        opened = popup_->Open(
-            this, at, reference, colors_.data(), count_, std::as_const(doc_).Places().ColourOrder(), connectedMode_, places, picked);
+        opened = popup_->Open(this, at, reference, colors_.data(), count_, std::as_const(doc_).Places().ColourOrder(),
+            connectedMode_, places, picked);
     }
     if (!opened) {
         popup_.reset();

@@ -53,7 +53,8 @@ public:
     bool IsMetafile() const { return HasPicture() && metafile_; }
     // The drawing as read (uncoloured), on which objects are picked.
     const MetaDocument& Drawing() const { return pristine_; }
-    // The drawing with the places and fills recoloured (made with Output()).
+    // The drawing with the places and fills recoloured (not rendered; Output()
+    // renders it at its own size).
     const MetaDocument& ColouredDrawing()
     {
         RecolourDrawing();

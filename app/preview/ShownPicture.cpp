@@ -72,9 +72,9 @@ void ShownPicture::SumRows(
     std::array<size_t, kMaxAreas> next{};
     const int firstRow = source_.top + rowEdges_[size_t(top)];
     for (size_t k = 0; k < size_t(kMaxAreas); ++k) {
-        next[k] = size_t(std::partition_point(rects[k].begin(), rects[k].end(),
-                             [&](const ui::Rect& r) { return r.bottom <= firstRow; }) -
-            rects[k].begin());
+        next[k] = size_t(std::partition_point(rects[k].begin(), rects[k].end(), [&](const ui::Rect& r) {
+            return r.bottom <= firstRow;
+        }) - rects[k].begin());
     }
     for (int y = top; y < bottom; ++y) {
         uint32_t* sums = sums_.data() + size_t(y) * size_t(width_) * 3;

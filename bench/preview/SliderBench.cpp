@@ -4,7 +4,8 @@
 // preview, which is then painted at once. Under the offscreen platform, with
 // the preview at its size in the program (460 x 610). One run on a 12-megapixel
 // photo-like picture with seven places, one on a drawing of 400 objects with
-// seven places of 20 objects; both are made here.
+// seven places of 20 objects; both are made here. And a zoom step on the
+// picture, for the cost of a view made again.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -81,9 +82,8 @@ struct Stage {
         if (!preview.Create({400, 0, 400 + kPreviewWidth, 610}, nullptr, ui::WS_POPUP))
             return false;
         harness::ShowTop(preview);
-        panel.hooks.shownChanged = [this](const SchemeColors& shown, int count) {
-            preview.SetSchemeColors(shown, count);
-        };
+        panel.hooks.shownChanged = [this](
+                                       const SchemeColors& shown, int count) { preview.SetSchemeColors(shown, count); };
         SchemeState& s = Scheme();
         s.colorCount = 7;
         s.schemeColors = s.chordColors = {0x2030C0, 0x30A040, 0xB04020, 0x40C0C0, 0x807060, 0x404850, 0xA0B0C0};
@@ -180,8 +180,9 @@ bool OpenDrawing(Stage& stage)
     return bool(stage.preview.Document().ApplyObjectPlaces(places));
 }
 
-// Opens what `open` makes when it is not the picture shown yet, then drags.
-void Run(benchmark::State& state, bool (*open)(Stage&), const char* what)
+// Opens what `open` makes when it is not the picture shown yet, then measures.
+void Run(benchmark::State& state, bool (*open)(Stage&), const char* what,
+    void (*measure)(benchmark::State&, Stage&) = DragAndPaint)
 {
     static bool (*shown)(Stage&) = nullptr;
     Stage* stage = TheStage();
@@ -198,11 +199,27 @@ void Run(benchmark::State& state, bool (*open)(Stage&), const char* what)
         shown = open;
         stage->preview.UpdateWindow();
     }
-    DragAndPaint(state, *stage);
+    measure(state, *stage);
 }
 
 void BM_SliderStepOnPicture(benchmark::State& state) { Run(state, OpenPicture, "the picture did not open"); }
 BENCHMARK(BM_SliderStepOnPicture)->Unit(benchmark::kMillisecond);
+
+// A zoom step on the picture (10 % and 20 % in turn), painted: what the view
+// costs when it has to be made again from the whole picture's pixels.
+void BM_ZoomStepOnPicture(benchmark::State& state)
+{
+    Run(state, OpenPicture, "the picture did not open", [](benchmark::State& s, Stage& stage) {
+        int zoom = 2;
+        for (auto _ : s) {
+            stage.preview.Document().SetZoom(zoom);
+            stage.preview.UpdateWindow();
+            zoom = 3 - zoom;
+        }
+        stage.preview.Document().SetZoom(1);
+    });
+}
+BENCHMARK(BM_ZoomStepOnPicture)->Unit(benchmark::kMillisecond);
 
 void BM_SliderStepOnDrawing(benchmark::State& state) { Run(state, OpenDrawing, "the drawing did not open"); }
 BENCHMARK(BM_SliderStepOnDrawing)->Unit(benchmark::kMillisecond);

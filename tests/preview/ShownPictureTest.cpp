@@ -75,7 +75,7 @@ int Difference(const ui::Image& a, const ui::Image& b)
         for (int x = 0; x < a.Width(); ++x) {
             const ui::Colour p = a.GetPixel(x, y), q = b.GetPixel(x, y);
             most = std::max({most, std::abs(ui::RedOf(p) - ui::RedOf(q)), std::abs(ui::GreenOf(p) - ui::GreenOf(q)),
-                                       std::abs(ui::BlueOf(p) - ui::BlueOf(q))});
+                std::abs(ui::BlueOf(p) - ui::BlueOf(q))});
         }
     }
     return most;
@@ -126,8 +126,8 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
         SCOPED_TRACE(c.what);
         // Slider steps: new colours, then a place fewer shown (the block
         // uncovers the band under it again).
-        const std::vector<std::vector<uint32_t>> schemes = {{ui::Rgb(250, 40, 40), ui::Rgb(20, 20, 200),
-                                                                ui::Rgb(40, 200, 40)},
+        const std::vector<std::vector<uint32_t>> schemes = {
+            {ui::Rgb(250, 40, 40), ui::Rgb(20, 20, 200), ui::Rgb(40, 200, 40)},
             {ui::Rgb(90, 200, 250), ui::Rgb(255, 255, 0), ui::Rgb(128, 0, 128)},
             {ui::Rgb(10, 10, 10), ui::Rgb(240, 240, 240)}};
         for (size_t s = 0; s < schemes.size(); ++s) {
