@@ -213,6 +213,7 @@ void BM_ZoomStepOnPicture(benchmark::State& state)
         int zoom = 2;
         for (auto _ : s) {
             stage.preview.Document().SetZoom(zoom);
+            stage.preview.Invalidate();
             stage.preview.UpdateWindow();
             zoom = 3 - zoom;
         }
