@@ -1,6 +1,7 @@
 // The view's picture composed at the size it is shown against the full-size
-// composition averaged down by hand; saves at full size; the row bands the
-// work is shared out in.
+// composition averaged down by hand and against the toolkit's smooth scaling
+// the view used before; saves at full size; the row bands the work is shared
+// out in.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "PreviewDocument.h"
 #include "RegionOps.h"
 #include "RowBands.h"
+#include "ui/DeviceContext.h"
 
 namespace fs = std::filesystem;
 
@@ -38,30 +40,42 @@ ui::Image Photo()
     return p;
 }
 
-// The composed picture averaged over the boxes ShownPicture promises, in
-// doubles: the reference the shown picture must match to the rounding.
+// The composed picture averaged over width x height equal boxes, each
+// picture pixel weighed by its share inside the box, in doubles: the
+// reference the shown picture must match to the rounding.
 ui::Image AveragedDown(const ui::Image& full, const ui::Rect& source, int width, int height)
 {
     ui::Image out(width, height);
+    const double rx = double(source.Width()) / width, ry = double(source.Height()) / height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int x0 = source.left + int(int64_t(x) * source.Width() / width);
-            const int x1 = source.left + int(int64_t(x + 1) * source.Width() / width);
-            const int y0 = source.top + int(int64_t(y) * source.Height() / height);
-            const int y1 = source.top + int(int64_t(y + 1) * source.Height() / height);
-            double r = 0, g = 0, b = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                for (int sx = x0; sx < x1; ++sx) {
-                    const ui::Colour c = full.GetPixel(sx, sy);
-                    r += ui::RedOf(c);
-                    g += ui::GreenOf(c);
-                    b += ui::BlueOf(c);
+            const double x0 = x * rx, x1 = (x + 1) * rx, y0 = y * ry, y1 = (y + 1) * ry;
+            double r = 0, g = 0, b = 0, total = 0;
+            for (int sy = int(y0); sy < int(std::ceil(y1)); ++sy) {
+                const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
+                for (int sx = int(x0); sx < int(std::ceil(x1)); ++sx) {
+                    const double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
+                    const ui::Colour c = full.GetPixel(source.left + sx, source.top + sy);
+                    r += w * ui::RedOf(c);
+                    g += w * ui::GreenOf(c);
+                    b += w * ui::BlueOf(c);
+                    total += w;
                 }
             }
-            const double n = double(x1 - x0) * (y1 - y0);
-            out.SetPixel(x, y, ui::Rgb(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n))));
+            out.SetPixel(
+                x, y, ui::Rgb(int(std::lround(r / total)), int(std::lround(g / total)), int(std::lround(b / total))));
         }
     }
+    return out;
+}
+
+// The full composition as the view showed it before: the toolkit's smooth
+// scaling of the visible part.
+ui::Image SmoothlyScaled(const ui::Image& full, const ui::Rect& source, int width, int height)
+{
+    ui::Image out(width, height);
+    ui::DeviceContext dc(out);
+    dc.StretchBlt(0, 0, width, height, full, source.left, source.top, source.Width(), source.Height());
     return out;
 }
 
@@ -118,6 +132,7 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
     } cases[] = {
         {"a tenth", {0, 0, kW, kH}, 90, 60, 90, 60},
         {"an uneven reduction", {0, 0, kW, kH}, 277, 131, 277, 131},
+        {"a slight reduction", {0, 0, kW, kH}, 810, 540, 810, 540},
         {"a scrolled part", {150, 90, 830, 517}, 227, 143, 227, 143},
         {"at 100 %", {120, 50, 580, 390}, 460, 340, 460, 340},
         {"enlarged", {400, 150, 630, 320}, 460, 340, 230, 170},
@@ -136,8 +151,14 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
             const ui::Image shown = doc_.Shown(c.source, c.width, c.height);
             ASSERT_EQ(shown.Width(), c.shownWidth);
             ASSERT_EQ(shown.Height(), c.shownHeight);
-            // Sums are whole numbers: only a half may round the other way.
-            EXPECT_LE(Difference(shown, AveragedDown(doc_.Output(), c.source, c.shownWidth, c.shownHeight)), 1);
+            // Box edges fall on 1/256 of a pixel: in boxes barely larger than
+            // a pixel, an edge pixel of full contrast moves the average by up
+            // to two levels.
+            EXPECT_LE(Difference(shown, AveragedDown(doc_.Output(), c.source, c.shownWidth, c.shownHeight)), 2);
+            // The toolkit weighs the same shares in coarser fixed point, a
+            // few levels off where reductions are slight.
+            if (c.shownWidth == c.width)
+                EXPECT_LE(Difference(shown, SmoothlyScaled(doc_.Output(), c.source, c.width, c.height)), 3);
         }
     }
 }
