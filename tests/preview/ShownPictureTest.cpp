@@ -202,14 +202,16 @@ TEST_F(ShownPictureTest, SavesAreWrittenAtFullSize)
 
 TEST(RowBands, EveryRowIsWorkedOnceWhateverTheSplit)
 {
-    for (const auto& [rows, pixelsPerRow] : {std::pair{1, int64_t(1) << 30}, std::pair{3, int64_t(1) << 20},
+    for (const std::pair<int, int64_t>& job : {std::pair{1, int64_t(1) << 30}, std::pair{3, int64_t(1) << 20},
              std::pair{1000, int64_t(1000)}, std::pair{7, int64_t(1)}, std::pair{0, int64_t(1000)}}) {
+        const int rows = job.first;
+        const int64_t pixelsPerRow = job.second;
         SCOPED_TRACE(std::to_string(rows) + " rows");
         std::vector<std::atomic<int>> visits(size_t(rows) + 1);
         ForRowBands(rows, pixelsPerRow, [&](int top, int bottom) {
-            ASSERT_LE(0, top);
-            ASSERT_LE(top, bottom);
-            ASSERT_LE(bottom, rows);
+            EXPECT_LE(0, top);
+            EXPECT_LE(top, bottom);
+            EXPECT_LE(bottom, rows);
             for (int y = top; y < bottom; ++y) ++visits[size_t(y)];
         });
         for (int y = 0; y < rows; ++y) EXPECT_EQ(visits[size_t(y)].load(), 1) << "row " << y;
