@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "ControlImages.h"
 #include "ControlMessages.h"
@@ -349,7 +350,7 @@ bool CConsonaPreview::SelectColorationArea()
     const ui::Image& reference = doc_.Reference();
     std::vector<ui::Region> places;
     std::vector<uint32_t> picked;
-    const SchemePlaces& slots = doc_.Places();
+    const SchemePlaces& slots = std::as_const(doc_).Places();
     for (int k = 0; k < kPlaceCount; ++k) {
         places.push_back(slots.At(k).applied);
         picked.push_back(slots.At(k).picked);
@@ -364,11 +365,11 @@ bool CConsonaPreview::SelectColorationArea()
         // A drawing is picked on as read, its places as lists of objects.
         std::vector<std::vector<int>> objects;
         for (int k = 0; k < kPlaceCount; ++k) objects.push_back(doc_.PlaceObjects(k));
-        opened = popup_->OpenDrawing(this, at, doc_.Drawing(), colors_.data(), count_, doc_.Places().ColourOrder(),
-            connectedMode_, places, picked, objects);
+        opened = popup_->OpenDrawing(this, at, doc_.Drawing(), colors_.data(), count_,
+            std::as_const(doc_).Places().ColourOrder(), connectedMode_, places, picked, objects);
     } else {
-        opened = popup_->Open(
-            this, at, reference, colors_.data(), count_, doc_.Places().ColourOrder(), connectedMode_, places, picked);
+        opened = popup_->Open(this, at, reference, colors_.data(), count_, std::as_const(doc_).Places().ColourOrder(),
+            connectedMode_, places, picked);
     }
     if (!opened) {
         popup_.reset();
@@ -462,7 +463,7 @@ bool CConsonaPreview::SchemeFromPicture()
             ui::MB_OK | ui::MB_ICONINFORMATION);
         return false;
     }
-    OrderAsPlaces(taken, doc_.Places().ColourOrder(), monitor_);
+    OrderAsPlaces(taken, std::as_const(doc_).Places().ColourOrder(), monitor_);
     std::array<uint32_t, 7> scheme{};
     for (size_t i = 0; i < taken.size(); ++i) scheme[i] = taken[i].colour;
     const std::string name = "From " + std::filesystem::path(doc_.Path()).filename().string();
@@ -589,7 +590,7 @@ void CConsonaPreview::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modif
         } else if (tool_ == 1) {
             ZoomAbout(mods.alt ? ZoomOut(doc_.Zoom()) : ZoomIn(doc_.Zoom()), p);
         } else if (tool_ == 2 && onPicture) {
-            paintColour_ = doc_.Output().GetPixel(px, py);
+            paintColour_ = doc_.PixelAt(px, py);
         } else if (tool_ == 3 && mods.alt) {
             // Alt with the fill tool takes the fill colour from anywhere on the screen.
             OpenScreenPicker();
@@ -678,7 +679,7 @@ void CConsonaPreview::OnMouseMove(ui::Point p, ui::Modifiers)
     int px = 0, py = 0;
     uint32_t c = ui::Palette::kWell;
     if (doc_.HasPicture() && v.PicturePoint(p.x, p.y - kPreviewToolbarHeight, doc_.Zoom(), px, py))
-        c = doc_.Output().GetPixel(px, py);
+        c = doc_.PixelAt(px, py);
     readout_ = "RGB [" + std::to_string(ui::RedOf(c)) + ", " + std::to_string(ui::GreenOf(c)) + ", " +
         std::to_string(ui::BlueOf(c)) + "]";
     Invalidate();
@@ -704,7 +705,7 @@ void CConsonaPreview::PaintToolbar(ui::DeviceContext& dc)
     // The scheme strip: one cell per place, in the place's colour, grey without an area.
     ControlImage("SCHEMERGN_SMALL").DrawTransparent(dc, ui::Palette::kSkinKey, 155, 5);
     const int left = 157, width = 342 - 157;
-    const SchemePlaces& places = doc_.Places();
+    const SchemePlaces& places = std::as_const(doc_).Places();
     const int cells = doc_.HasPicture() ? kPlaceCount : count_;
     for (int i = 0; i < cells; ++i) {
         const ui::Rect cell{left + width * i / cells, 7, left + width * (i + 1) / cells, 29};
@@ -761,18 +762,24 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
             if (viewFilter_)
                 viewFilter_(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
             dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);
-        } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0 && viewFilter_) {
-            // Only the visible part goes through the filter, into a copy.
-            ui::Image part(v.srcWidth, v.srcHeight);
-            const ui::Image& out = doc_.Output();
-            for (int y = 0; y < v.srcHeight; ++y)
-                std::copy_n(out.Row(v.srcTop + y) + v.srcLeft, v.srcWidth, part.Row(y));
-            viewFilter_(part.Bits(), size_t(v.srcWidth) * size_t(v.srcHeight));
-            dc.StretchBlt(
-                v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, part, 0, 0, v.srcWidth, v.srcHeight);
-        } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0)
-            dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, doc_.Output(), v.srcLeft,
-                v.srcTop, v.srcWidth, v.srcHeight);
+        } else if (v.destWidth > 0 && v.destHeight > 0 && v.srcWidth > 0 && v.srcHeight > 0) {
+            // Only the visible part, composed at the size it is shown (a
+            // zoom above 100 % enlarges it from the picture's own pixels).
+            const ui::Image& shown = doc_.Shown(
+                {v.srcLeft, v.srcTop, v.srcLeft + v.srcWidth, v.srcTop + v.srcHeight}, v.destWidth, v.destHeight);
+            const ui::Image* part = &shown;
+            ui::Image filtered;
+            if (viewFilter_) {
+                filtered = shown;
+                viewFilter_(filtered.Bits(), size_t(filtered.Width()) * size_t(filtered.Height()));
+                part = &filtered;
+            }
+            if (part->Width() == v.destWidth && part->Height() == v.destHeight)
+                dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, *part, 0, 0);
+            else
+                dc.StretchBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, *part, 0, 0, part->Width(),
+                    part->Height());
+        }
         for (bool vertical : {false, true}) {
             const ScrollBar bar = PlaceScrollBar(v, view.Width(), view.Height(), vertical);
             if (!bar.shown)

@@ -66,7 +66,7 @@ public:
     void Undo();
     void Redo();
     void Rotate();
-    void ResetRotation() { doc_.Places().ResetRotation(); }
+    void ResetRotation() { doc_.ResetRotation(); }
     bool HasImage() const { return doc_.HasPicture(); }
     bool CanSave() const { return doc_.HasPicture(); }
     bool CanSaveAs() const { return doc_.HasPicture(); }

@@ -88,7 +88,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     fills_.clear();
     modified_ = false;
     zoom_ = 10;
-    stale_ = true;
+    Touch();
     if (!std::filesystem::exists(PlacesPathOf(path)))
         return FileResult::Success();
     std::vector<PlaceSeeds> seeds;
@@ -137,12 +137,15 @@ FileResult PreviewDocument::ApplyObjectPlaces(const std::vector<std::vector<int>
         savedObjects_[k] = placeObjects_[k];
     }
     modified_ = places_.AnyArea();
-    stale_ = true;
+    Touch();
     return FileResult::Success();
 }
 
-void PreviewDocument::ComposeMetafile()
+void PreviewDocument::RecolourDrawing()
 {
+    if (workVersion_ == version_ && work_.HasData())
+        return;
+    workVersion_ = version_;
     // Recoloured from the drawing as read, so that objects taken out of a
     // place or undone get their own colours back.
     std::vector<int> objects;
@@ -161,12 +164,11 @@ void PreviewDocument::ComposeMetafile()
         for (int object : placeObjects_[size_t(i)]) work_.Recolour(object, places_.Colours()[size_t(i)]);
     }
     for (const auto& [object, colour] : fills_) work_.Recolour(object, colour);
-    output_ = RenderDrawing(work_);
 }
 
 FileResult PreviewDocument::Open(const std::string& path)
 {
-    stale_ = true;
+    Touch();
     if (IsMetafilePath(path))
         return OpenMetafile(path);
     RasterFile file;
@@ -252,7 +254,7 @@ FileResult PreviewDocument::Save(const std::string& path)
         for (auto& list : savedObjects_) list.clear();
         fills_.clear();
         history_.Clear();
-        stale_ = true;
+        Touch();
     }
     if (!seeds_.empty()) {
         // Beside the picture, through the safe save: a failed write leaves the
@@ -268,7 +270,7 @@ FileResult PreviewDocument::Save(const std::string& path)
 
 void PreviewDocument::Close()
 {
-    stale_ = true;
+    Touch();
     picture_ = RasterFile{};
     metafile_ = false;
     pristine_.Reset();
@@ -291,7 +293,7 @@ void PreviewDocument::Close()
 
 FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
 {
-    stale_ = true;
+    Touch();
     std::vector<ui::Region> areas;
     if (FileResult r = AreasOfPlaces(reference_, seeds, areas); !r)
         return r;
@@ -382,7 +384,7 @@ bool PreviewDocument::RemovePlaceAt(int x, int y)
 
 void PreviewDocument::RefreshColoration()
 {
-    stale_ = true;
+    Touch();
     if (metafile_) {
         history_.Clear();
         fills_.clear();
@@ -416,7 +418,7 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
     }
     modified_ = modified_ || taken;
     RegionOps::Fill(picture_.image, area, colour);
-    stale_ = true;
+    Touch();
     history_.Push({area, old, colour});
     return FillOutcome::Painted;
 }
@@ -450,13 +452,13 @@ PreviewDocument::FillOutcome PreviewDocument::FillObject(int x, int y, uint32_t 
     entry.oldColour = entry.hadFill ? had->second : shown;
     fills_[object] = colour;
     history_.Push(entry);
-    stale_ = true;
+    Touch();
     return FillOutcome::Painted;
 }
 
 bool PreviewDocument::Undo()
 {
-    stale_ = true;
+    Touch();
     const FillEntry* e = history_.Undo();
     if (e && e->object >= 0) {
         if (e->hadFill)
@@ -471,7 +473,7 @@ bool PreviewDocument::Undo()
 
 bool PreviewDocument::Redo()
 {
-    stale_ = true;
+    Touch();
     const FillEntry* e = history_.Redo();
     if (e && e->object >= 0)
         fills_[e->object] = e->newColour;
@@ -483,15 +485,54 @@ bool PreviewDocument::Redo()
 const ui::Image& PreviewDocument::Output()
 {
     if (metafile_) {
-        if (stale_ || !output_.IsValid())
-            ComposeMetafile();
-        stale_ = false;
+        RecolourDrawing();
+        if (outputVersion_ != version_ || !output_.IsValid())
+            output_ = RenderDrawing(work_);
+        outputVersion_ = version_;
         return output_;
     }
-    if (stale_ || output_.Width() != picture_.image.Width() || output_.Height() != picture_.image.Height())
+    if (outputVersion_ != version_ || output_.Width() != picture_.image.Width() ||
+        output_.Height() != picture_.image.Height())
         places_.Compose(picture_.image, output_);
-    stale_ = false;
+    outputVersion_ = version_;
     return output_;
+}
+
+uint32_t PreviewDocument::PixelAt(int x, int y)
+{
+    if (metafile_ || outputVersion_ == version_)
+        return Output().GetPixel(x, y);
+    if (x < 0 || y < 0 || x >= picture_.image.Width() || y >= picture_.image.Height())
+        return ui::kInvalidColour;
+    // The place painted last over the point wins, as in the composition.
+    for (int i = places_.Count() - 1; i >= 0; --i) {
+        if (places_.At(i).applied.Contains({x, y}))
+            return places_.Colours()[size_t(i)];
+    }
+    return picture_.image.GetPixel(x, y);
+}
+
+const ui::Image& PreviewDocument::Shown(const ui::Rect& source, int width, int height)
+{
+    const int count = std::min(places_.Count(), kPlaceCount);
+    if (shownLayout_ != layout_ || shownCount_ != count || shownSource_ != source || shownWidth_ != width ||
+        shownHeight_ != height) {
+        std::vector<const ui::Region*> areas;
+        for (int i = 0; i < count; ++i) areas.push_back(places_.At(i).HasArea() ? &places_.At(i).applied : nullptr);
+        shown_.Prepare(picture_.image, areas, source, width, height);
+        shownLayout_ = layout_;
+        shownCount_ = count;
+        shownSource_ = source;
+        shownWidth_ = width;
+        shownHeight_ = height;
+        shownColoursValid_ = false;
+    }
+    if (!shownColoursValid_ || shownColours_ != places_.Colours()) {
+        shown_.Compose(places_.Colours().data());
+        shownColours_ = places_.Colours();
+        shownColoursValid_ = true;
+    }
+    return shown_.Shown();
 }
 
 std::string PreviewDocument::PixelStatus() const

@@ -25,6 +25,7 @@
 #include "PlacesFile.h"
 #include "PreviewRules.h"
 #include "SchemePlaces.h"
+#include "ShownPicture.h"
 
 class MonitorState;
 
@@ -52,10 +53,11 @@ public:
     bool IsMetafile() const { return HasPicture() && metafile_; }
     // The drawing as read (uncoloured), on which objects are picked.
     const MetaDocument& Drawing() const { return pristine_; }
-    // The drawing with the places and fills recoloured (made with Output()).
+    // The drawing with the places and fills recoloured (not rendered; Output()
+    // renders it at its own size).
     const MetaDocument& ColouredDrawing()
     {
-        Output();
+        RecolourDrawing();
         return work_;
     }
     // A metafile picture's places as drawing objects, in place order; each
@@ -84,19 +86,24 @@ public:
     void SetSchemeColors(const uint32_t* colours, int count)
     {
         places_.SetSchemeColors(colours, count);
-        stale_ = true;
+        ++version_;
     }
     // For changing the places: the composed picture is made again afterwards.
     SchemePlaces& Places()
     {
-        stale_ = true;
+        Touch();
         return places_;
     }
     const SchemePlaces& Places() const { return places_; }
     void Rotate()
     {
         places_.Rotate();
-        stale_ = true;
+        ++version_;
+    }
+    void ResetRotation()
+    {
+        places_.ResetRotation();
+        ++version_;
     }
     // Restores the applied places and undoes every fill.
     void RefreshColoration();
@@ -115,6 +122,15 @@ public:
     // The composed picture (places over the filled picture), made again only
     // after something changed.
     const ui::Image& Output();
+    // The composed picture's pixel at (x, y), without composing the whole
+    // picture for it; kInvalidColour off the picture.
+    uint32_t PixelAt(int x, int y);
+    // The part `source` of the composed picture as the view shows it: at
+    // width x height, or at the source's size where that is smaller (the view
+    // enlarges it then); see ShownPicture. Its sums are made again only when
+    // the picture, the places, their count or the view change; a change of
+    // colours only recolours it. Raster pictures only.
+    const ui::Image& Shown(const ui::Rect& source, int width, int height);
     const RasterFile& Picture() const { return picture_; }
     // The picture as read, on which areas are found.
     const ui::Image& Reference() const { return reference_; }
@@ -128,7 +144,14 @@ public:
 
 private:
     FileResult OpenMetafile(const std::string& path);
-    void ComposeMetafile();
+    // The picture's pixels or the places' areas changed (not only their colours).
+    void Touch()
+    {
+        ++version_;
+        ++layout_;
+    }
+    // Brings the recoloured drawing up to the current places and fills.
+    void RecolourDrawing();
     FillOutcome FillObject(int x, int y, uint32_t colour, bool takeFromPlace);
 
     RasterFile picture_;
@@ -150,6 +173,15 @@ private:
     std::string path_;
     bool modified_ = false;
     uint64_t savedFills_ = 0;  // the history's state in the file
-    bool stale_ = true;
+    // Counts of changes: version_ of any, layout_ of the picture's pixels or
+    // the places' areas; each made thing keeps the count it was made at.
+    uint64_t version_ = 1, layout_ = 1;
+    uint64_t outputVersion_ = 0, workVersion_ = 0;
+    ShownPicture shown_;
+    uint64_t shownLayout_ = 0;
+    int shownCount_ = 0, shownWidth_ = 0, shownHeight_ = 0;
+    ui::Rect shownSource_;
+    std::array<uint32_t, kPlaceCount> shownColours_{};
+    bool shownColoursValid_ = false;
     int zoom_ = 10;
 };

@@ -159,3 +159,19 @@ void RegionOps::Fill(ui::Image& picture, const ui::Region& region, uint32_t colo
             std::fill(picture.Row(y) + left, picture.Row(y) + right, px);
     }
 }
+
+void RegionOps::FillRows(ui::Image& picture, const std::vector<ui::Rect>& rects, uint32_t colour, int top, int bottom)
+{
+    const uint32_t px = ui::Image::ToPixel(colour);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, picture.Height());
+    const auto first =
+        std::partition_point(rects.begin(), rects.end(), [&](const ui::Rect& r) { return r.bottom <= top; });
+    for (auto r = first; r != rects.end() && r->top < bottom; ++r) {
+        const int left = std::max(r->left, 0), right = std::min(r->right, picture.Width());
+        if (left >= right)
+            continue;
+        for (int y = std::max(r->top, top); y < std::min(r->bottom, bottom); ++y)
+            std::fill(picture.Row(y) + left, picture.Row(y) + right, px);
+    }
+}

@@ -5,6 +5,7 @@
 // counted from the top-left corner. Colours are 0x00BBGGRR. Points outside the
 // picture and empty pictures give an empty region; nothing here fails otherwise.
 #include <cstdint>
+#include <vector>
 
 #include "ui/Image.h"
 #include "ui/Region.h"
@@ -30,4 +31,7 @@ public:
     static bool Overlaps(const ui::Region& a, const ui::Region& b);
     // Fills `region` with `colour` on `picture`, clipped to it.
     static void Fill(ui::Image& picture, const ui::Region& region, uint32_t colour);
+    // Fills the parts of `rects` (a region's rectangles, top to bottom) within
+    // rows top..bottom, clipped to the picture.
+    static void FillRows(ui::Image& picture, const std::vector<ui::Rect>& rects, uint32_t colour, int top, int bottom);
 };

@@ -6,6 +6,7 @@
 
 #include "MonitorState.h"
 #include "RegionOps.h"
+#include "RowBands.h"
 
 std::vector<int> LuminanceOrder(const uint32_t* colours, int count, int colourOrder, const MonitorState& monitor)
 {
@@ -127,9 +128,14 @@ void SchemePlaces::Compose(const ui::Image& picture, ui::Image& out) const
         out.Create(picture.Width(), picture.Height());
     if (!picture.IsValid())
         return;
-    std::memcpy(out.Bits(), picture.Bits(), size_t(picture.Width()) * size_t(picture.Height()) * 4);
+    std::array<std::vector<ui::Rect>, kPlaceCount> rects;
     for (int i = 0; i < count_; ++i) {
-        if (places_[i].HasArea())
-            RegionOps::Fill(out, places_[i].applied, colours_[i]);
+        if (places_[size_t(i)].HasArea())
+            rects[size_t(i)] = places_[size_t(i)].applied.Rects();
     }
+    const int width = picture.Width();
+    ForRowBands(picture.Height(), width, [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y) std::memcpy(out.Row(y), picture.Row(y), size_t(width) * 4);
+        for (int i = 0; i < count_; ++i) RegionOps::FillRows(out, rects[size_t(i)], colours_[size_t(i)], top, bottom);
+    });
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
+#include <utility>
 
 #include "ColorSystem.h"
 #include "ConsonaPreview.h"
@@ -75,6 +76,27 @@ TEST_F(PreviewWindow, SampleShowsItsPlacesInTheScheme)
     const ViewPlacement v = PlaceView(460, 400 - 60, 420, 300, 10, 0, 0);
     EXPECT_EQ(shot.GetPixel(v.offsetX + 5, 40 + v.offsetY + 5), ui::Rgb(255, 0, 0));
     EXPECT_TRUE(boxes_.empty());
+}
+
+// Step after step of a dragged slider, at every zoom, the view paints the
+// sky in the colour its place has now.
+TEST_F(PreviewWindow, EachSchemeStepRepaintsTheViewAtAnyZoom)
+{
+    ASSERT_TRUE(preview_.OpenSample(sample_));
+    const std::array<uint32_t, 7> steps[] = {{ui::Rgb(0, 200, 0), ui::Rgb(0, 0, 90)},
+        {ui::Rgb(0, 220, 20), ui::Rgb(0, 0, 80)}, {ui::Rgb(240, 240, 0), ui::Rgb(90, 0, 0)}};
+    for (int zoom : {5, 10, 20}) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom * 10) + " %");
+        preview_.Document().SetZoom(zoom);
+        for (const auto& colours : steps) {
+            preview_.SetSchemeColors(colours, 2);
+            const ui::Image shot = harness::Grab(preview_);
+            const ViewPlacement v = PlaceView(460, 340, 420, 300, zoom, 0, 0);
+            const uint32_t sky = std::as_const(preview_.Document()).Places().Colours()[0];
+            EXPECT_EQ(sky, colours[0]) << "the brighter colour paints the sky";
+            EXPECT_EQ(shot.GetPixel(v.destLeft + 6, 40 + v.destTop + 4), sky);
+        }
+    }
 }
 
 TEST_F(PreviewWindow, FillToolClickAndUndo)
