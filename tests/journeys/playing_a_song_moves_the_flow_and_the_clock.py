@@ -38,11 +38,11 @@ def write_chord(path, seconds):
 
 
 def write_tune(path):
-    """A format-0 Standard MIDI File: twelve quarter notes at 120 bpm, 6 s."""
+    """A format-0 Standard MIDI File: thirty-six quarter notes at 120 bpm, 18 s."""
     division = 480
     events = bytes([0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20])  # 500000 us per quarter
     events += bytes([0x00, 0xC0, 0x00])
-    for note in (60, 64, 67, 72, 67, 64, 60, 64, 67, 72, 67, 64):
+    for note in (60, 64, 67, 72, 67, 64, 60, 64, 67, 72, 67, 64) * 3:
         events += bytes([0x00, 0x90, note, 100])
         events += bytes([0x83, 0x60, 0x80, note, 0])  # 480 ticks later
     events += bytes([0x00, 0xFF, 0x2F, 0x00])
@@ -101,7 +101,9 @@ def journey(j):
     window.activate()
     window.click(*MUSIC_TAB)
 
-    write_chord(os.path.join(j.files, "chord.wav"), 6)
+    # Long enough that the song still plays when the last check comes, however
+    # slowly a loaded machine reads the screen.
+    write_chord(os.path.join(j.files, "chord.wav"), 20)
     open_song(j, window, "chord.wav")
     widths = [flow_width(window)]
 
