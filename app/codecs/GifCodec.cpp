@@ -78,13 +78,26 @@ FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& o
         DGifCloseFile(gif, &error);
         return FileResult::Failure(path + ": no colour table or a bad picture size");
     }
+    // The frame's transparent colour, if its control block names one, and
+    // the screen around the frame are see-through.
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    if (DGifSavedExtensionToGCB(gif, 0, &control) != GIF_OK)
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+    const int transparent = control.TransparentColor;
     auto colourOf = [&](int index) -> uint32_t {
-        if (index < 0 || index >= map->ColorCount)
+        if (index < 0 || index >= map->ColorCount || index == transparent)
             return 0;
         const GifColorType c = map->Colors[index];
-        return uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
+        return 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
     };
-    std::fill(out.Bits(), out.Bits() + size_t(w) * h, colourOf(gif->SBackGroundColor));
+    const GifColorType* screen =
+        gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount ? &gif->SColorMap->Colors[gif->SBackGroundColor]
+                                                                            : nullptr;
+    const uint32_t around = transparent != NO_TRANSPARENT_COLOR || !screen
+        ? 0u
+        : 0xFF000000u | uint32_t(screen->Red) << 16 | uint32_t(screen->Green) << 8 | uint32_t(screen->Blue);
+    std::fill(out.Bits(), out.Bits() + size_t(w) * h, around);
     const GifImageDesc& d = frame.ImageDesc;
     for (int y = 0; y < d.Height; ++y) {
         const int py = d.Top + y;
