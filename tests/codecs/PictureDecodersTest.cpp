@@ -292,4 +292,27 @@ TEST_F(PictureDecoders, DamageIsNamedByItsReason)
     EXPECT_EQ(file.image.Width(), 64);
 }
 
+// Sizes whose pixel counts overflow 64 bits when multiplied out.
+TEST(PictureSizes, SidesNearTheLimitsOfTheirFieldsAreRefused)
+{
+    std::string tiff = FloatTiff({0.5f});
+    Le(tiff, 10 + 8, 0xFFFFFFF0u, 4);  // width
+    Le(tiff, 22 + 8, 0xFFFFFFF0u, 4);  // height
+    std::string bmp = Bmp(40);
+    Le(bmp, 18, 0x7FFFFFFF, 4);
+    Le(bmp, 22, 0x7FFFFFFF, 4);
+    Le(bmp, 28, 32, 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {{"huge.tif", tiff, "megapixel limit"}, {"huge.bmp", bmp, "more bytes than any file holds"}};
+    for (const auto& c : cases) {
+        RasterFile file;
+        const FileResult r = DecodeRasterPicture(c.bytes, "", c.name, file);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+    }
+}
+
 }  // namespace
