@@ -306,11 +306,11 @@ FileResult SavePicture(const std::string& path, const ui::Image& picture, const 
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");
     const std::string ext = PictureExtension(path);
-    if (ext == "gif")
-        return WriteGif(path, picture);
-    const bool holdsAlpha = ext == "png" || ext == "tif" || ext == "tiff" || ext == "tga";
+    const bool holdsAlpha = ext == "png" || ext == "tif" || ext == "tiff" || ext == "tga" || ext == "gif";
     const ui::Image pixels = WithAlpha(picture, holdsAlpha ? source : nullptr);
     const bool alpha = AnyTransparent(pixels);
+    if (ext == "gif")
+        return WriteGif(path, pixels, alpha);
     std::string bytes;
     if (ext == "png" || ext == "tif" || ext == "tiff") {
         FileResult r = ext == "png" ? EncodePng(pixels, alpha, bytes) : EncodeTiff(pixels, alpha, bytes);

@@ -11,9 +11,9 @@
 // file has transparency, its colours are shown over `background`, and the
 // file's own colours with their alpha are kept beside them (`straight`).
 // Written without a source, every pixel is opaque; written with the source
-// it was read as, into a format that holds alpha (PNG, TIFF, Targa), the
-// pixels the user has not changed keep the file's colour and alpha, changed
-// ones are opaque. A failure names the file and gives the decoder's reason,
+// it was read as, into a format that holds alpha (PNG, TIFF, Targa, and GIF
+// as see-through below half alpha), the pixels the user has not changed keep
+// the file's colour and alpha, changed ones are opaque. A failure names the file and gives the decoder's reason,
 // and leaves `out` untouched.
 #include <cstdint>
 #include <string>

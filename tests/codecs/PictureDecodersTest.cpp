@@ -195,6 +195,17 @@ TEST_F(PictureDecoders, SavingKeepsAlphaWhereTheFormatHoldsIt)
                 EXPECT_EQ(back[i * 4 + 3], 0) << name << " pixel " << i;
         EXPECT_EQ(Argb(back, 28), 0xFF010203u) << name;
     }
+    // GIF: see-through below half alpha, opaque from half up.
+    ASSERT_TRUE(SaveRasterPicture(Path("out.gif"), shown, file));
+    const std::vector<uint8_t> gif = MagickRgba(Path("out.gif"));
+    ASSERT_EQ(gif.size(), rgba.size());
+    EXPECT_EQ(gif[0 * 4 + 3], 0);
+    EXPECT_EQ(Argb(gif, 3), Argb(rgba, 3));
+    EXPECT_EQ(Argb(gif, 6), Argb(rgba, 6) | 0xFF000000u);
+    EXPECT_EQ(Argb(gif, 28), 0xFF010203u);
+    RasterFile back;
+    ASSERT_TRUE(LoadRasterPicture(Path("out.gif"), back, ui::Rgb(236, 236, 236)));
+    EXPECT_EQ(back.image.GetPixel(0, 0), ui::Rgb(236, 236, 236));
     // Formats without alpha get the picture as it is shown.
     ASSERT_TRUE(SaveRasterPicture(Path("out.bmp"), shown, file));
     EXPECT_EQ(Worst(shown, MagickRgba(Path("out.bmp"))), 0);
