@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PictureFiles.h"
+#include "PictureHeader.h"
 #include "PngCodec.h"
 #include "TiffCodec.h"
 
@@ -47,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string extension = size > 0 && (data[size - 1] & 1) ? "tga" : "png";
+    // Pictures within the budget but of many megapixels take a second each
+    // to decode; the tests open those, the fuzzer keeps to small ones.
+    PictureHeader header;
+    if (CheckPictureHeader(data, size, extension, header) && header.width * header.height > (int64_t(1) << 22))
+        return 0;
     RasterFile file;
     if (!DecodeRasterPicture(bytes, extension, "fuzz", file, ui::Rgb(236, 236, 236)))
         return 0;

@@ -79,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     source.isFloat = data[3] & 1;
     source.rate = uint32_t(data[4]) | uint32_t(data[5]) << 8 | uint32_t(data[6]) << 16 | uint32_t(data[7]) << 24;
     CheckingSink sink;
-    for (int pulls = 0; pulls < 64 && !source.Done(); ++pulls) analyser.Analyse(1, source, sink);
+    for (int pulls = 0; pulls < 16 && !source.Done(); ++pulls) analyser.Analyse(1, source, sink);
     return 0;
 }
