@@ -78,13 +78,26 @@ FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& o
         DGifCloseFile(gif, &error);
         return FileResult::Failure(path + ": no colour table or a bad picture size");
     }
+    // The frame's transparent colour, if its control block names one, and
+    // the screen around the frame are see-through.
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    if (DGifSavedExtensionToGCB(gif, 0, &control) != GIF_OK)
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+    const int transparent = control.TransparentColor;
     auto colourOf = [&](int index) -> uint32_t {
-        if (index < 0 || index >= map->ColorCount)
+        if (index < 0 || index >= map->ColorCount || index == transparent)
             return 0;
         const GifColorType c = map->Colors[index];
-        return uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
+        return 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
     };
-    std::fill(out.Bits(), out.Bits() + size_t(w) * h, colourOf(gif->SBackGroundColor));
+    const GifColorType* screen =
+        gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount ? &gif->SColorMap->Colors[gif->SBackGroundColor]
+                                                                            : nullptr;
+    const uint32_t around = transparent != NO_TRANSPARENT_COLOR || !screen
+        ? 0u
+        : 0xFF000000u | uint32_t(screen->Red) << 16 | uint32_t(screen->Green) << 8 | uint32_t(screen->Blue);
+    std::fill(out.Bits(), out.Bits() + size_t(w) * h, around);
     const GifImageDesc& d = frame.ImageDesc;
     for (int y = 0; y < d.Height; ++y) {
         const int py = d.Top + y;
@@ -105,17 +118,28 @@ FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& o
     return FileResult::Success();
 }
 
-FileResult WriteGif(const std::string& path, const ui::Image& picture)
+FileResult WriteGif(const std::string& path, const ui::Image& picture, bool withAlpha)
 {
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");
     const int w = picture.Width(), h = picture.Height();
     const size_t total = size_t(w) * size_t(h);
+    // GIF knows only see-through or not: alpha below half is see-through.
+    auto clear = [&](uint32_t px) { return withAlpha && (px >> 24) < 128; };
+    std::vector<uint32_t> opaque;
+    opaque.reserve(total);
+    for (size_t i = 0; i < total; ++i)
+        if (!clear(picture.Bits()[i]))
+            opaque.push_back(picture.Bits()[i] & 0x00FFFFFF);
+    const bool anyClear = opaque.size() < total;
     std::unordered_set<uint32_t> distinct;
-    for (size_t i = 0; i < total && distinct.size() <= 256; ++i) distinct.insert(picture.Bits()[i] & 0x00FFFFFF);
-    const int n = int(std::min<size_t>(distinct.size(), 256));
-    const int bits = GifBitDepth(n);
-    const std::vector<uint32_t> palette = OctreePalette::Build(picture.Bits(), total, n);
+    for (size_t i = 0; i < opaque.size() && distinct.size() <= 256; ++i) distinct.insert(opaque[i]);
+    // The see-through colour takes the palette's last entry.
+    const int limit = anyClear ? 255 : 256;
+    const int n = int(std::min<size_t>(distinct.size(), size_t(limit)));
+    const int bits = GifBitDepth(n + (anyClear ? 1 : 0));
+    const std::vector<uint32_t> palette = OctreePalette::Build(opaque.data(), opaque.size(), n);
+    const int transparent = anyClear ? n : NO_TRANSPARENT_COLOR;
 
     ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
     if (!map)
@@ -133,6 +157,10 @@ FileResult WriteGif(const std::string& path, const ui::Image& picture)
         std::fill(next.begin(), next.end(), std::array<int, 3>{0, 0, 0});
         const uint32_t* row = picture.Row(y);
         for (int x = 0; x < w; ++x) {
+            if (clear(row[x])) {
+                indices[size_t(y) * w + x] = uint8_t(transparent);
+                continue;
+            }
             const int r = std::clamp(int((row[x] >> 16) & 0xFF) + error[x + 1][0] / 16, 0, 255);
             const int g = std::clamp(int((row[x] >> 8) & 0xFF) + error[x + 1][1] / 16, 0, 255);
             const int b = std::clamp(int(row[x] & 0xFF) + error[x + 1][2] / 16, 0, 255);
@@ -163,8 +191,16 @@ FileResult WriteGif(const std::string& path, const ui::Image& picture)
         GifFreeMapObject(map);
         return FileResult::Failure("cannot create " + path + ": " + GifError(code));
     }
-    bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK &&
-        EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+    bool ok = EGifPutScreenDesc(gif, w, h, bits, 0, map) == GIF_OK;
+    if (ok && anyClear) {
+        GraphicsControlBlock control{};
+        control.DisposalMode = DISPOSAL_UNSPECIFIED;
+        control.TransparentColor = transparent;
+        GifByteType block[4];
+        const size_t length = EGifGCBToExtension(&control, block);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), block) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(gif, indices.data() + size_t(y) * w, w) == GIF_OK;
     const std::string why = ok ? std::string() : GifError(gif->Error);
     GifFreeMapObject(map);

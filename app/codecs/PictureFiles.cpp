@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "GifCodec.h"
+#include "JpegCodec.h"
 #include "PictureHeader.h"
+#include "PngCodec.h"
 #include "SafeFile.h"
+#include "TiffCodec.h"
+#include "ui/ToolkitPicture.h"
 
 namespace {
 
@@ -36,19 +40,6 @@ std::string DevilError()
     while (ilGetError() != IL_NO_ERROR) { }
     const char* text = code == IL_NO_ERROR ? nullptr : iluErrorString(code);
     return text ? text : "unknown DevIL error";
-}
-
-// Upper-case extensions are saved as their lower-case kinds.
-ILenum DevilTypeOf(PictureFormat format)
-{
-    switch (format) {
-    case PictureFormat::Bmp: return IL_BMP;
-    case PictureFormat::Tga: return IL_TGA;
-    case PictureFormat::Tiff: return IL_TIF;
-    case PictureFormat::Jpeg: return IL_JPG;
-    case PictureFormat::Png: return IL_PNG;
-    default: return IL_TYPE_UNKNOWN;
-    }
 }
 
 // A picture file's bytes; files over 1 GiB are refused before reading.
@@ -75,18 +66,16 @@ FileResult ReadPictureBytes(const std::string& path, std::string& out)
     return FileResult::Success();
 }
 
+// The kinds DevIL still writes; upper-case extensions are saved as their
+// lower-case kinds.
 ILenum DevilTypeOfExtension(const std::string& ext)
 {
     if (ext == "bmp")
         return IL_BMP;
     if (ext == "tga")
         return IL_TGA;
-    if (ext == "tif" || ext == "tiff")
-        return IL_TIF;
     if (ext == "jpg" || ext == "jpe" || ext == "jpeg")
         return IL_JPG;
-    if (ext == "png")
-        return IL_PNG;
     return IL_TYPE_UNKNOWN;
 }
 
@@ -172,74 +161,170 @@ std::string PictureExtension(const std::string& path)
     return ext;
 }
 
-FileResult LoadRasterPicture(const std::string& path, RasterFile& out)
+namespace {
+
+// A Targa picture through DevIL; the header has been checked. Its alpha is
+// kept when the header says the pixels carry eight bits of it.
+FileResult ReadTarga(const std::string& bytes, ui::Image& out, int& bytesPerPixel)
 {
-    // The whole file is read and its header checked before any decoder sees
-    // it; the decoder then reads the same bytes, and the format is the one the
-    // content shows, whatever the file is called.
-    std::string bytes;
-    if (FileResult r = ReadPictureBytes(path, bytes); !r)
-        return r;
-    PictureHeader header;
-    if (FileResult r = CheckPictureHeader(
-            reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), PictureExtension(path), header);
-        !r)
-        return FileResult::Failure("cannot read " + path + ": " + r.error);
-    if (header.format == PictureFormat::Gif) {
-        RasterFile file;
-        int bits = 0;
-        FileResult r = ReadGif(bytes, path, file.image, bits);
-        if (!r)
-            return r;
-        file.gif = true;
-        file.depth = bits;
-        file.dataSize = int64_t(file.image.Width()) * file.image.Height() * 4;
-        out = std::move(file);
-        return r;
-    }
     InitDevil();
     DevilImage image;
-    const ILenum type = DevilTypeOf(header.format);
-    if (!ilLoadL(type, bytes.data(), ILuint(bytes.size())))
-        return FileResult::Failure("cannot read " + path + ": " + DevilError());
-    RasterFile file;
+    if (!ilLoadL(IL_TGA, bytes.data(), ILuint(bytes.size())))
+        return FileResult::Failure("Targa: " + DevilError());
     const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
-    file.depth = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-    file.dataSize = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+    bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
     // DevIL's Targa reader turns the picture over when it is asked for a
     // top-left origin (its writer does the same, below).
-    if (type == IL_TGA)
-        iluFlipImage();
-    if (w <= 0 || h <= 0 || !file.image.Create(w, h))
+    iluFlipImage();
+    ui::Image result;
+    if (w <= 0 || h <= 0 || !result.Create(w, h))
         return FileResult::Failure(
-            "cannot read " + path + ": picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
+            "Targa: picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
     std::vector<uint32_t> rows(size_t(w) * h);
     if (!ilCopyPixels(0, 0, 0, ILuint(w), ILuint(h), 1, IL_BGRA, IL_UNSIGNED_BYTE, rows.data()))
-        return FileResult::Failure("cannot read " + path + ": " + DevilError());
+        return FileResult::Failure("Targa: " + DevilError());
+    const bool alpha = bytes.size() > 17 && uint8_t(bytes[16]) == 32 && (uint8_t(bytes[17]) & 0x0F) == 8;
+    const uint32_t opaque = alpha ? 0 : 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         const uint32_t* src = rows.data() + size_t(y) * w;
-        uint32_t* dst = file.image.Row(y);
-        for (int x = 0; x < w; ++x) dst[x] = src[x] & 0x00FFFFFF;
+        uint32_t* dst = result.Row(y);
+        for (int x = 0; x < w; ++x) dst[x] = src[x] | opaque;
     }
-    out = std::move(file);
+    out = std::move(result);
     return FileResult::Success();
 }
 
-FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
+bool AnyTransparent(const ui::Image& image)
+{
+    const size_t n = size_t(image.Width()) * size_t(image.Height());
+    return std::any_of(image.Bits(), image.Bits() + n, [](uint32_t px) { return px < 0xFF000000u; });
+}
+
+uint32_t Over(uint32_t px, ui::Colour background)
+{
+    const uint32_t a = px >> 24;
+    auto mix = [a](uint32_t c, int b) { return (c * a + uint32_t(b) * (255 - a) + 127) / 255; };
+    return mix((px >> 16) & 0xFF, ui::RedOf(background)) << 16 | mix((px >> 8) & 0xFF, ui::GreenOf(background)) << 8 |
+        mix(px & 0xFF, ui::BlueOf(background));
+}
+
+// Decodes the checked bytes into pixels with alpha in the fourth byte.
+FileResult Decode(const std::string& bytes, PictureFormat format, const std::string& path, RasterFile& file,
+    ui::Image& pixels)
+{
+    const std::string_view view(bytes);
+    switch (format) {
+    case PictureFormat::Gif: {
+        file.gif = true;
+        return ReadGif(view, path, pixels, file.depth);
+    }
+    case PictureFormat::Png: return ReadPng(view, pixels, file.depth);
+    case PictureFormat::Jpeg: return ReadJpeg(view, pixels, file.depth);
+    case PictureFormat::Tiff: return ReadTiff(view, pixels, file.depth);
+    case PictureFormat::Tga: return ReadTarga(bytes, pixels, file.depth);
+    case PictureFormat::Bmp: {
+        std::string why;
+        if (!ui::DecodeWithToolkit(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "BMP", pixels, why))
+            return FileResult::Failure("BMP: " + why);
+        // The bit count follows the size in the 12-byte header, the planes in the others.
+        const size_t bitsAt = uint8_t(bytes[14]) == 12 ? 24 : 28;
+        file.depth = std::max(1, (uint8_t(bytes[bitsAt]) | uint8_t(bytes[bitsAt + 1]) << 8) / 8);
+        return FileResult::Success();
+    }
+    case PictureFormat::Unknown: break;
+    }
+    return FileResult::Failure("not a picture the preview reads");
+}
+
+}  // namespace
+
+ui::Image ComposeOver(const ui::Image& straight, ui::Colour background)
+{
+    ui::Image shown(straight.Width(), straight.Height());
+    const size_t n = size_t(straight.Width()) * size_t(straight.Height());
+    for (size_t i = 0; i < n; ++i) shown.Bits()[i] = Over(straight.Bits()[i], background);
+    return shown;
+}
+
+FileResult LoadRasterPicture(const std::string& path, RasterFile& out, ui::Colour background)
+{
+    std::string bytes;
+    if (FileResult r = ReadPictureBytes(path, bytes); !r)
+        return r;
+    return DecodeRasterPicture(bytes, PictureExtension(path), path, out, background);
+}
+
+FileResult DecodeRasterPicture(const std::string& bytes, const std::string& extension, const std::string& name,
+    RasterFile& out, ui::Colour background)
+{
+    // The header is checked before any decoder sees the bytes, and the format
+    // is the one the content shows, whatever the file is called.
+    PictureHeader header;
+    if (FileResult r =
+            CheckPictureHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), extension, header);
+        !r)
+        return FileResult::Failure("cannot read " + name + ": " + r.error);
+    RasterFile file;
+    ui::Image pixels;
+    FileResult r = Decode(bytes, header.format, name, file, pixels);
+    if (!r)  // giflib's messages name the file already
+        return FileResult::Failure(r.error.find(name) != std::string::npos ? r.error : "cannot read " + name + ": " + r.error);
+    file.dataSize = int64_t(pixels.Width()) * pixels.Height() * (file.gif ? 4 : file.depth);
+    file.background = background;
+    if (AnyTransparent(pixels)) {
+        file.image = ComposeOver(pixels, background);
+        file.straight = std::move(pixels);
+    } else {
+        file.image = std::move(pixels);
+        const size_t n = size_t(file.image.Width()) * size_t(file.image.Height());
+        for (size_t i = 0; i < n; ++i) file.image.Bits()[i] &= 0x00FFFFFF;
+    }
+    out = std::move(file);
+    return r;
+}
+
+namespace {
+
+// `picture` with alpha in its fourth byte: opaque throughout, or, given the
+// source it was read as, the file's own pixel wherever it still shows.
+ui::Image WithAlpha(const ui::Image& picture, const RasterFile* source)
+{
+    ui::Image result = picture;
+    const size_t n = size_t(picture.Width()) * size_t(picture.Height());
+    const bool keep = source && source->straight.Width() == picture.Width() &&
+        source->straight.Height() == picture.Height();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t shown = picture.Bits()[i] & 0x00FFFFFF;
+        const uint32_t own = keep ? source->straight.Bits()[i] : 0xFF000000u;
+        result.Bits()[i] = keep && Over(own, source->background) == shown ? own : shown | 0xFF000000u;
+    }
+    return result;
+}
+
+FileResult SavePicture(const std::string& path, const ui::Image& picture, const RasterFile* source)
 {
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");
     const std::string ext = PictureExtension(path);
+    const bool holdsAlpha = ext == "png" || ext == "tif" || ext == "tiff" || ext == "tga" || ext == "gif";
+    const ui::Image pixels = WithAlpha(picture, holdsAlpha ? source : nullptr);
+    const bool alpha = AnyTransparent(pixels);
     if (ext == "gif")
-        return WriteGif(path, picture);
+        return WriteGif(path, pixels, alpha);
+    std::string bytes;
+    if (ext == "png" || ext == "tif" || ext == "tiff") {
+        FileResult r = ext == "png" ? EncodePng(pixels, alpha, bytes) : EncodeTiff(pixels, alpha, bytes);
+        if (!r)
+            return FileResult::Failure("cannot write " + path + ": " + r.error);
+        return SaveFileSafely(path, bytes);
+    }
     const ILenum type = DevilTypeOfExtension(ext);
     if (type == IL_TYPE_UNKNOWN)
         return FileResult::Failure("cannot write " + path + ": unknown picture type '." + ext + "'");
     InitDevil();
     const int w = picture.Width(), h = picture.Height();
     // Our memory is bottom row first, which is DevIL's lower-left origin.
-    std::vector<uint32_t> rows(picture.Bits(), picture.Bits() + size_t(w) * h);
-    for (uint32_t& px : rows) px |= 0xFF000000u;
+    std::vector<uint32_t> rows(pixels.Bits(), pixels.Bits() + size_t(w) * h);
     DevilImage image;
     if (!ilTexImage(ILuint(w), ILuint(h), 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, rows.data()))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
@@ -248,14 +333,13 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
     // are in memory; turning them over puts the picture the right way up.
     if (type == IL_TGA)
         iluFlipImage();
-    // Formats without alpha in common readers get three channels.
-    if (type != IL_PNG && type != IL_TGA && !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE))
+    // BMP and JPEG get three channels, Targa keeps its alpha.
+    if (type != IL_TGA && !ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE))
         return FileResult::Failure("cannot write " + path + ": " + DevilError());
     // Encoded in memory and saved through the safe save, so that a new file gets
     // the usual permissions, an old one keeps its own, and a failure leaves the
     // old one whole.
     MemoryStream stream;
-    std::string bytes;
     if (!stream.File())
         return FileResult::Failure("cannot write " + path + ": out of memory");
     if (!ilSaveF(type, stream.File()))
@@ -263,4 +347,16 @@ FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
     if (!stream.Finish(bytes))
         return FileResult::Failure("cannot write " + path + ": out of memory");
     return SaveFileSafely(path, bytes);
+}
+
+}  // namespace
+
+FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
+{
+    return SavePicture(path, picture, nullptr);
+}
+
+FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture, const RasterFile& source)
+{
+    return SavePicture(path, picture, &source);
 }

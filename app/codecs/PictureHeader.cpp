@@ -106,6 +106,9 @@ FileResult Checker::Bmp()
     // Uncompressed rows: the declared pixels must be in the file.
     if (compression == 0 || compression == 3 || compression == 6) {
         const int64_t stride = (width * bits + 31) / 32 * 4;
+        if (stride > (INT64_MAX - int64_t(pixelsAt)) / height)
+            return Fail(std::to_string(width) + " x " + std::to_string(height) +
+                " pixels need more bytes than any file holds; the file has " + std::to_string(size_));
         if (int64_t(pixelsAt) + stride * height > int64_t(size_))
             return Fail(std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
                 std::to_string(int64_t(pixelsAt) + stride * height) + " bytes; the file has " + std::to_string(size_));
@@ -269,7 +272,10 @@ FileResult CheckPictureHeader(const uint8_t* data, size_t size, const std::strin
     }
     if (!r)
         return r;
-    if (out.width > 0 && out.height > 0 && out.width * out.height > kPicturePixelBudget)
+    // Each side within the budget first, so that the product cannot overflow.
+    if (out.width > 0 && out.height > 0 &&
+        (out.width > kPicturePixelBudget || out.height > kPicturePixelBudget ||
+            out.width * out.height > kPicturePixelBudget))
         return FileResult::Failure(std::string(PictureFormatName(out.format)) + ": " + std::to_string(out.width) +
             " x " + std::to_string(out.height) + " pixels is more than the " +
             std::to_string(kPicturePixelBudget / 1'000'000) + "-megapixel limit");

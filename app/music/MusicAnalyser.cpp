@@ -66,6 +66,10 @@ int CMusicAnalyser::Analyse(int kind, AnalysisSource& source, AnalysisSink& sink
         sink.OnVoices(voices, AnalyseMidi(table, voices));
         return 1;
     }
+    // A format no real stream has (from a damaged header) makes no frame:
+    // its frames would not fit the pull buffer.
+    if (source.Channels() < 1 || source.Channels() > 64 || source.BitsPerSample() < 1 || source.BitsPerSample() > 64)
+        return 1;
     const PcmLayout layout{
         static_cast<int>(source.Channels()), static_cast<int>(source.BitsPerSample()), source.FloatSamples()};
     const int pull = PullBytes(layout, analysis_);

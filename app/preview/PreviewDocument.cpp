@@ -8,6 +8,7 @@
 
 #include "RegionOps.h"
 #include "ui/DeviceContext.h"
+#include "ui/Palette.h"
 
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
@@ -172,8 +173,10 @@ FileResult PreviewDocument::Open(const std::string& path)
     if (IsMetafilePath(path))
         return OpenMetafile(path);
     RasterFile file;
-    if (FileResult r = LoadRasterPicture(path, file); !r)
-        return r;
+    // Transparent parts of a picture show over the view's own background.
+    FileResult loaded = LoadRasterPicture(path, file, ui::Palette::kWell);
+    if (!loaded)
+        return loaded;
     std::vector<PlaceSeeds> seeds;
     FileResult placesResult;
     if (std::filesystem::exists(PlacesPathOf(path)))
@@ -200,7 +203,7 @@ FileResult PreviewDocument::Open(const std::string& path)
             return FileResult::Partial("places not used: " + r.error);
         modified_ = false;
     }
-    return FileResult::Success();
+    return loaded;  // with the decoder's note, if any
 }
 
 FileResult PreviewDocument::Save(const std::string& path)
@@ -230,7 +233,8 @@ FileResult PreviewDocument::Save(const std::string& path)
         savedFills_ = history_.State();
         return FileResult::Success();
     }
-    if (FileResult r = SaveRasterPicture(path, Output()); !r)
+    // A picture read with transparency keeps it where its pixels are unchanged.
+    if (FileResult r = SaveRasterPicture(path, Output(), picture_); !r)
         return r;
     if (metafile_) {
         // Written as pixels, the drawing is a raster picture from now on: the

@@ -67,6 +67,9 @@ FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int f
     if (expected <= kMaxChordNotes)
         return FileResult::Failure("no group of " + std::to_string(expected) + " notes");
     out = std::move(read);
+    if (pos < size)
+        return FileResult::Partial(
+            At(pos, std::to_string(size - pos) + " bytes after the group of " + std::to_string(kMaxChordNotes) + " notes"));
     return FileResult::Success();
 }
 

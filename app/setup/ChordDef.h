@@ -36,7 +36,8 @@ constexpr int kChordIconSlots = 29;  // icons per note count
 // Every note count from firstCount to 7 must be present, once each and in
 // ascending order; the harmony file starts at 2, the piano file at 3. On any
 // fault (unopenable, truncated, a count outside 2..7, a hue outside 0..359)
-// out is left untouched and the result says what failed and where.
+// out is left untouched and the result says what failed and where. Bytes
+// after the last group are left unread, with a note saying where they start.
 FileResult ReadChordFile(const std::string& path, ChordSet& out, int firstCount = kMinChordNotes);
 FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int firstCount = kMinChordNotes);
 

@@ -82,6 +82,9 @@ FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInde
         color = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
         p += 3;
     }
+    if (offset < size)
+        return FileResult::Partial(
+            std::to_string(size - offset) + " bytes after the last block at offset " + std::to_string(offset));
     return FileResult::Success();
 }
 

@@ -116,5 +116,6 @@ private:
 
 // Parses a whole "ColorSystem.csd" image: checks the counts against the name
 // tables and the byte size and copies block blockIndex (0..6) to out, or says
-// what is wrong. Used by ColorTables and by the tools.
+// what is wrong; bytes after the last block are noted. Used by ColorTables
+// and by the tools.
 FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockIndex, std::vector<uint32_t>& out);

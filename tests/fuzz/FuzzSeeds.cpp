@@ -219,6 +219,8 @@ void MetafileSeeds()
     Seed("MetafileFuzzer", "shapes.emf", emf.Finish());
 }
 
+void PictureSeeds(const std::filesystem::path& out);
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -233,6 +235,7 @@ int main(int argc, char** argv)
     ControlSeeds();
     SetupSeeds(argv[2]);
     MetafileSeeds();
+    PictureSeeds(g_out);
     std::printf("%d seed files in %s\n", g_written, g_out.c_str());
     return 0;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -113,4 +116,48 @@ TEST(CliTool, HelpLinesUpAndVersionPrints)
     }
     EXPECT_GE(described, 5);
     EXPECT_LE(column, 46u);
+}
+
+// A damaged setup file is named with its fault and the command fails, while
+// what can be read is still listed.
+TEST(SetupList, DamagedFilesAreReportedAsErrors)
+{
+    namespace fs = std::filesystem;
+    const fs::path good = TINTONIA_BIN_DIR "/SetUp";
+    const fs::path dir = fs::temp_directory_path() / ("tintonia-setup-damaged-" + std::to_string(::getpid()));
+    struct Case {
+        const char* file;
+        std::function<void(std::string&)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ColorSystem.csd", [](std::string& b) { b.resize(b.size() - 5); }, "bytes its counts need"},
+        {"ColorSystem.csd", [](std::string& b) { b += "junk"; }, "4 bytes after the last block"},
+        {"ColorSystem.csd", [](std::string& b) { b[0] = char(0xFF), b[3] = char(0x7F); }, "block 0 claims"},
+        {"Consona.csd", [](std::string& b) { b[0] = 9; }, "note count 9 outside 2..7 at offset 0"},
+        {"Consona.csd", [](std::string& b) { b.resize(b.size() / 2); }, "cut short"},
+        {"Chord.csd", [](std::string& b) { b += std::string(3, '\0'); }, "3 bytes after the group of 7 notes"},
+        {"Chord.csd", [](std::string& b) { b.clear(); }, "no group of 3 notes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const char* name : {"ColorSystem.csd", "Consona.csd", "Chord.csd"})
+            fs::copy_file(good / name, dir / name);
+        std::string bytes;
+        {
+            std::ifstream in(dir / c.file, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        c.damage(bytes);
+        std::ofstream(dir / c.file, std::ios::binary | std::ios::trunc) << bytes;
+        int status = 0;
+        const std::string output = RunCli("setup-list " + dir.string(), &status);
+        EXPECT_EQ(status, 1) << c.file << ": " << c.says;
+        const std::string line = "setup-list: " + (dir / c.file).string();
+        EXPECT_NE(output.find(line), std::string::npos) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.says << "\n" << output;
+        EXPECT_NE(output.find("Colour name tables"), std::string::npos) << "the rest is still listed";
+    }
+    fs::remove_all(dir);
 }

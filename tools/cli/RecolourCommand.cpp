@@ -213,7 +213,7 @@ int Run(int argc, char** argv)
     places.SetSchemeColors(scheme.data(), int(scheme.size()));
     ui::Image out;
     places.Compose(picture.image, out);
-    if (FileResult r = SaveRasterPicture(outPath, out); !r) {
+    if (FileResult r = SaveRasterPicture(outPath, out, picture); !r) {
         std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
         return 1;
     }

@@ -2,6 +2,8 @@
 // name table with its first and last name and the number of values found in
 // ColorSystem.csd, the fixed palettes, and the chords of Consona.csd and
 // Chord.csd with their hue offsets (a ' marks a note of the upper octave).
+// A file that is missing, damaged or followed by stray bytes is reported on
+// stderr, what can be read is still listed, and the status is 1.
 
 #include <cstdio>
 #include <filesystem>
@@ -23,11 +25,24 @@ std::string DefaultSetupFolder()
     return error ? std::string("SetUp") : (exe.parent_path() / "SetUp").string();
 }
 
-void ListColorTables(const std::string& folder)
+// Says what is wrong with a setup file on stderr; false when something is.
+bool Report(const std::string& path, const FileResult& r)
+{
+    const std::string& why = r ? r.note : r.error;
+    if (why.empty())
+        return true;
+    std::fprintf(stderr, "setup-list: %s%s\n", why.find(path) != std::string::npos ? "" : (path + ": ").c_str(), why.c_str());
+    return false;
+}
+
+bool ListColorTables(const std::string& folder)
 {
     const std::string path = folder + "/ColorSystem.csd";
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint32_t> whole;
+    const bool sound = Report(path,
+        file ? ParseColorSystemBlock(bytes.data(), bytes.size(), 0, whole) : FileResult::Failure("cannot open " + path));
     auto valueCount = [&](int block) -> std::string {
         std::vector<uint32_t> colors;
         const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), block, colors);
@@ -41,15 +56,16 @@ void ListColorTables(const std::string& folder)
     }
     std::printf("  palette A (block 6): %s colours\n", valueCount(6).c_str());
     std::printf("  palette B (block 5): %s colours\n", valueCount(5).c_str());
+    return sound;
 }
 
-void ListChords(const std::string& path, int firstCount)
+bool ListChords(const std::string& path, int firstCount)
 {
     ChordSet set;
-    if (const FileResult read = ReadChordFile(path, set, firstCount); !read) {
-        std::printf("%s\n", read.error.c_str());
-        return;
-    }
+    const FileResult read = ReadChordFile(path, set, firstCount);
+    const bool sound = Report(path, read);
+    if (!read)
+        return false;
     std::printf("Chords of %s\n", path.c_str());
     for (int n = firstCount; n <= kMaxChordNotes; ++n) {
         std::vector<ChordDef> chords;
@@ -63,6 +79,7 @@ void ListChords(const std::string& path, int firstCount)
             std::printf("\n");
         }
     }
+    return sound;
 }
 
 int Run(int argc, char** argv)
@@ -85,10 +102,10 @@ int Run(int argc, char** argv)
             stderr, "setup-list: %s holds no setup data (ColorSystem.csd, Consona.csd, Chord.csd)\n", folder.c_str());
         return 1;
     }
-    ListColorTables(folder);
-    ListChords(folder + "/Consona.csd", kMinChordNotes);
-    ListChords(folder + "/Chord.csd", 3);
-    return 0;
+    const bool tables = ListColorTables(folder);
+    const bool harmony = ListChords(folder + "/Consona.csd", kMinChordNotes);
+    const bool piano = ListChords(folder + "/Chord.csd", 3);
+    return tables && harmony && piano ? 0 : 1;
 }
 
 }  // namespace
