@@ -219,6 +219,8 @@ void MetafileSeeds()
     Seed("MetafileFuzzer", "shapes.emf", emf.Finish());
 }
 
+void PaletteSeeds(const std::filesystem::path& out);  // SeedsPalettes.cpp
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -233,6 +235,7 @@ int main(int argc, char** argv)
     ControlSeeds();
     SetupSeeds(argv[2]);
     MetafileSeeds();
+    PaletteSeeds(g_out);
     std::printf("%d seed files in %s\n", g_written, g_out.c_str());
     return 0;
 }
