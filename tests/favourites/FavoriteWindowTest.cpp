@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "ExchangeWriters.h"
 #include "Favorite.h"
 #include "FavoriteRules.h"
 #include "FspFile.h"
@@ -635,6 +636,44 @@ TEST_F(FavouritesWindow, SaveAsWritesAnFspFileAndAsksBeforeReplacingIt)
     Choose(favrules::SaveAs);
     ASSERT_TRUE(FspFile::Load((folder_ / "seasons.fsp").string(), read));
     EXPECT_EQ(read.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FavouritesWindow, ImportedAndDroppedPalettesAddSchemesAndBadOnesChangeNothing)
+{
+    const fs::path gpl = folder_ / "sea.gpl";
+    std::ofstream(gpl) << "GIMP Palette\nName: Sea\n0 0 255\tdeep\n0 128 255\tshallow\n";
+    const fs::path broken = folder_ / "broken.ase";
+    std::ofstream(broken, std::ios::binary) << std::string("ASEF\0\1\0\0\0\0\0\5", 12);
+
+    picks = {{gpl.string(), 1}};
+    Choose(favrules::ImportPalette);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].open);
+    EXPECT_EQ(requests[0].filters[0].description, "Palettes");
+    EXPECT_NE(requests[0].filters[0].patterns.find("*.kpl"), std::string::npos);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Summer", "Autumn", "Sea"}));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+
+    // Dropped files: a palette is imported (its name made unique), a damaged
+    // one is reported with where it broke and changes nothing.
+    fav.DispatchDrop({gpl.string(), broken.string()});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Summer", "Autumn", "Sea", "Sea (2)"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(broken.string()), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("offset 12"), std::string::npos) << shown[0];
+}
+
+TEST_F(FavouritesWindow, CopyAsCssPutsTheSelectionOnTheClipboard)
+{
+    EXPECT_FALSE(fav.CommandEnabled(favrules::CopyAsCss));
+    ClickRow(1);
+    Choose(favrules::CopyAsCss);
+    EXPECT_EQ(ui::ClipboardText(), ExchangeWriters::Css({fav.Document().List().Schemes()[1]}));
+    EXPECT_NE(ui::ClipboardText().find("--summer-1: #0000ff;"), std::string::npos) << ui::ClipboardText();
 }
 
 }  // namespace
