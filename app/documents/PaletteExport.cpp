@@ -16,11 +16,19 @@ std::vector<Filter> Filters()
     return out;
 }
 
+std::optional<Format> FormatOf(const std::string& path)
+{
+    const std::optional<Format> format = PaletteFormats::FormatOf(path);
+    if (format && PaletteFormats::EntryOf(*format).writes)
+        return format;
+    return std::nullopt;
+}
+
 FileResult Render(
     const std::string& path, const std::vector<FavoriteScheme>& schemes, const Context& context, std::string& bytes)
 {
     const std::optional<Format> format = FormatOf(path);
-    if (!format || !PaletteFormats::EntryOf(*format).writes)
+    if (!format)
         return FileResult::Failure(path + ": not a palette extension (" + PaletteFormats::ExtensionList(true) + ")");
     switch (*format) {
     case Format::Aco:
@@ -54,7 +62,7 @@ FileResult Render(
         if (bytes.empty())
             return FileResult::Failure("the PNG swatch sheet could not be drawn");
         break;
-    case Format::HexText: return FileResult::Failure(path + ": hex text is read, not written");
+    case Format::HexText: break;  // read only: FormatOf never gives it
     }
     return FileResult::Success();
 }

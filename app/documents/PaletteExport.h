@@ -16,7 +16,9 @@
 namespace PaletteExport {
 
 using PaletteFormats::Format;
-using PaletteFormats::FormatOf;
+
+// The writable format for a path's extension (case ignored), or none.
+std::optional<Format> FormatOf(const std::string& path);
 
 struct Filter {
     Format format;

@@ -296,6 +296,7 @@ TEST(PaletteExport, FormatsOfPaths)
         {"a.Tailwind.CSS", Format::Tailwind},
         {"a.tokens.json", Format::Tokens},
         {"a.json", std::nullopt},
+        {"a.hex", std::nullopt},  // read, never written
         {".tokens.json", std::nullopt},
         {"/x.aco/palette", std::nullopt},
         {".aco", std::nullopt},
