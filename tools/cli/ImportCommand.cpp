@@ -13,9 +13,11 @@
 
 namespace {
 
-const char kUsage[] = "import PALETTE [--into FAVOURITES.fsp]   read a palette (.gpl .ase .aco .kpl .soc "
-                      ".tokens.json, CSS, SCSS or text with hex colours) into favourites, added at the end of "
-                      "FAVOURITES.fsp (made when missing); without --into the schemes are listed";
+const std::string kUsageText = "import PALETTE [--into FAVOURITES.fsp]   read a palette (" +
+    PaletteFormats::ExtensionList(false) +
+    ", or any text with #RGB, #RRGGBB or rgb() colours) into favourites, added at the end "
+    "of FAVOURITES.fsp (made when missing); without --into the schemes are listed";
+const char* const kUsage = kUsageText.c_str();
 
 void List(const std::vector<FavoriteScheme>& schemes)
 {
