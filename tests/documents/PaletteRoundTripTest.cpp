@@ -91,6 +91,29 @@ TEST(PaletteRoundTrip, SvgSheetIsWellFormedXml)
     EXPECT_NE(svg.find(">#0080FF</text>"), std::string::npos);
 }
 
+TEST(PaletteRoundTrip, KritaAndLibreOfficeFilesOpenInPythonsReaders)
+{
+    TempFolder folder;
+    WriteBytes(folder / "p.kpl", DesignWriters::Kpl(kSchemes, "p.kpl"));
+    WriteBytes(folder / "p.soc", DesignWriters::Soc(kSchemes));
+    // Python's zip and XML readers as the oracle: the archive's CRCs hold, the
+    // colour set parses and names its groups, the colour table parses.
+    WriteBytes(folder / "check.py",
+        "import sys, zipfile, xml.dom.minidom\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "assert z.read('mimetype') == b'krita/x-colorset'\n"
+        "doc = xml.dom.minidom.parseString(z.read('colorset.xml'))\n"
+        "print([g.getAttribute('name') for g in doc.getElementsByTagName('Group')])\n"
+        "soc = xml.dom.minidom.parse(sys.argv[2])\n"
+        "print(len(soc.getElementsByTagName('draw:color')))\n");
+    int status = -1;
+    const std::string out = RunCommand(
+        "python3 " + folder / "check.py" + " " + folder / "p.kpl" + " " + folder / "p.soc" + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "['Warm & \"Spring\" <1>', 'Nacht \xC3\xBC \xF0\x9F\x8E\xB5', 'Sea']\n11\n");
+}
+
 TEST(PaletteRoundTrip, PngSheetShowsEachColourAtItsSwatchCentre)
 {
     TempFolder folder;
