@@ -139,6 +139,18 @@ std::string Gpl(const Schemes& schemes, const std::string& path)
     return out;
 }
 
+std::string HexLines(const FavoriteScheme& scheme)
+{
+    std::string out;
+    for (int i = 0; i < ColorCount(scheme); ++i) {
+        char line[16];
+        const uint32_t c = scheme.colors[std::size_t(i)];
+        std::snprintf(line, sizeof line, "#%02X%02X%02X\n", Red(c), Green(c), Blue(c));
+        out += line;
+    }
+    return out;
+}
+
 std::string CssIdentifier(const std::string& name)
 {
     std::string id;

@@ -24,6 +24,9 @@ std::string Gpl(const Schemes& schemes, const std::string& path);
 // and hyphens, unique within the file).
 std::string Css(const Schemes& schemes);
 
+// A scheme as plain text: one "#RRGGBB" line per colour (LF line ends).
+std::string HexLines(const FavoriteScheme& scheme);
+
 // The safe identifier for a scheme name: "Warm Spring!" gives "warm-spring";
 // a name with nothing usable gives "scheme"; a leading digit gets "s-".
 std::string CssIdentifier(const std::string& name);

@@ -1,53 +1,26 @@
 #include "PaletteExport.h"
+#include "DesignWriters.h"
 #include "ExchangeWriters.h"
 
 #include "PaletteWriters.h"
 
-#include <strings.h>
-
 namespace PaletteExport {
 
-const std::array<Filter, 9> kFilters{{
-    {Format::Aco, "Photoshop Palette (*.aco)", "*.aco", "aco"},
-    {Format::PspPalette, "PaintShopPro Palette (*.PspPalette)", "*.PspPalette", "PspPalette"},
-    {Format::PainterTxt, "Painter Palette (*.txt)", "*.txt", "txt"},
-    {Format::Cpl, "CorelDRAW Palette (*.cpl)", "*.cpl", "cpl"},
-    {Format::Illustrator, "Illustrator Palette (*.ai)", "*.ai", "ai"},
-    {Format::Report, "Consona Palette Info (*.cpi)", "*.cpi", "cpi"},
-    {Format::Ase, "Adobe Swatch Exchange (*.ase)", "*.ase", "ase"},
-    {Format::Gpl, "GIMP Palette (*.gpl)", "*.gpl", "gpl"},
-    {Format::Css, "CSS Custom Properties (*.css)", "*.css", "css"},
-}};
-
-namespace {
-
-std::size_t FileNameStart(const std::string& path)
+std::vector<Filter> Filters()
 {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? 0 : slash + 1;
+    std::vector<Filter> out;
+    for (const PaletteFormats::Entry& e : PaletteFormats::Writable()) {
+        const std::string pattern = PaletteFormats::Pattern(e);
+        out.push_back({e.format, std::string(e.description) + " (" + pattern + ")", pattern});
+    }
+    return out;
 }
-
-// Position of the dot that starts the extension, or npos.
-std::size_t ExtensionDot(const std::string& path)
-{
-    const std::size_t start = FileNameStart(path);
-    const auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot <= start)
-        return std::string::npos;
-    return dot;
-}
-
-}  // namespace
 
 std::optional<Format> FormatOf(const std::string& path)
 {
-    const std::size_t dot = ExtensionDot(path);
-    if (dot == std::string::npos)
-        return std::nullopt;
-    const std::string extension = path.substr(dot + 1);
-    for (const Filter& filter : kFilters)
-        if (::strcasecmp(extension.c_str(), filter.extension) == 0)
-            return filter.format;
+    const std::optional<Format> format = PaletteFormats::FormatOf(path);
+    if (format && PaletteFormats::EntryOf(*format).writes)
+        return format;
     return std::nullopt;
 }
 
@@ -56,8 +29,7 @@ FileResult Render(
 {
     const std::optional<Format> format = FormatOf(path);
     if (!format)
-        return FileResult::Failure(
-            path + ": not a palette extension (aco, PspPalette, txt, cpl, ai, cpi, ase, gpl, css)");
+        return FileResult::Failure(path + ": not a palette extension (" + PaletteFormats::ExtensionList(true) + ")");
     switch (*format) {
     case Format::Aco:
         // The swatch count is a 16-bit field.
@@ -77,6 +49,20 @@ FileResult Render(
     case Format::Ase: bytes = ExchangeWriters::Ase(schemes); break;
     case Format::Gpl: bytes = ExchangeWriters::Gpl(schemes, path); break;
     case Format::Css: bytes = ExchangeWriters::Css(schemes); break;
+    case Format::Tokens: bytes = DesignWriters::Tokens(schemes); break;
+    case Format::Tailwind: bytes = DesignWriters::Tailwind(schemes); break;
+    case Format::Scss: bytes = DesignWriters::Scss(schemes); break;
+    case Format::Kpl: bytes = DesignWriters::Kpl(schemes, path); break;
+    case Format::Soc: bytes = DesignWriters::Soc(schemes); break;
+    case Format::Svg: bytes = DesignWriters::Svg(schemes); break;
+    case Format::Png:
+        if (!context.sheet)
+            return FileResult::Failure("the PNG swatch sheet needs a painter for its text");
+        bytes = context.sheet->Png(schemes);
+        if (bytes.empty())
+            return FileResult::Failure("the PNG swatch sheet could not be drawn");
+        break;
+    case Format::HexText: break;  // read only: FormatOf never gives it
     }
     return FileResult::Success();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "FavoriteScheme.h"
+#include "PaletteFormats.h"
 #include "PaletteReport.h"
 #include "SafeFile.h"
 
@@ -14,26 +15,34 @@
 // by the file's extension and saves safely.
 namespace PaletteExport {
 
-enum class Format { Aco, PspPalette, PainterTxt, Cpl, Illustrator, Report, Ase, Gpl, Css };
+using PaletteFormats::Format;
+
+// The writable format for a path's extension (case ignored), or none.
+std::optional<Format> FormatOf(const std::string& path);
 
 struct Filter {
     Format format;
-    const char* description;
-    const char* pattern;
-    const char* extension;  // without the dot
+    std::string description;  // "Photoshop Palette (*.aco)"
+    std::string pattern;      // "*.aco"
 };
 
-// In the order the export dialog lists them.
-extern const std::array<Filter, 9> kFilters;
+// The writable formats of the format table, in the order the export dialog lists them.
+std::vector<Filter> Filters();
 
-// The format for a path's extension (compared without regard to case), or none.
-std::optional<Format> FormatOf(const std::string& path);
+// Draws the raster swatch sheet (a window library owns the fonts).
+class SwatchSheetPainter {
+public:
+    virtual ~SwatchSheetPainter() = default;
+    // The PNG file's bytes, or empty when it could not be drawn.
+    virtual std::string Png(const std::vector<FavoriteScheme>& schemes) const = 0;
+};
 
 // What the writers need besides the schemes.
 struct Context {
     std::tm now{};                         // local time for the Illustrator date line
     std::string favoritesPath = "noname";  // named at the top of the report
     const ReportColorSource* report = nullptr;
+    const SwatchSheetPainter* sheet = nullptr;  // needed for .png only
 };
 
 // The bytes of `path`'s format, or a reason why there are none.

@@ -4,11 +4,16 @@
 
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "ExchangeWriters.h"
 #include "FavoriteRules.h"
 #include "PaletteExport.h"
+#include "PaletteFormats.h"
+#include "PaletteImport.h"
 #include "ProgramReportSource.h"
 #include "ProjectNames.h"
 #include "ShellObjects.h"
+#include "SwatchSheetPainter.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
@@ -58,6 +63,7 @@ void CFavorite::OnCreate()
     view_->onCommand = [this](int id) { RunCommand(id); };
     view_->onChanged = [this] { Changed(); };
     UpdateTitle();
+    AcceptDrops(true);
 }
 
 void CFavorite::OnSize(int width, int height)
@@ -171,6 +177,8 @@ void CFavorite::RunCommand(int id)
     case favrules::SaveAs: SaveList(true); return;
     case favrules::ExportAll: Export(false); return;
     case favrules::ExportSelected: Export(true); return;
+    case favrules::ImportPalette: ImportPalette(); return;
+    case favrules::CopyAsCss: CopyAsCss(); return;
     case favrules::Cut: Report(list.Cut()); break;
     case favrules::Copy: Report(list.Copy()); break;
     case favrules::Paste: Report(list.Paste()); break;
@@ -275,7 +283,7 @@ void CFavorite::Export(bool selectedOnly)
     r.initialDir = paletteFolder;
     r.filterIndex = 1;
     r.flags = ui::OFN_HIDEREADONLY | ui::OFN_PATHMUSTEXIST | ui::OFN_OVERWRITEPROMPT;
-    for (const PaletteExport::Filter& f : PaletteExport::kFilters) r.filters.push_back({f.description, f.pattern});
+    for (const PaletteExport::Filter& f : PaletteExport::Filters()) r.filters.push_back({f.description, f.pattern});
     if (!paletteFolder.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(paletteFolder, ignored);
@@ -294,6 +302,8 @@ void CFavorite::Export(bool selectedOnly)
         report = MakeProgramReportSource(setupFolder);
         context.report = report.get();
     }
+    const RasterSwatchSheet sheet;
+    context.sheet = &sheet;
     if (FileResult written = PaletteExport::Export(path, schemes, context); !written)
         ReportFile("The palette could not be written to", path, written);
 }
@@ -313,6 +323,57 @@ bool CFavorite::OpenIfFavourites(const std::string& path)
     view_->ScrollToFirst();
     view_->Refresh();
     return true;
+}
+
+void CFavorite::ImportPalette()
+{
+    ui::FileDialogRequest r;
+    r.open = true;
+    r.title = "Palette File Load";
+    r.initialDir = paletteFolder;
+    r.flags = ui::OFN_HIDEREADONLY | ui::OFN_PATHMUSTEXIST | ui::OFN_FILEMUSTEXIST;
+    std::string all;
+    for (const PaletteFormats::Entry& e : PaletteFormats::Readable())
+        all += (all.empty() ? "" : ";") + PaletteFormats::Pattern(e);
+    r.filters.push_back({"Palettes", all});
+    for (const PaletteFormats::Entry& e : PaletteFormats::Readable())
+        r.filters.push_back({std::string(e.description), PaletteFormats::Pattern(e)});
+    r.filters.push_back({"All Files", "*"});
+    const ui::FileDialogResult chosen = ui::RunFileDialog(this, r);
+    if (chosen.ok && !chosen.path.empty())
+        ImportPaletteFile(chosen.path);
+}
+
+bool CFavorite::ImportPaletteFile(const std::string& path)
+{
+    FavoriteList& list = doc_.List();
+    int added = 0;
+    if (FileResult r = PaletteImport::ImportFile(path, list, &added); !r) {
+        // The reader's message names the file itself.
+        const std::string reason = r.error.starts_with(path + ": ") ? r.error.substr(path.size() + 2) : r.error;
+        ReportFile("The palette could not be imported from", path, FileResult::Failure(reason));
+        return false;
+    }
+    ListChanged();
+    Changed();
+    return added > 0;
+}
+
+void CFavorite::OnFilesDropped(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (HasExtension(path, "fsp"))
+            OpenIfFavourites(path);
+        else if (!ImportPaletteFile(path))
+            break;
+    }
+}
+
+void CFavorite::CopyAsCss()
+{
+    const std::vector<FavoriteScheme> schemes = doc_.List().ExportSelection();
+    if (!schemes.empty())
+        ui::SetClipboardText(ExchangeWriters::Css(schemes));
 }
 
 bool CFavorite::OpenLinked(const std::string& linked)

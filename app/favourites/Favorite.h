@@ -40,6 +40,10 @@ public:
     // Opens `path` when it is a favourites file (".fsp"); other files are left
     // alone. Asks to save the current list first.
     bool OpenIfFavourites(const std::string& path);
+    // Adds the schemes of another program's palette file at the end of the
+    // list; a file that cannot be read, or that makes more schemes than the
+    // list has room for, is reported and changes nothing.
+    bool ImportPaletteFile(const std::string& path);
     // Opens the favourites file a project links to ("noname": none).
     bool OpenLinked(const std::string& path);
     // The path the project stores: the file's, or "noname".
@@ -70,6 +74,8 @@ protected:
     void OnSize(int width, int height) override;
     bool OnKeyDown(int vk, ui::Modifiers mods) override;
     bool OnClose() override;
+    // Favourites files open; other files are imported as palettes.
+    void OnFilesDropped(const std::vector<std::string>& paths) override;
     ui::LRESULT OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM lParam) override;
 
 private:
@@ -81,6 +87,8 @@ private:
     void LoadList();
     void SaveList(bool saveAs);
     void Export(bool selectedOnly);
+    void ImportPalette();
+    void CopyAsCss();
     std::optional<std::string> ChooseFspFile(bool open);
     void UpdateTitle();
 

@@ -24,7 +24,7 @@ constexpr std::array<std::array<int, 7>, 8> kCellLefts = {{
 
 }  // namespace
 
-const std::array<MenuItem, 14> kMenu = {{
+const std::array<MenuItem, 16> kMenu = {{
     {New, "New Favorite"},
     {Load, "Load Favorite"},
     {Save, "Save Favorite"},
@@ -32,9 +32,11 @@ const std::array<MenuItem, 14> kMenu = {{
     {0, ""},
     {ExportAll, "Export Favorite"},
     {ExportSelected, "Export Selected Palette(S)"},
+    {ImportPalette, "Import Palette…"},
     {0, ""},
     {Cut, "Cut\tCtrl+X"},
     {Copy, "Copy\tCtrl+C"},
+    {CopyAsCss, "Copy as CSS"},
     {Paste, "Paste\tCtrl+V"},
     {Delete, "Delete\tDel"},
     {0, ""},
@@ -101,13 +103,15 @@ bool Enabled(int id, const FavoritesDocument& doc)
     const FavoriteList& list = doc.List();
     switch (id) {
     case New:
-    case Load: return true;
+    case Load:
+    case ImportPalette: return true;
     case Save: return doc.NeedsSave();
     case SaveAs:
     case ExportAll:
     case ExportSelected: return !list.Empty();
     case Cut:
     case Copy:
+    case CopyAsCss:
     case Delete:
     case Rename: return list.HasSelection();
     case Paste: return list.CanPaste();

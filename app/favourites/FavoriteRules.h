@@ -52,6 +52,8 @@ enum Command {
     Delete = 32810,
     Rename = 32815,
     ExportSelected = 32816,
+    ImportPalette = 32817,
+    CopyAsCss = 32818,
 };
 
 struct MenuItem {
@@ -60,7 +62,7 @@ struct MenuItem {
 };
 
 // The context menu in its order; "\t" comes before a shortcut.
-extern const std::array<MenuItem, 14> kMenu;
+extern const std::array<MenuItem, 16> kMenu;
 
 // Whether a command is offered for this list and file.
 bool Enabled(int id, const FavoritesDocument& doc);

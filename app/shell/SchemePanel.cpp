@@ -4,9 +4,11 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "DrawListItem.h"
+#include "ExchangeWriters.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -355,9 +357,36 @@ void SchemePanel::OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers)
     }
     if (!logic_ || b != ui::MouseButton::Left || BlackInMusic(p))
         return;
-    if (logic_->ClickBar(p.x + kArea.left, p.y + kArea.top) && hooks.selected)
-        hooks.selected(*logic_->Selected());
+    if (logic_->ClickBar(p.x + kArea.left, p.y + kArea.top)) {
+        SetFocus();
+        if (hooks.selected)
+            hooks.selected(*logic_->Selected());
+    }
     Invalidate();
+}
+
+std::string SchemePanel::ShownAsHexLines() const
+{
+    if (!logic_)
+        return {};
+    const SchemeColors shown = logic_->Shown();
+    FavoriteScheme scheme;
+    scheme.count = std::clamp(Scheme().colorCount, 0, FavoriteScheme::kMaxColors);
+    for (int i = 0; i < scheme.count; ++i) scheme.colors[std::size_t(i)] = shown[std::size_t(i)];
+    return ExchangeWriters::HexLines(scheme);
+}
+
+bool SchemePanel::ClaimsKey(int vk, ui::Modifiers mods) const
+{
+    return vk == 'C' && mods.ctrl && !mods.shift && !mods.alt && HasFocus() && logic_ && Scheme().colorCount > 0;
+}
+
+bool SchemePanel::OnKeyDown(int vk, ui::Modifiers mods)
+{
+    if (!ClaimsKey(vk, mods))
+        return false;
+    ui::SetClipboardText(ShownAsHexLines());
+    return true;
 }
 
 void SchemePanel::OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers)

@@ -69,6 +69,8 @@ public:
     // The project's panel state (see SchemePanelLogic::ApplyDocument), and File › New.
     void ApplyDocument(int32_t modeWord, int32_t contrastWord, const SchemeColors& base, const SchemeColors& shown);
     void ResetPanel();
+    // The shown colours as "#RRGGBB" lines, the text Ctrl+C on the bar copies.
+    std::string ShownAsHexLines() const;
     // Asks for a name and adds the shown scheme to the favourites.
     void AddToFavourites();
     // The WCAG contrast of every pair of the shown colours, in a popup; a
@@ -105,6 +107,10 @@ protected:
     void OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
     void OnTimer(uint32_t id) override;
+    // Ctrl+C while the bar has the keyboard (after a click on it) copies the
+    // shown scheme as lines of hex colours, not the favourite the menu copies.
+    bool ClaimsKey(int vk, ui::Modifiers mods) const override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     void DrawBar(ui::DeviceContext& dc);

@@ -114,12 +114,14 @@ bool SameText(const std::string& a, const std::string& b)
     });
 }
 
-bool Lists(const FileFilter& filter, const std::string& extension)
+// Whether the file name (from nameStart) ends in "." + extension with a name
+// before it: a leading dot belongs to the name (".palette").
+bool EndsInExtension(const std::string& typed, size_t nameStart, const std::string& extension)
 {
-    for (const std::string& e : FilterExtensions(filter))
-        if (SameText(e, extension))
-            return true;
-    return false;
+    if (typed.size() < nameStart + extension.size() + 2)
+        return false;
+    const size_t dot = typed.size() - extension.size() - 1;
+    return typed[dot] == '.' && SameText(typed.substr(dot + 1), extension);
 }
 
 }  // namespace
@@ -131,16 +133,20 @@ SaveChoice SaveChoiceFor(const std::string& typed, int filterIndex, const std::v
     if (filters.empty())
         return {typed, 1};
     const size_t nameStart = typed.find_last_of('/') == std::string::npos ? 0 : typed.find_last_of('/') + 1;
-    const size_t dot = typed.find_last_of('.');
-    // A leading dot belongs to the name (".palette"), not to an extension.
-    if (dot != std::string::npos && dot > nameStart && dot + 1 < typed.size()) {
-        const std::string extension = typed.substr(dot + 1);
-        if (Lists(filters[size_t(chosen - 1)], extension))
-            return {typed, chosen};
-        for (int i = 0; i < count; ++i)
-            if (Lists(filters[size_t(i)], extension))
-                return {typed, i + 1};
+    // The longest extension the name ends in decides ("x.tailwind.css" is not
+    // "x.css"); the chosen filter wins a tie.
+    size_t longest = 0;
+    int owner = 0;
+    for (int k = 0; k <= count; ++k) {
+        const int i = k == 0 ? chosen : k;
+        for (const std::string& extension : FilterExtensions(filters[size_t(i - 1)]))
+            if (EndsInExtension(typed, nameStart, extension) && extension.size() > longest) {
+                longest = extension.size();
+                owner = i;
+            }
     }
+    if (owner != 0)
+        return {typed, owner};
     const std::vector<std::string> own = FilterExtensions(filters[size_t(chosen - 1)]);
     if (own.empty() || typed.size() <= nameStart)
         return {typed, chosen};

@@ -74,7 +74,8 @@ std::vector<std::string> FilterExtensions(const FileFilter& filter);
 
 // What a save dialog writes for a typed path and a chosen filter (1-based; out
 // of range counts as the first). When the file name (not a folder) ends in an
-// extension of any of `filters` (case ignored), the path stays and the format
+// extension of any of `filters` (case ignored; the longest one that matches,
+// so "x.tailwind.css" is not "x.css"), the path stays and the format
 // is that filter's (the chosen one when it lists the extension too).
 // Otherwise the chosen filter's first extension is added, so "notes.v2"
 // becomes "notes.v2.gpl"; a trailing dot is not doubled.

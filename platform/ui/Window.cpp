@@ -4,10 +4,13 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
@@ -50,6 +53,32 @@ public:
     Window* Owner() const { return owner_; }
 
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride && owner_) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            if (owner_->DispatchClaim(key->key(), FromQt(key->modifiers()))) {
+                e->accept();  // delivered as a key press instead of triggering the shortcut
+                return true;
+            }
+        }
+        return QWidget::event(e);
+    }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (e->mimeData()->hasUrls())
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        std::vector<std::string> files;
+        for (const QUrl& url : e->mimeData()->urls())
+            if (url.isLocalFile())
+                files.push_back(url.toLocalFile().toStdString());
+        e->acceptProposedAction();
+        if (owner_ && !files.empty())
+            owner_->DispatchDrop(files);
+    }
     void paintEvent(QPaintEvent*) override
     {
         if (!owner_)
@@ -239,6 +268,12 @@ void Window::ForgetWidget()
 }
 
 QWidget* Window::Widget() const { return widget_; }
+
+void Window::AcceptDrops(bool accept)
+{
+    if (widget_)
+        widget_->setAcceptDrops(accept);
+}
 
 Window* Window::FromWidget(QWidget* widget)
 {
@@ -587,6 +622,11 @@ void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta
         break;
     }
     }
+}
+
+bool Window::DispatchClaim(int qtKey, Modifiers mods) const
+{
+    return widget_ && IsWindowEnabled() && ClaimsKey(VirtualKeyOf(qtKey), mods);
 }
 
 bool Window::DispatchKey(int qtKey, const std::u32string& text, Modifiers mods)

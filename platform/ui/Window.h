@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/DeviceContext.h"
 #include "ui/Image.h"
@@ -62,6 +63,9 @@ public:
     void SetWindowText(const std::string& text);
     std::string WindowText() const;
     void SetWindowRgn(const Region& region);
+    // Files dragged from the desktop and dropped on the window reach
+    // OnFilesDropped (local files only, in the order they came).
+    void AcceptDrops(bool accept);
     // Raises a top-level window and gives it the keyboard.
     void Activate();
     // The smallest client a top-level window may be resized to (its toolbars
@@ -137,6 +141,8 @@ public:
     bool DispatchClose();
     void DispatchPopupClosed();
     void DispatchMoved();
+    void DispatchDrop(const std::vector<std::string>& paths) { OnFilesDropped(paths); }
+    bool DispatchClaim(int qtKey, Modifiers mods) const;
 
 protected:
     void SetAcceptsDoubleClicks(bool accept) { acceptsDoubleClicks_ = accept; }
@@ -168,6 +174,10 @@ protected:
     virtual void OnMoved() { }
     // A popup was closed by a click outside it or by Escape.
     virtual void OnPopupClosed() { }
+    virtual void OnFilesDropped(const std::vector<std::string>& /*paths*/) { }
+    // A key the focused window takes before the menu's shortcut of the same key
+    // (a copy in a box of its own rather than the menu's copy).
+    virtual bool ClaimsKey(int /*vk*/, Modifiers /*mods*/) const { return false; }
     // Lets a derived window put its own widget where the input goes.
     void SetKeyTarget(QWidget* target) { keyTarget_ = target; }
 

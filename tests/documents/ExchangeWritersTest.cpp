@@ -227,3 +227,13 @@ TEST(ExchangeWriters, ExportPicksTheNewFormatsByExtension)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExchangeWriters, HexLinesAreTheSchemesColoursInOrder)
+{
+    EXPECT_EQ(ExchangeWriters::HexLines(Scheme("x", {Rgb(255, 0, 0), Rgb(1, 171, 205)})), "#FF0000\n#01ABCD\n");
+    EXPECT_EQ(ExchangeWriters::HexLines(Scheme("empty", {})), "");
+}
+
+}  // namespace

@@ -73,7 +73,7 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
     };
     const Case cases[] = {
         {folder / "fav.fsp", 2, "usage"},
-        {folder / "fav.fsp" + " " + folder / "out.png", 2, "extension"},
+        {folder / "fav.fsp" + " " + folder / "out.bmp", 2, "extension"},
         {folder / "fav.fsp" + " " + folder / "old.aco --selected 1,x", 2, "row numbers"},
         {folder / "fav.fsp" + " " + folder / "old.aco --selected 4", 1, "row 4"},
         {folder / "broken.fsp" + " " + folder / "old.aco", 1, "cannot hold"},

@@ -290,7 +290,14 @@ TEST(PaletteExport, FormatsOfPaths)
         {"A.CPL", Format::Cpl},
         {"a.ai", Format::Illustrator},
         {"a.cpi", Format::Report},
-        {"a.png", std::nullopt},
+        {"a.png", Format::Png},
+        {"a.bmp", std::nullopt},
+        {"a.css", Format::Css},
+        {"a.Tailwind.CSS", Format::Tailwind},
+        {"a.tokens.json", Format::Tokens},
+        {"a.json", std::nullopt},
+        {"a.hex", std::nullopt},  // read, never written
+        {".tokens.json", std::nullopt},
         {"/x.aco/palette", std::nullopt},
         {".aco", std::nullopt},
     };
@@ -300,7 +307,7 @@ TEST(PaletteExport, FormatsOfPaths)
 TEST(PaletteExport, UnknownExtensionWritesNothing)
 {
     TempFolder folder;
-    const FileResult r = PaletteExport::Export(folder / "palette.png", kRedBlue, {});
+    const FileResult r = PaletteExport::Export(folder / "palette.bmp", kRedBlue, {});
     EXPECT_FALSE(r);
     EXPECT_TRUE(folder.Entries().empty());
     EXPECT_FALSE(PaletteExport::Export(folder / "palette.cpi", kRedBlue, {})) << "the report needs its sources";

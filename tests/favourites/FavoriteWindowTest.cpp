@@ -10,10 +10,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "ExchangeWriters.h"
 #include "Favorite.h"
 #include "FavoriteRules.h"
 #include "FspFile.h"
 #include "PaletteExport.h"
+#include "PaletteImport.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/EditField.h"
@@ -120,6 +122,21 @@ std::vector<Rgb> ScanLines(const std::string& text, const char* pattern)
             }
     }
     return out;
+}
+
+// The colours of an exported file as the program's own importer reads them back.
+std::function<std::vector<Rgb>(const std::string&)> Imported(const std::string& file)
+{
+    return [file](const std::string& text) {
+        Palette palette;
+        std::vector<Rgb> out;
+        if (!PaletteImport::Read(text, file, palette))
+            return out;
+        for (const PaletteGroup& g : palette.groups)
+            for (const PaletteColor& c : g.colors)
+                out.push_back({int(c.color & 0xFF), int((c.color >> 8) & 0xFF), int((c.color >> 16) & 0xFF)});
+        return out;
+    };
 }
 
 std::vector<Rgb> ReadCss(const std::string& text)
@@ -473,7 +490,7 @@ TEST_F(FavouritesWindow, ExportWritesTheChosenFormatForAllOrTheSelection)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, "Palette File Save");
     EXPECT_EQ(requests[0].flags & ui::OFN_FILEMUSTEXIST, 0u);
-    EXPECT_EQ(requests[0].filters.size(), PaletteExport::kFilters.size());
+    EXPECT_EQ(requests[0].filters.size(), PaletteExport::Filters().size());
     std::ifstream in(folder_ / "sel.gpl", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text.rfind("GIMP Palette", 0), 0u);
@@ -547,6 +564,17 @@ TEST_F(FavouritesWindow, EveryPaletteFormatOfTheCommandLineIsWrittenFromTheWindo
         {"p7", 7, "p7.ase", ReadAse},
         {"g1", 8, "g1.gpl", [](const std::string& t) { return ReadNumberLines(t, "GIMP Palette", 0); }},
         {"p9", 9, "p9.css", ReadCss},
+        {"p10", 10, "p10.tokens.json", Imported("p.tokens.json")},
+        {"p11", 11, "p11.tailwind.css", Imported("p.tailwind.css")},
+        {"p12", 12, "p12.scss", Imported("p.scss")},
+        {"p13", 13, "p13.kpl", Imported("p.kpl")},
+        {"p14", 14, "p14.soc", Imported("p.soc")},
+        {"p15", 15, "p15.svg",
+            [](const std::string& t) {
+                return ScanLines(t, "<rect x=\"%*d\" y=\"%*d\" width=\"72\" height=\"72\" fill=\"#%2x%2x%2x\"");
+            }},
+        // Two-part extensions are kept whole: this is Tailwind, not plain CSS.
+        {"typed.tailwind.css", 9, "typed.tailwind.css", Imported("p.tailwind.css")},
         // A palette extension typed by hand decides, whatever filter is chosen.
         {"typed.gpl", 1, "typed.gpl", [](const std::string& t) { return ReadNumberLines(t, "GIMP Palette", 0); }},
         {"typed.ASE", 8, "typed.ASE", ReadAse},
@@ -558,11 +586,15 @@ TEST_F(FavouritesWindow, EveryPaletteFormatOfTheCommandLineIsWrittenFromTheWindo
         picks = {{(folder_ / c.typed).string(), c.filter}};
         Choose(favrules::ExportAll);
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].filters.size(), 9u);
+        EXPECT_EQ(requests[0].filters.size(), PaletteExport::Filters().size());
         EXPECT_TRUE(shown.empty()) << shown.front();
         EXPECT_EQ(c.read(Slurp(folder_ / c.written)), colours);
     }
     EXPECT_EQ(requests[0].filters[4].description, "Illustrator Palette (*.ai)");
+    // The swatch sheet as a picture, drawn by the window layer.
+    picks = {{(folder_ / "sheet").string(), 16}};
+    Choose(favrules::ExportAll);
+    EXPECT_EQ(Slurp(folder_ / "sheet.png").substr(0, 8), "\x89PNG\r\n\x1A\n");
     // Exporting again to a file that is there asks first, naming that file.
     answer = ui::IDNO;
     const std::string before = Slurp(folder_ / "g1.gpl");
@@ -604,6 +636,44 @@ TEST_F(FavouritesWindow, SaveAsWritesAnFspFileAndAsksBeforeReplacingIt)
     Choose(favrules::SaveAs);
     ASSERT_TRUE(FspFile::Load((folder_ / "seasons.fsp").string(), read));
     EXPECT_EQ(read.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FavouritesWindow, ImportedAndDroppedPalettesAddSchemesAndBadOnesChangeNothing)
+{
+    const fs::path gpl = folder_ / "sea.gpl";
+    std::ofstream(gpl) << "GIMP Palette\nName: Sea\n0 0 255\tdeep\n0 128 255\tshallow\n";
+    const fs::path broken = folder_ / "broken.ase";
+    std::ofstream(broken, std::ios::binary) << std::string("ASEF\0\1\0\0\0\0\0\5", 12);
+
+    picks = {{gpl.string(), 1}};
+    Choose(favrules::ImportPalette);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].open);
+    EXPECT_EQ(requests[0].filters[0].description, "Palettes");
+    EXPECT_NE(requests[0].filters[0].patterns.find("*.kpl"), std::string::npos);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Summer", "Autumn", "Sea"}));
+    EXPECT_TRUE(shown.empty()) << shown.front();
+
+    // Dropped files: a palette is imported (its name made unique), a damaged
+    // one is reported with where it broke and changes nothing.
+    fav.DispatchDrop({gpl.string(), broken.string()});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Spring", "Summer", "Autumn", "Sea", "Sea (2)"}));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(broken.string()), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("offset 12"), std::string::npos) << shown[0];
+}
+
+TEST_F(FavouritesWindow, CopyAsCssPutsTheSelectionOnTheClipboard)
+{
+    EXPECT_FALSE(fav.CommandEnabled(favrules::CopyAsCss));
+    ClickRow(1);
+    Choose(favrules::CopyAsCss);
+    EXPECT_EQ(ui::ClipboardText(), ExchangeWriters::Css({fav.Document().List().Schemes()[1]}));
+    EXPECT_NE(ui::ClipboardText().find("--summer-1: #0000ff;"), std::string::npos) << ui::ClipboardText();
 }
 
 }  // namespace

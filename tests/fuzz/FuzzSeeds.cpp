@@ -219,7 +219,8 @@ void MetafileSeeds()
     Seed("MetafileFuzzer", "shapes.emf", emf.Finish());
 }
 
-void PictureSeeds(const std::filesystem::path& out);
+void PictureSeeds(const std::filesystem::path& out);  // SeedsPictures.cpp
+void PaletteSeeds(const std::filesystem::path& out);  // SeedsPalettes.cpp
 
 int main(int argc, char** argv)
 {
@@ -236,6 +237,7 @@ int main(int argc, char** argv)
     SetupSeeds(argv[2]);
     MetafileSeeds();
     PictureSeeds(g_out);
+    PaletteSeeds(g_out);
     std::printf("%d seed files in %s\n", g_written, g_out.c_str());
     return 0;
 }

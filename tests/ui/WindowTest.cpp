@@ -331,6 +331,22 @@ TEST(SaveDialogRule, TheTypedExtensionOrTheChosenFilterDecidesThePathWritten)
         EXPECT_EQ(got.filterIndex, c.format) << c.typed << " filter " << c.filter;
     }
     EXPECT_EQ(FilterExtensions(pictures[1]), (std::vector<std::string>{"jpe", "jpg", "jpeg"}));
+
+    // Extensions of two parts: the longest that the name ends in decides.
+    const std::vector<FileFilter> palettes = {{"CSS (*.css)", "*.css"}, {"Tailwind (*.tailwind.css)", "*.tailwind.css"},
+        {"Tokens (*.tokens.json)", "*.tokens.json"}};
+    const Case twoPart[] = {
+        {"/d/t.tailwind.css", 1, "/d/t.tailwind.css", 2},
+        {"/d/t.CSS", 2, "/d/t.CSS", 1},
+        {"/d/t", 3, "/d/t.tokens.json", 3},
+        {"/d/t.json", 3, "/d/t.json.tokens.json", 3},
+        {"/d/.tokens.json", 1, "/d/.tokens.json.css", 1},
+    };
+    for (const Case& c : twoPart) {
+        const SaveChoice got = SaveChoiceFor(c.typed, c.filter, palettes);
+        EXPECT_EQ(got.path, c.path) << c.typed << " filter " << c.filter;
+        EXPECT_EQ(got.filterIndex, c.format) << c.typed << " filter " << c.filter;
+    }
 }
 
 class SaveDialogThroughHook : public WindowLayer {

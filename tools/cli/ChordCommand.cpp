@@ -5,6 +5,7 @@
 #include "ChordRules.h"
 #include "ColorSystem.h"
 #include "PaletteExport.h"
+#include "PaletteFormats.h"
 #include "ProgramReportSource.h"
 
 #include <cstdio>
@@ -126,9 +127,10 @@ int RunChord(int argc, char** argv)
             w & 0xFF);
     }
     if (!exportPath.empty()) {
-        if (!PaletteExport::FormatOf(exportPath)) {
-            std::fprintf(stderr, "chord: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi\n",
-                exportPath.c_str());
+        const std::optional<PaletteFormats::Format> format = PaletteFormats::FormatOf(exportPath);
+        if (!format || !PaletteFormats::EntryOf(*format).writes || format == PaletteFormats::Format::Png) {
+            std::fprintf(stderr, "chord: %s: the extension must be one of %s (not .png)\n", exportPath.c_str(),
+                PaletteFormats::ExtensionList(true).c_str());
             return 2;
         }
         PaletteExport::Context context;

@@ -3,19 +3,24 @@
 
 #include "FavoritesDocument.h"
 #include "PaletteExport.h"
+#include "PaletteFormats.h"
 #include "ProgramReportSource.h"
+#include "SwatchSheetPainter.h"
+#include "ui/Application.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-const char kUsage[] = "export FAVOURITES.fsp OUT.EXT [--selected i,j,...]   write a palette (.aco .PspPalette .txt "
-                      ".cpl .ai .cpi .ase .gpl .css);"
-                      " --selected takes row numbers from 1, the first leading";
+const std::string kUsageText = "export FAVOURITES.fsp OUT.EXT [--selected i,j,...]   write a palette (" +
+    PaletteFormats::ExtensionList(true) + "); --selected takes row numbers from 1, the first leading";
+const char* const kUsage = kUsageText.c_str();
 
 // SetUp/ beside the program.
 std::string SetupFolder()
@@ -65,10 +70,10 @@ int RunExport(int argc, char** argv)
         return 2;
     }
     const std::string& out = files[1];
-    if (!PaletteExport::FormatOf(out)) {
-        std::fprintf(stderr,
-            "export: %s: the extension must be one of .aco .PspPalette .txt .cpl .ai .cpi .ase .gpl .css\n",
-            out.c_str());
+    const std::optional<PaletteFormats::Format> format = PaletteFormats::FormatOf(out);
+    if (!format || !PaletteFormats::EntryOf(*format).writes) {
+        std::fprintf(stderr, "export: %s: the extension must be one of %s\n", out.c_str(),
+            PaletteFormats::ExtensionList(true).c_str());
         return 2;
     }
 
@@ -107,6 +112,17 @@ int RunExport(int argc, char** argv)
         if (!note.empty())
             std::fprintf(stderr, "export: %s\n", note.c_str());
         context.report = report.get();
+    }
+    // The PNG sheet's text is drawn by the toolkit, which needs its application object.
+    std::unique_ptr<ui::Application> toolkit;
+    const RasterSwatchSheet sheet;
+    if (format == PaletteFormats::Format::Png) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int toolkitArgc = 1;
+        static char toolkitName[] = "tintonia-cli";
+        static char* toolkitArgv[] = {toolkitName, nullptr};
+        toolkit = std::make_unique<ui::Application>(toolkitArgc, toolkitArgv, "tintonia-cli");
+        context.sheet = &sheet;
     }
     if (FileResult r = PaletteExport::Export(out, schemes, context); !r) {
         std::fprintf(stderr, "export: %s\n", r.error.c_str());

@@ -1,0 +1,277 @@
+#include "PaletteImport.h"
+#include "Oracle.h"
+#include "PaletteFixtures.h"
+#include "PaletteReaders.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+using fixtures::AseBuilder;
+
+struct Seen {
+    std::string name;
+    std::vector<uint32_t> colors;
+    friend bool operator==(const Seen&, const Seen&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Seen& s)
+    {
+        os << s.name << ":";
+        for (uint32_t c : s.colors) os << " " << std::hex << c << std::dec;
+        return os;
+    }
+};
+
+std::vector<Seen> Schemes(const std::string& bytes, const std::string& path, FileResult* result = nullptr)
+{
+    Palette palette;
+    const FileResult r = PaletteImport::Read(bytes, path, palette);
+    if (result)
+        *result = r;
+    std::vector<Seen> out;
+    if (!r)
+        return out;
+    for (const FavoriteScheme& s : PaletteImport::ToSchemes(palette))
+        out.push_back({s.name, std::vector<uint32_t>(s.colors.begin(), s.colors.begin() + s.count)});
+    return out;
+}
+
+// Each channel within one step of the expected colour (conversions round).
+void ExpectNear(uint32_t got, uint32_t want, const std::string& what)
+{
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 1) << what << std::hex << " got " << got;
+}
+
+TEST(PaletteImport, GimpPaletteFromItsDescriptionSplitsBySeven)
+{
+    // GIMP's layout: a "GIMP Palette" line, then Name, Columns, comments and
+    // lines of red, green and blue with an optional name after them.
+    std::string gpl = "GIMP Palette\r\nName: Sea Side\r\nColumns: 3\r\n#\r\n# a comment 1 2 3\r\n";
+    for (int i = 0; i < 9; ++i)
+        gpl += std::to_string(i * 20) + "\t  7 255\tshade " + std::string(1, char('a' + i)) + "\r\n";
+    const std::vector<Seen> got = Schemes(gpl, "/x/ignored.gpl");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name, "Sea Side 1");
+    EXPECT_EQ(got[1], (Seen{"Sea Side 2", {Rgb(140, 7, 255), Rgb(160, 7, 255)}}));
+    EXPECT_EQ(got[0].colors.front(), Rgb(0, 7, 255));
+}
+
+TEST(PaletteImport, SwatchExchangeGroupsBecomeSchemesAndOtherModelsAreConverted)
+{
+    AseBuilder ase;
+    ase.Group("Brand")
+        .Color("red", "RGB ", {1, 0, 0})
+        .Color("teal", "RGB ", {0, 128 / 255.0f, 128 / 255.0f})
+        .EndGroup();
+    for (int i = 0; i < 8; ++i) ase.Color("loose", "RGB ", {i / 255.0f, 0, 0}, 0);
+    ase.Group("Print")
+        .Color("cyan", "CMYK", {1, 0, 0, 0}, 1)
+        .Color("half black", "CMYK", {0, 0, 0, 0.5f})
+        .Color("grey", "Gray", {0.5f})
+        .Color("white", "LAB ", {1, 0, 0})
+        .Color("red", "LAB ", {0.5429f, 80.81f, 69.89f})  // sRGB red under D50 (Bradford)
+        .EndGroup();
+    const std::vector<Seen> got = Schemes(ase.Bytes(), "/p/swatches.ase");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], (Seen{"Brand", {Rgb(255, 0, 0), Rgb(0, 128, 128)}}));
+    EXPECT_EQ(got[1].name, "swatches 1");
+    EXPECT_EQ(got[1].colors.size(), 7u);
+    EXPECT_EQ(got[2], (Seen{"swatches 2", {Rgb(7, 0, 0)}}));
+    ASSERT_EQ(got[3].name, "Print");
+    ASSERT_EQ(got[3].colors.size(), 5u);
+    EXPECT_EQ(got[3].colors[0], Rgb(0, 255, 255));
+    EXPECT_EQ(got[3].colors[1], Rgb(128, 128, 128));
+    EXPECT_EQ(got[3].colors[2], Rgb(128, 128, 128));
+    ExpectNear(got[3].colors[3], Rgb(255, 255, 255), "Lab white");
+    ExpectNear(got[3].colors[4], Rgb(255, 0, 0), "Lab red");
+}
+
+TEST(PaletteImport, PhotoshopSwatchesKeepTheNamesOfTheSecondVersion)
+{
+    const std::vector<fixtures::AcoSwatch> swatches = {
+        {0, 255 * 257, 128 * 257, 0, 0, "Warm 1"}, {0, 1 * 257, 2 * 257, 3 * 257, 0, "Warm 2"},
+        {2, 0, 65535, 65535, 65535, "Ink 1"},  // full cyan: 0 means full ink
+        {8, 10000, 0, 0, 0, "Ink 2"},          // grey as ink: black
+        {1, 0, 65535, 65535, 0, "Ink 3"},      // HSB hue 0: red
+        {7, 10000, 0, 0, 0, "Ink 4"},          // Lab L 100: white
+    };
+    const std::vector<Seen> named = Schemes(fixtures::AcoFile(swatches, true), "/p/sw.aco");
+    ASSERT_EQ(named.size(), 2u);
+    EXPECT_EQ(named[0], (Seen{"Warm", {Rgb(255, 128, 0), Rgb(1, 2, 3)}}));
+    ASSERT_EQ(named[1].name, "Ink");
+    EXPECT_EQ(named[1].colors[0], Rgb(0, 255, 255));
+    EXPECT_EQ(named[1].colors[1], Rgb(0, 0, 0));
+    EXPECT_EQ(named[1].colors[2], Rgb(255, 0, 0));
+    ExpectNear(named[1].colors[3], Rgb(255, 255, 255), "Lab white");
+    // Version 1 alone has no names: one scheme named after the file.
+    const std::vector<Seen> plain = Schemes(fixtures::AcoFile(swatches, false), "/p/sw.aco");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].name, "sw");
+    EXPECT_EQ(plain[0].colors.size(), 6u);
+}
+
+TEST(PaletteImport, KritaLibreOfficeTokensAndTextFiles)
+{
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::vector<Seen> expected;
+    };
+    const Case cases[] = {
+        {"k.kpl",
+            fixtures::KplFile("<?xml version=\"1.0\"?>\n<ColorSet name=\"Kit\" columns=\"2\">\n"
+                              "<ColorSetEntry name=\"a\" spot=\"false\"><RGB space=\"sRGB\" r=\"1\" g=\"0.5\" "
+                              "b=\"0\"/><Position row=\"0\" column=\"0\"/></ColorSetEntry>\n"
+                              "<Group name=\"Cool &amp; calm\" rows=\"1\"><ColorSetEntry name=\"b\"><Gray "
+                              "g=\"0\"/></ColorSetEntry></Group></ColorSet>"),
+            {{"Kit", {Rgb(255, 128, 0)}}, {"Cool & calm", {Rgb(0, 0, 0)}}}},
+        {"o.soc",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:color-table "
+            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\">\n"
+            "<draw:color draw:name=\"Dark Red 2\" draw:color=\"#c9211e\"/>\n"
+            "<draw:color draw:name=\"Sun\" draw:color=\"#FFFF00\"/>\n</office:color-table>\n",
+            {{"o", {Rgb(0xc9, 0x21, 0x1e), Rgb(255, 255, 0)}}}},
+        {"t.tokens.json",
+            R"({"brand": {"$type": "color", "red": {"$value": "#f00"},
+                 "alias": {"$value": "{brand.red}"},
+                 "blue": {"$value": {"colorSpace": "srgb", "components": [0, 0, 1], "hex": "#0000ff"}},
+                 "spacing": {"$type": "dimension", "$value": {"value": 4, "unit": "px"}},
+                 "dark": {"ink": {"$value": {"colorSpace": "oklch", "components": [0.1, 0, 0], "hex": "#010203"}}}}})",
+            {{"brand", {Rgb(255, 0, 0), Rgb(0, 0, 255)}}, {"brand.dark", {Rgb(1, 2, 3)}}}},
+        {"s.scss",
+            "/* #123456 in a comment */\n#main { color: #abc; }\n$warm-1: #FF8000;\n$warm-2: rgb(10, 20, 30);\n"
+            "// #654321\n.x { background: rgba(100%, 0%, 50%, 0.5); }\n",
+            {{"s 1", {Rgb(0xaa, 0xbb, 0xcc)}}, {"warm", {Rgb(255, 128, 0), Rgb(10, 20, 30)}},
+                {"s 2", {Rgb(255, 0, 128)}}}},
+    };
+    for (const Case& c : cases) {
+        FileResult r;
+        EXPECT_EQ(Schemes(c.bytes, std::string("/p/") + c.file, &r), c.expected) << c.file << ": " << r.error;
+    }
+}
+
+TEST(PaletteImport, DamagedFilesSayWhereAndChangeNothing)
+{
+    const std::string ase = AseBuilder().Color("a", "RGB ", {1, 0, 0}).Color("b", "RGB ", {0, 1, 0}).Bytes();
+    std::string aseLong = ase;
+    aseLong[15] = '\x7F';  // the first block claims more bytes than there are
+    std::string kplBadCrc =
+        fixtures::KplFile("<ColorSet><ColorSetEntry><RGB r='1' g='0' b='0'/></ColorSetEntry></ColorSet>");
+    kplBadCrc[kplBadCrc.rfind("colorset.xml") - 46 + 16] ^= 1;  // the directory's CRC
+    const std::string aco = fixtures::AcoFile({{0, 1, 2, 3, 0, "x"}}, false);
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"a.ase", ase.substr(0, ase.size() - 3), "offset"},
+        {"a.ase", aseLong, "block 1 at offset 12"},
+        {"a.ase", AseBuilder().Color("a", "XYZ ", {1, 0, 0}).Bytes(), "unknown colour model"},
+        {"a.aco", aco.substr(0, 8), "offset 4"},
+        {"a.aco", std::string("\0\x05\0\0", 4), "version 5"},
+        {"a.gpl", "GIMP Palette\nName: x\n255 0\n", "line 3"},
+        {"a.gpl", "GIMP Palette\n1 2 300 big\n", "line 2"},
+        {"a.kpl", kplBadCrc, "CRC"},
+        {"a.kpl", fixtures::KplFile("<ColorSet><ColorSetEntry name='a'></ColorSet>"), "line 1"},
+        {"a.kpl", std::string("PK\3\4", 4) + std::string(30, '\0'), "end record"},
+        {"a.soc", "<office:color-table><draw:color draw:color='#12'/></office:color-table>", "line 1"},
+        {"a.soc", "<office:color-table>\n<draw:color draw:color='#123456'>\n", "line 3"},
+        {"a.tokens.json", "{\"a\": {\"$type\": \"color\", \"$value\": \"#12\"}}", "token a"},
+        {"a.tokens.json", "{\n  \"a\": [1, 2,]\n}", "line 2, column"},
+        {"a.tokens.json", std::string(100, '[') + std::string(100, ']'), "nested"},
+        {"a.css", ".x { color: rgb(300, 0, 0); }", "line 1"},
+        {"a.css", "no colours at all", "no colours"},
+    };
+    for (const Case& c : cases) {
+        FavoriteList list;
+        list.Insert(Scheme("kept", {Rgb(1, 1, 1)}), 0);
+        const std::vector<FavoriteScheme> before = list.Schemes();
+        const FileResult r = PaletteImport::ImportBytes(c.bytes, c.file, list);
+        EXPECT_FALSE(r) << c.file << " " << c.where;
+        EXPECT_NE(r.error.find(c.where), std::string::npos) << c.file << ": " << r.error;
+        EXPECT_EQ(list.Schemes(), before) << c.file;
+    }
+}
+
+TEST(PaletteImport, MoreSchemesThanTheListHoldsAreRefusedWithTheCount)
+{
+    FavoriteList list;
+    for (int i = 0; i < 45; ++i) list.Insert(Scheme("s" + std::to_string(i), {Rgb(i, 0, 0)}), 0);
+    std::string gpl = "GIMP Palette\nName: big\n";
+    for (int i = 0; i < 6 * 7; ++i) gpl += "1 2 3\n";
+    const std::vector<FavoriteScheme> before = list.Schemes();
+    const FileResult r = PaletteImport::ImportBytes(gpl, "big.gpl", list);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("makes 6 schemes"), std::string::npos) << r.error;
+    EXPECT_EQ(list.Schemes(), before);
+    // Five fit, and their names stay unique beside the ones already there.
+    gpl = "GIMP Palette\nName: s1\n1 2 3\n";
+    int added = 0;
+    ASSERT_TRUE(PaletteImport::ImportBytes(gpl, "x.gpl", list, &added));
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(list.Schemes().back().name, "s1 (2)");
+}
+
+int CountColourLines(const std::string& text)
+{
+    static const std::regex line(R"(^\s*\d+\s+\d+\s+\d+(\s.*)?$)");
+    int n = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string one = text.substr(start, end - start);
+        if (!one.empty() && one.back() == '\r')
+            one.pop_back();
+        n += std::regex_match(one, line);
+        start = end + 1;
+    }
+    return n;
+}
+
+TEST(PaletteImport, EveryPaletteGimpShipsImportsWithItsColourCount)
+{
+    const std::filesystem::path folder = "/usr/share/gimp/2.0/palettes";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        ORACLE_MISSING("GIMP's palettes (gimp-data) are not installed");
+    int files = 0, refused = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".gpl")
+            continue;
+        ++files;
+        const std::string bytes = ReadBytes(entry.path().string());
+        const int lines = CountColourLines(bytes);
+        FavoriteList list;
+        int added = 0;
+        const FileResult r = PaletteImport::ImportBytes(bytes, entry.path().string(), list, &added);
+        const int schemes = (lines + 6) / 7;
+        if (schemes > FavoriteList::kMaxSchemes) {
+            ++refused;
+            EXPECT_FALSE(r) << entry.path();
+            EXPECT_NE(
+                r.error.find("makes " + std::to_string(schemes) + " schemes (" + std::to_string(lines) + " colours)"),
+                std::string::npos)
+                << r.error;
+            EXPECT_TRUE(list.Empty());
+            continue;
+        }
+        ASSERT_TRUE(r) << entry.path() << ": " << r.error;
+        int colours = 0;
+        for (const FavoriteScheme& s : list.Schemes()) colours += s.count;
+        EXPECT_EQ(colours, lines) << entry.path();
+        EXPECT_EQ(added, list.Count());
+    }
+    EXPECT_GT(files, 30);
+    EXPECT_GE(refused, 1) << "no palette larger than fifty schemes hold";
+}
+
+}  // namespace

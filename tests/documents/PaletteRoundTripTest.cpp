@@ -1,0 +1,166 @@
+#include "DesignWriters.h"
+#include "ExchangeWriters.h"
+#include "FspFile.h"
+#include "Oracle.h"
+#include "PaletteExport.h"
+#include "PaletteImport.h"
+#include "SwatchSheet.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Names that need escaping in one format or another.
+const std::vector<FavoriteScheme> kSchemes = {
+    Scheme("Warm & \"Spring\" <1>", {Rgb(255, 0, 0), Rgb(0, 128, 255), Rgb(1, 2, 3)}),
+    Scheme("Nacht \xC3\xBC \xF0\x9F\x8E\xB5",
+        {Rgb(1, 1, 1), Rgb(4, 5, 6), Rgb(250, 251, 252), Rgb(127, 128, 129), Rgb(0, 0, 0), Rgb(255, 255, 255),
+            Rgb(17, 34, 51)}),
+    Scheme("Sea", {Rgb(9, 99, 199)}),
+};
+
+std::vector<FavoriteScheme> RoundTrip(const std::string& file, const std::vector<FavoriteScheme>& schemes)
+{
+    std::string bytes;
+    EXPECT_TRUE(PaletteExport::Render(file, schemes, {}, bytes)) << file;
+    Palette palette;
+    const FileResult r = PaletteImport::Read(bytes, file, palette);
+    EXPECT_TRUE(r) << file << ": " << r.error;
+    return PaletteImport::ToSchemes(palette);
+}
+
+TEST(PaletteRoundTrip, EveryFormatWithNamesKeepsColoursExactlyAndNames)
+{
+    struct Case {
+        const char* file;
+        bool identifiers;  // names come back as the format's identifiers
+    };
+    for (const Case c : {Case{"p.gpl", false}, Case{"p.ase", false}, Case{"p.kpl", false}, Case{"p.soc", false},
+             Case{"p.tokens.json", false}, Case{"p.css", true}, Case{"p.scss", true}, Case{"p.tailwind.css", true}}) {
+        const std::vector<FavoriteScheme> back = RoundTrip(c.file, kSchemes);
+        ASSERT_EQ(back.size(), kSchemes.size()) << c.file;
+        for (std::size_t i = 0; i < kSchemes.size(); ++i) {
+            const std::string name =
+                c.identifiers ? ExchangeWriters::CssIdentifier(kSchemes[i].name) : kSchemes[i].name;
+            EXPECT_EQ(back[i].name, name) << c.file;
+            EXPECT_EQ(back[i].count, kSchemes[i].count) << c.file << " " << name;
+            EXPECT_EQ(back[i].colors, kSchemes[i].colors) << c.file << " " << name;
+        }
+    }
+}
+
+TEST(PaletteRoundTrip, TokensFileFollowsTheColourType)
+{
+    TempFolder folder;
+    WriteBytes(folder / "p.tokens.json", DesignWriters::Tokens(kSchemes));
+    // Python's JSON reader as the oracle: every token of every group is a
+    // colour whose sRGB components match its hex value.
+    WriteBytes(folder / "check.py",
+        "import json, sys\n"
+        "doc = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+        "for group, tokens in doc.items():\n"
+        "    assert tokens['$type'] == 'color', group\n"
+        "    for key, token in tokens.items():\n"
+        "        if key.startswith('$'): continue\n"
+        "        v = token['$value']\n"
+        "        assert v['colorSpace'] == 'srgb'\n"
+        "        assert len(v['components']) == 3 and all(0 <= c <= 1 for c in v['components'])\n"
+        "        rgb = [round(c * 255) for c in v['components']]\n"
+        "        assert v['hex'] == '#%02x%02x%02x' % tuple(rgb), (v, rgb)\n"
+        "        print(group, key, v['hex'])\n");
+    int status = -1;
+    const std::string out =
+        RunCommand("python3 " + folder / "check.py" + " " + folder / "p.tokens.json" + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("Warm & \"Spring\" <1> 2 #0080ff"), std::string::npos) << out;
+    EXPECT_NE(out.find("Sea 1 #0963c7"), std::string::npos) << out;
+}
+
+TEST(PaletteRoundTrip, SvgSheetIsWellFormedXml)
+{
+    TempFolder folder;
+    WriteBytes(folder / "p.svg", DesignWriters::Svg(kSchemes));
+    int status = -1;
+    const std::string out = RunCommand("xmllint --noout " + folder / "p.svg" + " 2>&1", &status);
+    if (status == 127)
+        ORACLE_MISSING("xmllint (libxml2-utils) is not installed");
+    EXPECT_EQ(status, 0) << out;
+    const std::string svg = ReadBytes(folder / "p.svg");
+    EXPECT_NE(svg.find("Warm &amp; &quot;Spring&quot; &lt;1&gt;"), std::string::npos);
+    EXPECT_NE(svg.find(">#0080FF</text>"), std::string::npos);
+}
+
+TEST(PaletteRoundTrip, KritaAndLibreOfficeFilesOpenInPythonsReaders)
+{
+    TempFolder folder;
+    WriteBytes(folder / "p.kpl", DesignWriters::Kpl(kSchemes, "p.kpl"));
+    WriteBytes(folder / "p.soc", DesignWriters::Soc(kSchemes));
+    // Python's zip and XML readers as the oracle: the archive's CRCs hold, the
+    // colour set parses and names its groups, the colour table parses.
+    WriteBytes(folder / "check.py",
+        "import sys, zipfile, xml.dom.minidom\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "assert z.read('mimetype') == b'krita/x-colorset'\n"
+        "doc = xml.dom.minidom.parseString(z.read('colorset.xml'))\n"
+        "print([g.getAttribute('name') for g in doc.getElementsByTagName('Group')])\n"
+        "soc = xml.dom.minidom.parse(sys.argv[2])\n"
+        "print(len(soc.getElementsByTagName('draw:color')))\n");
+    int status = -1;
+    const std::string out = RunCommand(
+        "python3 " + folder / "check.py" + " " + folder / "p.kpl" + " " + folder / "p.soc" + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "['Warm & \"Spring\" <1>', 'Nacht \xC3\xBC \xF0\x9F\x8E\xB5', 'Sea']\n11\n");
+}
+
+TEST(PaletteRoundTrip, PngSheetShowsEachColourAtItsSwatchCentre)
+{
+    TempFolder folder;
+    ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", kSchemes));
+    int status = -1;
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+    std::string out = RunCommand(cli + " export " + folder / "fav.fsp" + " " + folder / "sheet.png 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    // ImageMagick reads the file and names the pixel at each swatch's centre.
+    const SwatchSheet::Layout layout = SwatchSheet::Arrange(kSchemes);
+    std::string format;
+    for (const SwatchSheet::Square& q : layout.squares)
+        format += "%[hex:p{" + std::to_string(q.x + q.size / 2) + "," + std::to_string(q.y + q.size / 2) + "}] ";
+    out = RunCommand("convert " + folder / "sheet.png" + " -format '" + format + "%w %h' info: 2>&1", &status);
+    if (status == 127)
+        ORACLE_MISSING("ImageMagick is not installed");
+    ASSERT_EQ(status, 0) << out;
+    std::string expected;
+    for (const SwatchSheet::Square& q : layout.squares) expected += SwatchSheet::Hex(q.color).substr(1) + " ";
+    expected += std::to_string(layout.width) + " " + std::to_string(layout.height);
+    EXPECT_EQ(out, expected);
+}
+
+TEST(PaletteImportCommand, AddsToTheFavouritesFileOrRefusesLeavingItWhole)
+{
+    TempFolder folder;
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+    WriteBytes(folder / "p.gpl", ExchangeWriters::Gpl(kSchemes, "p.gpl"));
+    int status = -1;
+    std::string out = RunCommand(cli + " import " + folder / "p.gpl" + " --into " + folder / "fav.fsp 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    std::vector<FavoriteScheme> saved;
+    ASSERT_TRUE(FspFile::Load(folder / "fav.fsp", saved));
+    EXPECT_EQ(saved, kSchemes);
+    // Listing without --into names each scheme and its colours.
+    out = RunCommand(cli + " import " + folder / "p.gpl 2>&1", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("Sea: #0963C7\n"), std::string::npos) << out;
+
+    std::string big = "GIMP Palette\n";
+    for (int i = 0; i < 50 * 7; ++i) big += "1 2 3\n";
+    WriteBytes(folder / "big.gpl", big);
+    const std::string before = ReadBytes(folder / "fav.fsp");
+    out = RunCommand(cli + " import " + folder / "big.gpl" + " --into " + folder / "fav.fsp 2>&1", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("makes 50 schemes"), std::string::npos) << out;
+    EXPECT_EQ(ReadBytes(folder / "fav.fsp"), before);
+}
+
+}  // namespace
