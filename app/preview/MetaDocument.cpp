@@ -222,11 +222,11 @@ public:
         default: break;
         }
         object.region = std::move(region);
-        const int index = int(objects_.size());
+        const int objectIndex = int(objects_.size());
         if (object.brush >= 0)
-            table_.colours[size_t(object.brush)].users.push_back(index);
+            table_.colours[size_t(object.brush)].users.push_back(objectIndex);
         if (object.pen >= 0)
-            table_.colours[size_t(object.pen)].users.push_back(index);
+            table_.colours[size_t(object.pen)].users.push_back(objectIndex);
         objects_.push_back(std::move(object));
     }
 
