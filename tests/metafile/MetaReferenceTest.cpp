@@ -73,15 +73,15 @@ TEST_F(MetaReferenceTest, ConversionsGiveTheRecordedBytes)
 {
     std::map<std::string, std::string> recorded;
     std::ifstream list(kReferences / "conversions.txt");
-    for (std::string line; std::getline(list, line);)
-        recorded[line.substr(0, line.find(' '))] = line;
+    for (std::string line; std::getline(list, line);) recorded[line.substr(0, line.find(' '))] = line;
     int conversions = 0;
     for (const auto& [name, bytes] : files_) {
         if (std::count(name.begin(), name.end(), '.') != 2)
             continue;
         ++conversions;
         char line[256];
-        std::snprintf(line, sizeof line, "%s %zu %016" PRIx64, name.c_str(), bytes.size(), fixtures::Fingerprint(bytes));
+        std::snprintf(
+            line, sizeof line, "%s %zu %016" PRIx64, name.c_str(), bytes.size(), fixtures::Fingerprint(bytes));
         EXPECT_EQ(recorded[name], line);
     }
     EXPECT_EQ(size_t(conversions), recorded.size());

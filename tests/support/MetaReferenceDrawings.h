@@ -210,8 +210,7 @@ inline meta::Bytes EveryEmfRecord()
 inline std::vector<NamedDrawing> ReferenceDrawings()
 {
     std::vector<NamedDrawing> out = OracleWmfDrawings();
-    for (auto& d : OracleEmfDrawings())
-        out.push_back(std::move(d));
+    for (auto& d : OracleEmfDrawings()) out.push_back(std::move(d));
     out.push_back({"three.wmf", ThreeRectanglesWmf()});
     {
         meta::EmfWriter w(200, 100);
@@ -246,8 +245,7 @@ inline std::vector<NamedDrawing> ReferenceFiles(const meta::Bytes& harbour)
 inline uint64_t Fingerprint(const meta::Bytes& bytes)
 {
     uint64_t h = 0xcbf29ce484222325ull;
-    for (const uint8_t b : bytes)
-        h = (h ^ b) * 0x100000001b3ull;
+    for (const uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
     return h;
 }
 
