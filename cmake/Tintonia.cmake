@@ -1,6 +1,12 @@
 # Build settings and small helpers shared by every folder of the project.
 
-add_compile_options(-Wall -Wextra -ffp-contract=off)
+add_compile_options(-Wall -Wextra -Wshadow -ffp-contract=off)
+# With g++ a warning on our code fails the build. The libraries we use come in
+# through system include folders, whose warnings the compiler does not report.
+# clang builds keep warnings as warnings: its set differs from g++'s.
+if(TINTONIA_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Werror)
+endif()
 
 if(TINTONIA_SANITIZE AND TINTONIA_TSAN)
   message(FATAL_ERROR "TINTONIA_SANITIZE and TINTONIA_TSAN cannot be combined")

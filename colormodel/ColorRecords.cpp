@@ -9,9 +9,7 @@ bool Differs(float a, float b) { return a < b || a > b; }
 
 HLSINFO::HLSINFO() : hue(0), lightness(0), saturation(0) { }
 
-HLSINFO::HLSINFO(float hue, float lightness, float saturation) : hue(hue), lightness(lightness), saturation(saturation)
-{
-}
+HLSINFO::HLSINFO(float h, float l, float s) : hue(h), lightness(l), saturation(s) { }
 
 const HLSINFO& HLSINFO::operator=(const HLSINFO& other)
 {
@@ -28,7 +26,7 @@ bool HLSINFO::operator!=(const HLSINFO& other) const
 
 HSVINFO::HSVINFO() : hue(0), saturation(0), value(0) { }
 
-HSVINFO::HSVINFO(float hue, float saturation, float value) : hue(hue), saturation(saturation), value(value) { }
+HSVINFO::HSVINFO(float h, float s, float v) : hue(h), saturation(s), value(v) { }
 
 const HSVINFO& HSVINFO::operator=(const HSVINFO& other)
 {
@@ -45,13 +43,7 @@ bool HSVINFO::operator!=(const HSVINFO& other) const
 
 CMYKINFO::CMYKINFO() : cyan(0), magenta(0), yellow(0), black(0) { }
 
-CMYKINFO::CMYKINFO(float cyan, float magenta, float yellow, float black)
-    : cyan(cyan),
-      magenta(magenta),
-      yellow(yellow),
-      black(black)
-{
-}
+CMYKINFO::CMYKINFO(float c, float m, float y, float k) : cyan(c), magenta(m), yellow(y), black(k) { }
 
 const CMYKINFO& CMYKINFO::operator=(const CMYKINFO& other)
 {

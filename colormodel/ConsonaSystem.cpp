@@ -104,20 +104,20 @@ ConsonaSystem::ConsonaSystem(const ConsonaSystem& other) = default;
 ConsonaSystem& ConsonaSystem::operator=(const ConsonaSystem& other) = default;
 ConsonaSystem::~ConsonaSystem() = default;
 
-void ConsonaSystem::ToConsonaColor(double note, double* red, double* green, double* blue, double lightness)
+void ConsonaSystem::ToConsonaColor(double note, double* outRed, double* outGreen, double* outBlue, double light)
 {
     const Percent p = WheelPercent(WrapNote(note));
-    *red = ToChannel(ApplyLightness(p.red, lightness));
-    *green = ToChannel(ApplyLightness(p.green, lightness));
-    *blue = ToChannel(ApplyLightness(p.blue, lightness));
+    *outRed = ToChannel(ApplyLightness(p.red, light));
+    *outGreen = ToChannel(ApplyLightness(p.green, light));
+    *outBlue = ToChannel(ApplyLightness(p.blue, light));
 }
 
-uint32_t ConsonaSystem::ToConsonaColor(double note, double lightness)
+uint32_t ConsonaSystem::ToConsonaColor(double note, double light)
 {
     double r;
     double g;
     double b;
-    ToConsonaColor(note, &r, &g, &b, lightness);
+    ToConsonaColor(note, &r, &g, &b, light);
     return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
 }
 

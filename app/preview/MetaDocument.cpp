@@ -8,6 +8,7 @@
 #include "MetaFiles.h"
 #include "MetaPlayer.h"
 #include "MetaRecordTables.h"
+#include "MetaRecordView.h"
 #include "SafeFile.h"
 #include "ui/MetaCanvas.h"
 
@@ -130,14 +131,15 @@ public:
     {
         using namespace meta;
         const int at = int(index);
+        const EmfRecordView v(p, r.size);
         switch (r.type) {
         case emr::SetWindowExtEx:
-            if (r.size >= 16 && GetS32(p + 8) != 0 && GetS32(p + 12) != 0)
-                windowExtent_ = {GetS32(p + 8), GetS32(p + 12)};
+            if (v.Has(16) && v.S32(8) != 0 && v.S32(12) != 0)
+                windowExtent_ = {v.S32(8), v.S32(12)};
             return;
         case emr::SetTextColor:
-            if (r.size >= 12) {
-                table_.colours.push_back({MetaColourKind::Text, Get32(p + 8) & 0xFFFFFF, at, -1, -1, {}});
+            if (v.Has(12)) {
+                table_.colours.push_back({MetaColourKind::Text, v.Colour(8), at, -1, -1, {}});
                 table_.lastText = int(table_.colours.size()) - 1;
             }
             return;
@@ -146,16 +148,16 @@ public:
         case emr::CreateBrushIndirect: {
             const bool brush = r.type == emr::CreateBrushIndirect;
             const size_t need = brush ? 24 : r.type == emr::CreatePen ? 28 : 52;
-            if (r.size < need)
+            if (!v.Has(need))
                 return;
-            const uint32_t handle = Get32(p + 8);
+            const uint32_t handle = v.U32(8);
             bool null = false;
             if (brush)
-                null = Get32(p + 12) == kBrushNull;
+                null = v.U32(12) == kBrushNull;
             else if (r.type == emr::CreatePen)
-                null = (Get32(p + 12) & 0xF) == kPenNull;
+                null = (v.U32(12) & 0xF) == kPenNull;
             else
-                null = (Get32(p + 28) & 0xF) == kPenNull || Get32(p + 36) == kBrushNull;
+                null = (v.U32(28) & 0xF) == kPenNull || v.U32(36) == kBrushNull;
             if (null) {
                 // Nothing drawn with it can be recoloured: selecting it selects no entry.
                 nullHandles_[handle] = brush;
@@ -164,16 +166,16 @@ public:
             }
             nullHandles_.erase(handle);
             const uint32_t colour =
-                Get32(p + EmfColourOffset(brush ? MetaColourKind::Brush : MetaColourKind::Pen, r.type)) & 0xFFFFFF;
+                v.Colour(EmfColourOffset(brush ? MetaColourKind::Brush : MetaColourKind::Pen, r.type));
             table_.colours.push_back(
                 {brush ? MetaColourKind::Brush : MetaColourKind::Pen, colour, at, -1, int(handle), {}});
             table_.handles[handle] = int(table_.colours.size()) - 1;
             return;
         }
         case emr::SelectObject: {
-            if (r.size < 12)
+            if (!v.Has(12))
                 return;
-            const uint32_t handle = Get32(p + 8);
+            const uint32_t handle = v.U32(8);
             if (handle & kStockObject) {
                 // A stock brush or pen replaces the selected one: what follows is drawn with no entry.
                 const uint32_t n = handle & ~kStockObject;
@@ -195,9 +197,9 @@ public:
         }
         case emr::DeleteObject:
             // Deleting a selected object leaves it selected, so the current entries stay.
-            if (r.size >= 12) {
-                table_.handles.erase(Get32(p + 8));
-                nullHandles_.erase(Get32(p + 8));
+            if (v.Has(12)) {
+                table_.handles.erase(v.U32(8));
+                nullHandles_.erase(v.U32(8));
             }
             return;
         default: break;
@@ -545,8 +547,8 @@ bool MetaDocument::IsolateWmf(int object, int e, ui::Colour colour)
                 used[s] = true;
                 if (i == entry.wmfRecord)
                     entrySlot = int(s);
-            } else if (r.function == meta::wmf::DeleteObject && r.size >= 8) {
-                const uint16_t s = meta::Get16(wmf_.data() + r.offset + 6);
+            } else if (const meta::WmfRecordView v(wmf_, r); r.function == meta::wmf::DeleteObject && v.HasParams(1)) {
+                const uint16_t s = v.Word(0);
                 if (s < used.size())
                     used[s] = false;
             }

@@ -359,7 +359,7 @@ FileResult PreviewDocument::AddPlaceAt(int x, int y)
     if (seeds_.size() >= size_t(kPlaceCount))
         return FileResult::Failure("all seven places are in use");
     std::vector<PlaceSeeds> seeds = seeds_;
-    seeds.push_back({{{x, y}}, 0});
+    seeds.push_back({{{x, y}}, 0, {}, {}});
     return SetPlaces(seeds);
 }
 

@@ -29,7 +29,7 @@ void SchemeRowList::SetRow(int row, const ui::Region& image, const ui::Region& t
         if (hitsDisabled) {
             for (SchemeRow& r : rows_) {
                 if (!r.enabled)
-                    r = SchemeRow{0, false, r.display};
+                    r = SchemeRow{0, false, r.display, 0, {}, {}, {}};
             }
         }
     }
@@ -43,7 +43,7 @@ void SchemeRowList::SetRow(int row, const ui::Region& image, const ui::Region& t
 
 void SchemeRowList::ClearAll()
 {
-    for (SchemeRow& r : rows_) r = SchemeRow{0, r.enabled, r.display};
+    for (SchemeRow& r : rows_) r = SchemeRow{0, r.enabled, r.display, 0, {}, {}, {}};
 }
 
 void SchemeRowList::Assign(int colourOrder)

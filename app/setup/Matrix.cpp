@@ -33,16 +33,16 @@ int PivotRow(const Rows& a, int col, int first)
 
 Matrix::Matrix() : rows(0), cols(0), allocated(false) { }
 
-Matrix::Matrix(int rows, int cols) : Matrix(rows, cols, 0.0) { }
+Matrix::Matrix(int rowCount, int colCount) : Matrix(rowCount, colCount, 0.0) { }
 
-Matrix::Matrix(int rows, int cols, double value) : Matrix() { Allocate(rows, cols, value); }
+Matrix::Matrix(int rowCount, int colCount, double value) : Matrix() { Allocate(rowCount, colCount, value); }
 
-Matrix::Matrix(int rows, int cols, const double* values) : Matrix(rows, cols, 0.0)
+Matrix::Matrix(int rowCount, int colCount, const double* values) : Matrix(rowCount, colCount, 0.0)
 {
-    if (values == nullptr && rows * cols > 0)
+    if (values == nullptr && rowCount * colCount > 0)
         throw std::invalid_argument("matrix values missing");
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j) elements[i][j] = values[i * cols + j];
+    for (int i = 0; i < rowCount; ++i) {
+        for (int j = 0; j < colCount; ++j) elements[i][j] = values[i * colCount + j];
     }
 }
 

@@ -64,7 +64,7 @@ public:
     void OnCommand(int id);
     CommandState UpdateCommand(int id) const;
     void OnMove();
-    bool OnClose();
+    bool OnClose() override;
     void OnDropFiles(const std::vector<std::string>& files);
     // A later start of the program knocked: come forward at a tenth of the screen.
     void ComeForward();

@@ -542,11 +542,11 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     const DeviceScale device = ReferenceDevice(file.header);
 
     // Units per pixel: 3 (288 units per inch), fewer when 3 would not fit the 16-bit box.
-    const int k = std::clamp(32767 / std::max(width, height), 1, 3);
+    const int unitsPerPixel = std::clamp(32767 / std::max(width, height), 1, 3);
     WmfBuilder out;
     out.first_.assign(file.records.size(), -1);
     out.Rec(wmf::SetWindowOrg, {0, 0}, -1);
-    out.Rec(wmf::SetWindowExt, {std::min(height * k, 32767), std::min(width * k, 32767)}, -1);
+    out.Rec(wmf::SetWindowExt, {std::min(height * unitsPerPixel, 32767), std::min(width * unitsPerPixel, 32767)}, -1);
 
     Mapping m;
     std::vector<Mapping> saved;
@@ -555,12 +555,12 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
         const PageScale page = PageScaleOf(m.mapMode, m.winExtX, m.winExtY, m.vpExtX, m.vpExtY, device);
         const double px = page.x, py = page.y;
         // world, then page (scale px/py about the window and viewport origins), then ×3 from the bounds
-        sx = k * fx * m.w11 * px;
-        txy = k * fx * m.w21 * px;
-        tx = k * fx * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
-        tyx = k * fy * m.w12 * py;
-        sy = k * fy * m.w22 * py;
-        ty = k * fy * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
+        sx = unitsPerPixel * fx * m.w11 * px;
+        txy = unitsPerPixel * fx * m.w21 * px;
+        tx = unitsPerPixel * fx * ((m.wdx - m.winOrgX) * px + m.vpOrgX - bounds.left);
+        tyx = unitsPerPixel * fy * m.w12 * py;
+        sy = unitsPerPixel * fy * m.w22 * py;
+        ty = unitsPerPixel * fy * ((m.wdy - m.winOrgY) * py + m.vpOrgY - bounds.top);
     };
     update();
     auto X = [&](double x, double y) { return int(std::lround(std::clamp(x * sx + y * txy + tx, -32768.0, 32767.0))); };
@@ -600,14 +600,14 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
     };
     auto bezier = [](std::pair<double, double> p0, std::pair<double, double> p1, std::pair<double, double> p2,
                       std::pair<double, double> p3) {
-        std::vector<std::pair<double, double>> out;
+        std::vector<std::pair<double, double>> points;
         for (int i = 1; i <= 16; ++i) {
             const double t = i / 16.0, u = 1 - t;
-            out.push_back({u * u * u * p0.first + 3 * u * u * t * p1.first + 3 * u * t * t * p2.first +
+            points.push_back({u * u * u * p0.first + 3 * u * u * t * p1.first + 3 * u * t * t * p2.first +
                     t * t * t * p3.first,
                 u * u * u * p0.second + 3 * u * u * t * p1.second + 3 * u * t * t * p2.second + t * t * t * p3.second});
         }
-        return out;
+        return points;
     };
 
     for (size_t i = 1; i < file.records.size(); ++i) {
@@ -1101,7 +1101,7 @@ FileResult ConvertEmfToWmf(const Bytes& emf, Bytes& wmfOut, std::vector<int>* em
         default: break;
         }
     }
-    wmfOut = out.Finish(width, height, k);
+    wmfOut = out.Finish(width, height, unitsPerPixel);
     if (emfToWmf)
         emfToWmf->assign(out.first_.begin(), out.first_.end() - (out.first_.empty() ? 0 : 1));
     return FileResult::Success();

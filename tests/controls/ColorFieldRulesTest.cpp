@@ -45,9 +45,11 @@ TEST_F(ColorFields, TextsOfKnownColours)
     // An empty expectation is not compared.
     for (const auto& c : cases) {
         const Texts got = rules.TextsOf(c.colour, c.hue);
-        for (int f = 0; f < kFieldCount; ++f)
-            if (!c.texts[std::size_t(f)].empty())
+        for (int f = 0; f < kFieldCount; ++f) {
+            if (!c.texts[std::size_t(f)].empty()) {
                 EXPECT_EQ(got[std::size_t(f)], c.texts[std::size_t(f)]) << std::hex << c.colour << " field " << f;
+            }
+        }
     }
 }
 

@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         ControlTest::SetUp();
-        for (CsButtonCtrl* b : {&a, &b}) {
-            b->Create(b == &a ? ui::Rect{10, 10, 30, 30} : ui::Rect{40, 10, 60, 30}, &owner, kChild);
-            b->SetImages(&pressed, &normal, &disabled);
+        for (CsButtonCtrl* button : {&a, &b}) {
+            button->Create(button == &a ? ui::Rect{10, 10, 30, 30} : ui::Rect{40, 10, 60, 30}, &owner, kChild);
+            button->SetImages(&pressed, &normal, &disabled);
         }
     }
     SkinImage pressed = Solid(20, 20, Rgb(210, 214, 226)), normal = Solid(20, 20, Rgb(242, 242, 242)),

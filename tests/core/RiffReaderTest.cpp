@@ -146,6 +146,6 @@ TEST_P(RiffReaderTest, ReadsAcrossTheReadBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MemoryAndFile, RiffReaderTest, ::testing::Bool(), [](const auto& info) { return info.param ? "File" : "Memory"; });
+    MemoryAndFile, RiffReaderTest, ::testing::Bool(), [](const auto& test) { return test.param ? "File" : "Memory"; });
 
 }  // namespace

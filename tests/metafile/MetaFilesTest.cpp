@@ -7,6 +7,7 @@
 #include "MetaFiles.h"
 #include "MetaPlayer.h"
 #include "MetaRecordTables.h"
+#include "MetaRecordView.h"
 #include "MetaWriter.h"
 
 using namespace meta;
@@ -204,4 +205,48 @@ TEST(MetaFiles, ExtremeValuesArePlayedAndConverted)
     Put32(file.data() + 24, 0x80000000);
     Put32(file.data() + 32, 0x7FFFFFFF);
     EXPECT_FALSE(PictureSize(file, width, height));
+}
+
+// The record views read only inside their record: a field that does not fit
+// reads as zero, and a run of items is handed out only when all of it fits.
+TEST(MetaFiles, RecordViewsReadOnlyInsideTheRecord)
+{
+    Bytes bytes(16, 0);
+    Put32(bytes.data(), emr::SetWindowExtEx);
+    Put32(bytes.data() + 4, 16);
+    Put32(bytes.data() + 8, 0xFFFFFF9C);  // -100
+    Put32(bytes.data() + 12, 0x12345678);
+    const EmfRecordView emf(bytes.data(), 14);  // the record claims two bytes less than there are
+    EXPECT_TRUE(emf.Has(14));
+    EXPECT_FALSE(emf.Has(16));
+    EXPECT_EQ(emf.S32(8), -100);
+    EXPECT_EQ(emf.U32(12), 0u) << "the field crosses the record's end";
+    EXPECT_EQ(emf.U16(12), 0x5678u);
+    EXPECT_EQ(emf.Colour(8), 0xFFFF9Cu);
+    EXPECT_EQ(emf.U32(size_t(-2)), 0u) << "an offset near the top of size_t";
+    struct ArrayCase {
+        size_t at;
+        uint64_t count;
+        size_t each;
+        bool fits;
+    };
+    for (const ArrayCase& c : {ArrayCase{8, 3, 2, true}, ArrayCase{8, 4, 2, false}, ArrayCase{14, 0, 4, true},
+             ArrayCase{15, 0, 4, false}, ArrayCase{8, uint64_t(1) << 62, 8, false}, ArrayCase{8, 1, 0, false}}) {
+        EXPECT_EQ(emf.Array(c.at, c.count, c.each) != nullptr, c.fits) << c.at << " " << c.count << " " << c.each;
+    }
+
+    WmfRecord record;
+    record.function = wmf::DeleteObject;
+    record.size = 8;  // one parameter
+    record.offset = 0;
+    Bytes w = {4, 0, 0, 0, 0xF0, 0x01, 7, 0, 9, 9};
+    const WmfRecordView view(w, record);
+    EXPECT_EQ(view.Params(), 1u);
+    EXPECT_EQ(view.Word(0), 7u);
+    EXPECT_EQ(view.Word(1), 0u) << "past the record, though inside the bytes";
+    EXPECT_EQ(view.Long(0), 7u);
+    EXPECT_NE(view.Array(0, 1, 2), nullptr);
+    EXPECT_EQ(view.Array(0, 2, 2), nullptr);
+    EXPECT_EQ(WmfRecordView(w.data(), 4).Params(), 0u);
+    EXPECT_EQ(WmfRecordView(w.data(), 4).Array(0, 0, 2), nullptr) << "a record shorter than its header";
 }

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "MetaFixtures.h"
+#include "MetaReferenceDrawings.h"
 #include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
@@ -88,99 +89,13 @@ protected:
     fs::path dir_;
 };
 
-std::vector<uint32_t> Gradient(int w, int h)
-{
-    std::vector<uint32_t> px;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            px.push_back(uint32_t(x * 255 / (w - 1)) << 16 | uint32_t(y * 255 / (h - 1)) << 8 | 0x40);
-    return px;
-}
-
-std::vector<std::pair<std::string, Bytes>> WmfDrawings()
-{
-    std::vector<std::pair<std::string, Bytes>> out;
-    {
-        meta::WmfWriter w(400, 300);
-        w.Background(Rgb(40, 40, 40));
-        const int red = w.CreateBrush(Rgb(220, 30, 30)), green = w.CreatePen(Rgb(30, 200, 60), 4);
-        w.Select(red);
-        w.Select(green);
-        w.Rectangle(20, 20, 180, 140);
-        w.Polygon({{250, 20}, {380, 100}, {260, 200}});
-        const int blue = w.CreateBrush(Rgb(40, 80, 230));
-        w.Select(blue);
-        w.PolyPolygon({{{20, 170}, {180, 170}, {180, 280}, {20, 280}}, {{60, 200}, {140, 200}, {140, 250}, {60, 250}}});
-        w.Polyline({{200, 290}, {390, 230}});
-        out.push_back({"shapes.wmf", w.Finish()});
-    }
-    {
-        meta::WmfWriter w(320, 240, 72);
-        w.Background(Rgb(255, 255, 255));
-        const int nullPen = w.CreateNullPen();
-        w.Select(nullPen);
-        for (int i = 0; i < 8; ++i) {
-            const int b = w.CreateBrush(Rgb(i * 32, 255 - i * 32, 128));
-            w.Select(b);
-            w.Rectangle(i * 40, 0, i * 40 + 41, 120);
-            w.Delete(b);
-        }
-        w.StretchDib(20, 140, 300, 230, 16, 8, Gradient(16, 8));
-        out.push_back({"steps.wmf", w.Finish()});
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, Bytes>> EmfDrawings()
-{
-    std::vector<std::pair<std::string, Bytes>> out;
-    {
-        meta::EmfWriter w(400, 300);
-        const int bg = w.CreateBrush(Rgb(250, 245, 230));
-        w.SelectStock(meta::stock::NullPen);
-        w.Select(bg);
-        w.Rectangle(0, 0, 401, 301);
-        const int red = w.CreateBrush(Rgb(210, 40, 40));
-        const int pen = w.ExtCreatePen(Rgb(20, 20, 120), 6);
-        w.Select(red);
-        w.Select(pen);
-        w.Ellipse(30, 30, 190, 150);
-        w.Polygon16({{230, 30}, {370, 60}, {300, 160}});
-        w.Polyline16({{20, 280}, {200, 190}, {380, 280}});
-        const int green = w.CreateBrush(Rgb(40, 170, 70));
-        w.Select(green);
-        w.SelectStock(meta::stock::NullPen);
-        w.BeginPath();
-        w.MoveTo(220, 180);
-        w.LineTo(380, 180);
-        w.LineTo(380, 250);
-        w.CloseFigure();
-        w.EndPath();
-        w.FillPath();
-        out.push_back({"shapes.emf", w.Finish()});
-    }
-    {
-        meta::EmfWriter w(320, 200);
-        w.SetMapMode(8);
-        w.SetWindowExt(3200, 2000);
-        w.SetViewportExt(320, 200);
-        const int blue = w.CreateBrush(Rgb(30, 60, 200));
-        w.Select(blue);
-        w.SelectStock(meta::stock::NullPen);
-        w.RoundRect(200, 200, 1600, 1800, 300, 300);
-        w.StretchDiBits(1800, 200, 3000, 1800, 8, 8, Gradient(8, 8));
-        out.push_back({"mapped.emf", w.Finish()});
-    }
-    return out;
-}
-
 }  // namespace
 
 TEST_F(MetaOracleTest, WmfRenderingAgreesWithLibwmf)
 {
     if (!Have("wmf2gd"))
         ORACLE_MISSING("wmf2gd (libwmf-bin) is not installed");
-    for (const auto& [name, bytes] : WmfDrawings()) {
+    for (const auto& [name, bytes] : fixtures::OracleWmfDrawings()) {
         SCOPED_TRACE(name);
         const std::string in = Write(name, bytes);
         const std::string ours = (dir_ / (name + ".ours.png")).string(),
@@ -201,7 +116,7 @@ TEST_F(MetaOracleTest, EmfRenderingAgreesWithInkscape)
 {
     if (!Have("inkscape"))
         ORACLE_MISSING("inkscape is not installed");
-    for (const auto& [name, bytes] : EmfDrawings()) {
+    for (const auto& [name, bytes] : fixtures::OracleEmfDrawings()) {
         SCOPED_TRACE(name);
         const std::string in = Write(name, bytes);
         const std::string ours = (dir_ / (name + ".ours.png")).string(),

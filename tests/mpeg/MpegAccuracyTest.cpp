@@ -76,6 +76,6 @@ TEST_P(EncoderAccuracy, MatchesReferenceDecoder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, EncoderAccuracy, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<EncoderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EncoderCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

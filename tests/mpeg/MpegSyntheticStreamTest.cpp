@@ -299,6 +299,6 @@ const Layer3Case kLayer3Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, SyntheticLayerThree, ::testing::ValuesIn(kLayer3Cases),
-    [](const ::testing::TestParamInfo<Layer3Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Layer3Case>& test) { return std::string(test.param.name); });
 
 }  // namespace

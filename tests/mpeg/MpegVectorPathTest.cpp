@@ -50,6 +50,6 @@ TEST_P(VectorPaths, MatchScalarPath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, VectorPaths, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PathCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

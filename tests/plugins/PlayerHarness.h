@@ -88,7 +88,8 @@ public:
 
     tna::ManualWaveOut* device = nullptr;
     bool closeDeviceAtOpen = false;
-    // While set, done notifications wait on the device's thread: a late notification.
+    // While set, done notifications wait on the device's thread (for at most
+    // five seconds): a late notification.
     std::atomic<bool> holdNotifications{false};
 
     // Plays exactly `total` bytes (the device lives until the last of them has
@@ -133,7 +134,8 @@ private:
     static void Gate(tna::WaveOutDevice* device, tna::WaveHeader* header, void* self)
     {
         auto* me = static_cast<Driven*>(self);
-        while (me->holdNotifications.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!WaitUntil([me] { return !me->holdNotifications.load(); }))
+            ADD_FAILURE() << "a notification was held for more than five seconds";
         me->done_(device, header, me->instance_);
     }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "PlayerHarness.h"
@@ -30,6 +32,9 @@ public:
     Bytes data;
     std::optional<std::size_t> failAt;
     std::atomic<int> stops{0}, stopsRunning{0}, mostStopsAtOnce{0}, ended{0}, failed{0};
+    // Bytes handed to the player since it was made, and reads that found no more data.
+    std::atomic<std::size_t> bytesRead{0};
+    std::atomic<int> readsPastTheEnd{0};
 
 protected:
     std::int32_t ReadData(std::uint8_t* buffer, std::uint32_t capacity) override
@@ -37,10 +42,13 @@ protected:
         if (failAt && readPosition_ >= *failAt)
             return 0;
         const std::size_t count = std::min<std::size_t>(capacity, data.size() - readPosition_);
-        if (count == 0)
+        if (count == 0) {
+            ++readsPastTheEnd;
             return -1;
+        }
         std::copy_n(data.begin() + std::ptrdiff_t(readPosition_), count, buffer);
         readPosition_ += count;
+        bytesRead += count;
         return std::int32_t(count);
     }
     bool OnStop() override
@@ -71,6 +79,13 @@ private:
 
 using DrivenPlayer = test::Driven<MemoryPlayer>;
 
+// The threads of this process, from /proc.
+int ThreadCount()
+{
+    namespace fs = std::filesystem;
+    return int(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
 class TalWaveOutBaseTest : public test::WindowFixture {
 protected:
     void Prepare(DrivenPlayer& player, std::uint32_t count, std::uint32_t size, std::size_t dataSize)
@@ -82,17 +97,23 @@ protected:
     }
 };
 
+// The player reads a buffer only to queue it, so every byte it has read has
+// played or is queued: a fifth buffer would show as more than four buffers'
+// worth of bytes read beyond those played, at this step or a later one.
 TEST_F(TalWaveOutBaseTest, KeepsExactlyNBuffersQueued)
 {
     DrivenPlayer player;
     Prepare(player, 4, 64, 64 * 40);
     ASSERT_TRUE(player.Play());
+    std::size_t played = 0;
+    for (int step = 0; step < 12; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(WaitUntil([&] { return player.device->QueuedBuffers() == 4; }));
+        EXPECT_GE(player.bytesRead.load(), played);
+        EXPECT_LE(player.bytesRead.load() - played, 4u * 64);
+        played += player.device->PlayBytes(64 * 2 + 10);
+    }
     ASSERT_TRUE(WaitUntil([&] { return player.device->QueuedBuffers() == 4; }));
-    tna::SleepMs(150);
-    EXPECT_EQ(player.device->QueuedBuffers(), 4u);
-    player.device->PlayBytes(64 * 2 + 10);
-    ASSERT_TRUE(WaitUntil([&] { return player.device->QueuedBuffers() == 4; }));
-    tna::SleepMs(100);
     EXPECT_EQ(player.device->QueuedBuffers(), 4u);
     EXPECT_TRUE(player.Stop());
 }
@@ -103,12 +124,15 @@ TEST_F(TalWaveOutBaseTest, EndsOnlyAfterEveryBufferHasPlayed)
     Prepare(player, 3, 64, 64 * 5 + 10);
     ASSERT_TRUE(player.Play());
     Bytes played = player.PlayAll(player.data.size() - 1);
-    queue_.WaitAndPump(120);
+    // The worker has found the end of the data and looked again: the last
+    // buffer still playing, it has not ended.
+    ASSERT_TRUE(WaitUntil([&] { return player.readsPastTheEnd.load() >= 2; }));
+    queue_.Pump();
     EXPECT_EQ(recorder_.Count(WM_SOURCE_ENDED), 0);
     EXPECT_TRUE(player.IsPlaying());
 
     std::uint8_t last = 0;
-    while (player.device->PlayBytes(1, &last) == 0) tna::SleepMs(1);
+    ASSERT_TRUE(WaitUntil([&] { return player.device->PlayBytes(1, &last) == 1; }));
     played.push_back(last);
     ASSERT_TRUE(WaitForMessage(WM_SOURCE_ENDED));
     EXPECT_EQ(played, player.data);
@@ -146,9 +170,8 @@ TEST_F(TalWaveOutBaseTest, DeviceErrorsOfTheWorkerAreShownOnTheWindowThread)
     player.closeDeviceAtOpen = true;
     ASSERT_TRUE(player.Play());
     ASSERT_TRUE(WaitUntil([&] { return player.IsStopped(); }));
-    tna::SleepMs(50);
-    EXPECT_TRUE(queue_.TakeMessageBoxes().empty()) << "nothing may be shown from the worker";
     player.FreeBuffers();  // joins the worker: every box it queued is in the queue now
+    EXPECT_TRUE(queue_.TakeMessageBoxes().empty()) << "nothing may be shown from the worker";
     queue_.Pump();
     const auto boxes = queue_.TakeMessageBoxes();
     const std::string expected = "Error: " + tna::WaveErrorText(tna::WaveError::InvalidHandle) +
@@ -224,6 +247,16 @@ TEST_F(TalWaveOutBaseTest, AStopRacingTheEndOfTheDataTearsDownOnce)
 TEST_F(TalWaveOutBaseTest, StopAndCloseWhileBuffersAreInFlightLeaveNoThreadBehind)
 {
     tna::SetNullAudio(true);
+    {
+        // Whatever the null device starts once for the whole process is counted before.
+        MemoryPlayer warmUp(8000, 1, 8);
+        warmUp.SetInfo(WindowInfo());
+        ASSERT_TRUE(warmUp.AllocateBuffers(3, 16));
+        warmUp.data = test::Pattern(16);
+        ASSERT_TRUE(warmUp.Play());
+        ASSERT_TRUE(WaitUntil([&] { return warmUp.IsStopped(); }));
+    }
+    const int threadsBefore = ThreadCount();
     for (int round = 0; round < 10; ++round) {
         auto player = std::make_unique<MemoryPlayer>(8000, 1, 8);
         player->SetInfo(WindowInfo());
@@ -235,6 +268,8 @@ TEST_F(TalWaveOutBaseTest, StopAndCloseWhileBuffersAreInFlightLeaveNoThreadBehin
             player->Pause();
         player.reset();  // the destructor stops, joins the worker and frees everything
     }
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; }, 2000))
+        << ThreadCount() - threadsBefore << " thread(s) left behind";
 }
 
 // Each row plays the device up to `played` bytes, then pulls. `divisor` 0 means

@@ -94,8 +94,9 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
         const FileResult r = doc.Open(Path(name));
         EXPECT_FALSE(r) << name;
         EXPECT_NE(r.error.find(Path(name)), std::string::npos) << r.error;
-        if (std::string(name) == "huge.wmf")
+        if (std::string(name) == "huge.wmf") {
             EXPECT_NE(r.error.find("too large (30000 x 30000"), std::string::npos) << r.error;
+        }
         EXPECT_EQ(doc.Path(), Path("three.wmf"));
         EXPECT_EQ(doc.Kind(), 2);
         EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), kBlue);

@@ -52,7 +52,7 @@ TEST_F(PreviewDocumentTest, FillOverAPlaceAsksFirst)
 {
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
-    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0}}));
+    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0, {}, {}}}));
     const uint32_t scheme[] = {ui::Rgb(0, 255, 0)};
     doc.SetSchemeColors(scheme, 1);
     EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
@@ -90,7 +90,7 @@ TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
 {
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
-    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0}, {{{19, 0}}, 0}}));
+    ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0, {}, {}}, {{{19, 0}}, 0, {}, {}}}));
     const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
     doc.SetSchemeColors(scheme, 2);
     EXPECT_TRUE(doc.Modified());

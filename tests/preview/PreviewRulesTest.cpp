@@ -235,7 +235,7 @@ TEST(PlacesFile, ParseAndErrors)
     }
     ui::Image picture = Uniform(4, 4, 0);
     std::vector<ui::Region> areas;
-    EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0}}, areas));
+    EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0, {}, {}}}, areas));
 }
 
 TEST(PlacesFile, AByteOrderMarkIsNotPartOfTheText)

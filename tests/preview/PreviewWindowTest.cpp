@@ -378,7 +378,7 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     preview_.ClosePopup();
     // Print Preview shows the coloured picture an inch from the corner, four inches wide.
     ui::Image page;
-    ui::SetPrintPreviewHook([&](const ui::Image& shown) { page = shown; });
+    ui::SetPrintPreviewHook([&](const ui::Image& printed) { page = printed; });
     choice = 32821;
     harness::ClickAt(preview_, {437, 12});
     harness::Pump();

@@ -207,8 +207,9 @@ TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
 TEST_F(SchemeWindowsTest, EveryChangeOfTheShownColoursRecoloursThePreview)
 {
     CConsonaPreview& preview = dlg_->Preview();
-    if (!preview.HasImage())
+    if (!preview.HasImage()) {
         ASSERT_TRUE(preview.OpenSample((folder_ / "SetUp/Preview_Samples/House.bmp").string()));
+    }
     ASSERT_TRUE(preview.Document().Places().At(0).HasArea());
     SchemePanel& p = Panel();
     auto sorted = [](const auto& colours, int count) {
@@ -254,8 +255,9 @@ namespace {
 TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
 {
     CConsonaPreview& preview = dlg_->Preview();
-    if (!preview.HasImage())
+    if (!preview.HasImage()) {
         ASSERT_TRUE(preview.OpenSample((folder_ / "SetUp/Preview_Samples/House.bmp").string()));
+    }
     const uint32_t red = 0x2828C8, olive = 0x288C5A;  // #C82828 and #5A8C28
     SchemeState& s = Scheme();
     s.schemeColors = s.chordColors = {red, olive};

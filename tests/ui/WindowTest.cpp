@@ -527,12 +527,12 @@ TEST_F(WindowLayer, ListsReportUserSelectionsOnly)
 
 TEST_F(WindowLayer, ClientPointsMapToTheScreen)
 {
-    ui::Window top;
-    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP));
+    ui::Window window;
+    ASSERT_TRUE(window.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP));
     ui::Window child;
-    ASSERT_TRUE(child.Create({10, 20, 60, 70}, &top, ui::WS_CHILD | ui::WS_VISIBLE));
-    ui::harness::ShowTop(top);
-    const ui::Point topLeft = top.ClientToScreen({0, 0});
+    ASSERT_TRUE(child.Create({10, 20, 60, 70}, &window, ui::WS_CHILD | ui::WS_VISIBLE));
+    ui::harness::ShowTop(window);
+    const ui::Point topLeft = window.ClientToScreen({0, 0});
     const ui::Point inChild = child.ClientToScreen({5, 6});
     EXPECT_EQ(inChild.x - topLeft.x, 15);
     EXPECT_EQ(inChild.y - topLeft.y, 26);
@@ -542,12 +542,12 @@ TEST_F(WindowLayer, ClientPointsMapToTheScreen)
 // resized (equal smallest and largest sizes), and a later move keeps it.
 TEST_F(WindowLayer, AWindowThatKeepsItsSizeCannotBeResized)
 {
-    ui::Window top;
-    ASSERT_TRUE(top.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP | ui::WS_CAPTION));
-    EXPECT_NE(top.Widget()->minimumSize(), top.Widget()->maximumSize());
-    top.KeepClientSize();
-    EXPECT_EQ(top.Widget()->minimumSize(), QSize(200, 100));
-    EXPECT_EQ(top.Widget()->maximumSize(), QSize(200, 100));
-    top.MoveWindow({60, 50, 400, 400});
-    EXPECT_EQ(top.ClientRect().Width(), 200);
+    ui::Window window;
+    ASSERT_TRUE(window.Create({40, 30, 240, 130}, nullptr, ui::WS_POPUP | ui::WS_CAPTION));
+    EXPECT_NE(window.Widget()->minimumSize(), window.Widget()->maximumSize());
+    window.KeepClientSize();
+    EXPECT_EQ(window.Widget()->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(window.Widget()->maximumSize(), QSize(200, 100));
+    window.MoveWindow({60, 50, 400, 400});
+    EXPECT_EQ(window.ClientRect().Width(), 200);
 }
