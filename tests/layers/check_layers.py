@@ -22,7 +22,7 @@ LAYERS = [
     ["platform/metafile"],
     ["platform/ui"],
     ["plugins/common"],
-    ["plugins/wave", "plugins/mpeg", "plugins/midi", "plugins/cd"],
+    ["plugins/wave", "plugins/mpeg", "plugins/midi", "plugins/cd", "plugins/capture", "plugins/keyboard"],
     ["app/setup"],
     ["app/controls", "app/documents", "app/codecs"],
     ["app/scheme"],
