@@ -1,7 +1,8 @@
 // Fuzz target for the analyser's sample path: the first eight bytes give the
 // format a source claims (channels, bits per sample, integer or float, sample
-// rate), the rest are the samples it plays, pulled as the panel's timer does
-// until they run out. Every voice must be a finite colour in range.
+// rate; the fourth byte's second bit picks the analysis, Classic or Notes), the
+// rest are the samples it plays, pulled as the panel's timer does until they run
+// out. Every voice must be a finite colour in range.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const uint32_t depths[] = {8, 16, 24, 32, 64, 0, 12, 20};
     source.bits = data[2] < 0xF0 ? depths[data[2] % 8] : data[2];
     source.isFloat = data[3] & 1;
+    analyser.SetAnalysis(data[3] & 2 ? MusicAnalysis::Notes : MusicAnalysis::Classic);
     source.rate = uint32_t(data[4]) | uint32_t(data[5]) << 8 | uint32_t(data[6]) << 16 | uint32_t(data[7]) << 24;
     CheckingSink sink;
     for (int pulls = 0; pulls < 16 && !source.Done(); ++pulls) analyser.Analyse(1, source, sink);
