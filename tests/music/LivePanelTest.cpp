@@ -122,10 +122,11 @@ TEST_F(LivePanelTest, LiveInputRecordsOnPlayAndFillsTheHistoryWithTheTonesColour
     Choose(panel, Kind::LiveInput);
     ASSERT_FALSE(offered_.empty());
     EXPECT_EQ(offered_[0].text, "Sound file...");
-    if (!tna::MidiInAvailable())
+    if (!tna::MidiInAvailable()) {
         EXPECT_TRUE(std::none_of(offered_.begin(), offered_.end(), [](const SoundSourceChoice& c) {
             return c.kind == Kind::MidiKeyboard;
         })) << "without a sequencer the MIDI keyboard is not offered";
+    }
     ASSERT_TRUE(panel.LiveSourceLoaded()) << (messages_.empty() ? "" : messages_[0]);
     EXPECT_EQ(panel.Name(), "Live input");
     for (int i = 0; i < 5; ++i) panel.Tick();

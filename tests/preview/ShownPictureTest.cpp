@@ -157,8 +157,9 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
             EXPECT_LE(Difference(shown, AveragedDown(doc_.Output(), c.source, c.shownWidth, c.shownHeight)), 2);
             // The toolkit weighs the same shares in coarser fixed point, a
             // few levels off where reductions are slight.
-            if (c.shownWidth == c.width)
+            if (c.shownWidth == c.width) {
                 EXPECT_LE(Difference(shown, SmoothlyScaled(doc_.Output(), c.source, c.width, c.height)), 3);
+            }
         }
     }
 }
