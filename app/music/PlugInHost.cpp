@@ -172,6 +172,7 @@ int PlugInHost::OpenFile(const char* name, std::uint32_t bufferCount, std::uint3
 
 AudioSourceInterface* PlugInHost::FindType(std::int32_t type) const
 {
+    LoadPending();
     for (int i = 0; i < count_; ++i)
         if (entries_[i].source->type == type)
             return entries_[i].source;

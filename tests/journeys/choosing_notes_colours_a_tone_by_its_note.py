@@ -53,6 +53,8 @@ def journey(j):
 
     write_tone(os.path.join(j.files, "a3.wav"), 8)
     window.click(*OPEN)
+    # The sources offered: a sound file first, then the live inputs.
+    j.window("Sound source").click(40, 8)
     file_dialog(j, "Open Sound File", "a3.wav")
 
     def columns_in_a3():
