@@ -75,20 +75,6 @@ template <class Player> bool Decode(const char* path, Pcm& pcm)
     return ok;
 }
 
-std::string SetupFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
-}
-
-bool ParseCount(const char* text, long low, long high, long& value)
-{
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end && *end == 0 && end != text && value >= low && value <= high;
-}
-
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
 // The song played on a virtual 1 ms clock; a frame at every beat. While nothing
@@ -195,7 +181,7 @@ int RunAnalyse(int argc, char** argv)
     }
 
     std::vector<double> threshold;
-    const std::string athPath = SetupFolder() + "/ath.dat";
+    const std::string athPath = CliSetupFolder() + "/ath.dat";
     if (FileResult r = ReadAthFile(athPath, threshold); !r) {
         std::fprintf(stderr, "analyse: %s: %s\n", athPath.c_str(), r.error.c_str());
         return 1;

@@ -19,13 +19,6 @@ namespace {
 const char kUsage[] = "chord NAME [--hue H] [--lightness L] [--saturation S] [--count N] [--export OUT.EXT]"
                       "   print a chord's scheme (#RRGGBB and note per colour); chord --list lists the chords";
 
-std::string SetupFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
-}
-
 // A number within [low, high]; false (with a message) otherwise.
 bool ReadNumber(const char* option, const char* text, double low, double high, double& value)
 {
@@ -83,7 +76,7 @@ int RunChord(int argc, char** argv)
     }
 
     ChordSet set;
-    const std::string file = SetupFolder() + "/Consona.csd";
+    const std::string file = CliSetupFolder() + "/Consona.csd";
     if (FileResult r = ReadChordFile(file, set); !r) {
         std::fprintf(stderr, "chord: %s\n", r.error.c_str());
         return 1;
@@ -137,7 +130,7 @@ int RunChord(int argc, char** argv)
         context.now = PaletteExport::LocalNow();
         std::unique_ptr<ReportColorSource> report;
         if (PaletteExport::FormatOf(exportPath) == PaletteExport::Format::Report) {
-            report = MakeProgramReportSource(SetupFolder(), nullptr);
+            report = MakeProgramReportSource(CliSetupFolder(), nullptr);
             context.report = report.get();
         }
         if (FileResult r = PaletteExport::Export(exportPath, {favourite}, context); !r) {

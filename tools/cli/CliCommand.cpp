@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -32,4 +33,18 @@ bool CliInputReadable(const char* command, const char* path)
     }
     std::fclose(file);
     return true;
+}
+
+std::string CliSetupFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
+}
+
+bool ParseCount(const char* text, long low, long high, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == 0 && end != text && value >= low && value <= high;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 // A subcommand of tintonia-cli. Run receives the arguments after the subcommand's
@@ -15,6 +16,12 @@ bool RegisterCliCommand(const CliCommand& command);
 // Whether an input file can be opened for reading; when not, says why in the
 // system's words ("command: path: No such file or directory") on stderr.
 bool CliInputReadable(const char* command, const char* path);
+
+// The setup data folder SetUp/ beside the program.
+std::string CliSetupFolder();
+
+// A whole decimal number in [low, high]; false (value unspecified) otherwise.
+bool ParseCount(const char* text, long low, long high, long& value);
 
 #define TINTONIA_CLI_COMMAND(ident, name, usage, fn)                                                                   \
     static const bool ident##Registered = RegisterCliCommand(CliCommand{name, usage, fn})

@@ -22,14 +22,6 @@ const std::string kUsageText = "export FAVOURITES.fsp OUT.EXT [--selected i,j,..
     PaletteFormats::ExtensionList(true) + "); --selected takes row numbers from 1, the first leading";
 const char* const kUsage = kUsageText.c_str();
 
-// SetUp/ beside the program.
-std::string SetupFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
-}
-
 // "3,1,7" → rows 2, 0, 6; false on anything else.
 bool ParseRows(const char* text, std::vector<int>& rows)
 {
@@ -108,7 +100,7 @@ int RunExport(int argc, char** argv)
     std::unique_ptr<ReportColorSource> report;
     if (PaletteExport::FormatOf(out) == PaletteExport::Format::Report) {
         std::string note;
-        report = MakeProgramReportSource(SetupFolder(), &note);
+        report = MakeProgramReportSource(CliSetupFolder(), &note);
         if (!note.empty())
             std::fprintf(stderr, "export: %s\n", note.c_str());
         context.report = report.get();

@@ -33,20 +33,6 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
 
-std::string SetupFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
-}
-
-bool ParseCount(const char* text, long low, long high, long& value)
-{
-    char* end = nullptr;
-    value = std::strtol(text, &end, 10);
-    return end && *end == 0 && end != text && value >= low && value <= high;
-}
-
 // The live input as the analyser sees it.
 class CaptureAnalysisSource : public AnalysisSource {
 public:
@@ -124,7 +110,7 @@ int RunListen(int argc, char** argv)
     }
 
     std::vector<double> threshold;
-    const std::string athPath = SetupFolder() + "/ath.dat";
+    const std::string athPath = CliSetupFolder() + "/ath.dat";
     if (FileResult r = ReadAthFile(athPath, threshold); !r) {
         std::fprintf(stderr, "listen: %s: %s\n", athPath.c_str(), r.error.c_str());
         return 1;

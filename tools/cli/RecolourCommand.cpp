@@ -29,13 +29,6 @@ namespace {
 const char kUsage[] = "recolour PICTURE --places PLACES.json (--scheme '#RRGGBB,...' | --chord NAME [--hue H]) OUT"
                       "   paint a picture's places in a scheme's colours, ordered by luminance, and write OUT";
 
-std::string SetupFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (self.parent_path() / "SetUp").string();
-}
-
 bool SchemeOfText(const std::string& text, std::vector<uint32_t>& out)
 {
     size_t start = 0;
@@ -62,7 +55,7 @@ bool SchemeOfText(const std::string& text, std::vector<uint32_t>& out)
 bool SchemeOfChord(const std::string& name, double hue, std::vector<uint32_t>& out)
 {
     ChordSet set;
-    if (FileResult r = ReadChordFile(SetupFolder() + "/Consona.csd", set); !r) {
+    if (FileResult r = ReadChordFile(CliSetupFolder() + "/Consona.csd", set); !r) {
         std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
         return false;
     }

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string DefaultSetupFolder()
-{
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (exe.parent_path() / "SetUp").string();
-}
-
 int Run(int argc, char** argv)
 {
     const std::vector<std::string> args(argv, argv + argc);
@@ -33,7 +26,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "tintonia-cli scheme: %s\n", error.c_str());
         return 2;
     }
-    const std::string folder = request.setupFolder.empty() ? DefaultSetupFolder() : request.setupFolder;
+    const std::string folder = request.setupFolder.empty() ? CliSetupFolder() : request.setupFolder;
     ColorSystem colors;
     ColorTables tables(colors, folder + "/ColorSystem.csd");
     const MonitorState monitor;

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::string DefaultSetupFolder()
-{
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("SetUp") : (exe.parent_path() / "SetUp").string();
-}
-
 // Says what is wrong with a setup file on stderr; false when something is.
 bool Report(const std::string& path, const FileResult& r)
 {
@@ -88,7 +81,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "usage: tintonia-cli setup-list [SETUP_DIR]\n");
         return 2;
     }
-    const std::string folder = argc == 1 ? argv[0] : DefaultSetupFolder();
+    const std::string folder = argc == 1 ? argv[0] : CliSetupFolder();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         std::fprintf(stderr, "setup-list: %s: no such folder, so no setup data\n", folder.c_str());
