@@ -180,9 +180,14 @@ FileResult ReadTarga(const std::string& bytes, ui::Image& out, int& bytesPerPixe
     if (w <= 0 || h <= 0 || !result.Create(w, h))
         return FileResult::Failure(
             "Targa: picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
+    // The decoder's own buffer is taken only when it holds what its sizes say:
+    // a damaged file can leave it shorter, and a copy would read past its end.
+    if (ilGetInteger(IL_IMAGE_DEPTH) != 1 || !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) ||
+        ilGetInteger(IL_IMAGE_WIDTH) != w || ilGetInteger(IL_IMAGE_HEIGHT) != h ||
+        int64_t(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) < int64_t(w) * h * 4 || !ilGetData())
+        return FileResult::Failure("Targa: the pixels do not match the picture's size");
     std::vector<uint32_t> rows(size_t(w) * h);
-    if (!ilCopyPixels(0, 0, 0, ILuint(w), ILuint(h), 1, IL_BGRA, IL_UNSIGNED_BYTE, rows.data()))
-        return FileResult::Failure("Targa: " + DevilError());
+    std::memcpy(rows.data(), ilGetData(), rows.size() * sizeof(uint32_t));
     const bool alpha = bytes.size() > 17 && uint8_t(bytes[16]) == 32 && (uint8_t(bytes[17]) & 0x0F) == 8;
     const uint32_t opaque = alpha ? 0 : 0xFF000000u;
     for (int y = 0; y < h; ++y) {

@@ -211,9 +211,10 @@ FileResult Checker::Tga()
         return Fail(
             "picture size " + std::to_string(out_.width) + " x " + std::to_string(out_.height) + " is not a picture's");
     const int64_t before = 18 + int64_t(idLength) + (mapType ? int64_t(mapLength) * ((mapBits + 7) / 8) : 0);
-    // Uncompressed pixels must be in the file; run-length pixels can only be
-    // told by decoding them.
-    const int64_t need = type < 9 ? before + out_.width * out_.height * ((bits + 7) / 8) : before + 1;
+    // Uncompressed pixels must be in the file; a run-length packet holds at most
+    // 128 pixels in a count byte and at least one pixel's bytes.
+    const int64_t pixels = int64_t(out_.width) * out_.height, pixelBytes = (bits + 7) / 8;
+    const int64_t need = type < 9 ? before + pixels * pixelBytes : before + (pixels + 127) / 128 * (1 + pixelBytes);
     if (need > int64_t(size_))
         return Fail(std::to_string(out_.width) + " x " + std::to_string(out_.height) + " pixels need " +
             std::to_string(need) + " bytes; the file has " + std::to_string(size_));

@@ -326,4 +326,16 @@ TEST(PictureSizes, SidesNearTheLimitsOfTheirFieldsAreRefused)
     }
 }
 
+// A run-length Targa packet holds at most 128 pixels, so a file too short for
+// its pixels even at that rate is refused before the decoder (which read past
+// its own buffer on this one) sees it.
+TEST(PictureSizes, RunLengthTargaTooShortForItsPixelsIsRefused)
+{
+    const std::string tga("\x00\x00\x0a\xbe\x00\x00\x5d\xf1\xff\x00\x01\x00\x00\x01\xe0\x00\x10\x4a\x01", 19);
+    RasterFile file;
+    const FileResult r = DecodeRasterPicture(tga, "tga", "short.tga", file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("256 x 224 pixels need 1362 bytes; the file has 19"), std::string::npos) << r.error;
+}
+
 }  // namespace
