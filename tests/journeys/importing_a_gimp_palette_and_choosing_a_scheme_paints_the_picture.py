@@ -33,8 +33,15 @@ def journey(j):
     j.no_window("Palette File Load")
 
     fav.activate()
-    fav.click(*row_point(0))
-    j.wait(lambda: row_face(fav, 0) == ROW_CHOSEN, "the imported first scheme to be chosen")
+
+    # The list fills when the import has been read, which may be a moment after
+    # the dialog has gone: a person clicks the row again until it is there.
+    def first_row_chosen():
+        if row_face(fav, 0) != ROW_CHOSEN:
+            fav.click(*row_point(0))
+        return row_face(fav, 0) == ROW_CHOSEN
+
+    j.wait(first_row_chosen, "the imported first scheme to be chosen")
     j.wait(lambda: all(near(c, e, 3) for c, e in zip(bar(), DUSK)), "the scheme bar to show Dusk's colours")
     j.wait(lambda: any(near(preview.pixel(*SKY), c, 3) for c in DUSK), "the sky to be painted in one of Dusk's colours")
     assert not j.windows("^error$"), "an error was shown"
