@@ -207,6 +207,12 @@ FileResult Checker::Tga()
         return Fail("image type " + std::to_string(type) + " is not one a Targa picture has");
     if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
         return Fail(std::to_string(bits) + " bits per pixel is not a Targa depth");
+    // A colour-mapped picture holds indices of 8 or 16 bits into a map it has.
+    const bool mapped = type == 1 || type == 9;
+    if (mapped && (mapType != 1 || mapLength == 0 || (bits != 8 && bits != 16)))
+        return Fail("a colour-mapped picture needs a colour map and indices of 8 or 16 bits");
+    if (mapType == 1 && mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
+        return Fail(std::to_string(mapBits) + " bits per colour-map entry is not a Targa depth");
     if (out_.width == 0 || out_.height == 0)
         return Fail(
             "picture size " + std::to_string(out_.width) + " x " + std::to_string(out_.height) + " is not a picture's");

@@ -338,4 +338,19 @@ TEST(PictureSizes, RunLengthTargaTooShortForItsPixelsIsRefused)
     EXPECT_NE(r.error.find("256 x 224 pixels need 1362 bytes; the file has 19"), std::string::npos) << r.error;
 }
 
+// A colour-mapped Targa without a colour map (the decoder leaked on it).
+TEST(PictureSizes, ColourMappedTargaWithoutAMapIsRefused)
+{
+    std::string tga(18, '\0');
+    tga[2] = 1;  // colour-mapped, but no map
+    tga[12] = 3;
+    tga[14] = 1;
+    tga[16] = 8;
+    tga += std::string(3, '\x01');
+    RasterFile file;
+    const FileResult r = DecodeRasterPicture(tga, "tga", "nomap.tga", file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("needs a colour map"), std::string::npos) << r.error;
+}
+
 }  // namespace
