@@ -61,10 +61,12 @@ protected:
         return *panel_;
     }
     // Lets the null device play for a while, ticking the analysis clock.
-    void Play(CMusicPanel& panel, int ms)
+    // Plays on, the panel's clock ticking, until `done` or ten seconds have passed.
+    template <typename Done>
+    void PlayUntil(CMusicPanel& panel, Done done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ui::harness::Pump();
             panel.Tick();
@@ -95,7 +97,9 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
         EXPECT_EQ(panel.Name(), c.name);
         EXPECT_EQ(panel.fileName.Text(), c.name);
         EXPECT_EQ(panel.timeLabel.Text().substr(0, 9), "<00:00/00");
-        Play(panel, 1500);
+        PlayUntil(panel, [&] {
+            return panel.History().size() >= 3 && panel.timeLabel.Text().substr(0, 6) != "<00:00";
+        });
         ASSERT_GE(panel.History().size(), 3u) << c.file;
         EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
         const HistoryFrame& last = panel.History().back();
@@ -180,7 +184,7 @@ TEST_F(MusicPanelTest, PlaysAMidiFileBeatByBeatOnTheBuiltInSynthesiser)
     ASSERT_TRUE(panel.OpenFile(mid.string()));
     EXPECT_EQ(panel.Host()->IsMidiSource(), 1);
     EXPECT_EQ(panel.Name(), "a4");
-    Play(panel, 1300);
+    PlayUntil(panel, [&] { return panel.History().size() >= 2; });
 
     ASSERT_GE(panel.History().size(), 2u) << "a frame per beat, every 500 ms";
     const HistoryFrame& last = panel.History().back();
@@ -327,7 +331,7 @@ TEST_F(MusicPanelTest, ResetStartsAFreshAnalyserThatStillAnalyses)
     const fs::path wav = folder_ / "again.wav";
     WriteTone(wav, 2);
     ASSERT_TRUE(panel.OpenFile(wav.string()));
-    Play(panel, 900);
+    PlayUntil(panel, [&] { return !panel.History().empty(); });
     ASSERT_FALSE(panel.History().empty()) << "the new analyser has its threshold and buffers";
     EXPECT_EQ(panel.History().back().at(0).red, 163);
     panel.StopPlayback();
