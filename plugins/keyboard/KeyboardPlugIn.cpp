@@ -2,88 +2,31 @@
 // live MIDI source (no file, no seeking, no beat) that hands out its note table.
 
 #include <memory>
-#include <mutex>
 
+#include "LiveSlots.h"
 #include "Module.h"
-#include "ModuleObjects.h"
 #include "TalMidiKeyboard.h"
-#include "TransportSlots.h"
 
 namespace {
 
-using Objects = ModuleObjects<TalMidiKeyboard>;
+using Slots = LiveSlots<TalMidiKeyboard>;
 
-constexpr SourceDestroyProc kDestroyTable[1] = {&Objects::DestroyRecord};
-
-using Transport = TransportSlots<TalMidiKeyboard>;
-constexpr auto P = &Transport::P;
-constexpr auto Notify = &Transport::Notify;
-
-std::int32_t SetInfo(void* player, SourceInfo* info) { return info && P(player)->SetInfo(*info) ? 1 : 0; }
-
-LRESULT Close(void* player)
+std::int32_t GetNoteTable(void* player, MidiNoteTable* out)
 {
-    P(player)->CloseSource();
-    return Notify(P(player), WM_SOURCE_CLOSED);
+    return out && Slots::P(player)->GetNoteTable(*out) ? 1 : 0;
 }
 
-std::int32_t Shutdown(void* player)
-{
-    Close(player);
-    return 1;
-}
-
-// The file name is the port's name; the buffer count and size are not used.
-std::int32_t Open(void* player, const OpenParams* params)
-{
-    if (!params || params->size != sizeof(OpenParams) || !params->fileName)
-        return 0;
-    if (!P(player)->OpenSource(params->fileName))
-        return 0;
-    Notify(P(player), WM_SOURCE_OPENED);
-    return 1;
-}
-
-std::int32_t GetNoteTable(void* player, MidiNoteTable* out) { return out && P(player)->GetNoteTable(*out) ? 1 : 0; }
-std::uint32_t GetPositionMs(void* player) { return P(player)->PositionMs(); }
-
-const char* GetDeviceName(void* player, std::int32_t index)
-{
-    if (index == 0)
-        P(player)->RefreshDevices();
-    return P(player)->DeviceName(index);
-}
-
-const char* GetErrorText(void* player) { return P(player)->ErrorText(); }
+std::uint32_t GetPositionMs(void* player) { return Slots::P(player)->PositionMs(); }
 
 }  // namespace
 
 TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
 {
     auto player = std::make_unique<TalMidiKeyboard>();
-    auto record = std::make_unique<AudioSourceInterface>();
-    *record = AudioSourceInterface{};
-    record->destroyTable = kDestroyTable;
-    record->type = kSourceMidiNoFile;
-    record->version = player->version;
-    record->name = player->name;
-    record->filter = player->filter;
-    record->module = tna::ModuleBaseOf(reinterpret_cast<const void*>(&GetInterface));
+    auto record =
+        Slots::Record(*player, kSourceMidiNoFile, tna::ModuleBaseOf(reinterpret_cast<const void*>(&GetInterface)));
     record->format = nullptr;
-    record->player = player.get();
-    record->SetInfo = &SetInfo;
-    record->Shutdown = &Shutdown;
-    record->Open = &Open;
-    record->Close = &Close;
-    Transport::Fill(*record);
     record->GetNoteTable = &GetNoteTable;
     record->GetPositionMs = &GetPositionMs;
-    record->GetDeviceName = &GetDeviceName;
-    record->GetErrorText = &GetErrorText;
-    AudioSourceInterface* result = record.get();
-    Objects& objects = Objects::Instance();
-    std::lock_guard lock(objects.mutex);
-    objects.players.push_back(std::move(player));
-    objects.records.push_back(std::move(record));
-    return result;
+    return Slots::Keep(std::move(player), std::move(record));
 }
