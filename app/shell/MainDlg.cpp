@@ -2,6 +2,7 @@
 
 #include "FavSchemeInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <numbers>
 
 #include "ChordIcons.h"
+#include "ProgramIcon.h"
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
@@ -46,47 +48,21 @@ constexpr int kIdleUpdateMs = 200;
 constexpr ui::Size kFavouritesMinimum{200, 80};
 constexpr ui::Size kPreviewMinimum{450, 120};
 
-// The program's icon: the twelve note colours as a ring around a grey centre,
-// C just right of the top and the notes following clockwise, as the note
-// circle is read. Edges are smoothed by sampling each pixel 4 x 4 times; the
-// share of samples inside the ring is the pixel's opacity.
+// The program's icon at the sizes a window system asks for.
 std::vector<ui::Image> ProgramIcon()
 {
-    constexpr int kSamples = 4;
-    constexpr double kHoleShare = 0.22;
-    constexpr ui::Colour kCentre = ui::Rgb(223, 223, 223);
     const ColorSystem* colors = Shell().colors.get();
-    ui::Colour notes[12];
-    for (int i = 0; i < 12; ++i) notes[i] = colors ? colors->HHlsToRgb(float(i * 30), 127.5f, 255, 255) : 0x808080;
+    uint32_t notes[12];
+    for (int i = 0; i < 12; ++i) {
+        const ui::Colour c = colors ? colors->HHlsToRgb(float(i * 30), 127.5f, 255, 255) : 0x808080;
+        notes[i] = uint32_t(ui::RedOf(c)) << 16 | uint32_t(ui::GreenOf(c)) << 8 | ui::BlueOf(c);
+    }
     std::vector<ui::Image> sizes;
     for (int size : {16, 32, 48, 64}) {
         ui::Image icon(size, size);
-        const double centre = size / 2.0, outer = (size - 1) / 2.0, hole = size * kHoleShare;
+        const std::vector<uint32_t> pixels = ProgramIconPixels(size, notes);
         for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                int covered = 0, r = 0, g = 0, b = 0;
-                for (int sy = 0; sy < kSamples; ++sy)
-                    for (int sx = 0; sx < kSamples; ++sx) {
-                        const double dx = x + (sx + 0.5) / kSamples - centre;
-                        const double dy = y + (sy + 0.5) / kSamples - centre;
-                        const double distance = std::hypot(dx, dy);
-                        if (distance > outer)
-                            continue;
-                        // Degrees clockwise from the top; note i spans 15 + 30 i to 45 + 30 i.
-                        const double compass = std::fmod(std::atan2(dx, -dy) * 180 / std::numbers::pi + 360, 360);
-                        const int note = int(std::floor((compass - 15 + 360) / 30)) % 12;
-                        const ui::Colour c = distance <= hole ? kCentre : notes[note];
-                        ++covered;
-                        r += ui::RedOf(c);
-                        g += ui::GreenOf(c);
-                        b += ui::BlueOf(c);
-                    }
-                if (covered == 0)
-                    continue;
-                const uint32_t alpha = uint32_t(255 * covered / (kSamples * kSamples));
-                icon.Row(y)[x] = (alpha << 24) | (uint32_t(r / covered) << 16) | (uint32_t(g / covered) << 8) |
-                    uint32_t(b / covered);
-            }
+            std::copy_n(pixels.begin() + ptrdiff_t(y) * size, size, icon.Row(y));
         sizes.push_back(std::move(icon));
     }
     return sizes;

@@ -1,22 +1,21 @@
-// tna-gen-icon OUTDIR: the program's icon for the desktop's icon theme, the
-// twelve note colours as a ring (clockwise from C at the top, as the note
-// circle is read) around a light grey centre. Writes "tintonia.svg" and
+// tna-gen-icon OUTDIR: the program's icon (ProgramIcon.h) for the desktop's
+// icon theme. Writes "tintonia.svg", the same ring as vector slices, and
 // "tintonia-<size>.png" for each theme size.
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "ColorSystem.h"
+#include "ProgramIcon.h"
 
 namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kCentreShare = 0.22;  // the centre disc's radius over the icon size
 
 uint32_t NoteColour(const ColorSystem& colors, int note)
 {
@@ -63,25 +62,20 @@ int main(int argc, char** argv)
     for (int i = 0; i < 12; ++i)
         svg << "  <path fill=\"" << Hex(NoteColour(colors, i)) << "\" d=\"" << Slice(i * 30 - 15, i * 30 + 15)
             << "\"/>\n";
-    svg << "  <circle cx=\"128\" cy=\"128\" r=\"" << 256 * kCentreShare << "\" fill=\"#dfdfdf\"/>\n</svg>\n";
+    svg << "  <circle cx=\"128\" cy=\"128\" r=\"" << 256 * kProgramIconCentreShare << "\" fill=\"#dfdfdf\"/>\n</svg>\n";
     if (!svg)
         return 1;
 
+    uint32_t notes[12];
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t c = NoteColour(colors, i);
+        notes[i] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
     for (int size : kSizes) {
+        const std::vector<uint32_t> pixels = ProgramIconPixels(size, notes);
         QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
-        for (int i = 0; i < 12; ++i) {
-            const uint32_t c = NoteColour(colors, i);
-            p.setBrush(QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-            p.drawPie(box, (90 - i * 30 + 15) * 16, -30 * 16);
-        }
-        p.setBrush(QColor(223, 223, 223));
-        p.drawEllipse(QPointF(size / 2.0, size / 2.0), size * kCentreShare, size * kCentreShare);
-        p.end();
+        for (int y = 0; y < size; ++y)
+            std::copy_n(pixels.begin() + ptrdiff_t(y) * size, size, reinterpret_cast<uint32_t*>(image.scanLine(y)));
         if (!image.save(QString::fromStdString(out + "/tintonia-" + std::to_string(size) + ".png")))
             return 1;
     }
