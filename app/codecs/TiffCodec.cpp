@@ -226,7 +226,9 @@ FileResult ReadTiff(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
     if (w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX) || !image.Create(int(w), int(h)))
         return FileResult::Failure(
             "TIFF: picture size " + std::to_string(w) + " x " + std::to_string(h) + " not supported");
-    bytesPerPixel = std::max(1, samples * bits / 8);
+    // Both fields are any 16-bit number in a damaged file: their product is
+    // taken wide, and a depth past any real picture's is told as it is capped.
+    bytesPerPixel = int(std::clamp<int64_t>(int64_t(samples) * bits / 8, 1, 1 << 16));
     if (PlainLayout(tiff)) {
         if (FileResult r = ReadPlainTiff(tiff, memory, w, h, image); !r)
             return r;
