@@ -163,40 +163,133 @@ std::string PictureExtension(const std::string& path)
 
 namespace {
 
-// A Targa picture through DevIL; the header has been checked. Its alpha is
-// kept when the header says the pixels carry eight bits of it.
+// A Targa picture, read here: DevIL read past its own buffers on damaged
+// run-length and 16-bit files. The header has been checked (type, depths,
+// sides, colour map present where indices need one); every read is still
+// bounded by the file. Alpha is kept when the header says 32-bit pixels carry
+// eight bits of it; other pixels are opaque.
+class TargaReader {
+public:
+    explicit TargaReader(const std::string& bytes) : d_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) { }
+
+    FileResult Read(ui::Image& out, int& bytesPerPixel)
+    {
+        if (size_ < 18)
+            return FileResult::Failure("Targa: file ends inside its header");
+        const unsigned idLength = d_[0], mapType = d_[1], type = d_[2];
+        mapFirst_ = Le16(3);
+        const unsigned mapLength = Le16(5);
+        mapBits_ = d_[7];
+        const int w = Le16(12), h = Le16(14);
+        bits_ = d_[16];
+        const unsigned descriptor = d_[17];
+        alpha_ = bits_ == 32 && (descriptor & 0x0F) == 8;
+        grey_ = type == 3 || type == 11;
+        mapped_ = type == 1 || type == 9;
+        at_ = 18 + size_t(idLength);
+        if (mapType == 1) {
+            map_ = at_;
+            mapLength_ = mapLength;
+            at_ += size_t(mapLength) * ((mapBits_ + 7) / 8);
+        }
+        if (at_ > size_)
+            return FileResult::Failure("Targa: file ends inside its colour map");
+        ui::Image image;
+        if (w <= 0 || h <= 0 || !image.Create(w, h))
+            return FileResult::Failure(
+                "Targa: picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
+        const bool runLength = type >= 9;
+        // Rows are shown in the order they are stored, first at the top, as the
+        // program always showed Targa pictures and as ImageMagick writes and
+        // reads them; the origin bit is not turned into a flip.
+        const bool fromRight = descriptor & 0x10;
+        int runLeft = 0;
+        bool repeat = false;
+        uint32_t pixel = 0;
+        for (int row = 0; row < h; ++row) {
+            uint32_t* line = image.Row(row);
+            for (int col = 0; col < w; ++col) {
+                if (!runLength) {
+                    if (!Next(pixel))
+                        return Ended();
+                } else {
+                    if (runLeft == 0) {
+                        if (at_ >= size_)
+                            return Ended();
+                        const uint8_t head = d_[at_++];
+                        repeat = head & 0x80;
+                        runLeft = (head & 0x7F) + 1;
+                        if (repeat && !Next(pixel))
+                            return Ended();
+                    }
+                    if (!repeat && !Next(pixel))
+                        return Ended();
+                    --runLeft;
+                }
+                if (badIndex_)
+                    return FileResult::Failure("Targa: a pixel names a colour outside the colour map");
+                line[fromRight ? w - 1 - col : col] = pixel;
+            }
+        }
+        bytesPerPixel = (bits_ + 7) / 8;
+        out = std::move(image);
+        return FileResult::Success();
+    }
+
+private:
+    unsigned Le16(size_t i) const { return unsigned(d_[i]) | unsigned(d_[i + 1]) << 8; }
+
+    static FileResult Ended() { return FileResult::Failure("Targa: file ends inside the image data"); }
+
+    // A stored colour of `bits` at d_[i] as 0xAARRGGBB.
+    uint32_t Colour(size_t i, unsigned bits, bool withAlpha) const
+    {
+        switch (bits) {
+        case 15:
+        case 16: {
+            const unsigned v = Le16(i);
+            auto five = [](unsigned c) { return (c & 0x1F) * 255 / 31; };
+            return 0xFF000000u | five(v >> 10) << 16 | five(v >> 5) << 8 | five(v);
+        }
+        case 24: return 0xFF000000u | uint32_t(d_[i + 2]) << 16 | uint32_t(d_[i + 1]) << 8 | d_[i];
+        case 32:
+            return (withAlpha ? uint32_t(d_[i + 3]) << 24 : 0xFF000000u) | uint32_t(d_[i + 2]) << 16 |
+                uint32_t(d_[i + 1]) << 8 | d_[i];
+        default: return 0xFF000000u;
+        }
+    }
+
+    // The next stored pixel, decoded; false when the file ends first.
+    bool Next(uint32_t& pixel)
+    {
+        const size_t n = (bits_ + 7) / 8;
+        if (at_ + n > size_)
+            return false;
+        if (mapped_) {
+            const unsigned index = n == 1 ? d_[at_] : Le16(at_);
+            const unsigned entry = (mapBits_ + 7) / 8;
+            badIndex_ = index < mapFirst_ || index - mapFirst_ >= mapLength_;
+            pixel = badIndex_ ? 0 : Colour(map_ + size_t(index - mapFirst_) * entry, mapBits_, mapBits_ == 32);
+        } else if (grey_) {
+            const uint32_t v = d_[at_];
+            pixel = 0xFF000000u | v << 16 | v << 8 | v;
+        } else {
+            pixel = Colour(at_, bits_, alpha_);
+        }
+        at_ += n;
+        return true;
+    }
+
+    const uint8_t* d_;
+    size_t size_;
+    size_t at_ = 0, map_ = 0;
+    unsigned mapFirst_ = 0, mapLength_ = 0, mapBits_ = 0, bits_ = 0;
+    bool alpha_ = false, grey_ = false, mapped_ = false, badIndex_ = false;
+};
+
 FileResult ReadTarga(const std::string& bytes, ui::Image& out, int& bytesPerPixel)
 {
-    InitDevil();
-    DevilImage image;
-    if (!ilLoadL(IL_TGA, bytes.data(), ILuint(bytes.size())))
-        return FileResult::Failure("Targa: " + DevilError());
-    const int w = ilGetInteger(IL_IMAGE_WIDTH), h = ilGetInteger(IL_IMAGE_HEIGHT);
-    bytesPerPixel = ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL);
-    // DevIL's Targa reader turns the picture over when it is asked for a
-    // top-left origin (its writer does the same, below).
-    iluFlipImage();
-    ui::Image result;
-    if (w <= 0 || h <= 0 || !result.Create(w, h))
-        return FileResult::Failure(
-            "Targa: picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
-    // The decoder's own buffer is taken only when it holds what its sizes say:
-    // a damaged file can leave it shorter, and a copy would read past its end.
-    if (ilGetInteger(IL_IMAGE_DEPTH) != 1 || !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) ||
-        ilGetInteger(IL_IMAGE_WIDTH) != w || ilGetInteger(IL_IMAGE_HEIGHT) != h ||
-        int64_t(ilGetInteger(IL_IMAGE_SIZE_OF_DATA)) < int64_t(w) * h * 4 || !ilGetData())
-        return FileResult::Failure("Targa: the pixels do not match the picture's size");
-    std::vector<uint32_t> rows(size_t(w) * h);
-    std::memcpy(rows.data(), ilGetData(), rows.size() * sizeof(uint32_t));
-    const bool alpha = bytes.size() > 17 && uint8_t(bytes[16]) == 32 && (uint8_t(bytes[17]) & 0x0F) == 8;
-    const uint32_t opaque = alpha ? 0 : 0xFF000000u;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = rows.data() + size_t(y) * w;
-        uint32_t* dst = result.Row(y);
-        for (int x = 0; x < w; ++x) dst[x] = src[x] | opaque;
-    }
-    out = std::move(result);
-    return FileResult::Success();
+    return TargaReader(bytes).Read(out, bytesPerPixel);
 }
 
 bool AnyTransparent(const ui::Image& image)
