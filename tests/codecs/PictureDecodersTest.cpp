@@ -338,6 +338,56 @@ TEST(PictureSizes, RunLengthTargaTooShortForItsPixelsIsRefused)
     EXPECT_NE(r.error.find("256 x 224 pixels need 1362 bytes; the file has 19"), std::string::npos) << r.error;
 }
 
+// Our Targa reader on the codings it meets: run-length 16-bit pixels (runs and
+// raw packets, crossing a row), colour-mapped 8-bit indices into a 24-bit map,
+// and grey; rows are shown in stored order. A file that ends inside its
+// packets is refused with that reason.
+TEST(TargaReader, ReadsRunLengthMappedAndGreyPixels)
+{
+    auto header = [](uint8_t type, uint8_t bits, uint8_t mapType = 0, uint16_t mapLength = 0, uint8_t mapBits = 0) {
+        std::string h(18, '\0');
+        h[1] = char(mapType);
+        h[2] = char(type);
+        h[5] = char(mapLength & 0xFF);
+        h[7] = char(mapBits);
+        h[12] = 3;
+        h[14] = 2;
+        h[16] = char(bits);
+        return h;
+    };
+    auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    // Three red in a run, then green, blue and white in a raw packet.
+    const std::string rle = header(10, 16) + "\x82" + le16(0x7C00) + "\x02" + le16(0x03E0) + le16(0x001F) + le16(0x7FFF);
+    // Indices 0..2 into red, green and blue (stored B, G, R), then 2, 1, 0.
+    const std::string mapped = header(1, 8, 1, 3, 24) + std::string("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00", 9) +
+        std::string("\x00\x01\x02\x02\x01\x00", 6);
+    const std::string grey = header(3, 8) + std::string("\x00\x80\xFF\x10\x20\x30", 6);
+    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<uint32_t> top, bottom;
+    } cases[] = {
+        {"run-length 16-bit", rle, {red, red, red}, {green, blue, white}},
+        {"colour-mapped", mapped, {red, green, blue}, {blue, green, red}},
+        {"grey", grey, {0xFF000000, 0xFF808080, 0xFFFFFFFF}, {0xFF101010, 0xFF202020, 0xFF303030}},
+    };
+    for (const auto& c : cases) {
+        RasterFile file;
+        const FileResult r = DecodeRasterPicture(c.bytes, "tga", "t.tga", file);
+        ASSERT_TRUE(r) << c.name << ": " << r.error;
+        ASSERT_EQ(file.image.Width(), 3) << c.name;
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(file.image.Row(0)[x] & 0xFFFFFF, c.top[size_t(x)] & 0xFFFFFF) << c.name << " top " << x;
+            EXPECT_EQ(file.image.Row(1)[x] & 0xFFFFFF, c.bottom[size_t(x)] & 0xFFFFFF) << c.name << " bottom " << x;
+        }
+    }
+    RasterFile file;
+    const FileResult r = DecodeRasterPicture(rle.substr(0, rle.size() - 2) + "\x00", "tga", "cut.tga", file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("Targa: file ends inside the image data"), std::string::npos) << r.error;
+}
+
 // A colour-mapped Targa without a colour map (the decoder leaked on it).
 TEST(PictureSizes, ColourMappedTargaWithoutAMapIsRefused)
 {
