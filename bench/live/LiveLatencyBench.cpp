@@ -22,6 +22,7 @@
 
 #include "HearingThreshold.h"
 #include "MusicAnalyser.h"
+#include "CaptureAnalysisSource.h"
 #include "TalCaptureIn.h"
 
 namespace {
@@ -47,24 +48,6 @@ std::string WriteClickTrack(int clicks)
     return path;
 }
 
-class Source : public AnalysisSource {
-public:
-    explicit Source(TalCaptureIn& input) : input_(input) { }
-    bool IsFileSource() const override { return true; }
-    bool IsMidiSource() const override { return false; }
-    int32_t PullPlayed(uint8_t* buffer, int32_t count, uint32_t* offset) override
-    {
-        return input_.GetPlayedDataAligned(buffer, count, offset);
-    }
-    uint32_t SampleRate() const override { return input_.Format().samplesPerSec; }
-    uint32_t Channels() const override { return input_.Format().channels; }
-    uint32_t BitsPerSample() const override { return 16; }
-    bool NoteTable(MidiNoteTable&) override { return false; }
-
-private:
-    TalCaptureIn& input_;
-};
-
 class Sink : public AnalysisSink {
 public:
     bool click = false;
@@ -86,7 +69,7 @@ void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
     }
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), int(threshold.size()));
-    Source source(input);
+    CaptureAnalysisSource source(input);
     Sink sink;
     std::vector<Clock::time_point> arrived(std::size_t(clicks), Clock::time_point::max());
     std::atomic<bool> done{false};

@@ -1,5 +1,6 @@
 #include "ui/Frame.h"
 
+#include "ui/DropsQt.h"
 #include "ui/KeysQt.h"
 
 #include <QAction>
@@ -57,18 +58,10 @@ protected:
         else
             e->ignore();
     }
-    void dragEnterEvent(QDragEnterEvent* e) override
-    {
-        if (e->mimeData()->hasUrls())
-            e->acceptProposedAction();
-    }
+    void dragEnterEvent(QDragEnterEvent* e) override { AcceptFileDrag(e); }
     void dropEvent(QDropEvent* e) override
     {
-        std::vector<std::string> files;
-        for (const QUrl& url : e->mimeData()->urls())
-            if (url.isLocalFile())
-                files.push_back(url.toLocalFile().toStdString());
-        e->acceptProposedAction();
+        const std::vector<std::string> files = DroppedFiles(e);
         if (client_)
             client_->OnFilesDropped(files);
     }

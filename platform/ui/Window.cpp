@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include "ui/DropsQt.h"
 #include "ui/KeysQt.h"
 
 #include <QCloseEvent>
@@ -64,18 +65,10 @@ protected:
         }
         return QWidget::event(e);
     }
-    void dragEnterEvent(QDragEnterEvent* e) override
-    {
-        if (e->mimeData()->hasUrls())
-            e->acceptProposedAction();
-    }
+    void dragEnterEvent(QDragEnterEvent* e) override { AcceptFileDrag(e); }
     void dropEvent(QDropEvent* e) override
     {
-        std::vector<std::string> files;
-        for (const QUrl& url : e->mimeData()->urls())
-            if (url.isLocalFile())
-                files.push_back(url.toLocalFile().toStdString());
-        e->acceptProposedAction();
+        const std::vector<std::string> files = DroppedFiles(e);
         if (owner_ && !files.empty())
             owner_->DispatchDrop(files);
     }

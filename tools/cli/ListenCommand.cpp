@@ -20,6 +20,7 @@
 #include "MusicAnalyser.h"
 #include "MusicPanelRules.h"
 #include "PieceSummary.h"
+#include "CaptureAnalysisSource.h"
 #include "TalCaptureIn.h"
 
 namespace {
@@ -32,25 +33,6 @@ const char kUsage[] =
 volatile std::sig_atomic_t interrupted = 0;
 
 void OnInterrupt(int) { interrupted = 1; }
-
-// The live input as the analyser sees it.
-class CaptureAnalysisSource : public AnalysisSource {
-public:
-    explicit CaptureAnalysisSource(TalCaptureIn& input) : input_(input) { }
-    bool IsFileSource() const override { return true; }
-    bool IsMidiSource() const override { return false; }
-    int32_t PullPlayed(uint8_t* buffer, int32_t count, uint32_t* offset) override
-    {
-        return input_.GetPlayedDataAligned(buffer, count, offset);
-    }
-    uint32_t SampleRate() const override { return input_.Format().samplesPerSec; }
-    uint32_t Channels() const override { return input_.Format().channels; }
-    uint32_t BitsPerSample() const override { return input_.Format().bitsPerSample; }
-    bool NoteTable(MidiNoteTable&) override { return false; }
-
-private:
-    TalCaptureIn& input_;
-};
 
 class FramePrinter : public AnalysisSink {
 public:
