@@ -6,6 +6,11 @@ add_compile_options(-Wall -Wextra -Wshadow -ffp-contract=off)
 # clang builds keep warnings as warnings: its set differs from g++'s.
 if(TINTONIA_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Werror)
+  # The sanitizers' instrumentation confuses g++'s flow analysis, which then warns
+  # about uninitialised members inside the standard library (std::regex, std::function).
+  if(TINTONIA_SANITIZE OR TINTONIA_TSAN)
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(TINTONIA_SANITIZE AND TINTONIA_TSAN)
