@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/Image.h"
-#include "geometry/Region.h"
 #include "geometry/Colour.h"
+#include "geometry/Image.h"
 #include "geometry/Rect.h"
+#include "geometry/Region.h"
 
 class ShownPicture {
 public:

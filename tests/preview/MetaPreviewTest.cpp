@@ -62,6 +62,15 @@ TEST_F(MetaPreviewTest, OpensADrawingWithItsStatusTexts)
     EXPECT_FALSE(doc.Modified());
 }
 
+TEST_F(MetaPreviewTest, WithoutARendererADrawingIsRefusedAndTheDocumentKept)
+{
+    PreviewDocument doc(monitor_);
+    const FileResult r = doc.Open(Path("three.wmf"));
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("three.wmf"), std::string::npos) << r.error;
+    EXPECT_FALSE(doc.HasPicture());
+}
+
 TEST_F(MetaPreviewTest, ACollectionOpensAtItsFirstDrawing)
 {
     std::vector<meta::Bytes> entries;

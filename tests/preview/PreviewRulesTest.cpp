@@ -238,6 +238,21 @@ TEST(PlacesFile, ParseAndErrors)
     EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0, {}, {}}}, areas));
 }
 
+TEST(PlacesFile, AnAreaIsEveryPixelOfItsRectanglesInWhateverOrder)
+{
+    // A file edited by hand may list overlapping rectangles or the lower first.
+    std::vector<PlaceSeeds> places;
+    ASSERT_TRUE(ParsePlaces(R"({"places": [{"area": [[0, 0, 10, 10], [5, 5, 15, 15]]}, )"
+                            R"({"area": [[0, 12, 4, 16], [0, 2, 4, 6]]}]})",
+        places));
+    std::vector<geo::Region> areas;
+    ASSERT_TRUE(AreasOfPlaces(Uniform(16, 16, 0), places, areas));
+    EXPECT_EQ(areas[0], geo::Region(geo::Rect{0, 0, 10, 10}) | geo::Region(geo::Rect{5, 5, 15, 15}));
+    EXPECT_TRUE((areas[0] - geo::Region(geo::Rect{0, 0, 10, 10})).Contains({12, 7}));
+    EXPECT_TRUE(areas[1].Contains({1, 3}));
+    EXPECT_TRUE(areas[1].Contains({1, 13}));
+}
+
 TEST(PlacesFile, AByteOrderMarkIsNotPartOfTheText)
 {
     const std::string path = testing::TempDir() + "/bom-" + std::to_string(::getpid()) + ".places.json";
