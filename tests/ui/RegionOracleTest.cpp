@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
