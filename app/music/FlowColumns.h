@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/Rect.h"
+
 class ColorSystem;
 
 struct FlowItem {
@@ -21,10 +23,8 @@ struct FlowItem {
 };
 using FlowColumn = std::array<FlowItem, 7>;
 
-struct FlowRect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const FlowRect&) const = default;
-};
+// Rectangles in client pixels, right and bottom exclusive.
+using FlowRect = geo::Rect;
 
 class FlowColumns {
 public:

@@ -47,12 +47,12 @@ std::string AreaText(int64_t area, int64_t pictureArea)
     return text;
 }
 
-SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picked, SelectionMode mode,
-    const std::vector<const ui::Region*>& otherPlaces)
+SelectionOutcome CombineSelection(geo::Region& selection, const geo::Region& picked, SelectionMode mode,
+    const std::vector<const geo::Region*>& otherPlaces)
 {
     if (picked.IsEmpty())
         return SelectionOutcome::Unchanged;
-    for (const ui::Region* other : otherPlaces) {
+    for (const geo::Region* other : otherPlaces) {
         if (other && RegionOps::Overlaps(*other, picked))
             return SelectionOutcome::Refused;
     }
@@ -62,13 +62,13 @@ SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picke
     case SelectionMode::Subtract: RegionOps::Subtract(selection, picked); break;
     case SelectionMode::Replace:
         if (RegionOps::Overlaps(selection, picked))
-            selection = ui::Region();
+            selection = geo::Region();
         else
             selection = picked;
         break;
     }
     if (selection.IsEmpty())
-        selection = ui::Region();
+        selection = geo::Region();
     return RegionOps::Area(selection) != before || mode == SelectionMode::Replace ? SelectionOutcome::Changed
                                                                                   : SelectionOutcome::Unchanged;
 }
@@ -82,7 +82,7 @@ bool ThumbnailToPicture(int x, int y, int w, int h, int p, int q, int& px, int& 
     return true;
 }
 
-ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q)
+geo::Region ThumbnailRegion(const geo::Region& area, int w, int h, int p, int q)
 {
     if (area.IsEmpty() || w <= 0 || h <= 0 || p <= 0 || q <= 0)
         return {};
@@ -96,22 +96,22 @@ ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q)
         if (thumbRowOf[size_t(py)] < 0)
             thumbRowOf[size_t(py)] = y;
     }
-    std::vector<std::vector<ui::Rect>> pictureRuns(static_cast<size_t>(h));
-    for (const ui::Rect& r : area.Rects()) {
+    std::vector<std::vector<geo::Rect>> pictureRuns(static_cast<size_t>(h));
+    for (const geo::Rect& r : area.Rects()) {
         for (int y = std::max(r.top, 0); y < std::min(r.bottom, h); ++y) {
             if (thumbRowOf[size_t(y)] >= 0)
                 pictureRuns[size_t(y)].push_back(r);
         }
     }
-    std::vector<ui::Rect> out;
+    std::vector<geo::Rect> out;
     std::vector<uint8_t> mark(static_cast<size_t>(w));
     for (int y = 0; y < q; ++y) {
         const int py = int(int64_t(h) * y / q);
-        const std::vector<ui::Rect>& runs = pictureRuns[size_t(py)];
+        const std::vector<geo::Rect>& runs = pictureRuns[size_t(py)];
         if (runs.empty())
             continue;
         std::fill(mark.begin(), mark.end(), 0);
-        for (const ui::Rect& r : runs)
+        for (const geo::Rect& r : runs)
             std::fill(mark.begin() + std::clamp(r.left, 0, w), mark.begin() + std::clamp(r.right, 0, w), 1);
         for (int x = 0; x < p;) {
             if (!mark[size_t(columns[size_t(x)])]) {
@@ -123,17 +123,17 @@ ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q)
             out.push_back({start, y, x, y + 1});
         }
     }
-    return ui::Region::FromRects(out);
+    return geo::Region::FromRects(out);
 }
 
-void AreaPicker::SetPicture(const ui::Image* reference)
+void AreaPicker::SetPicture(const geo::Image* reference)
 {
     reference_ = reference && reference->IsValid() ? reference : nullptr;
     thumb_ = reference_ ? ThumbnailSize(reference_->Width(), reference_->Height()) : ThumbSize{};
     Clear();
 }
 
-AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const ui::Region*>& otherRows)
+AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const geo::Region*>& otherRows)
 {
     Pick pick;
     int px = 0, py = 0;
@@ -141,17 +141,17 @@ AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const ui::Reg
         return pick;
     pick.onPicture = true;
     pick.colour = reference_->GetPixel(px, py);
-    const ui::Region picked = connected_ ? RegionOps::Flood(*reference_, px, py, tolerance_)
+    const geo::Region picked = connected_ ? RegionOps::Flood(*reference_, px, py, tolerance_)
                                          : RegionOps::ColourRegion(*reference_, pick.colour, false, tolerance_);
     pick.outcome = CombineSelection(image_, picked, mode_, otherRows);
     if (pick.outcome == SelectionOutcome::Changed) {
         thumbArea_ = ThumbnailRegion(image_, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q);
-        outline_ = thumbArea_.IsEmpty() ? ui::Region() : RegionOps::Outline(thumbArea_, thumb_.p, thumb_.q);
+        outline_ = thumbArea_.IsEmpty() ? geo::Region() : RegionOps::Outline(thumbArea_, thumb_.p, thumb_.q);
     }
     return pick;
 }
 
-void AreaPicker::ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline)
+void AreaPicker::ShowRow(const geo::Region& image, const geo::Region& thumb, const geo::Region& outline)
 {
     image_ = image;
     thumbArea_ = thumb;

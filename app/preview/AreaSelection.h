@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "PreviewRules.h"
-#include "ui/Image.h"
-#include "ui/Region.h"
+#include "geometry/Image.h"
+#include "geometry/Region.h"
 
 enum class SelectionMode { Replace, Add, Subtract };
 enum class SelectionOutcome { Changed, Unchanged, Refused };
@@ -28,8 +28,8 @@ int ToleranceStep(int tolerance, int direction);
 // pixels (tenths below 10 %, at least 0.1 %); "Area: nothing picked yet" for none.
 std::string AreaText(int64_t area, int64_t pictureArea);
 
-SelectionOutcome CombineSelection(ui::Region& selection, const ui::Region& picked, SelectionMode mode,
-    const std::vector<const ui::Region*>& otherPlaces);
+SelectionOutcome CombineSelection(geo::Region& selection, const geo::Region& picked, SelectionMode mode,
+    const std::vector<const geo::Region*>& otherPlaces);
 
 // The picture point under thumbnail point (x, y) of a picture of w x h drawn at
 // p x q; false outside the drawn picture.
@@ -37,7 +37,7 @@ bool ThumbnailToPicture(int x, int y, int w, int h, int p, int q, int& px, int& 
 
 // The area of the picture (w x h pixels) drawn at p x q in thumbnail pixels:
 // a thumbnail pixel belongs to it when the picture pixel under it does.
-ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q);
+geo::Region ThumbnailRegion(const geo::Region& area, int w, int h, int p, int q);
 
 // AreaPicker: the selection of the area-selection thumbnail, without a window.
 // It holds the reference picture, the current selection in picture and
@@ -48,7 +48,7 @@ ui::Region ThumbnailRegion(const ui::Region& area, int w, int h, int p, int q);
 class AreaPicker {
 public:
     // `reference` must outlive the picker (or be replaced); null: no picture.
-    void SetPicture(const ui::Image* reference);
+    void SetPicture(const geo::Image* reference);
     bool HasPicture() const { return reference_ != nullptr; }
     const ThumbSize& Thumb() const { return thumb_; }
     void SetConnected(bool connected) { connected_ = connected; }
@@ -65,20 +65,20 @@ public:
         SelectionOutcome outcome = SelectionOutcome::Unchanged;
         uint32_t colour = 0;  // the clicked picture colour
     };
-    Pick Click(int x, int y, const std::vector<const ui::Region*>& otherRows);
+    Pick Click(int x, int y, const std::vector<const geo::Region*>& otherRows);
     // Shows a row's area (or nothing).
-    void ShowRow(const ui::Region& image, const ui::Region& thumb, const ui::Region& outline);
+    void ShowRow(const geo::Region& image, const geo::Region& thumb, const geo::Region& outline);
     void Clear() { ShowRow({}, {}, {}); }
 
-    const ui::Region& Selection() const { return image_; }
-    const ui::Region& ThumbSelection() const { return thumbArea_; }
-    const ui::Region& Outline() const { return outline_; }
+    const geo::Region& Selection() const { return image_; }
+    const geo::Region& ThumbSelection() const { return thumbArea_; }
+    const geo::Region& Outline() const { return outline_; }
 
 private:
-    const ui::Image* reference_ = nullptr;
+    const geo::Image* reference_ = nullptr;
     ThumbSize thumb_;
     bool connected_ = true;
     int tolerance_ = 0;
     SelectionMode mode_ = SelectionMode::Replace;
-    ui::Region image_, thumbArea_, outline_;
+    geo::Region image_, thumbArea_, outline_;
 };

@@ -20,6 +20,7 @@
 #include "ColorSchemeSelection.h"
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
+#include "DrawingPicture.h"
 #include "FreePicker.h"
 
 #include "MonitorState.h"
@@ -28,7 +29,7 @@
 
 class CConsonaPreview : public ui::Window {
 public:
-    CConsonaPreview() : doc_(monitor_) { }
+    CConsonaPreview() : doc_(monitor_, DrawingPicture) { }
 
     void SetSchemeColors(const std::array<uint32_t, 7>& colors, int count);
     // A view filter (such as a colour-vision simulation) the shown picture

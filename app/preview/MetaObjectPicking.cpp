@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "RegionOps.h"
-#include "ui/DeviceContext.h"
 
 namespace {
 bool Holds(const std::vector<int>& list, int object)
@@ -14,14 +13,13 @@ bool Holds(const std::vector<int>& list, int object)
 
 void MetaObjectPicker::SetDrawing(const MetaDocument* drawing)
 {
-    drawing_ = drawing && drawing->HasData() && drawing->Width() > 0 && drawing->Height() > 0 ? drawing : nullptr;
+    drawing_ = render_ && drawing && drawing->HasData() && drawing->Width() > 0 && drawing->Height() > 0
+        ? drawing
+        : nullptr;
     picture_.Release();
     thumb_ = {};
     if (drawing_) {
-        picture_.Create(drawing_->Width(), drawing_->Height());
-        picture_.Fill(ui::Rgb(255, 255, 255));
-        ui::DeviceContext dc(picture_);
-        drawing_->Draw(dc, {});
+        picture_ = render_(*drawing_);
         thumb_ = ThumbnailSize(drawing_->Width(), drawing_->Height());
     }
     Clear();
@@ -114,16 +112,16 @@ void MetaObjectPicker::Remake()
         return;
     const int w = drawing_->Width(), h = drawing_->Height();
     for (int object : lists_[ListOf(row_)]) {
-        const ui::Region* region = drawing_->RegionOf(object);
+        const geo::Region* region = drawing_->RegionOf(object);
         if (!region || region->IsEmpty())
             continue;
         image_ = image_ | *region;
-        const ui::Region thumb = ThumbnailRegion(*region, w, h, thumb_.p, thumb_.q);
+        const geo::Region thumb = ThumbnailRegion(*region, w, h, thumb_.p, thumb_.q);
         if (thumb.IsEmpty())
             continue;
         // A frame two pixels wide, inside the object's edge.
-        const ui::Region outer = RegionOps::Outline(thumb, thumb_.p, thumb_.q);
-        const ui::Region rest = thumb - outer;
+        const geo::Region outer = RegionOps::Outline(thumb, thumb_.p, thumb_.q);
+        const geo::Region rest = thumb - outer;
         frames_ = frames_ | outer;
         if (!rest.IsEmpty())
             frames_ = frames_ | RegionOps::Outline(rest, thumb_.p, thumb_.q);

@@ -20,8 +20,8 @@
 #include "MetaDocument.h"
 #include "PreviewRules.h"
 #include "SchemePlaces.h"
-#include "ui/Image.h"
-#include "ui/Region.h"
+#include "geometry/Image.h"
+#include "geometry/Region.h"
 
 constexpr int kObjectLists = kPlaceCount + 1;
 
@@ -35,11 +35,14 @@ public:
         int object = -1;
     };
 
+    // The renderer draws the pictures clicks are read from.
+    explicit MetaObjectPicker(DrawingRenderer render) : render_(render) { }
+
     // `drawing` must outlive the picker (or be replaced); null: no drawing.
     // The drawing is rendered once here at its own size on white.
     void SetDrawing(const MetaDocument* drawing);
     bool HasDrawing() const { return drawing_ != nullptr; }
-    const ui::Image& Picture() const { return picture_; }
+    const geo::Image& Picture() const { return picture_; }
     const ThumbSize& Thumb() const { return thumb_; }
 
     void SetSingle(bool single) { single_ = single; }
@@ -63,21 +66,22 @@ public:
 
     // The current row's objects: their pixels, the same in thumbnail pixels,
     // and the two-pixel frames inside each object's edge in thumbnail pixels.
-    const ui::Region& Selection() const { return image_; }
-    const ui::Region& ThumbSelection() const { return thumbArea_; }
-    const ui::Region& Frames() const { return frames_; }
+    const geo::Region& Selection() const { return image_; }
+    const geo::Region& ThumbSelection() const { return thumbArea_; }
+    const geo::Region& Frames() const { return frames_; }
 
 private:
     static size_t ListOf(int row) { return row >= 0 && row < kPlaceCount ? size_t(row) : size_t(kPlaceCount); }
     void Remake();
 
+    DrawingRenderer render_;
     const MetaDocument* drawing_ = nullptr;
-    ui::Image picture_;
+    geo::Image picture_;
     ThumbSize thumb_;
     bool single_ = true;
     SelectionMode mode_ = SelectionMode::Replace;
     int enabled_ = kPlaceCount;
     int row_ = -1;
     std::array<std::vector<int>, kObjectLists> lists_;
-    ui::Region image_, thumbArea_, frames_;
+    geo::Region image_, thumbArea_, frames_;
 };

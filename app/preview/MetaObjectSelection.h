@@ -7,6 +7,7 @@
 // click that changed the selection posts WM_AREA_PICKED with the clicked
 // colour; a refused click shows why in a message box. The rules live in
 // MetaObjectPicker.
+#include "DrawingPicture.h"
 #include "ImageRgnSelection.h"
 #include "MetaObjectPicking.h"
 #include "ui/Window.h"
@@ -40,7 +41,7 @@ protected:
     void OnCreate() override;
 
 private:
-    MetaObjectPicker picker_;
+    MetaObjectPicker picker_{DrawingPicture};
     ui::Image thumbnail_;
     SelectionCursor cursor_;
     SelectionMode chosen_ = SelectionMode::Replace;

@@ -95,7 +95,7 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
                 return false;
             if (!r.Peek(']')) {
                 do {
-                    ui::Point p;
+                    geo::Point p;
                     if (!r.Expect('[') || !r.Integer(0, 1 << 20, p.x) || !r.Expect(',') ||
                         !r.Integer(0, 1 << 20, p.y) || !r.Expect(']'))
                         return false;
@@ -109,7 +109,7 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
                 return false;
             if (!r.Peek(']')) {
                 do {
-                    ui::Rect q;
+                    geo::Rect q;
                     if (!r.Expect('[') || !r.Integer(0, 1 << 20, q.left) || !r.Expect(',') ||
                         !r.Integer(0, 1 << 20, q.top) || !r.Expect(',') || !r.Integer(q.left + 1, 1 << 20, q.right) ||
                         !r.Expect(',') || !r.Integer(q.top + 1, 1 << 20, q.bottom) || !r.Expect(']'))
@@ -193,7 +193,7 @@ std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
         if (!places[i].area.empty()) {
             s += ", \"area\": [";
             for (size_t k = 0; k < places[i].area.size(); ++k) {
-                const ui::Rect& q = places[i].area[k];
+                const geo::Rect& q = places[i].area[k];
                 s += (k ? ", [" : "[") + std::to_string(q.left) + ", " + std::to_string(q.top) + ", " +
                     std::to_string(q.right) + ", " + std::to_string(q.bottom) + "]";
             }
@@ -210,19 +210,19 @@ std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
     return s + "]}\n";
 }
 
-FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<ui::Region>& out)
+FileResult AreasOfPlaces(const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out)
 {
-    std::vector<ui::Region> areas;
+    std::vector<geo::Region> areas;
     for (size_t i = 0; i < places.size(); ++i) {
-        ui::Region area;
-        for (const ui::Point& p : places[i].seeds) {
+        geo::Region area;
+        for (const geo::Point& p : places[i].seeds) {
             if (p.x >= picture.Width() || p.y >= picture.Height())
                 return FileResult::Failure("place " + std::to_string(i + 1) + ": seed (" + std::to_string(p.x) + ", " +
                     std::to_string(p.y) + ") lies outside the " + std::to_string(picture.Width()) + "x" +
                     std::to_string(picture.Height()) + " picture");
             RegionOps::Unite(area, RegionOps::Flood(picture, p.x, p.y, places[i].tolerance));
         }
-        for (const ui::Rect& q : places[i].area) {
+        for (const geo::Rect& q : places[i].area) {
             if (q.right > picture.Width() || q.bottom > picture.Height())
                 return FileResult::Failure("place " + std::to_string(i + 1) + ": area (" + std::to_string(q.left) +
                     ", " + std::to_string(q.top) + ", " + std::to_string(q.right) + ", " + std::to_string(q.bottom) +
@@ -230,7 +230,7 @@ FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>
                     " picture");
         }
         if (!places[i].area.empty())
-            RegionOps::Unite(area, ui::Region::FromRects(places[i].area));
+            RegionOps::Unite(area, geo::Region::FromRects(places[i].area));
         areas.push_back(std::move(area));
     }
     out = std::move(areas);

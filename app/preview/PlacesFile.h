@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "FileResult.h"
-#include "ui/Image.h"
-#include "ui/Region.h"
+#include "geometry/Image.h"
+#include "geometry/Region.h"
 
 struct PlaceSeeds {
-    std::vector<ui::Point> seeds;
+    std::vector<geo::Point> seeds;
     int tolerance = 0;
-    std::vector<ui::Rect> area;
+    std::vector<geo::Rect> area;
     std::vector<int> objects;
 };
 
@@ -30,4 +30,4 @@ FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out)
 std::string FormatPlaces(const std::vector<PlaceSeeds>& places);
 // The area of each place: the union of the floods from its seeds. A seed
 // outside the picture is an error naming the place.
-FileResult AreasOfPlaces(const ui::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<ui::Region>& out);
+FileResult AreasOfPlaces(const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out);

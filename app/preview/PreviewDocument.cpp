@@ -7,8 +7,6 @@
 #include <fstream>
 
 #include "RegionOps.h"
-#include "ui/DeviceContext.h"
-#include "ui/Palette.h"
 
 namespace {
 std::string PlacesPathOf(const std::string& picture) { return picture + ".places.json"; }
@@ -31,14 +29,6 @@ std::string LowerExtension(const std::string& path)
     return ext;
 }
 
-ui::Image RenderDrawing(const MetaDocument& drawing)
-{
-    ui::Image image(drawing.Width(), drawing.Height());
-    image.Fill(ui::Rgb(255, 255, 255));
-    ui::DeviceContext dc(image);
-    drawing.Draw(dc, {});
-    return image;
-}
 }  // namespace
 
 bool IsMetafilePath(const std::string& path)
@@ -56,6 +46,8 @@ std::string DrawingSizeProblem(int width, int height)
 
 FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
+    if (!render_)
+        return FileResult::Failure("cannot show " + path + ": drawings are not shown here");
     MetaDocument drawing(1);
     if (!drawing.Load(path, 0))
         return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
@@ -69,7 +61,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();
     RasterFile file;
-    file.image = RenderDrawing(drawing);
+    file.image = render_(drawing);
     file.depth = 3;
     file.dataSize = drawing.FileSize();
     picture_ = std::move(file);
@@ -98,7 +90,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     std::vector<std::vector<int>> lists;
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::vector<int> list = seeds[i].objects;
-        for (const ui::Point& p : seeds[i].seeds) {
+        for (const geo::Point& p : seeds[i].seeds) {
             const int object = p.x < reference_.Width() && p.y < reference_.Height()
                 ? pristine_.HitTest(p, reference_.GetPixel(p.x, p.y))
                 : -1;
@@ -119,12 +111,12 @@ FileResult PreviewDocument::ApplyObjectPlaces(const std::vector<std::vector<int>
 {
     if (!IsMetafile())
         return FileResult::Failure("the picture is not a drawing");
-    std::vector<ui::Region> areas;
+    std::vector<geo::Region> areas;
     std::vector<uint32_t> picked;
     for (size_t k = 0; k < objects.size() && k < size_t(kPlaceCount); ++k) {
-        ui::Region area;
+        geo::Region area;
         for (int object : objects[k]) {
-            const ui::Region* region = pristine_.RegionOf(object);
+            const geo::Region* region = pristine_.RegionOf(object);
             if (!region)
                 return FileResult::Failure("the drawing has no object " + std::to_string(object));
             area = area | *region;
@@ -174,7 +166,7 @@ FileResult PreviewDocument::Open(const std::string& path)
         return OpenMetafile(path);
     RasterFile file;
     // Transparent parts of a picture show over the view's own background.
-    FileResult loaded = LoadRasterPicture(path, file, ui::Palette::kWell);
+    FileResult loaded = LoadRasterPicture(path, file, kPictureBackdrop);
     if (!loaded)
         return loaded;
     std::vector<PlaceSeeds> seeds;
@@ -241,7 +233,7 @@ FileResult PreviewDocument::Save(const std::string& path)
         // coloured result is its picture, the drawing as read its reference,
         // and the places keep their areas.
         picture_.image = output_;
-        reference_ = RenderDrawing(pristine_);
+        reference_ = render_(pristine_);
         picture_.depth = 4;
         picture_.dataSize = int64_t(output_.Width()) * output_.Height() * 4;
         metafile_ = false;
@@ -298,7 +290,7 @@ void PreviewDocument::Close()
 FileResult PreviewDocument::SetPlaces(const std::vector<PlaceSeeds>& seeds)
 {
     Touch();
-    std::vector<ui::Region> areas;
+    std::vector<geo::Region> areas;
     if (FileResult r = AreasOfPlaces(reference_, seeds, areas); !r)
         return r;
     std::vector<uint32_t> picked;
@@ -318,10 +310,10 @@ int PreviewDocument::PickTolerance() const
     return tolerance;
 }
 
-FileResult PreviewDocument::ApplyAreas(const std::vector<ui::Region>& areas, int tolerance)
+FileResult PreviewDocument::ApplyAreas(const std::vector<geo::Region>& areas, int tolerance)
 {
     std::vector<PlaceSeeds> seeds;
-    for (const ui::Region& area : areas) {
+    for (const geo::Region& area : areas) {
         PlaceSeeds place;
         place.area = area.Rects();
         place.tolerance = std::clamp(tolerance, 0, 255);
@@ -351,7 +343,7 @@ FileResult PreviewDocument::AddPlaceAt(int x, int y)
         lists.push_back({object});
         return ApplyObjectPlaces(lists);
     }
-    const ui::Region area = RegionOps::Flood(reference_, x, y);
+    const geo::Region area = RegionOps::Flood(reference_, x, y);
     for (int i = 0; i < kPlaceCount; ++i) {
         if (RegionOps::Overlaps(places_.At(i).applied, area))
             return FileResult::Failure("This area is already selected. Please select other area.");
@@ -408,7 +400,7 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
     if (metafile_)
         return FillObject(x, y, colour, takeFromPlace);
     const uint32_t old = Output().GetPixel(x, y);
-    const ui::Region area = RegionOps::Flood(picture_.image, x, y);
+    const geo::Region area = RegionOps::Flood(picture_.image, x, y);
     // The area is taken from every place it overlaps, after one question.
     bool taken = false;
     for (int i = 0; i < places_.Count(); ++i) {
@@ -442,12 +434,12 @@ PreviewDocument::FillOutcome PreviewDocument::FillObject(int x, int y, uint32_t 
         if (!takeFromPlace)
             return FillOutcome::NeedsConfirm;
         list.erase(std::remove(list.begin(), list.end(), object), list.end());
-        if (const ui::Region* region = pristine_.RegionOf(object))
+        if (const geo::Region* region = pristine_.RegionOf(object))
             RegionOps::Subtract(places_.At(i).applied, *region);
         modified_ = true;
     }
     FillEntry entry;
-    if (const ui::Region* region = pristine_.RegionOf(object))
+    if (const geo::Region* region = pristine_.RegionOf(object))
         entry.area = *region;
     entry.object = object;
     entry.newColour = colour;
@@ -486,12 +478,12 @@ bool PreviewDocument::Redo()
     return e != nullptr;
 }
 
-const ui::Image& PreviewDocument::Output()
+const geo::Image& PreviewDocument::Output()
 {
     if (metafile_) {
         RecolourDrawing();
         if (outputVersion_ != version_ || !output_.IsValid())
-            output_ = RenderDrawing(work_);
+            output_ = render_(work_);
         outputVersion_ = version_;
         return output_;
     }
@@ -507,7 +499,7 @@ uint32_t PreviewDocument::PixelAt(int x, int y)
     if (metafile_ || outputVersion_ == version_)
         return Output().GetPixel(x, y);
     if (x < 0 || y < 0 || x >= picture_.image.Width() || y >= picture_.image.Height())
-        return ui::kInvalidColour;
+        return geo::kInvalidColour;
     // The place painted last over the point wins, as in the composition.
     for (int i = places_.Count() - 1; i >= 0; --i) {
         if (places_.At(i).applied.Contains({x, y}))
@@ -516,12 +508,12 @@ uint32_t PreviewDocument::PixelAt(int x, int y)
     return picture_.image.GetPixel(x, y);
 }
 
-const ui::Image& PreviewDocument::Shown(const ui::Rect& source, int width, int height)
+const geo::Image& PreviewDocument::Shown(const geo::Rect& source, int width, int height)
 {
     const int count = std::min(places_.Count(), kPlaceCount);
     if (shownLayout_ != layout_ || shownCount_ != count || shownSource_ != source || shownWidth_ != width ||
         shownHeight_ != height) {
-        std::vector<const ui::Region*> areas;
+        std::vector<const geo::Region*> areas;
         for (int i = 0; i < count; ++i) areas.push_back(places_.At(i).HasArea() ? &places_.At(i).applied : nullptr);
         shown_.Prepare(picture_.image, areas, source, width, height);
         shownLayout_ = layout_;

@@ -40,7 +40,11 @@ bool IsMetafilePath(const std::string& path);
 
 class PreviewDocument {
 public:
-    explicit PreviewDocument(const MonitorState& monitor) : places_(monitor) { }
+    // Without a renderer the document opens raster pictures only.
+    explicit PreviewDocument(const MonitorState& monitor, DrawingRenderer render = nullptr)
+        : render_(render), places_(monitor)
+    {
+    }
 
     FileResult Open(const std::string& path);
     // Composes the current places first; "modified" is cleared only after a
@@ -74,7 +78,7 @@ public:
     // Places made from areas of the reference picture (in place order), as the
     // coloration-area popup applies them; kept with their pixels and the
     // tolerance they were picked with.
-    FileResult ApplyAreas(const std::vector<ui::Region>& areas, int tolerance = 0);
+    FileResult ApplyAreas(const std::vector<geo::Region>& areas, int tolerance = 0);
     // The tolerance the places were picked with (the largest of them), for
     // the next pick.
     int PickTolerance() const;
@@ -121,7 +125,7 @@ public:
 
     // The composed picture (places over the filled picture), made again only
     // after something changed.
-    const ui::Image& Output();
+    const geo::Image& Output();
     // The composed picture's pixel at (x, y), without composing the whole
     // picture for it; kInvalidColour off the picture.
     uint32_t PixelAt(int x, int y);
@@ -130,10 +134,10 @@ public:
     // enlarges it then); see ShownPicture. Its sums are made again only when
     // the picture, the places, their count or the view change; a change of
     // colours only recolours it. Raster pictures only.
-    const ui::Image& Shown(const ui::Rect& source, int width, int height);
+    const geo::Image& Shown(const geo::Rect& source, int width, int height);
     const RasterFile& Picture() const { return picture_; }
     // The picture as read, on which areas are found.
-    const ui::Image& Reference() const { return reference_; }
+    const geo::Image& Reference() const { return reference_; }
 
     int Zoom() const { return zoom_; }  // tenths
     void SetZoom(int tenths) { zoom_ = std::clamp(tenths, kZoomMin, kZoomMax); }
@@ -154,6 +158,7 @@ private:
     void RecolourDrawing();
     FillOutcome FillObject(int x, int y, uint32_t colour, bool takeFromPlace);
 
+    DrawingRenderer render_;
     RasterFile picture_;
     bool metafile_ = false;
     MetaDocument pristine_, work_;
@@ -165,8 +170,8 @@ private:
     std::vector<int> isolatedFor_;
     std::array<std::vector<int>, kPlaceCount> placeObjects_, savedObjects_;
     std::map<int, uint32_t> fills_;  // object -> fill colour
-    ui::Image reference_;
-    ui::Image output_;
+    geo::Image reference_;
+    geo::Image output_;
     SchemePlaces places_;
     std::vector<PlaceSeeds> seeds_;
     FillHistory history_;
@@ -180,7 +185,7 @@ private:
     ShownPicture shown_;
     uint64_t shownLayout_ = 0;
     int shownCount_ = 0, shownWidth_ = 0, shownHeight_ = 0;
-    ui::Rect shownSource_;
+    geo::Rect shownSource_;
     std::array<uint32_t, kPlaceCount> shownColours_{};
     bool shownColoursValid_ = false;
     int zoom_ = 10;

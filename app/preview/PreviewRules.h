@@ -8,7 +8,19 @@
 
 #include "PictureFiles.h"
 
-#include "ui/Region.h"
+#include "geometry/Colour.h"
+#include "geometry/Image.h"
+#include "geometry/Region.h"
+
+class MetaDocument;
+
+// The grey behind a picture's transparent parts: the skin's well colour, which
+// the preview window checks it matches.
+constexpr geo::Colour kPictureBackdrop = geo::Rgb(236, 236, 236);
+
+// Renders a drawing at its own size on white. Playing a metafile needs the
+// window layer, so the preview's window library supplies this to the rules.
+using DrawingRenderer = geo::Image (*)(const MetaDocument& drawing);
 
 // "640x480x24b", or "%dx%dx256" for a GIF picture.
 std::string PixelText(int width, int height, int bytesPerPixel, bool gif);
@@ -45,7 +57,7 @@ PrintBox PrintPlacement(int dpiX, int dpiY, int pictureWidth, int pictureHeight)
 
 // One fill of the picture: its area and the colours before and after.
 struct FillEntry {
-    ui::Region area;
+    geo::Region area;
     uint32_t oldColour = 0;
     uint32_t newColour = 0;
     // A metafile picture's fill recolours one drawing object; hadFill tells
@@ -112,7 +124,7 @@ constexpr int kScrollBarSize = 12;
 struct ScrollBar {
     bool shown = false;
     bool vertical = false;
-    ui::Rect track, thumb;
+    geo::Rect track, thumb;
 };
 ScrollBar PlaceScrollBar(const ViewPlacement& v, int viewWidth, int viewHeight, bool vertical);
 // The scroll position after the thumb was dragged `delta` pixels along the

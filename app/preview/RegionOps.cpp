@@ -20,9 +20,9 @@ bool Near(uint32_t px, uint32_t seed, int tolerance)
 }
 
 // Runs of marked pixels, row by row, as rectangles.
-ui::Region RegionOfMask(const std::vector<uint8_t>& mask, int width, int top, int bottom)
+geo::Region RegionOfMask(const std::vector<uint8_t>& mask, int width, int top, int bottom)
 {
-    std::vector<ui::Rect> rects;
+    std::vector<geo::Rect> rects;
     for (int y = top; y <= bottom; ++y) {
         const uint8_t* row = mask.data() + size_t(y) * size_t(width);
         int x = 0;
@@ -35,12 +35,12 @@ ui::Region RegionOfMask(const std::vector<uint8_t>& mask, int width, int top, in
             rects.push_back({start, y, x, y + 1});
         }
     }
-    return ui::Region::FromRects(rects);
+    return geo::Region::FromRects(rects);
 }
 
 }  // namespace
 
-ui::Region RegionOps::Flood(const ui::Image& picture, int x, int y, int tolerance)
+geo::Region RegionOps::Flood(const geo::Image& picture, int x, int y, int tolerance)
 {
     const int w = picture.Width(), h = picture.Height();
     if (!picture.IsValid() || x < 0 || y < 0 || x >= w || y >= h)
@@ -52,10 +52,10 @@ ui::Region RegionOps::Flood(const ui::Image& picture, int x, int y, int toleranc
     };
     // Span fill: each stack entry is one point; its whole row span is marked,
     // then the rows above and below are scanned for new spans.
-    std::vector<ui::Point> stack{{x, y}};
+    std::vector<geo::Point> stack{{x, y}};
     int top = y, bottom = y;
     while (!stack.empty()) {
-        const ui::Point p = stack.back();
+        const geo::Point p = stack.back();
         stack.pop_back();
         if (!matches(p.x, p.y))
             continue;
@@ -80,14 +80,14 @@ ui::Region RegionOps::Flood(const ui::Image& picture, int x, int y, int toleranc
     return RegionOfMask(mask, w, top, bottom);
 }
 
-ui::Region RegionOps::ColourRegion(const ui::Image& picture, uint32_t colour, bool boundaryOnly, int tolerance)
+geo::Region RegionOps::ColourRegion(const geo::Image& picture, uint32_t colour, bool boundaryOnly, int tolerance)
 {
     const int w = picture.Width(), h = picture.Height();
     if (!picture.IsValid())
         return {};
-    const uint32_t want = ui::Image::ToPixel(colour) & 0x00FFFFFF;
+    const uint32_t want = geo::Image::ToPixel(colour) & 0x00FFFFFF;
     auto is = [&](int px, int py) { return Near(picture.Row(py)[px], want, tolerance); };
-    std::vector<ui::Rect> rects;
+    std::vector<geo::Rect> rects;
     for (int y = 0; y < h; ++y) {
         int x = 0;
         while (x < w) {
@@ -108,50 +108,50 @@ ui::Region RegionOps::ColourRegion(const ui::Image& picture, uint32_t colour, bo
             rects.push_back({start, y, x, y + 1});
         }
     }
-    return ui::Region::FromRects(rects);
+    return geo::Region::FromRects(rects);
 }
 
-ui::Region RegionOps::Outline(const ui::Region& region, int width, int height)
+geo::Region RegionOps::Outline(const geo::Region& region, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return {};
-    ui::Image mask(width, height);
+    geo::Image mask(width, height);
     Fill(mask, region, 0xFFFFFF);
     return ColourRegion(mask, 0xFFFFFF, true);
 }
 
-int64_t RegionOps::Area(const ui::Region& region)
+int64_t RegionOps::Area(const geo::Region& region)
 {
     int64_t area = 0;
-    for (const ui::Rect& r : region.Rects()) area += int64_t(r.Width()) * r.Height();
+    for (const geo::Rect& r : region.Rects()) area += int64_t(r.Width()) * r.Height();
     return area;
 }
 
-ui::Region& RegionOps::Subtract(ui::Region& a, const ui::Region& b)
+geo::Region& RegionOps::Subtract(geo::Region& a, const geo::Region& b)
 {
-    const ui::Region left = a;
-    return a.Combine(left, b, ui::CombineMode::Diff);
+    const geo::Region left = a;
+    return a.Combine(left, b, geo::CombineMode::Diff);
 }
 
-ui::Region& RegionOps::Unite(ui::Region& a, const ui::Region& b)
+geo::Region& RegionOps::Unite(geo::Region& a, const geo::Region& b)
 {
     // Combine into a fresh copy: the source and the target must not be the same region.
-    const ui::Region left = a;
-    return a.Combine(left, b, ui::CombineMode::Or);
+    const geo::Region left = a;
+    return a.Combine(left, b, geo::CombineMode::Or);
 }
 
-bool RegionOps::Overlaps(const ui::Region& a, const ui::Region& b)
+bool RegionOps::Overlaps(const geo::Region& a, const geo::Region& b)
 {
     if (a.IsEmpty() || b.IsEmpty())
         return false;
     return !(a & b).IsEmpty();
 }
 
-void RegionOps::Fill(ui::Image& picture, const ui::Region& region, uint32_t colour)
+void RegionOps::Fill(geo::Image& picture, const geo::Region& region, uint32_t colour)
 {
-    const uint32_t px = ui::Image::ToPixel(colour);
+    const uint32_t px = geo::Image::ToPixel(colour);
     const int w = picture.Width(), h = picture.Height();
-    for (const ui::Rect& r : region.Rects()) {
+    for (const geo::Rect& r : region.Rects()) {
         const int left = std::max(r.left, 0), right = std::min(r.right, w);
         if (left >= right)
             continue;
@@ -160,13 +160,13 @@ void RegionOps::Fill(ui::Image& picture, const ui::Region& region, uint32_t colo
     }
 }
 
-void RegionOps::FillRows(ui::Image& picture, const std::vector<ui::Rect>& rects, uint32_t colour, int top, int bottom)
+void RegionOps::FillRows(geo::Image& picture, const std::vector<geo::Rect>& rects, uint32_t colour, int top, int bottom)
 {
-    const uint32_t px = ui::Image::ToPixel(colour);
+    const uint32_t px = geo::Image::ToPixel(colour);
     top = std::max(top, 0);
     bottom = std::min(bottom, picture.Height());
     const auto first =
-        std::partition_point(rects.begin(), rects.end(), [&](const ui::Rect& r) { return r.bottom <= top; });
+        std::partition_point(rects.begin(), rects.end(), [&](const geo::Rect& r) { return r.bottom <= top; });
     for (auto r = first; r != rects.end() && r->top < bottom; ++r) {
         const int left = std::max(r->left, 0), right = std::min(r->right, picture.Width());
         if (left >= right)

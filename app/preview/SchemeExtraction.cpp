@@ -152,7 +152,7 @@ void MergeNear(std::vector<Cluster>& clusters)
 
 }  // namespace
 
-std::vector<ColourWeight> PictureColours(const ui::Image& picture)
+std::vector<ColourWeight> PictureColours(const geo::Image& picture)
 {
     if (!picture.IsValid())
         return {};
@@ -190,17 +190,17 @@ std::vector<ColourWeight> PictureColours(const ui::Image& picture)
 std::vector<ColourWeight> DrawingColours(const MetaDocument& drawing)
 {
     std::vector<ColourWeight> out;
-    ui::Region covered;
+    geo::Region covered;
     const auto& objects = drawing.Objects();
     // Later objects are drawn over earlier ones: walk back from the top.
     for (size_t i = objects.size(); i-- > 0;) {
-        const ui::Region visible = objects[i].region - covered;
+        const geo::Region visible = objects[i].region - covered;
         covered = covered | objects[i].region;
-        const ui::Colour colour = drawing.CurrentColourOf(int(i));
-        if (colour == ui::kInvalidColour)
+        const geo::Colour colour = drawing.CurrentColourOf(int(i));
+        if (colour == geo::kInvalidColour)
             continue;
         double area = 0;
-        for (const ui::Rect& r : visible.Rects()) area += double(r.Width()) * double(r.Height());
+        for (const geo::Rect& r : visible.Rects()) area += double(r.Width()) * double(r.Height());
         if (area > 0)
             out.push_back({colour, area});
     }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 class MetaDocument;
 class MonitorState;
@@ -33,7 +33,7 @@ struct ExtractedColour {
 // The picture's colours with their pixel counts. Colours within one bin of
 // 5 bits a channel are gathered into their mean; a picture above the sample
 // budget is read on an evenly spaced grid.
-std::vector<ColourWeight> PictureColours(const ui::Image& picture);
+std::vector<ColourWeight> PictureColours(const geo::Image& picture);
 // The drawing's objects' colours, each weighted by the area of it that later
 // objects leave visible. Objects without a colour are left out.
 std::vector<ColourWeight> DrawingColours(const MetaDocument& drawing);

@@ -106,7 +106,7 @@ void SchemePlaces::Clear()
     for (Place& p : places_) p = Place{};
 }
 
-void SchemePlaces::Apply(const std::vector<ui::Region>& areas, const std::vector<uint32_t>& picked)
+void SchemePlaces::Apply(const std::vector<geo::Region>& areas, const std::vector<uint32_t>& picked)
 {
     Clear();
     for (size_t i = 0; i < areas.size() && i < size_t(kPlaceCount); ++i) {
@@ -122,13 +122,13 @@ bool SchemePlaces::AnyArea() const
     return std::any_of(places_.begin(), places_.end(), [](const Place& p) { return p.HasArea(); });
 }
 
-void SchemePlaces::Compose(const ui::Image& picture, ui::Image& out) const
+void SchemePlaces::Compose(const geo::Image& picture, geo::Image& out) const
 {
     if (out.Width() != picture.Width() || out.Height() != picture.Height())
         out.Create(picture.Width(), picture.Height());
     if (!picture.IsValid())
         return;
-    std::array<std::vector<ui::Rect>, kPlaceCount> rects;
+    std::array<std::vector<geo::Rect>, kPlaceCount> rects;
     for (int i = 0; i < count_; ++i) {
         if (places_[size_t(i)].HasArea())
             rects[size_t(i)] = places_[size_t(i)].applied.Rects();

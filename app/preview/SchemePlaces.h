@@ -9,16 +9,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/Image.h"
-#include "ui/Region.h"
+#include "geometry/Image.h"
+#include "geometry/Region.h"
 
 class MonitorState;
 
 constexpr int kPlaceCount = 7;
 
 struct Place {
-    ui::Region applied;
-    ui::Region saved;
+    geo::Region applied;
+    geo::Region saved;
     uint32_t picked = 0;
     bool HasArea() const { return !applied.IsEmpty(); }
 };
@@ -49,7 +49,7 @@ public:
     void Refresh();
     void Clear();
     // Areas given in place order (largest area first as the popup ranks them).
-    void Apply(const std::vector<ui::Region>& areas, const std::vector<uint32_t>& picked);
+    void Apply(const std::vector<geo::Region>& areas, const std::vector<uint32_t>& picked);
 
     const std::array<uint32_t, kPlaceCount>& Colours() const { return colours_; }
     int Count() const { return count_; }
@@ -59,7 +59,7 @@ public:
 
     // out = picture with every place (below the colour count) painted in its
     // colour. `out` is made the picture's size when it is not already.
-    void Compose(const ui::Image& picture, ui::Image& out) const;
+    void Compose(const geo::Image& picture, geo::Image& out) const;
 
 private:
     void Order();

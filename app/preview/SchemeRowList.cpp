@@ -17,7 +17,7 @@ void SchemeRowList::Load(const uint32_t* colours, int count)
         current_ = -1;
 }
 
-void SchemeRowList::SetRow(int row, const ui::Region& image, const ui::Region& thumb, const ui::Region& outline,
+void SchemeRowList::SetRow(int row, const geo::Region& image, const geo::Region& thumb, const geo::Region& outline,
     uint32_t picked, bool fromPreview)
 {
     if (row < 0 || row >= kPlaceCount)
@@ -84,9 +84,9 @@ std::vector<int> SchemeRowList::Ranking() const
     return RankByArea(areas, count_);
 }
 
-std::vector<const ui::Region*> SchemeRowList::OtherAreas(int row) const
+std::vector<const geo::Region*> SchemeRowList::OtherAreas(int row) const
 {
-    std::vector<const ui::Region*> out;
+    std::vector<const geo::Region*> out;
     for (int i = 0; i < count_; ++i) {
         if (i != row && rows_[size_t(i)].HasArea())
             out.push_back(&rows_[size_t(i)].image);

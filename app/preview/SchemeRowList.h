@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "SchemePlaces.h"
-#include "ui/Region.h"
+#include "geometry/Region.h"
 
 class MonitorState;
 
@@ -24,9 +24,9 @@ struct SchemeRow {
     bool enabled = false;
     uint32_t display = 0;  // 0x00BBGGRR
     uint32_t picked = 0;
-    ui::Region image;    // picture pixels
-    ui::Region thumb;    // thumbnail pixels
-    ui::Region outline;  // the thumbnail area's one-pixel border
+    geo::Region image;    // picture pixels
+    geo::Region thumb;    // thumbnail pixels
+    geo::Region outline;  // the thumbnail area's one-pixel border
     bool HasArea() const { return area > 0; }
 };
 
@@ -39,7 +39,7 @@ public:
     void Load(const uint32_t* colours, int count);
     // Stores an area in a row. A picked area (not one restored from the
     // preview) that overlaps a disabled row's area frees all disabled rows.
-    void SetRow(int row, const ui::Region& image, const ui::Region& thumb, const ui::Region& outline, uint32_t picked,
+    void SetRow(int row, const geo::Region& image, const geo::Region& thumb, const geo::Region& outline, uint32_t picked,
         bool fromPreview);
     void ClearAll();
     // Colours the rows by rank with the scheme colours in luminance order.
@@ -57,7 +57,7 @@ public:
     std::vector<int> Ranking() const;
     // The areas of the enabled rows other than `row` (the picker refuses
     // picks that overlap them).
-    std::vector<const ui::Region*> OtherAreas(int row) const;
+    std::vector<const geo::Region*> OtherAreas(int row) const;
     // The colour a row is shown in: its display colour after Assign, the
     // picked colour while auto-assign is off.
     uint32_t ShownColour(int row) const;

@@ -40,8 +40,8 @@ void ShownPicture::Clear()
     shown_.Release();
 }
 
-void ShownPicture::Prepare(const ui::Image& picture, const std::vector<const ui::Region*>& areas,
-    const ui::Rect& source, int width, int height)
+void ShownPicture::Prepare(const geo::Image& picture, const std::vector<const geo::Region*>& areas,
+    const geo::Rect& source, int width, int height)
 {
     Clear();
     source_ = {std::max(source.left, 0), std::max(source.top, 0), std::min(source.right, picture.Width()),
@@ -57,11 +57,11 @@ void ShownPicture::Prepare(const ui::Image& picture, const std::vector<const ui:
     const size_t shownPixels = size_t(width_) * size_t(height_);
     sums_.assign(shownPixels * 3, 0);
     // Each area's rectangles once, top to bottom, for every band to walk.
-    std::vector<std::vector<ui::Rect>> rects(kMaxAreas);
+    std::vector<std::vector<geo::Rect>> rects(kMaxAreas);
     for (size_t k = 0; k < areas.size() && k < size_t(kMaxAreas); ++k) {
         if (!areas[k] || areas[k]->IsEmpty())
             continue;
-        const ui::Rect b = areas[k]->Bounds();
+        const geo::Rect b = areas[k]->Bounds();
         if (b.right <= source_.left || b.left >= source_.right || b.bottom <= source_.top || b.top >= source_.bottom)
             continue;
         rects[k] = areas[k]->Rects();
@@ -77,7 +77,7 @@ void ShownPicture::Prepare(const ui::Image& picture, const std::vector<const ui:
 // its share of the box. A source row on the edge between two shown rows is
 // read for each of them, so bands never write the same row.
 void ShownPicture::SumRows(
-    const ui::Image& picture, const std::vector<std::vector<ui::Rect>>& rects, int top, int bottom)
+    const geo::Image& picture, const std::vector<std::vector<geo::Rect>>& rects, int top, int bottom)
 {
     const int sourceWidth = source_.Width();
     std::vector<uint8_t> labels(static_cast<size_t>(sourceWidth));
@@ -85,7 +85,7 @@ void ShownPicture::SumRows(
     std::array<size_t, kMaxAreas> next{};
     const int firstRow = source_.top + int(rowEdges_[size_t(top)] / kSub);
     for (size_t k = 0; k < size_t(kMaxAreas); ++k) {
-        next[k] = size_t(std::partition_point(rects[k].begin(), rects[k].end(), [&](const ui::Rect& r) {
+        next[k] = size_t(std::partition_point(rects[k].begin(), rects[k].end(), [&](const geo::Rect& r) {
             return r.bottom <= firstRow;
         }) - rects[k].begin());
     }
@@ -102,7 +102,7 @@ void ShownPicture::SumRows(
             std::fill(labels.begin(), labels.end(), kNoArea);
             bool anyArea = false;
             for (size_t k = 0; k < size_t(kMaxAreas); ++k) {
-                const std::vector<ui::Rect>& list = rects[k];
+                const std::vector<geo::Rect>& list = rects[k];
                 while (next[k] < list.size() && list[next[k]].bottom <= sy) ++next[k];
                 for (size_t i = next[k]; i < list.size() && list[i].top <= sy; ++i) {
                     const int left = std::max(list[i].left, source_.left) - source_.left;
@@ -140,7 +140,7 @@ void ShownPicture::SumRows(
     }
 }
 
-const ui::Image& ShownPicture::Compose(const uint32_t* colours)
+const geo::Image& ShownPicture::Compose(const uint32_t* colours)
 {
     if (!shown_.IsValid())
         return shown_;
@@ -151,7 +151,7 @@ const ui::Image& ShownPicture::Compose(const uint32_t* colours)
     for (int k = 0; k < kMaxAreas; ++k) {
         if (counts_[size_t(k)].empty())
             continue;
-        const uint32_t px = ui::Image::ToPixel(colours[k]);
+        const uint32_t px = geo::Image::ToPixel(colours[k]);
         channels[size_t(activeCount)] = {px & 0xFF, (px >> 8) & 0xFF, (px >> 16) & 0xFF};
         active[size_t(activeCount++)] = k;
     }

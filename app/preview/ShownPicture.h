@@ -14,9 +14,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/Image.h"
-#include "ui/Region.h"
-#include "ui/UiTypes.h"
+#include "geometry/Colour.h"
+#include "geometry/Image.h"
+#include "geometry/Rect.h"
+#include "geometry/Region.h"
 
 class ShownPicture {
 public:
@@ -27,11 +28,11 @@ public:
     // Areas are painted as the places are: in order, a later one over an
     // earlier one; at most kMaxAreas, null for none. An empty source or view
     // makes an empty picture.
-    void Prepare(const ui::Image& picture, const std::vector<const ui::Region*>& areas, const ui::Rect& source,
+    void Prepare(const geo::Image& picture, const std::vector<const geo::Region*>& areas, const geo::Rect& source,
         int width, int height);
     // The shown picture with area i painted in colours[i].
-    const ui::Image& Compose(const uint32_t* colours);
-    const ui::Image& Shown() const { return shown_; }
+    const geo::Image& Compose(const uint32_t* colours);
+    const geo::Image& Shown() const { return shown_; }
     void Clear();
 
     // How one source column (or row) falls into the shown ones: `weight` of it
@@ -43,9 +44,9 @@ public:
     };
 
 private:
-    void SumRows(const ui::Image& picture, const std::vector<std::vector<ui::Rect>>& rects, int top, int bottom);
+    void SumRows(const geo::Image& picture, const std::vector<std::vector<geo::Rect>>& rects, int top, int bottom);
 
-    ui::Rect source_;
+    geo::Rect source_;
     int width_ = 0, height_ = 0;
     // Box edges in 1/kSubPixels of a source pixel from the source's left and
     // top (width + 1, height + 1 entries).
@@ -55,5 +56,5 @@ private:
     std::vector<uint64_t> sums_;
     // Per area: the weight of its pixels in each box; empty when it paints nothing shown.
     std::array<std::vector<uint32_t>, kMaxAreas> counts_;
-    ui::Image shown_;
+    geo::Image shown_;
 };

@@ -3,21 +3,10 @@
 // rectangles in screen pixels, right and bottom exclusive. The main window is
 // 352 wide; the favourites window sits below it (160 high at start), the
 // preview to its right (460 wide), and the three together start centred.
-struct PlaceRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    friend bool operator==(const PlaceRect&, const PlaceRect&) = default;
-};
+#include "geometry/Rect.h"
 
-struct PlaceSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PlaceSize&, const PlaceSize&) = default;
-};
+using PlaceRect = geo::Rect;
+using PlaceSize = geo::Size;
 
 struct FrameMetrics {
     int menuHeight = 0;

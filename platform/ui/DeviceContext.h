@@ -6,10 +6,10 @@
 #include <string>
 
 #include "ui/Image.h"
+#include "ui/Region.h"
 
 namespace ui {
 
-class Region;
 
 enum class RasterOp { Copy, Xor, And };
 enum class BkMode { Opaque, Transparent };

@@ -1,50 +1,29 @@
 #pragma once
 // Small value types shared by the window layer and its users: rectangles in
-// pixels (right and bottom exclusive), points, packed colour values 0x00BBGGRR,
-// message parameters of pointer width, the message numbers the program uses and
-// the keyboard modifiers held during input.
+// pixels (right and bottom exclusive), points and packed colour values 0x00BBGGRR
+// (the geometry library's, under their window-layer names), message parameters
+// of pointer width, the message numbers the program uses and the keyboard
+// modifiers held during input.
 #include <cstdint>
+
+#include "geometry/Colour.h"
+#include "geometry/Rect.h"
 
 namespace ui {
 
-using Colour = uint32_t;
+using geo::BlueOf;
+using geo::Colour;
+using geo::GreenOf;
+using geo::kInvalidColour;
+using geo::Point;
+using geo::Rect;
+using geo::RedOf;
+using geo::Rgb;
+using geo::Size;
 using WindowHandle = uintptr_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
-
-constexpr Colour Rgb(int r, int g, int b)
-{
-    return uint32_t(r & 0xFF) | (uint32_t(g & 0xFF) << 8) | (uint32_t(b & 0xFF) << 16);
-}
-constexpr int RedOf(Colour c) { return int(c & 0xFF); }
-constexpr int GreenOf(Colour c) { return int((c >> 8) & 0xFF); }
-constexpr int BlueOf(Colour c) { return int((c >> 16) & 0xFF); }
-constexpr Colour kInvalidColour = 0xFFFFFFFF;
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
-    constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Window styles the program passes to Create.
 constexpr uint32_t WS_POPUP = 0x80000000;

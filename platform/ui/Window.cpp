@@ -339,7 +339,7 @@ std::string Window::WindowText() const { return widget_ ? widget_->windowTitle()
 void Window::SetWindowRgn(const Region& region)
 {
     if (widget_)
-        widget_->setMask(region.Native());
+        widget_->setMask(ToQRegion(region));
 }
 
 void Window::Activate()

@@ -23,6 +23,7 @@
 
 #include "ui/DeviceContext.h"
 #include "ui/Image.h"
+#include "ui/Region.h"
 #include "ui/UiTypes.h"
 
 class QEventLoop;
@@ -31,7 +32,6 @@ struct TnaWindowHandle;
 
 namespace ui {
 
-class Region;
 class WindowWidget;
 
 class Window {

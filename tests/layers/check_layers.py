@@ -18,7 +18,7 @@ import re
 import sys
 
 LAYERS = [
-    ["colormodel", "peaks", "platform/core"],
+    ["colormodel", "peaks", "platform/core", "platform/geometry"],
     ["platform/metafile"],
     ["platform/ui"],
     ["plugins/common"],
@@ -34,11 +34,7 @@ LAYERS = [
 
 # Dependencies that break the rules today in code being reworked elsewhere;
 # each is (folder, what it reaches). Remove a line once its folder is fixed.
-EXCEPTIONS = {
-    # The preview's rules keep their pictures and regions in the window
-    # layer's types.
-    ("TnaPreviewRules", "ui"),
-}
+EXCEPTIONS = set()
 
 QT_INCLUDE = re.compile(r'#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')

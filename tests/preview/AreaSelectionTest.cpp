@@ -5,14 +5,14 @@
 
 namespace {
 
-ui::Region Box(int l, int t, int r, int b) { return ui::Region(ui::Rect{l, t, r, b}); }
+geo::Region Box(int l, int t, int r, int b) { return geo::Region(geo::Rect{l, t, r, b}); }
 
 TEST(AreaSelection, ClicksByMode)
 {
     const struct {
         const char* what;
-        ui::Region start;
-        ui::Region picked;
+        geo::Region start;
+        geo::Region picked;
         SelectionMode mode;
         SelectionOutcome outcome;
         int64_t area;
@@ -32,7 +32,7 @@ TEST(AreaSelection, ClicksByMode)
             50},
     };
     for (const auto& c : cases) {
-        ui::Region selection = c.start;
+        geo::Region selection = c.start;
         EXPECT_EQ(CombineSelection(selection, c.picked, c.mode, {}), c.outcome) << c.what;
         EXPECT_EQ(RegionOps::Area(selection), c.area) << c.what;
     }
@@ -40,9 +40,9 @@ TEST(AreaSelection, ClicksByMode)
 
 TEST(AreaSelection, AnotherPlacesAreaIsRefusedInEveryMode)
 {
-    const ui::Region other = Box(50, 50, 60, 60);
+    const geo::Region other = Box(50, 50, 60, 60);
     for (SelectionMode mode : {SelectionMode::Replace, SelectionMode::Add, SelectionMode::Subtract}) {
-        ui::Region selection = Box(0, 0, 10, 10);
+        geo::Region selection = Box(0, 0, 10, 10);
         EXPECT_EQ(CombineSelection(selection, Box(55, 55, 70, 70), mode, {&other}), SelectionOutcome::Refused);
         EXPECT_EQ(RegionOps::Area(selection), 100);
     }
@@ -78,13 +78,13 @@ TEST(AreaSelection, ToleranceStepsAndAreaText)
 // ground, connected or not.
 TEST(AreaSelection, ToleranceTakesANoisySkyWhole)
 {
-    ui::Image photo(60, 40);
+    geo::Image photo(60, 40);
     uint32_t noise = 12345;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) {
             noise = noise * 1103515245u + 12345u;
             const int d = int((noise >> 16) % 9) - 4;  // -4..4 on every channel
-            photo.SetPixel(x, y, y < 25 ? ui::Rgb(74 + d, 144 + d, 217 + d) : ui::Rgb(60 + d, 110 + d, 40 + d));
+            photo.SetPixel(x, y, y < 25 ? geo::Rgb(74 + d, 144 + d, 217 + d) : geo::Rgb(60 + d, 110 + d, 40 + d));
         }
     for (bool connected : {true, false}) {
         SCOPED_TRACE(connected ? "connected" : "every pixel of the colour");
@@ -97,7 +97,7 @@ TEST(AreaSelection, ToleranceTakesANoisySkyWhole)
         picker.SetTolerance(12);
         picker.Click(30, 10, {});
         EXPECT_EQ(RegionOps::Area(picker.Selection()), 60 * 25);
-        EXPECT_EQ(picker.Selection().Bounds(), (ui::Rect{0, 0, 60, 25}));
+        EXPECT_EQ(picker.Selection().Bounds(), (geo::Rect{0, 0, 60, 25}));
         // Remove takes the ground's pick away again without touching the sky.
         picker.SetMode(SelectionMode::Add);
         picker.Click(30, 35, {});

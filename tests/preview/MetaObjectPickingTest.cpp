@@ -7,6 +7,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "DrawingPicture.h"
 #include "MetaObjectPicking.h"
 #include "MetaWriter.h"
 
@@ -46,18 +47,18 @@ protected:
     }
 
     MetaDocument drawing_;
-    MetaObjectPicker picker_;
+    MetaObjectPicker picker_{DrawingPicture};
 };
 
-constexpr ui::Point kAt[4] = {{30, 30}, {80, 30}, {130, 30}, {175, 30}};
-constexpr ui::Point kNothing{100, 80};
+constexpr geo::Point kAt[4] = {{30, 30}, {80, 30}, {130, 30}, {175, 30}};
+constexpr geo::Point kNothing{100, 80};
 
 TEST_F(MetaObjectPickingTest, ClicksBuildTheCurrentRowsList)
 {
     struct Step {
         bool single;
         SelectionMode mode;
-        ui::Point at;
+        geo::Point at;
         Outcome outcome;
         std::vector<int> list;
     };

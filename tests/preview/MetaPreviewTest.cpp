@@ -8,6 +8,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "DrawingPicture.h"
 #include "MetaContainer.h"
 #include "MetaDocument.h"
 #include "MetaFixtures.h"
@@ -19,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr ui::Colour kBlue = ui::Rgb(0, 0, 255), kRed = ui::Rgb(255, 0, 0), kGreen = ui::Rgb(0, 160, 0);
+constexpr geo::Colour kBlue = geo::Rgb(0, 0, 255), kRed = geo::Rgb(255, 0, 0), kGreen = geo::Rgb(0, 160, 0);
 // Inside each of the three rectangles.
-constexpr ui::Point kInside[3] = {{30, 30}, {90, 30}, {150, 30}};
+constexpr geo::Point kInside[3] = {{30, 30}, {90, 30}, {150, 30}};
 
 class MetaPreviewTest : public ::testing::Test {
 protected:
@@ -50,15 +51,24 @@ protected:
 
 TEST_F(MetaPreviewTest, OpensADrawingWithItsStatusTexts)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     ASSERT_TRUE(doc.Open(Path("three.wmf")));
     EXPECT_EQ(doc.Kind(), 2);
     EXPECT_EQ(doc.PixelStatus(), "200x100x24b");
     EXPECT_EQ(doc.SizeStatus(), SizeText(int64_t(fs::file_size(Path("three.wmf")))));
     EXPECT_EQ(doc.TypeStatus(), "wmf");
     EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue);
-    EXPECT_EQ(doc.Output().GetPixel(60, 80), ui::Rgb(255, 255, 255));
+    EXPECT_EQ(doc.Output().GetPixel(60, 80), geo::Rgb(255, 255, 255));
     EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(MetaPreviewTest, WithoutARendererADrawingIsRefusedAndTheDocumentKept)
+{
+    PreviewDocument doc(monitor_);
+    const FileResult r = doc.Open(Path("three.wmf"));
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("three.wmf"), std::string::npos) << r.error;
+    EXPECT_FALSE(doc.HasPicture());
 }
 
 TEST_F(MetaPreviewTest, ACollectionOpensAtItsFirstDrawing)
@@ -72,7 +82,7 @@ TEST_F(MetaPreviewTest, ACollectionOpensAtItsFirstDrawing)
     const meta::Bytes bytes = meta::WriteContainer(entries);
     std::ofstream(Path("two.cmf"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     ASSERT_TRUE(doc.Open(Path("two.cmf")));
     EXPECT_EQ(doc.PixelStatus(), "120x60x24b");
     EXPECT_EQ(doc.TypeStatus(), "cmf");
@@ -83,7 +93,7 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
 {
     std::ofstream(Path("broken.emf"), std::ios::binary) << "not a metafile at all, just some words";
     std::ofstream(Path("empty.wmf"), std::ios::binary);
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     ASSERT_TRUE(doc.Open(Path("three.wmf")));
     meta::WmfWriter huge(30000, 30000);
     huge.Rectangle(0, 0, 100, 100);
@@ -105,9 +115,9 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
 
 TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
-    const ui::Colour first = doc.Places().Colours()[0], second = doc.Places().Colours()[1];
+    const geo::Colour first = doc.Places().Colours()[0], second = doc.Places().Colours()[1];
     ASSERT_NE(first, second);
     EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
     EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), kBlue) << "the shared brush is kept for object 1";
@@ -135,7 +145,7 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
         EXPECT_EQ(saved.CurrentColourOf(1), kBlue) << name;
         EXPECT_EQ(saved.CurrentColourOf(2), second) << name;
         // Reopened in the preview, the drawing shows the saved colours.
-        PreviewDocument again(monitor_);
+        PreviewDocument again(monitor_, DrawingPicture);
         ASSERT_TRUE(again.Open(Path(name)));
         EXPECT_EQ(again.Output().GetPixel(kInside[2].x, kInside[2].y), second) << name;
     }
@@ -148,10 +158,10 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
 
 TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
-    const ui::Colour first = doc.Places().Colours()[0];
-    const ui::Colour paint = ui::Rgb(250, 200, 0);
+    const geo::Colour first = doc.Places().Colours()[0];
+    const geo::Colour paint = geo::Rgb(250, 200, 0);
     using Outcome = PreviewDocument::FillOutcome;
     EXPECT_EQ(doc.Fill(kInside[1].x, kInside[1].y, paint, false), Outcome::Painted);
     EXPECT_EQ(doc.Output().GetPixel(kInside[1].x, kInside[1].y), paint);
@@ -183,9 +193,9 @@ TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
 // and the object that shares their brush keeps its own colour throughout.
 TEST_F(MetaPreviewTest, SchemeChangesFollowEachOtherAndSpareTheSharedBrush)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
-    const uint32_t schemes[3][2] = {{kGreen, kRed}, {ui::Rgb(10, 20, 30), ui::Rgb(200, 100, 50)}, {kRed, kGreen}};
+    const uint32_t schemes[3][2] = {{kGreen, kRed}, {geo::Rgb(10, 20, 30), geo::Rgb(200, 100, 50)}, {kRed, kGreen}};
     for (const auto& scheme : schemes) {
         doc.SetSchemeColors(scheme, 2);
         const auto& colours = doc.Places().Colours();
@@ -197,7 +207,7 @@ TEST_F(MetaPreviewTest, SchemeChangesFollowEachOtherAndSpareTheSharedBrush)
 
 TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
     EXPECT_FALSE(doc.AddPlaceAt(kInside[0].x, kInside[0].y)) << "already a place";
     EXPECT_FALSE(doc.AddPlaceAt(60, 80)) << "no object there";
@@ -212,14 +222,14 @@ TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
 
 TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
     ASSERT_TRUE(doc.Save(Path("kept.emf")));
     std::vector<PlaceSeeds> places;
     ASSERT_TRUE(ReadPlacesFile(Path("kept.emf.places.json"), places));
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[1].objects, std::vector<int>{2});
-    PreviewDocument again(monitor_);
+    PreviewDocument again(monitor_, DrawingPicture);
     ASSERT_TRUE(again.Open(Path("kept.emf")));
     EXPECT_EQ(again.PlaceObjects(0), std::vector<int>{0});
     EXPECT_EQ(again.PlaceObjects(1), std::vector<int>{2});
@@ -237,7 +247,7 @@ TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
     };
     for (const auto& c : cases) {
         std::ofstream(Path("three.wmf.places.json"), std::ios::trunc) << c.json;
-        PreviewDocument seeded(monitor_);
+        PreviewDocument seeded(monitor_, DrawingPicture);
         const FileResult r = seeded.Open(Path("three.wmf"));
         ASSERT_TRUE(r) << c.json;
         EXPECT_EQ(r.note.empty(), c.used) << c.json;
@@ -251,16 +261,16 @@ TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
 
 TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
 {
-    PreviewDocument doc(monitor_);
+    PreviewDocument doc(monitor_, DrawingPicture);
     OpenWithPlaces(doc);
-    const ui::Colour first = doc.Places().Colours()[0];
+    const geo::Colour first = doc.Places().Colours()[0];
     ASSERT_TRUE(doc.Save(Path("out.bmp")));
     EXPECT_EQ(doc.Kind(), 1);
     EXPECT_EQ(doc.Path(), Path("out.bmp"));
     EXPECT_EQ(doc.TypeStatus(), "bmp");
     EXPECT_FALSE(doc.Modified());
     EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
-    PreviewDocument reread(monitor_);
+    PreviewDocument reread(monitor_, DrawingPicture);
     ASSERT_TRUE(reread.Open(Path("out.bmp")));
     EXPECT_EQ(reread.Kind(), 1);
     EXPECT_EQ(reread.Output().GetPixel(kInside[0].x, kInside[0].y), first);

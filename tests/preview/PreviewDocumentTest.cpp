@@ -18,10 +18,10 @@ protected:
         dir_ = fs::temp_directory_path() / ("tna-previewdoc-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         // Left half dark, right half light, one light pixel in the dark half.
-        ui::Image picture(20, 10);
+        geo::Image picture(20, 10);
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) picture.SetPixel(x, y, x < 10 ? ui::Rgb(20, 20, 20) : ui::Rgb(200, 200, 200));
-        picture.SetPixel(3, 3, ui::Rgb(200, 200, 200));
+            for (int x = 0; x < 20; ++x) picture.SetPixel(x, y, x < 10 ? geo::Rgb(20, 20, 20) : geo::Rgb(200, 200, 200));
+        picture.SetPixel(3, 3, geo::Rgb(200, 200, 200));
         ASSERT_TRUE(SaveRasterPicture(Path("pic.bmp"), picture));
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -37,15 +37,15 @@ TEST_F(PreviewDocumentTest, FillUndoRedo)
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
     EXPECT_EQ(doc.PixelStatus(), "20x10x24b");
     EXPECT_EQ(doc.TypeStatus(), "bmp");
-    EXPECT_EQ(doc.Fill(15, 5, ui::Rgb(0, 0, 255), false), PreviewDocument::FillOutcome::Painted);
-    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(0, 0, 255));
-    EXPECT_EQ(doc.Output().GetPixel(3, 3), ui::Rgb(200, 200, 200)) << "not connected";
+    EXPECT_EQ(doc.Fill(15, 5, geo::Rgb(0, 0, 255), false), PreviewDocument::FillOutcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), geo::Rgb(0, 0, 255));
+    EXPECT_EQ(doc.Output().GetPixel(3, 3), geo::Rgb(200, 200, 200)) << "not connected";
     EXPECT_TRUE(doc.Modified());
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(200, 200, 200));
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), geo::Rgb(200, 200, 200));
     EXPECT_FALSE(doc.Undo());
     ASSERT_TRUE(doc.Redo());
-    EXPECT_EQ(doc.Output().GetPixel(10, 0), ui::Rgb(0, 0, 255));
+    EXPECT_EQ(doc.Output().GetPixel(10, 0), geo::Rgb(0, 0, 255));
 }
 
 TEST_F(PreviewDocumentTest, FillOverAPlaceAsksFirst)
@@ -53,37 +53,37 @@ TEST_F(PreviewDocumentTest, FillOverAPlaceAsksFirst)
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
     ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0, {}, {}}}));
-    const uint32_t scheme[] = {ui::Rgb(0, 255, 0)};
+    const uint32_t scheme[] = {geo::Rgb(0, 255, 0)};
     doc.SetSchemeColors(scheme, 1);
-    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
-    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(255, 0, 0), false), PreviewDocument::FillOutcome::NeedsConfirm);
-    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), geo::Rgb(0, 255, 0));
+    EXPECT_EQ(doc.Fill(0, 0, geo::Rgb(255, 0, 0), false), PreviewDocument::FillOutcome::NeedsConfirm);
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), geo::Rgb(0, 255, 0));
     EXPECT_FALSE(doc.CanUndo());
-    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(255, 0, 0), true), PreviewDocument::FillOutcome::Painted);
-    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(255, 0, 0));
+    EXPECT_EQ(doc.Fill(0, 0, geo::Rgb(255, 0, 0), true), PreviewDocument::FillOutcome::Painted);
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), geo::Rgb(255, 0, 0));
     // Undo paints the old colour, the place's, as part of the picture.
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), geo::Rgb(0, 255, 0));
     EXPECT_FALSE(doc.Places().At(0).HasArea());
     doc.RefreshColoration();
     EXPECT_TRUE(doc.Places().At(0).HasArea());
-    EXPECT_EQ(doc.Output().GetPixel(9, 9), ui::Rgb(0, 255, 0));
+    EXPECT_EQ(doc.Output().GetPixel(9, 9), geo::Rgb(0, 255, 0));
 }
 
 TEST_F(PreviewDocumentTest, FillTakesTheAreaFromEveryPlaceItOverlaps)
 {
-    ui::Image flat(20, 10);
-    flat.Fill(ui::Rgb(9, 9, 9));
+    geo::Image flat(20, 10);
+    flat.Fill(geo::Rgb(9, 9, 9));
     ASSERT_TRUE(SaveRasterPicture(Path("flat.bmp"), flat));
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("flat.bmp")));
-    doc.Places().Apply({ui::Region(ui::Rect{0, 0, 10, 10}), ui::Region(ui::Rect{10, 0, 20, 10})}, {});
-    const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
+    doc.Places().Apply({geo::Region(geo::Rect{0, 0, 10, 10}), geo::Region(geo::Rect{10, 0, 20, 10})}, {});
+    const uint32_t scheme[] = {geo::Rgb(255, 0, 0), geo::Rgb(0, 255, 0)};
     doc.SetSchemeColors(scheme, 2);
-    EXPECT_EQ(doc.Fill(0, 0, ui::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
+    EXPECT_EQ(doc.Fill(0, 0, geo::Rgb(1, 2, 3), true), PreviewDocument::FillOutcome::Painted);
     EXPECT_FALSE(doc.Places().At(0).HasArea());
     EXPECT_FALSE(doc.Places().At(1).HasArea());
-    EXPECT_EQ(doc.Output().GetPixel(19, 9), ui::Rgb(1, 2, 3));
+    EXPECT_EQ(doc.Output().GetPixel(19, 9), geo::Rgb(1, 2, 3));
 }
 
 TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
@@ -91,7 +91,7 @@ TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
     ASSERT_TRUE(doc.SetPlaces({{{{0, 0}}, 0, {}, {}}, {{{19, 0}}, 0, {}, {}}}));
-    const uint32_t scheme[] = {ui::Rgb(255, 0, 0), ui::Rgb(0, 255, 0)};
+    const uint32_t scheme[] = {geo::Rgb(255, 0, 0), geo::Rgb(0, 255, 0)};
     doc.SetSchemeColors(scheme, 2);
     EXPECT_TRUE(doc.Modified());
     ASSERT_TRUE(doc.Save(Path("out.png")));
@@ -101,8 +101,8 @@ TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)
     ASSERT_TRUE(again.Open(Path("out.png")));
     again.SetSchemeColors(scheme, 2);
     ASSERT_EQ(again.Seeds().size(), 2u);
-    EXPECT_EQ(again.Output().GetPixel(0, 9), ui::Rgb(0, 255, 0)) << "brightest colour on the first place";
-    EXPECT_EQ(again.Output().GetPixel(19, 9), ui::Rgb(255, 0, 0));
+    EXPECT_EQ(again.Output().GetPixel(0, 9), geo::Rgb(0, 255, 0)) << "brightest colour on the first place";
+    EXPECT_EQ(again.Output().GetPixel(19, 9), geo::Rgb(255, 0, 0));
     EXPECT_FALSE(again.Modified());
 }
 
@@ -111,9 +111,9 @@ TEST_F(PreviewDocumentTest, PickedAreasAreKeptWithTheirPixels)
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
     // The dark half less a hole, as the popup's subtract makes it: no seed says that.
-    const ui::Region dark = ui::Region(ui::Rect{0, 0, 10, 10}) - ui::Region(ui::Rect{2, 2, 5, 5});
-    ASSERT_TRUE(doc.ApplyAreas({dark, ui::Region(ui::Rect{10, 0, 20, 10})}));
-    EXPECT_EQ(doc.Places().At(0).picked, ui::Rgb(20, 20, 20));
+    const geo::Region dark = geo::Region(geo::Rect{0, 0, 10, 10}) - geo::Region(geo::Rect{2, 2, 5, 5});
+    ASSERT_TRUE(doc.ApplyAreas({dark, geo::Region(geo::Rect{10, 0, 20, 10})}));
+    EXPECT_EQ(doc.Places().At(0).picked, geo::Rgb(20, 20, 20));
     ASSERT_TRUE(doc.Save(Path("picked.bmp")));
     PreviewDocument again(monitor_);
     ASSERT_TRUE(again.Open(Path("picked.bmp")));
@@ -134,7 +134,7 @@ TEST_F(PreviewDocumentTest, FailuresKeepTheDocument)
 {
     PreviewDocument doc(monitor_);
     ASSERT_TRUE(doc.Open(Path("pic.bmp")));
-    doc.Fill(15, 5, ui::Rgb(0, 0, 255), false);
+    doc.Fill(15, 5, geo::Rgb(0, 0, 255), false);
     const FileResult open = doc.Open(Path("missing.bmp"));
     EXPECT_FALSE(open);
     EXPECT_NE(open.error.find("missing.bmp"), std::string::npos);

@@ -15,28 +15,28 @@
 
 namespace {
 
-ui::Image Uniform(int w, int h, uint32_t colour)
+geo::Image Uniform(int w, int h, uint32_t colour)
 {
-    ui::Image image(w, h);
+    geo::Image image(w, h);
     image.Fill(colour);
     return image;
 }
 
 TEST(RegionOps, FloodAreas)
 {
-    const ui::Image flat = Uniform(100, 100, 0x336699);
-    const ui::Region all = RegionOps::Flood(flat, 10, 20);
+    const geo::Image flat = Uniform(100, 100, 0x336699);
+    const geo::Region all = RegionOps::Flood(flat, 10, 20);
     EXPECT_EQ(RegionOps::Area(all), 10000);
     EXPECT_EQ(RegionOps::Area(RegionOps::ColourRegion(flat, 0x336699, true)), 396);
     EXPECT_EQ(RegionOps::Area(RegionOps::Outline(all, 100, 100)), 396);
 
     // A one-pixel diagonal: neighbours on the diagonal do not connect.
-    ui::Image diagonal = Uniform(8, 8, 0);
+    geo::Image diagonal = Uniform(8, 8, 0);
     for (int i = 0; i < 8; ++i) diagonal.SetPixel(i, i, 0xFFFFFF);
     EXPECT_EQ(RegionOps::Area(RegionOps::Flood(diagonal, 3, 3)), 1);
     EXPECT_TRUE(RegionOps::Flood(diagonal, 3, 3).Contains({3, 3}));
     // An isolated pixel in a tiny picture is still its own area.
-    ui::Image one = Uniform(1, 1, 0x123456);
+    geo::Image one = Uniform(1, 1, 0x123456);
     EXPECT_EQ(RegionOps::Area(RegionOps::Flood(one, 0, 0)), 1);
     EXPECT_TRUE(RegionOps::Flood(one, 1, 0).IsEmpty());
     EXPECT_EQ(RegionOps::Area(RegionOps::ColourRegion(diagonal, 0xFFFFFF, false)), 8);
@@ -44,8 +44,8 @@ TEST(RegionOps, FloodAreas)
 
 TEST(RegionOps, FloodTolerance)
 {
-    ui::Image ramp(10, 1);
-    for (int x = 0; x < 10; ++x) ramp.SetPixel(x, 0, ui::Rgb(100 + 2 * x, 50, 50));
+    geo::Image ramp(10, 1);
+    for (int x = 0; x < 10; ++x) ramp.SetPixel(x, 0, geo::Rgb(100 + 2 * x, 50, 50));
     const struct {
         int tolerance;
         int64_t area;
@@ -56,15 +56,15 @@ TEST(RegionOps, FloodTolerance)
 
 TEST(RegionOps, CombineDoesNotAlias)
 {
-    ui::Region a(ui::Rect{0, 0, 10, 10});
+    geo::Region a(geo::Rect{0, 0, 10, 10});
     RegionOps::Unite(a, a);
     EXPECT_EQ(RegionOps::Area(a), 100);
-    RegionOps::Unite(a, ui::Region(ui::Rect{5, 0, 15, 10}));
+    RegionOps::Unite(a, geo::Region(geo::Rect{5, 0, 15, 10}));
     EXPECT_EQ(RegionOps::Area(a), 150);
-    RegionOps::Subtract(a, ui::Region(ui::Rect{0, 0, 5, 10}));
+    RegionOps::Subtract(a, geo::Region(geo::Rect{0, 0, 5, 10}));
     EXPECT_EQ(RegionOps::Area(a), 100);
-    EXPECT_TRUE(RegionOps::Overlaps(a, ui::Region(ui::Rect{14, 9, 20, 20})));
-    EXPECT_FALSE(RegionOps::Overlaps(a, ui::Region(ui::Rect{15, 0, 20, 20})));
+    EXPECT_TRUE(RegionOps::Overlaps(a, geo::Region(geo::Rect{14, 9, 20, 20})));
+    EXPECT_FALSE(RegionOps::Overlaps(a, geo::Region(geo::Rect{15, 0, 20, 20})));
 }
 
 TEST(SchemePlaces, LuminanceOfDefaultMonitor)
@@ -126,16 +126,16 @@ TEST(SchemePlaces, ComposePaintsPlacesAndRefreshRestores)
 {
     const MonitorState monitor;
     SchemePlaces places(monitor);
-    ui::Image picture = Uniform(4, 2, 0x010101);
-    places.Apply({ui::Region(ui::Rect{0, 0, 2, 2}), ui::Region(ui::Rect{2, 0, 4, 1})}, {});
+    geo::Image picture = Uniform(4, 2, 0x010101);
+    places.Apply({geo::Region(geo::Rect{0, 0, 2, 2}), geo::Region(geo::Rect{2, 0, 4, 1})}, {});
     const uint32_t scheme[] = {0x0000FF, 0x00FF00};  // red, then the brighter green
     places.SetSchemeColors(scheme, 2);
-    ui::Image out;
+    geo::Image out;
     places.Compose(picture, out);
     EXPECT_EQ(out.GetPixel(0, 1), 0x00FF00u);
     EXPECT_EQ(out.GetPixel(3, 0), 0x0000FFu);
     EXPECT_EQ(out.GetPixel(3, 1), 0x010101u);
-    RegionOps::Subtract(places.At(0).applied, ui::Region(ui::Rect{0, 0, 1, 1}));
+    RegionOps::Subtract(places.At(0).applied, geo::Region(geo::Rect{0, 0, 1, 1}));
     places.Rotate();
     places.Refresh();
     places.Compose(picture, out);
@@ -195,7 +195,7 @@ TEST(FillHistory, UndoRedoAndLimit)
 {
     FillHistory h;
     EXPECT_FALSE(h.CanUndo());
-    for (int i = 0; i < 21; ++i) h.Push({ui::Region(), uint32_t(i), uint32_t(i + 100)});
+    for (int i = 0; i < 21; ++i) h.Push({geo::Region(), uint32_t(i), uint32_t(i + 100)});
     EXPECT_EQ(h.Size(), 20);
     int undone = 0;
     while (const FillEntry* e = h.Undo()) {
@@ -206,7 +206,7 @@ TEST(FillHistory, UndoRedoAndLimit)
     ASSERT_TRUE(h.Redo());
     EXPECT_EQ(h.Redo()->newColour, 102u);
     // A new fill after undoing drops the undone ones.
-    h.Push({ui::Region(), 7, 8});
+    h.Push({geo::Region(), 7, 8});
     EXPECT_FALSE(h.CanRedo());
     EXPECT_EQ(h.Size(), 3);
     EXPECT_EQ(h.Undo()->newColour, 8u);
@@ -217,7 +217,7 @@ TEST(PlacesFile, ParseAndErrors)
     std::vector<PlaceSeeds> places;
     ASSERT_TRUE(ParsePlaces(R"({"places": [{"seeds": [[1, 2], [3, 4]], "tolerance": 5}, {"seeds": []}]})", places));
     ASSERT_EQ(places.size(), 2u);
-    EXPECT_EQ(places[0].seeds[1], (ui::Point{3, 4}));
+    EXPECT_EQ(places[0].seeds[1], (geo::Point{3, 4}));
     EXPECT_EQ(places[0].tolerance, 5);
     std::vector<PlaceSeeds> again;
     ASSERT_TRUE(ParsePlaces(FormatPlaces(places), again));
@@ -233,9 +233,24 @@ TEST(PlacesFile, ParseAndErrors)
         EXPECT_FALSE(r) << b.text;
         EXPECT_NE(r.error.find(b.error), std::string::npos) << r.error;
     }
-    ui::Image picture = Uniform(4, 4, 0);
-    std::vector<ui::Region> areas;
+    geo::Image picture = Uniform(4, 4, 0);
+    std::vector<geo::Region> areas;
     EXPECT_FALSE(AreasOfPlaces(picture, {{{{9, 0}}, 0, {}, {}}}, areas));
+}
+
+TEST(PlacesFile, AnAreaIsEveryPixelOfItsRectanglesInWhateverOrder)
+{
+    // A file edited by hand may list overlapping rectangles or the lower first.
+    std::vector<PlaceSeeds> places;
+    ASSERT_TRUE(ParsePlaces(R"({"places": [{"area": [[0, 0, 10, 10], [5, 5, 15, 15]]}, )"
+                            R"({"area": [[0, 12, 4, 16], [0, 2, 4, 6]]}]})",
+        places));
+    std::vector<geo::Region> areas;
+    ASSERT_TRUE(AreasOfPlaces(Uniform(16, 16, 0), places, areas));
+    EXPECT_EQ(areas[0], geo::Region(geo::Rect{0, 0, 10, 10}) | geo::Region(geo::Rect{5, 5, 15, 15}));
+    EXPECT_TRUE((areas[0] - geo::Region(geo::Rect{0, 0, 10, 10})).Contains({12, 7}));
+    EXPECT_TRUE(areas[1].Contains({1, 3}));
+    EXPECT_TRUE(areas[1].Contains({1, 13}));
 }
 
 TEST(PlacesFile, AByteOrderMarkIsNotPartOfTheText)
@@ -247,7 +262,7 @@ TEST(PlacesFile, AByteOrderMarkIsNotPartOfTheText)
     const FileResult r = ReadPlacesFile(path, places);
     EXPECT_TRUE(r) << r.error;
     ASSERT_EQ(places.size(), 1u);
-    EXPECT_EQ(places[0].seeds[0], (ui::Point{1, 2}));
+    EXPECT_EQ(places[0].seeds[0], (geo::Point{1, 2}));
     std::remove(path.c_str());
 }
 

@@ -13,17 +13,17 @@
 namespace {
 
 struct Band {
-    ui::Colour colour;
+    geo::Colour colour;
     int rows;  // of 100
 };
 
 // A picture of horizontal bands, each a flat colour; `noise` adds a fixed
 // pattern of up to ±noise a channel.
-ui::Image Bands(const std::vector<Band>& bands, int width = 120, int noise = 0)
+geo::Image Bands(const std::vector<Band>& bands, int width = 120, int noise = 0)
 {
     int height = 0;
     for (const Band& b : bands) height += b.rows;
-    ui::Image picture(width, height);
+    geo::Image picture(width, height);
     int y = 0;
     for (const Band& b : bands)
         for (int r = 0; r < b.rows; ++r, ++y)
@@ -31,7 +31,7 @@ ui::Image Bands(const std::vector<Band>& bands, int width = 120, int noise = 0)
                 const int d = noise ? ((x * 7 + y * 13) % (2 * noise + 1)) - noise : 0;
                 auto c = [&](int v) { return std::clamp(v + d, 0, 255); };
                 picture.SetPixel(
-                    x, y, ui::Rgb(c(ui::RedOf(b.colour)), c(ui::GreenOf(b.colour)), c(ui::BlueOf(b.colour))));
+                    x, y, geo::Rgb(c(geo::RedOf(b.colour)), c(geo::GreenOf(b.colour)), c(geo::BlueOf(b.colour))));
             }
     return picture;
 }
@@ -42,8 +42,8 @@ double DeltaE(const MonitorState& m, uint32_t a, uint32_t b)
     return std::hypot(la[0] - lb[0], la[1] - lb[1], la[2] - lb[2]);
 }
 
-constexpr ui::Colour kBlue = ui::Rgb(0, 48, 144), kYellow = ui::Rgb(240, 208, 64), kRed = ui::Rgb(192, 48, 48),
-                     kWhite = ui::Rgb(232, 232, 232), kGreen = ui::Rgb(48, 160, 80);
+constexpr geo::Colour kBlue = geo::Rgb(0, 48, 144), kYellow = geo::Rgb(240, 208, 64), kRed = geo::Rgb(192, 48, 48),
+                     kWhite = geo::Rgb(232, 232, 232), kGreen = geo::Rgb(48, 160, 80);
 
 struct Case {
     const char* name;
@@ -74,7 +74,7 @@ TEST(SchemeExtraction, FindsTheFlatColoursInThePlacesOrder)
             {{kYellow, 50}, {kGreen, 20}, {kBlue, 30}}},
     };
     for (const Case& c : cases) {
-        const ui::Image picture = Bands(c.bands, c.width, c.noise);
+        const geo::Image picture = Bands(c.bands, c.width, c.noise);
         std::vector<ExtractedColour> taken = ClusterColours(PictureColours(picture), c.count, monitor);
         OrderAsPlaces(taken, c.colourOrder, monitor);
         ASSERT_EQ(taken.size(), c.expected.size()) << c.name;
@@ -89,7 +89,7 @@ TEST(SchemeExtraction, FindsTheFlatColoursInThePlacesOrder)
 TEST(SchemeExtraction, NearDuplicatesAreOneColourAndDistinctOnesStayApart)
 {
     const MonitorState monitor;
-    const ui::Colour nearRed = ui::Rgb(198, 52, 50), farRed = ui::Rgb(220, 40, 90);
+    const geo::Colour nearRed = geo::Rgb(198, 52, 50), farRed = geo::Rgb(220, 40, 90);
     ASSERT_LT(DeltaE(monitor, kRed, nearRed), kMergeDeltaE);
     ASSERT_GT(DeltaE(monitor, kRed, farRed), kMergeDeltaE + 4);
 
@@ -105,7 +105,7 @@ TEST(SchemeExtraction, NearDuplicatesAreOneColourAndDistinctOnesStayApart)
     // One colour gives one; nothing gives nothing.
     EXPECT_EQ(ClusterColours({{kRed, 10}, {nearRed, 10}}, 5, monitor).size(), 1u);
     EXPECT_TRUE(ClusterColours({}, 5, monitor).empty());
-    EXPECT_TRUE(PictureColours(ui::Image()).empty());
+    EXPECT_TRUE(PictureColours(geo::Image()).empty());
 }
 
 TEST(SchemeExtraction, ADrawingGivesItsObjectsColoursByVisibleArea)
@@ -134,7 +134,7 @@ TEST(SchemeExtraction, ADrawingGivesItsObjectsColoursByVisibleArea)
     std::vector<ExtractedColour> taken = ClusterColours(DrawingColours(doc), 3, monitor);
     OrderAsPlaces(taken, 1, monitor);
     // Null-pen rectangles may lose their last row and column: two hundredths.
-    const std::pair<ui::Colour, double> expected[] = {{ui::Rgb(255, 255, 255), 0.5}, {kRed, 0.375}, {kBlue, 0.125}};
+    const std::pair<geo::Colour, double> expected[] = {{geo::Rgb(255, 255, 255), 0.5}, {kRed, 0.375}, {kBlue, 0.125}};
     ASSERT_EQ(taken.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(taken[i].colour, expected[i].first) << i;

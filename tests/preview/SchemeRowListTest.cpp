@@ -9,14 +9,14 @@
 
 namespace {
 
-ui::Region Box(int l, int t, int r, int b) { return ui::Region(ui::Rect{l, t, r, b}); }
+geo::Region Box(int l, int t, int r, int b) { return geo::Region(geo::Rect{l, t, r, b}); }
 
 // Three areas of 100, 500 and 300 pixels in rows 0, 1 and 2.
 void SetThreeAreas(SchemeRowList& rows)
 {
-    rows.SetRow(0, Box(0, 0, 10, 10), {}, {}, ui::Rgb(1, 1, 1), false);
-    rows.SetRow(1, Box(0, 10, 50, 20), {}, {}, ui::Rgb(2, 2, 2), false);
-    rows.SetRow(2, Box(0, 20, 30, 30), {}, {}, ui::Rgb(3, 3, 3), false);
+    rows.SetRow(0, Box(0, 0, 10, 10), {}, {}, geo::Rgb(1, 1, 1), false);
+    rows.SetRow(1, Box(0, 10, 50, 20), {}, {}, geo::Rgb(2, 2, 2), false);
+    rows.SetRow(2, Box(0, 20, 30, 30), {}, {}, geo::Rgb(3, 3, 3), false);
 }
 
 constexpr uint32_t kDark = 0x202020, kMid = 0x808080, kBright = 0xF0F0F0;
@@ -42,7 +42,7 @@ TEST(SchemeRowList, LargestAreaTakesTheFirstColourOfTheOrder)
         EXPECT_EQ(rows.Row(0).display, c.row0) << c.order;
         EXPECT_EQ(rows.Row(1).display, c.row1) << c.order;
         EXPECT_EQ(rows.Row(2).display, c.row2) << c.order;
-        EXPECT_EQ(rows.ShownColour(1), ui::Rgb(2, 2, 2)) << "auto-assign off: the clicked colour";
+        EXPECT_EQ(rows.ShownColour(1), geo::Rgb(2, 2, 2)) << "auto-assign off: the clicked colour";
         rows.SetAutoAssign(true, c.order);
         EXPECT_EQ(rows.ShownColour(1), c.row1);
     }
@@ -104,7 +104,7 @@ TEST(SchemeRowList, ClicksAndCells)
 TEST(AreaPicker, ThumbnailAreasAndPicks)
 {
     // 1000 x 100: left half dark, right half light with two dark squares.
-    ui::Image picture(1000, 100);
+    geo::Image picture(1000, 100);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 1000; ++x) picture.SetPixel(x, y, x < 500 ? kDark : kBright);
     for (int y = 40; y < 60; ++y)
@@ -141,7 +141,7 @@ TEST(AreaPicker, ThumbnailAreasAndPicks)
     picker.Click(245, 20, {});
     EXPECT_EQ(RegionOps::Area(picker.Selection()), 500 * 100 + 400) << "one square taken away";
 
-    const ui::Region other = Box(0, 0, 10, 10);
+    const geo::Region other = Box(0, 0, 10, 10);
     picker.Clear();
     EXPECT_EQ(picker.Click(10, 10, {&other}).outcome, SelectionOutcome::Refused);
     EXPECT_TRUE(picker.Selection().IsEmpty());

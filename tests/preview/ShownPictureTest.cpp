@@ -24,17 +24,17 @@ namespace {
 constexpr int kW = 900, kH = 600;  // large enough to be shared among cores
 
 // Grain over three flat bands, so that boxes mix places, grain and edges.
-ui::Image Photo()
+geo::Image Photo()
 {
-    ui::Image p(kW, kH);
+    geo::Image p(kW, kH);
     uint32_t seed = 7;
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int band = (y + int(40 * std::sin(x * 0.02))) / 150;
             p.SetPixel(x, y,
-                band == 1 || band == 3 ? ui::Rgb(30 + band * 40, 90, 160)
-                                       : ui::Rgb(int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF)));
+                band == 1 || band == 3 ? geo::Rgb(30 + band * 40, 90, 160)
+                                       : geo::Rgb(int(seed >> 24), int((seed >> 16) & 0xFF), int((seed >> 8) & 0xFF)));
         }
     }
     return p;
@@ -43,9 +43,9 @@ ui::Image Photo()
 // The composed picture averaged over width x height equal boxes, each
 // picture pixel weighed by its share inside the box, in doubles: the
 // reference the shown picture must match to the rounding.
-ui::Image AveragedDown(const ui::Image& full, const ui::Rect& source, int width, int height)
+geo::Image AveragedDown(const geo::Image& full, const geo::Rect& source, int width, int height)
 {
-    ui::Image out(width, height);
+    geo::Image out(width, height);
     const double rx = double(source.Width()) / width, ry = double(source.Height()) / height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -55,15 +55,15 @@ ui::Image AveragedDown(const ui::Image& full, const ui::Rect& source, int width,
                 const double wy = std::min(y1, sy + 1.0) - std::max(y0, double(sy));
                 for (int sx = int(x0); sx < int(std::ceil(x1)); ++sx) {
                     const double w = wy * (std::min(x1, sx + 1.0) - std::max(x0, double(sx)));
-                    const ui::Colour c = full.GetPixel(source.left + sx, source.top + sy);
-                    r += w * ui::RedOf(c);
-                    g += w * ui::GreenOf(c);
-                    b += w * ui::BlueOf(c);
+                    const geo::Colour c = full.GetPixel(source.left + sx, source.top + sy);
+                    r += w * geo::RedOf(c);
+                    g += w * geo::GreenOf(c);
+                    b += w * geo::BlueOf(c);
                     total += w;
                 }
             }
             out.SetPixel(
-                x, y, ui::Rgb(int(std::lround(r / total)), int(std::lround(g / total)), int(std::lround(b / total))));
+                x, y, geo::Rgb(int(std::lround(r / total)), int(std::lround(g / total)), int(std::lround(b / total))));
         }
     }
     return out;
@@ -71,25 +71,25 @@ ui::Image AveragedDown(const ui::Image& full, const ui::Rect& source, int width,
 
 // The full composition as the view showed it before: the toolkit's smooth
 // scaling of the visible part.
-ui::Image SmoothlyScaled(const ui::Image& full, const ui::Rect& source, int width, int height)
+geo::Image SmoothlyScaled(const geo::Image& full, const geo::Rect& source, int width, int height)
 {
-    ui::Image out(width, height);
+    geo::Image out(width, height);
     ui::DeviceContext dc(out);
     dc.StretchBlt(0, 0, width, height, full, source.left, source.top, source.Width(), source.Height());
     return out;
 }
 
 // The largest difference of any channel of any pixel; -1 for different sizes.
-int Difference(const ui::Image& a, const ui::Image& b)
+int Difference(const geo::Image& a, const geo::Image& b)
 {
     if (a.Width() != b.Width() || a.Height() != b.Height())
         return -1;
     int most = 0;
     for (int y = 0; y < a.Height(); ++y) {
         for (int x = 0; x < a.Width(); ++x) {
-            const ui::Colour p = a.GetPixel(x, y), q = b.GetPixel(x, y);
-            most = std::max({most, std::abs(ui::RedOf(p) - ui::RedOf(q)), std::abs(ui::GreenOf(p) - ui::GreenOf(q)),
-                std::abs(ui::BlueOf(p) - ui::BlueOf(q))});
+            const geo::Colour p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+            most = std::max({most, std::abs(geo::RedOf(p) - geo::RedOf(q)), std::abs(geo::GreenOf(p) - geo::GreenOf(q)),
+                std::abs(geo::BlueOf(p) - geo::BlueOf(q))});
         }
     }
     return most;
@@ -107,8 +107,8 @@ protected:
         // Two bands, and a block over part of the first: the later place
         // paints over the earlier one where they meet.
         ASSERT_TRUE(doc_.ApplyAreas({RegionOps::Flood(photo_, 10, 200), RegionOps::Flood(photo_, 10, 500),
-            ui::Region(ui::Rect{300, 100, 700, 260})}));
-        SetScheme({ui::Rgb(250, 40, 40), ui::Rgb(20, 20, 200), ui::Rgb(40, 200, 40)});
+            geo::Region(geo::Rect{300, 100, 700, 260})}));
+        SetScheme({geo::Rgb(250, 40, 40), geo::Rgb(20, 20, 200), geo::Rgb(40, 200, 40)});
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -117,7 +117,7 @@ protected:
     fs::path dir_;
     MonitorState monitor_;
     PreviewDocument doc_{monitor_};
-    ui::Image photo_;
+    geo::Image photo_;
 };
 
 // Views as the zoom and the scroll bars make them: the whole picture reduced
@@ -127,7 +127,7 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
 {
     struct Case {
         const char* what;
-        ui::Rect source;
+        geo::Rect source;
         int width, height, shownWidth, shownHeight;
     } cases[] = {
         {"a tenth", {0, 0, kW, kH}, 90, 60, 90, 60},
@@ -142,13 +142,13 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
         // Slider steps: new colours, then a place fewer shown (the block
         // uncovers the band under it again).
         const std::vector<std::vector<uint32_t>> schemes = {
-            {ui::Rgb(250, 40, 40), ui::Rgb(20, 20, 200), ui::Rgb(40, 200, 40)},
-            {ui::Rgb(90, 200, 250), ui::Rgb(255, 255, 0), ui::Rgb(128, 0, 128)},
-            {ui::Rgb(10, 10, 10), ui::Rgb(240, 240, 240)}};
+            {geo::Rgb(250, 40, 40), geo::Rgb(20, 20, 200), geo::Rgb(40, 200, 40)},
+            {geo::Rgb(90, 200, 250), geo::Rgb(255, 255, 0), geo::Rgb(128, 0, 128)},
+            {geo::Rgb(10, 10, 10), geo::Rgb(240, 240, 240)}};
         for (size_t s = 0; s < schemes.size(); ++s) {
             SCOPED_TRACE("scheme " + std::to_string(s));
             SetScheme(schemes[s]);
-            const ui::Image shown = doc_.Shown(c.source, c.width, c.height);
+            const geo::Image shown = doc_.Shown(c.source, c.width, c.height);
             ASSERT_EQ(shown.Width(), c.shownWidth);
             ASSERT_EQ(shown.Height(), c.shownHeight);
             // Box edges fall on 1/256 of a pixel: in boxes barely larger than
@@ -167,12 +167,12 @@ TEST_F(ShownPictureTest, TheViewShowsTheComposedPictureAveragedDown)
 // Whatever changes the picture or the places reaches the view, not only colours.
 TEST_F(ShownPictureTest, FillsUndoAndNewPlacesReachTheView)
 {
-    const ui::Rect all{0, 0, kW, kH};
+    const geo::Rect all{0, 0, kW, kH};
     auto matches = [&] { return Difference(doc_.Shown(all, 100, 70), AveragedDown(doc_.Output(), all, 100, 70)); };
     ASSERT_LE(matches(), 1);
-    const ui::Image before = doc_.Shown(all, 100, 70);
+    const geo::Image before = doc_.Shown(all, 100, 70);
     // The lower band is taken from its place and filled on the picture.
-    ASSERT_EQ(doc_.Fill(10, 500, ui::Rgb(255, 0, 255), true), PreviewDocument::FillOutcome::Painted);
+    ASSERT_EQ(doc_.Fill(10, 500, geo::Rgb(255, 0, 255), true), PreviewDocument::FillOutcome::Painted);
     EXPECT_LE(matches(), 1) << "after a fill";
     EXPECT_GT(Difference(doc_.Shown(all, 100, 70), before), 100);
     ASSERT_TRUE(doc_.Undo());
@@ -186,9 +186,9 @@ TEST_F(ShownPictureTest, FillsUndoAndNewPlacesReachTheView)
 // A save writes the composition at the picture's own size, whatever the view showed.
 TEST_F(ShownPictureTest, SavesAreWrittenAtFullSize)
 {
-    const ui::Image shown = doc_.Shown({0, 0, kW, kH}, 90, 60);
+    const geo::Image shown = doc_.Shown({0, 0, kW, kH}, 90, 60);
     ASSERT_EQ(shown.Width(), 90);
-    SetScheme({ui::Rgb(1, 2, 3), ui::Rgb(200, 100, 50), ui::Rgb(60, 70, 80)});
+    SetScheme({geo::Rgb(1, 2, 3), geo::Rgb(200, 100, 50), geo::Rgb(60, 70, 80)});
     doc_.Shown({0, 0, kW, kH}, 90, 60);
     ASSERT_TRUE(doc_.Save(Path("saved.bmp")));
     RasterFile saved;

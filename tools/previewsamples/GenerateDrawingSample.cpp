@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     // The left sail and the right cloud: each shares its brush with an
     // object that keeps its colour.
     std::vector<PlaceSeeds> places;
-    for (ui::Point seed : {ui::Point{160, 140}, ui::Point{195, 60}}) places.push_back({{seed}, 0, {}, {}});
+    for (geo::Point seed : {geo::Point{160, 140}, geo::Point{195, 60}}) places.push_back({{seed}, 0, {}, {}});
     if (!WriteFile(path + ".places.json", FormatPlaces(places))) {
         std::fprintf(stderr, "tna-gen-drawingsample: cannot write %s.places.json\n", path.c_str());
         return 1;

@@ -1,8 +1,8 @@
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace geo {
 
 bool Image::Create(int width, int height)
 {
@@ -38,4 +38,4 @@ void Image::SetPixel(int x, int y, Colour c)
 
 void Image::Fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), ToPixel(c)); }
 
-}  // namespace ui
+}  // namespace geo
