@@ -1,6 +1,8 @@
 #include "PlugInHost.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -36,7 +38,18 @@ int PlugInHost::Init(
     std::string folder = tna::ProgramFolder();
     if (!subFolder.empty())
         folder += subFolder.front() == '/' ? subFolder : "/" + subFolder;
-    pendingFolder_ = folder;
+    pendingFolders_ = {folder};
+    // Sources kept elsewhere (a source being developed, the tests' own) are
+    // found the same way by the program and by tintonia-cli.
+    if (const char* extra = std::getenv("TINTONIA_PLUGIN_PATH")) {
+        const std::string_view list(extra);
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            if (end > start)
+                pendingFolders_.emplace_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     pending_ = true;
     return 1;
 }
@@ -48,8 +61,9 @@ void PlugInHost::LoadPending() const
     // Loading fills the table, which the const queries that need it see as already there.
     auto* self = const_cast<PlugInHost*>(this);
     self->pending_ = false;
-    for (const std::string& path : tna::ListFiles(pendingFolder_, ".so"))
-        self->LoadPlugIn(notifyWindow_, bufferCount_, bufferSize_, path);
+    for (const std::string& folder : pendingFolders_)
+        for (const std::string& path : tna::ListFiles(folder, ".so"))
+            self->LoadPlugIn(notifyWindow_, bufferCount_, bufferSize_, path);
 }
 
 int PlugInHost::LoadPlugIn(
@@ -208,6 +222,29 @@ std::vector<std::string> PlugInHost::DeviceNames(std::int32_t type) const
         names.emplace_back(name);
     }
     return names;
+}
+
+std::vector<PlugInHost::OfferedItem> PlugInHost::OfferedItems() const
+{
+    LoadPending();
+    std::vector<OfferedItem> items;
+    for (int i = 0; i < count_; ++i) {
+        AudioSourceInterface* source = entries_[i].source;
+        if (!source->GetItem)
+            continue;
+        // A misbehaving source cannot make the list endless.
+        for (std::int32_t n = 0; n < 256; ++n) {
+            SourceItem item;
+            if (!source->GetItem(source->player, n, &item))
+                break;
+            items.push_back({source->type, item.text ? item.text : "", item.openName ? item.openName : "",
+                (item.flags & kItemSelectable) != 0});
+        }
+    }
+    auto group = [](std::int32_t type) { return type == kSourcePcmNoFile ? 1 : type == kSourceMidiNoFile ? 2 : 0; };
+    std::stable_sort(items.begin(), items.end(),
+        [&](const OfferedItem& a, const OfferedItem& b) { return group(a.type) < group(b.type); });
+    return items;
 }
 
 std::string PlugInHost::ErrorText() const

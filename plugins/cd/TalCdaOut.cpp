@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CdTrackList.h"
+#include "SystemScsiBus.h"
 
 TalCdaOut::TalCdaOut() : TalCdaOut(tna::CurrentScsiBus()) { }
 

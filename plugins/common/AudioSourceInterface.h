@@ -74,6 +74,19 @@ struct MidiNoteTable {
     MidiNoteEntry notes[kChannels][kNotes];
 };
 
+// An entry a source offers to open besides the files of the file dialog: an
+// audio CD's track, a sound input, a MIDI port. An entry without
+// kItemSelectable is shown but cannot be opened (a drive without a readable disc).
+constexpr std::uint32_t kItemSelectable = 1;
+
+struct SourceItem {
+    std::uint16_t size = sizeof(SourceItem);
+    std::uint16_t padding = 0;
+    std::uint32_t flags = 0;
+    const char* text = nullptr;      // as listed
+    const char* openName = nullptr;  // Open's file name for it (a live source: the device)
+};
+
 struct AudioSourceInterface;
 using SourceDestroyProc = void (*)(AudioSourceInterface* record);
 
@@ -124,6 +137,10 @@ struct AudioSourceInterface {
     const char* (*GetDeviceName)(void* player, std::int32_t index);
     // Why the last Open or the recording failed, "" when nothing failed.
     const char* (*GetErrorText)(void* player);
+    // The entries the source offers to open, read afresh by index 0; the texts
+    // stay valid until the next call at index 0. 1 with *out filled, 0 past the
+    // last or for a record of another size.
+    std::int32_t (*GetItem)(void* player, std::int32_t index, SourceItem* out);
 };
 
 using GetInterfaceProc = AudioSourceInterface* (*)();

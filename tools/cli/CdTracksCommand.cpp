@@ -11,6 +11,7 @@
 #include "CdTrackList.h"
 #include "CliCommand.h"
 #include "SafeFile.h"
+#include "SystemScsiBus.h"
 
 namespace {
 
