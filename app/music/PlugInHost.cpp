@@ -253,6 +253,39 @@ std::string PlugInHost::ErrorText() const
     return text ? text : "";
 }
 
+std::int32_t PlugInHost::ReadData(std::uint8_t* buffer, std::int32_t count)
+{
+    return current_ && current_->ReadData ? current_->ReadData(current_->player, buffer, count) : 0;
+}
+
+int PlugInHost::OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons)
+{
+    if (!name || !*name)
+        return 0;
+    AudioSourceInterface* claimer = FindSource(name);
+    std::vector<AudioSourceInterface*> order;
+    if (claimer && claimer->type == type)
+        order.push_back(claimer);
+    for (int i = 0; i < count_; ++i)
+        if (entries_[i].source->type == type && entries_[i].source != claimer)
+            order.push_back(entries_[i].source);
+    OpenParams params;
+    params.bufferCount = bufferCount_;
+    params.bufferSize = bufferSize_;
+    params.fileName = name;
+    for (AudioSourceInterface* source : order) {
+        if (current_ && current_->Close)
+            current_->Close(current_->player);
+        current_ = source;
+        if (source->Open && source->Open(source->player, &params))
+            return 1;
+        const char* why = source->GetErrorText ? source->GetErrorText(source->player) : nullptr;
+        if (reasons && why && *why)
+            reasons->emplace_back(why);
+    }
+    return 0;
+}
+
 int PlugInHost::IsSupported(const char* name) const { return name && *name && FindSource(name) ? 1 : 0; }
 
 int PlugInHost::Play()

@@ -63,6 +63,15 @@ public:
     // Why the current source last failed; "" when it did not or cannot say.
     std::string ErrorText() const;
 
+    // The current source's next bytes read straight from its file (ReadData);
+    // 0 without a source or slot.
+    std::int32_t ReadData(std::uint8_t* buffer, std::int32_t count);
+    // Opens the file with the source whose filter claims its extension, and where
+    // none does or that source refuses it, with each other source of the type in
+    // turn; the source that opened it is current. 0 when none did; the reasons
+    // the sources gave, in the order they were tried, go to *reasons when given.
+    int OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons = nullptr);
+
     int Play();
     int Stop();
     int Pause();

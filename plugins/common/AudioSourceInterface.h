@@ -141,6 +141,11 @@ struct AudioSourceInterface {
     // stay valid until the next call at index 0. 1 with *out filled, 0 past the
     // last or for a record of another size.
     std::int32_t (*GetItem)(void* player, std::int32_t index, SourceItem* out);
+    // PCM file sources, opened and stopped: the next bytes of the file's samples
+    // straight from the source, in the format record's coding, without playing
+    // them (a tool reading a whole file faster than it plays). The bytes read;
+    // 0 or less at the end of the data or when the source is not stopped.
+    std::int32_t (*ReadData)(void* player, std::uint8_t* buffer, std::int32_t count);
 };
 
 using GetInterfaceProc = AudioSourceInterface* (*)();

@@ -1,12 +1,13 @@
 // tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]
-// [--analysis classic|notes]: runs the music analyser over a whole sound file, decoded straight through the sources'
-// own readers (no sound device, faster than real time). A MIDI file runs through
+// [--analysis classic|notes]: runs the music analyser over a whole sound file, read straight from the program's
+// source plug-in that opens it (no sound device, faster than real time). A MIDI file runs through
 // the player's sequencer on a virtual clock with no port, and the analyser reads
 // its note table at every beat, as the music panel does.
 #include "AnalysisOption.h"
 #include "CliCommand.h"
 
 #include "AnalysisPrinting.h"
+#include "CliSources.h"
 
 #include "ConsonaSystem.h"
 #include "HearingThreshold.h"
@@ -15,9 +16,6 @@
 #include "PaletteExport.h"
 #include "PieceSummary.h"
 #include "SmfReader.h"
-#include "TalMp3Out.h"
-#include "TalWavOut.h"
-#include "WaveFileReader.h"
 
 #include <unistd.h>
 
@@ -39,40 +37,34 @@ const char kUsage[] =
     " MPEG audio or MIDI file, one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours"
     " that sum the piece up, --export writes them as a palette; --analysis notes names the notes (default classic)";
 
-// A source's file side read to the end in one go.
-template <class Player> class Drain : public Player {
-public:
-    bool ReadAll(std::vector<uint8_t>& out)
-    {
-        std::vector<uint8_t> chunk(65536);
-        for (;;) {
-            const std::int32_t n = this->ReadData(chunk.data(), static_cast<std::uint32_t>(chunk.size()));
-            if (n < 0)
-                return true;
-            if (n == 0)
-                return !out.empty();
-            out.insert(out.end(), chunk.begin(), chunk.begin() + n);
-        }
-    }
-};
-
 struct Pcm {
     std::vector<uint8_t> bytes;
     uint32_t rate = 0;
     PcmLayout layout;
 };
 
-template <class Player> bool Decode(const char* path, Pcm& pcm)
+// The file read to its end by the first PCM source that opens it (the one that
+// claims its extension first); the reasons the sources gave go to `reasons`.
+bool Decode(PlugInHost& host, const char* path, Pcm& pcm, std::vector<std::string>& reasons)
 {
-    Drain<Player> player;
-    SourceInfo info;
-    if (!player.OpenSource(path, info) || info.samplesPerSec == 0 || info.channels == 0)
+    if (!host.OpenFileWithAny(path, kSourcePcmFile, &reasons))
         return false;
-    pcm.rate = info.samplesPerSec;
-    pcm.layout = PcmLayout{info.channels, info.bitsPerSample, player.SampleTag() == kSampleTagFloat};
-    const bool ok = player.ReadAll(pcm.bytes);
-    player.CloseSource();
-    return ok;
+    const AudioSourceInterface* source = host.CurrentSource();
+    pcm.rate = host.GetSampleRate();
+    const auto channels = static_cast<int>(host.GetChannels());
+    if (pcm.rate == 0 || channels == 0)
+        return false;
+    const bool floats = source->format && source->format->formatTag == kSampleTagFloat;
+    pcm.layout = PcmLayout{channels, static_cast<int>(host.GetBitsPerSample()), floats};
+    std::vector<uint8_t> chunk(65536);
+    for (;;) {
+        const std::int32_t n = host.ReadData(chunk.data(), static_cast<std::int32_t>(chunk.size()));
+        if (n < 0)
+            return true;
+        if (n == 0)
+            return !pcm.bytes.empty();
+        pcm.bytes.insert(pcm.bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
 }
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
@@ -209,12 +201,13 @@ int RunAnalyse(int argc, char** argv)
     }
 
     Pcm pcm;
-    if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
-        // A RIFF file the WAVE reader refuses is named with its reason (MPEG
-        // audio wrapped in RIFF has had its chance above).
-        WaveFileReader wave;
-        if (magic == "RIFF" && !wave.Open(sound))
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, wave.Error().c_str());
+    CliSources sources;
+    std::vector<std::string> reasons;
+    if (!Decode(sources.Host(), sound, pcm, reasons)) {
+        // A RIFF file the sources refuse is named with the reason one gave (MPEG
+        // audio wrapped in RIFF has had its chance with every source).
+        if (magic == "RIFF" && !reasons.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, reasons.front().c_str());
         else
             std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", sound);
         return 1;
