@@ -258,6 +258,11 @@ std::int32_t PlugInHost::ReadData(std::uint8_t* buffer, std::int32_t count)
     return current_ && current_->ReadData ? current_->ReadData(current_->player, buffer, count) : 0;
 }
 
+int PlugInHost::NextBeat(MidiBeat& out)
+{
+    return current_ && current_->NextBeat && current_->NextBeat(current_->player, &out) ? 1 : 0;
+}
+
 int PlugInHost::OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons)
 {
     if (!name || !*name)

@@ -66,6 +66,9 @@ public:
     // The current source's next bytes read straight from its file (ReadData);
     // 0 without a source or slot.
     std::int32_t ReadData(std::uint8_t* buffer, std::int32_t count);
+    // The current MIDI source's next beat on a virtual clock (NextBeat); 0
+    // without a source or slot, or past the end.
+    int NextBeat(MidiBeat& out);
     // Opens the file with the source whose filter claims its extension, and where
     // none does or that source refuses it, with each other source of the type in
     // turn; the source that opened it is current. 0 when none did; the reasons

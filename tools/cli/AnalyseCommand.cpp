@@ -11,11 +11,9 @@
 
 #include "ConsonaSystem.h"
 #include "HearingThreshold.h"
-#include "MidiSequencer.h"
 #include "MusicAnalyser.h"
 #include "PaletteExport.h"
 #include "PieceSummary.h"
-#include "SmfReader.h"
 
 #include <unistd.h>
 
@@ -69,57 +67,27 @@ bool Decode(PlugInHost& host, const char* path, Pcm& pcm, std::vector<std::strin
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
-// The song played on a virtual 1 ms clock; a frame at every beat. While nothing
-// sounds the clock jumps to the next event: a rest shows in the beat that
-// clears its last note, and a delta time of days costs no more than a short one.
-// While notes sound it goes from beat to beat, and a beat with no event since
-// the last frame repeats that frame.
+// A frame at every beat of the song, played by the MIDI source on its virtual
+// clock; a beat with no event since the last frame repeats that frame.
 // The summary is of pitches, so the drums of the percussion channel stay out of it.
-void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
+void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    MidiSequencer sequencer;
-    bool beat = false;
-    double beatMs = 0;
-    double quarterMs = 0;
-    sequencer.SetNotify([&](UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_MIDI_BEAT)
-            beat = true, beatMs = static_cast<double>(wParam), quarterMs = static_cast<double>(lParam);
-    });
-    sequencer.Write(song.events, nullptr);
-    sequencer.Start(nullptr, 0);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     int count = 0;
-    std::size_t analysedAt = std::numeric_limits<std::size_t>::max();  // events sent at the last frame
-    MidiNoteTable table;
-    for (double now = 0; now <= song.LengthMs();) {
-        sequencer.Tick(now);
-        if (beat) {
-            beat = false;
-            // With no event since the last frame its notes are the ones sounding
-            // now (that beat cleared the released ones): the frame repeats.
-            if (sequencer.CurrentEvent() != analysedAt) {
-                analysedAt = sequencer.CurrentEvent();
-                count = 0;
-                if (sequencer.Snapshot(table)) {
-                    if (!print)
-                        std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
-                            std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
-                    count = analyser.AnalyseMidi(table, voices);
-                }
+    MidiBeat beat;
+    while (host.NextBeat(beat)) {
+        if (beat.changed) {
+            count = 0;
+            if (beat.sounding) {
+                if (!print)
+                    std::fill(std::begin(beat.notes.notes[CMusicAnalyser::kPercussionChannel]),
+                        std::end(beat.notes.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
+                count = analyser.AnalyseMidi(beat.notes, voices);
             }
-            if (print)
-                PrintFrame(beatMs / 1000.0, voices, count);
-            summary.Add(voices, count, quarterMs / 1000.0);
         }
-        // Nothing changes between events and beats: the clock goes straight to
-        // the next of them, skipping beats while nothing sounds.
-        const auto event = sequencer.NextEventMs();
-        const auto nextBeat = sequencer.HasNotes() ? sequencer.NextBeatAt(now) : std::nullopt;
-        double next = std::min(event.value_or(kNever), nextBeat.value_or(kNever));
-        if (next == kNever)
-            next = now + 1;
-        now = std::max(next, now + 1);
+        if (print)
+            PrintFrame(beat.beatMs / 1000.0, voices, count);
+        summary.Add(voices, count, beat.quarterMs / 1000.0);
     }
 }
 
@@ -186,23 +154,22 @@ int RunAnalyse(int argc, char** argv)
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     analyser.SetAnalysis(analysis);
     PieceSummary summary;
-    MidiSong song;
+    CliSources sources;
+    std::vector<std::string> reasons;
     const std::string magic = Magic(sound);
     if (magic == "MThd") {
-        const FileResult midi = ReadSmfFile(sound, song);
-        if (!midi) {
-            std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
+        if (!sources.Host().OpenFileWithAny(sound, kSourceMidiFile, &reasons)) {
+            std::fprintf(stderr, "analyse: %s\n",
+                reasons.empty() ? "no MIDI source can read the file" : reasons.front().c_str());
             return 1;
         }
-        if (!midi.note.empty())
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, midi.note.c_str());
-        AnalyseMidi(song, analyser, summary, scheme == 0);
+        if (const std::string note = sources.Host().ErrorText(); !note.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, note.c_str());
+        AnalyseMidi(sources.Host(), analyser, summary, scheme == 0);
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
     }
 
     Pcm pcm;
-    CliSources sources;
-    std::vector<std::string> reasons;
     if (!Decode(sources.Host(), sound, pcm, reasons)) {
         // A RIFF file the sources refuse is named with the reason one gave (MPEG
         // audio wrapped in RIFF has had its chance with every source).
