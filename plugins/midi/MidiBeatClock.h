@@ -5,6 +5,8 @@
 // that clears its last note, and a delta time of days costs no more than a
 // short one. While notes sound it goes from beat to beat. A beat with no event
 // since the last beat given says so (changed 0), and then carries no notes.
+#include <cstddef>
+
 #include "AudioSourceInterface.h"
 #include "MidiSequencer.h"
 #include "SmfReader.h"
