@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "CdTrackList.h"
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
@@ -11,7 +10,6 @@
 #include "HeldChord.h"
 #include "HostAnalysisSource.h"
 #include "SchemeState.h"
-#include "ScsiBus.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "SoundSourceChooser.h"
@@ -363,26 +361,12 @@ bool CMusicPanel::OpenByName(const std::string& path)
     return true;
 }
 
-LiveSources CMusicPanel::OfferedLiveSources() const
-{
-    LiveSources live;
-    if (!host_)
-        return live;
-    for (int i = 0; i < host_->PlugInCount(); ++i) live.soundInput |= host_->PlugIn(i)->type == kSourcePcmNoFile;
-    if (live.soundInput)
-        live.soundInputs = host_->DeviceNames(kSourcePcmNoFile);
-    live.midiPorts = host_->DeviceNames(kSourceMidiNoFile);
-    return live;
-}
-
 void CMusicPanel::ChooseFile()
 {
-    // Where there is more than a file to play (the discs' tracks, the live
-    // sources) the button first offers the choice.
-    const std::vector<cd::CdDriveEntry> drives = cd::HasCdDrive(tna::CurrentScsiBus())
-        ? cd::ListCdTracks(tna::CurrentScsiBus())
-        : std::vector<cd::CdDriveEntry>{};
-    const std::vector<SoundSourceChoice> choices = SoundSourceChoices(drives, OfferedLiveSources());
+    // Where the sources offer more than a file to play (the discs' tracks, the
+    // live inputs) the button first offers the choice.
+    const std::vector<SoundSourceChoice> choices =
+        SoundSourceChoices(host_ ? host_->OfferedItems() : std::vector<PlugInHost::OfferedItem>{});
     if (choices.size() > 1) {
         const int row = CSoundSourceChooser::Run(this, choices);
         if (row < 0)

@@ -113,7 +113,6 @@ private:
     void TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours);
     void RedrawShown();
     std::string TimeText(uint32_t position) const;
-    LiveSources OfferedLiveSources() const;
     void ShowLiveError(const std::string& what);
     void ShowLevel();
     void OnSourceFailed();

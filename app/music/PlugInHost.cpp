@@ -1,6 +1,8 @@
 #include "PlugInHost.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -36,7 +38,18 @@ int PlugInHost::Init(
     std::string folder = tna::ProgramFolder();
     if (!subFolder.empty())
         folder += subFolder.front() == '/' ? subFolder : "/" + subFolder;
-    pendingFolder_ = folder;
+    pendingFolders_ = {folder};
+    // Sources kept elsewhere (a source being developed, the tests' own) are
+    // found the same way by the program and by tintonia-cli.
+    if (const char* extra = std::getenv("TINTONIA_PLUGIN_PATH")) {
+        const std::string_view list(extra);
+        for (std::size_t start = 0; start <= list.size();) {
+            const std::size_t end = std::min(list.find(':', start), list.size());
+            if (end > start)
+                pendingFolders_.emplace_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     pending_ = true;
     return 1;
 }
@@ -48,8 +61,9 @@ void PlugInHost::LoadPending() const
     // Loading fills the table, which the const queries that need it see as already there.
     auto* self = const_cast<PlugInHost*>(this);
     self->pending_ = false;
-    for (const std::string& path : tna::ListFiles(pendingFolder_, ".so"))
-        self->LoadPlugIn(notifyWindow_, bufferCount_, bufferSize_, path);
+    for (const std::string& folder : pendingFolders_)
+        for (const std::string& path : tna::ListFiles(folder, ".so"))
+            self->LoadPlugIn(notifyWindow_, bufferCount_, bufferSize_, path);
 }
 
 int PlugInHost::LoadPlugIn(
@@ -210,10 +224,71 @@ std::vector<std::string> PlugInHost::DeviceNames(std::int32_t type) const
     return names;
 }
 
+std::vector<PlugInHost::OfferedItem> PlugInHost::OfferedItems() const
+{
+    LoadPending();
+    std::vector<OfferedItem> items;
+    for (int i = 0; i < count_; ++i) {
+        AudioSourceInterface* source = entries_[i].source;
+        if (!source->GetItem)
+            continue;
+        // A misbehaving source cannot make the list endless.
+        for (std::int32_t n = 0; n < 256; ++n) {
+            SourceItem item;
+            if (!source->GetItem(source->player, n, &item))
+                break;
+            items.push_back({source->type, item.text ? item.text : "", item.openName ? item.openName : "",
+                (item.flags & kItemSelectable) != 0});
+        }
+    }
+    auto group = [](std::int32_t type) { return type == kSourcePcmNoFile ? 1 : type == kSourceMidiNoFile ? 2 : 0; };
+    std::stable_sort(items.begin(), items.end(),
+        [&](const OfferedItem& a, const OfferedItem& b) { return group(a.type) < group(b.type); });
+    return items;
+}
+
 std::string PlugInHost::ErrorText() const
 {
     const char* text = current_ && current_->GetErrorText ? current_->GetErrorText(current_->player) : nullptr;
     return text ? text : "";
+}
+
+std::int32_t PlugInHost::ReadData(std::uint8_t* buffer, std::int32_t count)
+{
+    return current_ && current_->ReadData ? current_->ReadData(current_->player, buffer, count) : 0;
+}
+
+int PlugInHost::NextBeat(MidiBeat& out)
+{
+    return current_ && current_->NextBeat && current_->NextBeat(current_->player, &out) ? 1 : 0;
+}
+
+int PlugInHost::OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons)
+{
+    if (!name || !*name)
+        return 0;
+    AudioSourceInterface* claimer = FindSource(name);
+    std::vector<AudioSourceInterface*> order;
+    if (claimer && claimer->type == type)
+        order.push_back(claimer);
+    for (int i = 0; i < count_; ++i)
+        if (entries_[i].source->type == type && entries_[i].source != claimer)
+            order.push_back(entries_[i].source);
+    OpenParams params;
+    params.bufferCount = bufferCount_;
+    params.bufferSize = bufferSize_;
+    params.fileName = name;
+    for (AudioSourceInterface* source : order) {
+        if (current_ && current_->Close)
+            current_->Close(current_->player);
+        current_ = source;
+        if (source->Open && source->Open(source->player, &params))
+            return 1;
+        const char* why = source->GetErrorText ? source->GetErrorText(source->player) : nullptr;
+        if (reasons && why && *why)
+            reasons->emplace_back(why);
+    }
+    return 0;
 }
 
 int PlugInHost::IsSupported(const char* name) const { return name && *name && FindSource(name) ? 1 : 0; }

@@ -26,8 +26,9 @@ public:
     PlugInHost& operator=(const PlugInHost&) = delete;
 
     // Unloads everything, then takes every "*.so" in the program's folder (or its
-    // sub-folder) that exports GetInterface, in name order; they are loaded on first
-    // need or by LoadPending. 0 for a null window.
+    // sub-folder) that exports GetInterface, in name order, and after them those of
+    // each folder the environment's TINTONIA_PLUGIN_PATH names (folders separated
+    // by ":"); they are loaded on first need or by LoadPending. 0 for a null window.
     int Init(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& subFolder);
     // Binds one module; 1 when it was added to the table.
     int LoadPlugIn(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& path);
@@ -48,8 +49,31 @@ public:
     // The input devices the first live source of the type offers, as it names
     // them; empty when there is no such source or it has none.
     std::vector<std::string> DeviceNames(std::int32_t type) const;
+    // An entry a source offers to open (SourceItem), with the source's type.
+    struct OfferedItem {
+        std::int32_t type = 0;
+        std::string text;
+        std::string openName;
+        bool selectable = true;
+    };
+    // Every source's entries, read afresh: the file sources' first (a disc's
+    // tracks), then the sound inputs', then the MIDI ports', each group in the
+    // plug-ins' order.
+    std::vector<OfferedItem> OfferedItems() const;
     // Why the current source last failed; "" when it did not or cannot say.
     std::string ErrorText() const;
+
+    // The current source's next bytes read straight from its file (ReadData);
+    // 0 without a source or slot.
+    std::int32_t ReadData(std::uint8_t* buffer, std::int32_t count);
+    // The current MIDI source's next beat on a virtual clock (NextBeat); 0
+    // without a source or slot, or past the end.
+    int NextBeat(MidiBeat& out);
+    // Opens the file with the source whose filter claims its extension, and where
+    // none does or that source refuses it, with each other source of the type in
+    // turn; the source that opened it is current. 0 when none did; the reasons
+    // the sources gave, in the order they were tried, go to *reasons when given.
+    int OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons = nullptr);
 
     int Play();
     int Stop();
@@ -109,7 +133,7 @@ private:
 
     Entry entries_[kMaxPlugIns];
     int count_ = 0;
-    std::string pendingFolder_;  // the folder Init found modules in, until they are loaded
+    std::vector<std::string> pendingFolders_;  // the folders Init found modules in, until they are loaded
     bool pending_ = false;
     AudioSourceInterface* current_ = nullptr;
     HWND notifyWindow_ = nullptr;

@@ -1,18 +1,7 @@
 #include "SoundSourceChoice.h"
 
-#include <cstdio>
 #include <string_view>
 #include <tuple>
-
-std::string TrackLengthText(unsigned seconds)
-{
-    char text[32];
-    if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    else
-        std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
-    return text;
-}
 
 namespace {
 
@@ -47,31 +36,17 @@ std::optional<SoundSourceChoice> LiveSourceOfPath(const std::string& path)
     return std::nullopt;
 }
 
-std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<cd::CdDriveEntry>& drives, const LiveSources& live)
+std::vector<SoundSourceChoice> SoundSourceChoices(const std::vector<PlugInHost::OfferedItem>& offered)
 {
     using Kind = SoundSourceChoice::Kind;
     std::vector<SoundSourceChoice> choices{{"Sound file...", {}, true, Kind::File, {}}};
-    for (const cd::CdDriveEntry& drive : drives) {
-        const std::string name = "Audio CD (" + (drive.description.empty() ? drive.device : drive.description) + ")";
-        bool any = false;
-        for (const cd::CdTrackEntry& track : drive.tracks) {
-            if (track.data)
-                continue;
-            char number[8];
-            std::snprintf(number, sizeof number, "%02d", track.number);
-            choices.push_back({name + ": Track " + number + "  " + TrackLengthText(track.seconds), track.fileName, true,
-                Kind::File, {}});
-            any = true;
-        }
-        if (!any)
-            choices.push_back({name + ": no audio disc", {}, false, Kind::File, {}});
+    for (const PlugInHost::OfferedItem& item : offered) {
+        if (item.type == kSourcePcmNoFile)
+            choices.push_back({item.text, {}, item.selectable, Kind::LiveInput, item.openName});
+        else if (item.type == kSourceMidiNoFile)
+            choices.push_back({item.text, {}, item.selectable, Kind::MidiKeyboard, item.openName});
+        else
+            choices.push_back({item.text, item.openName, item.selectable && !item.openName.empty(), Kind::File, {}});
     }
-    if (live.soundInput) {
-        choices.push_back({"Live input (default input)", {}, true, Kind::LiveInput, {}});
-        for (const std::string& device : live.soundInputs)
-            choices.push_back({"Live input: " + device, {}, true, Kind::LiveInput, device});
-    }
-    for (const std::string& port : live.midiPorts)
-        choices.push_back({"MIDI keyboard (port " + port + ")", {}, true, Kind::MidiKeyboard, port});
     return choices;
 }

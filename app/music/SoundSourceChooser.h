@@ -1,7 +1,7 @@
 #pragma once
 // CSoundSourceChooser: the small modal list the music panel's open button shows
-// when the machine has a CD drive ("Audio CD"): a sound file or one of the
-// tracks of the discs in the drives. A click on a selectable row chooses it;
+// when the sources offer more than a sound file: a sound file or one of their
+// entries (a disc's track, a live input). A click on a selectable row chooses it;
 // Escape or closing the window chooses nothing. Tests answer through the hook
 // instead of the window, as with the file dialogs.
 #include <functional>

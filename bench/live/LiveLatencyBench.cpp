@@ -1,6 +1,7 @@
 // Live input latency: a click track (a 600 ms note of 1 kHz every two seconds,
 // long enough to be sounding at the next tick of the slowest clock) is
-// recorded through SDL's disk audio driver, which hands the samples over at
+// recorded by the program's live input plug-in, loaded by the program's host,
+// through SDL's disk audio driver, which hands the samples over at
 // the pace of time, one 512-frame block after another, as a sound card does.
 // A watcher notes when each click's first sample has reached the program; the
 // analysis clock runs at the music panel's period and pulls the newest 2048
@@ -21,9 +22,10 @@
 #include <vector>
 
 #include "HearingThreshold.h"
+#include "HostAnalysisSource.h"
 #include "MusicAnalyser.h"
-#include "CaptureAnalysisSource.h"
-#include "TalCaptureIn.h"
+#include "PlugInHost.h"
+#include "WindowMessage.h"
 
 namespace {
 
@@ -58,23 +60,32 @@ public:
     }
 };
 
+// The host's notifications go nowhere: the bench asks for the state it needs.
+class Quiet : public tna::MessageTarget {
+public:
+    LRESULT HandleMessage(UINT, WPARAM, LPARAM) override { return 0; }
+};
+
 std::string SetupFolder() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "SetUp").string(); }
 
 void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
 {
-    TalCaptureIn input;
-    if (!input.OpenSource("")) {
-        std::fprintf(stderr, "%s\n", input.ErrorText());
+    Quiet quiet;
+    const HWND window = tna::RegisterWindow(&quiet);
+    PlugInHost input;
+    input.Init(window, 20, 47040, "");
+    if (!input.OpenLive(kSourcePcmNoFile, "")) {
+        std::fprintf(stderr, "no live input: %s\n", input.ErrorText().c_str());
         std::exit(1);
     }
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), int(threshold.size()));
-    CaptureAnalysisSource source(input);
+    HostAnalysisSource source(input);
     Sink sink;
     std::vector<Clock::time_point> arrived(std::size_t(clicks), Clock::time_point::max());
     std::atomic<bool> done{false};
     input.Play();
-    const std::uint32_t bytesPerSecond = input.Format().avgBytesPerSec;
+    const std::uint32_t bytesPerSecond = input.GetSampleRate() * input.GetChannels() * input.GetBitsPerSample() / 8;
     std::thread watcher([&] {
         while (!done) {
             const std::uint64_t position = input.GetPosition();
@@ -102,7 +113,8 @@ void Measure(int periodMs, int clicks, const std::vector<double>& threshold)
     }
     done = true;
     watcher.join();
-    input.CloseSource();
+    input.UnloadAll();
+    tna::UnregisterWindow(window);
     std::sort(latencies.begin(), latencies.end());
     if (latencies.empty()) {
         std::printf("period %3d ms: no click was seen\n", periodMs);

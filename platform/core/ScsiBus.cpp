@@ -16,10 +16,6 @@ void ScsiBus::Sleep(int milliseconds) { SleepMs(milliseconds); }
 
 void SetScsiBus(ScsiBus* bus) { installedBus = bus; }
 
-ScsiBus& CurrentScsiBus()
-{
-    ScsiBus* bus = installedBus.load();
-    return bus ? *bus : SystemScsiBus();
-}
+ScsiBus* InstalledScsiBus() { return installedBus.load(); }
 
 }  // namespace tna

@@ -3,10 +3,11 @@
 //
 // A ScsiBus names the drives it can reach and opens them; a ScsiDevice sends one
 // command block at a time with an explicit data direction and returns the
-// device's status, the bytes moved and the sense data. The system's bus reaches
-// the drives /dev/sr0, /dev/sr1 ... through SG_IO; tests install a bus of their own
-// with SetScsiBus, which every module of the process (the program and its
-// plug-ins) then shares.
+// device's status, the bytes moved and the sense data. The system's bus (SG_IO
+// on /dev/sr*) belongs to the CD source (plugins/cd). Only the interface and the
+// place to install another bus live here: tests install a bus of their own with
+// SetScsiBus, and this shared library is the one thing the test, the program and
+// the plug-in modules it loads have in common, so the CD module sees that bus.
 //
 // The bus also carries the waits of the code that drives it, so that tests can
 // run the waits of a CD reader without spending the time.
@@ -73,10 +74,9 @@ public:
     virtual void Sleep(int milliseconds);
 };
 
-// The system's bus: SG_IO on /dev/sr*.
-ScsiBus& SystemScsiBus();
-// Installs the bus used from now on (null returns to the system's bus).
+// Installs the bus used from now on instead of the system's (null: the system's again).
 void SetScsiBus(ScsiBus* bus);
-ScsiBus& CurrentScsiBus();
+// The installed bus; null when none is.
+ScsiBus* InstalledScsiBus();
 
 }  // namespace tna

@@ -46,6 +46,12 @@ public:
     int RefreshDevices();
     // Name of a device of the last list; null past its end.
     const char* DeviceName(int index) const;
+    // How the open button lists the default input (device null) and each device.
+    static constexpr bool kOffersDefault = true;
+    static std::string ItemText(const char* device)
+    {
+        return device ? std::string("Live input: ") + device : "Live input (default input)";
+    }
 
     bool OpenSource(const char* device);
     void CloseSource();

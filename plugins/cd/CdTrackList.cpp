@@ -65,6 +65,36 @@ std::string FormatTrackLength(std::uint32_t frames)
     return text;
 }
 
+std::string TrackLengthText(unsigned seconds)
+{
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::vector<CdOffer> CdOffers(const std::vector<CdDriveEntry>& drives)
+{
+    std::vector<CdOffer> offers;
+    for (const CdDriveEntry& drive : drives) {
+        const std::string name = "Audio CD (" + (drive.description.empty() ? drive.device : drive.description) + ")";
+        bool any = false;
+        for (const CdTrackEntry& track : drive.tracks) {
+            if (track.data)
+                continue;
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", track.number);
+            offers.push_back({name + ": Track " + number + "  " + TrackLengthText(track.seconds), track.fileName, true});
+            any = true;
+        }
+        if (!any)
+            offers.push_back({name + ": no audio disc", {}, false});
+    }
+    return offers;
+}
+
 int OpenTrackByName(CdAudioReader& reader, const char* name)
 {
     const int index = TrackIndexFromName(name);

@@ -60,5 +60,17 @@ bool HasCdDrive(tna::ScsiBus& bus);
 std::vector<CdDriveEntry> ListCdTracks(tna::ScsiBus& bus);
 // "m:ss" for a length in frames.
 std::string FormatTrackLength(std::uint32_t frames);
+// "m:ss" (or "h:mm:ss" from an hour on).
+std::string TrackLengthText(unsigned seconds);
+
+// What the CD source offers to open: the audio tracks of each drive's disc by
+// number and length, data tracks left out (they hold no sound); a drive
+// without a readable disc is listed, but cannot be chosen.
+struct CdOffer {
+    std::string text;
+    std::string fileName;  // empty for a drive without an audio disc
+    bool selectable = true;
+};
+std::vector<CdOffer> CdOffers(const std::vector<CdDriveEntry>& drives);
 
 }  // namespace cd

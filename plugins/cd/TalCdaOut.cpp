@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CdTrackList.h"
+#include "SystemScsiBus.h"
 
 TalCdaOut::TalCdaOut() : TalCdaOut(tna::CurrentScsiBus()) { }
 
@@ -19,11 +20,14 @@ TalCdaOut::~TalCdaOut() { FreeBuffers(); }
 bool TalCdaOut::OpenSource(const char* fileName, SourceInfo& format)
 {
     CloseSource();
+    error_.clear();
     if (!fileName || std::strlen(fileName) > kMaxPath)
         return false;
     const int index = cd::OpenTrackByName(reader_, fileName);
-    if (index < 0)
+    if (index < 0) {
+        error_ = std::string("no drive holds a disc with the track ") + fileName;
         return false;
+    }
     track_ = *reader_.Track(index);
     trackIndex_ = index;
     std::strcpy(path_, fileName);
@@ -81,7 +85,10 @@ std::int32_t TalCdaOut::ReadData(std::uint8_t* buffer, std::uint32_t capacity)
 {
     while (pendingBytes_ == 0) {
         const cd::ChunkBuffer* chunk = nullptr;
-        if (reader_.ReadNextChunk(chunk) != cd::ChunkResult::Read)
+        const cd::ChunkResult result = reader_.ReadNextChunk(chunk);
+        if (result == cd::ChunkResult::Failed)
+            error_ = "the drive failed to read (" + reader_.LastSense().Describe() + ")";
+        if (result != cd::ChunkResult::Read)
             return -1;
         const std::uint32_t skip = std::min(skipBytes_, chunk->held);
         skipBytes_ -= skip;

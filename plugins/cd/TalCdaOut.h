@@ -10,6 +10,7 @@
 // fails after its retries ends playback as if the track had ended.
 
 #include <cstdint>
+#include <string>
 
 #include "CdAudioReader.h"
 #include "TalWaveOutBase.h"
@@ -31,6 +32,9 @@ public:
     // A position past the end changes nothing and fails.
     bool Seek(std::uint32_t position) override;
     std::uint32_t GetLength() override;
+    // Why the last open or read failed: no drive with the track, or the drive's
+    // sense data; "" when nothing failed.
+    const char* ErrorText() const override { return error_.c_str(); }
 
     const char* Path() const { return path_; }
     bool IsOpen() const { return open_; }
@@ -55,4 +59,5 @@ private:
     const std::uint8_t* pending_ = nullptr;
     std::uint32_t pendingBytes_ = 0;
     std::uint32_t skipBytes_ = 0;
+    std::string error_;
 };

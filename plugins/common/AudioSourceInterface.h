@@ -74,6 +74,30 @@ struct MidiNoteTable {
     MidiNoteEntry notes[kChannels][kNotes];
 };
 
+// An entry a source offers to open besides the files of the file dialog: an
+// audio CD's track, a sound input, a MIDI port. An entry without
+// kItemSelectable is shown but cannot be opened (a drive without a readable disc).
+constexpr std::uint32_t kItemSelectable = 1;
+
+struct SourceItem {
+    std::uint16_t size = sizeof(SourceItem);
+    std::uint16_t padding = 0;
+    std::uint32_t flags = 0;
+    const char* text = nullptr;      // as listed
+    const char* openName = nullptr;  // Open's file name for it (a live source: the device)
+};
+
+// A beat of a MIDI file played on a virtual clock (NextBeat).
+struct MidiBeat {
+    std::uint16_t size = sizeof(MidiBeat);
+    std::uint16_t padding = 0;
+    std::int32_t changed = 0;   // 1 when an event came since the last beat given
+    std::int32_t sounding = 0;  // 1 when `notes` holds the notes sounding (only with changed)
+    double beatMs = 0;          // when the beat falls, from the start of the song
+    double quarterMs = 0;       // a quarter note's length there
+    MidiNoteTable notes;
+};
+
 struct AudioSourceInterface;
 using SourceDestroyProc = void (*)(AudioSourceInterface* record);
 
@@ -122,8 +146,22 @@ struct AudioSourceInterface {
     // Live sources: the input devices there are now, read afresh by index 0;
     // null past the last. A source with none to offer is left out of the choice.
     const char* (*GetDeviceName)(void* player, std::int32_t index);
-    // Why the last Open or the recording failed, "" when nothing failed.
+    // Why the last Open or the recording failed, "" when nothing failed. After
+    // a successful Open a file source may say here what damage it worked around.
     const char* (*GetErrorText)(void* player);
+    // The entries the source offers to open, read afresh by index 0; the texts
+    // stay valid until the next call at index 0. 1 with *out filled, 0 past the
+    // last or for a record of another size.
+    std::int32_t (*GetItem)(void* player, std::int32_t index, SourceItem* out);
+    // PCM file sources, opened and stopped: the next bytes of the file's samples
+    // straight from the source, in the format record's coding, without playing
+    // them (a tool reading a whole file faster than it plays). The bytes read;
+    // 0 or less at the end of the data or when the source is not stopped.
+    std::int32_t (*ReadData)(void* player, std::uint8_t* buffer, std::int32_t count);
+    // MIDI file sources, opened and stopped: the song's next beat on a virtual
+    // clock with no port, from its start after each Open. 1 with *out filled, 0
+    // past the end or for a record of another size.
+    std::int32_t (*NextBeat)(void* player, MidiBeat* out);
 };
 
 using GetInterfaceProc = AudioSourceInterface* (*)();

@@ -85,6 +85,13 @@ std::uint32_t GetBitRate(void* player) { return P(player)->GetBitRate(); }
 std::int32_t Seek(void* player, std::uint32_t position) { return P(player)->Seek(position) ? 1 : 0; }
 std::uint32_t GetPosition(void* player) { return P(player)->GetPosition(); }
 std::uint32_t GetLength(void* player) { return P(player)->GetLength(); }
+const char* GetErrorText(void* player) { return P(player)->ErrorText(); }
+std::int32_t ReadData(void* player, std::uint8_t* buffer, std::int32_t count)
+{
+    if (!buffer || count <= 0)
+        return -1;
+    return P(player)->ReadStraight(buffer, std::uint32_t(count));
+}
 
 }  // namespace pcm_slots
 
@@ -115,6 +122,8 @@ AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> p
     record->Seek = pcm_slots::Seek;
     record->GetPosition = pcm_slots::GetPosition;
     record->GetLength = pcm_slots::GetLength;
+    record->GetErrorText = pcm_slots::GetErrorText;
+    record->ReadData = pcm_slots::ReadData;
 
     Objects& objects = Objects::Instance();
     std::lock_guard lock(objects.mutex);

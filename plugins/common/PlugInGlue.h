@@ -35,6 +35,8 @@ std::uint32_t GetBitRate(void* player);
 std::int32_t Seek(void* player, std::uint32_t position);
 std::uint32_t GetPosition(void* player);
 std::uint32_t GetLength(void* player);
+const char* GetErrorText(void* player);
+std::int32_t ReadData(void* player, std::uint8_t* buffer, std::int32_t count);
 }  // namespace pcm_slots
 
 // Whether an OpenParams record may be used: right size, no zero field.

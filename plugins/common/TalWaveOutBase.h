@@ -87,6 +87,16 @@ public:
     // Seek base + bytes the device has played; the seek base alone without a device.
     virtual std::uint32_t GetPosition();
     virtual std::uint32_t GetLength() { return 0; }
+    // Why the last OpenSource failed, "" when it did not or the source cannot say.
+    virtual const char* ErrorText() const { return ""; }
+
+    // The open file's next bytes straight from ReadData, without the device, for
+    // a tool that reads a whole file; -1 unless stopped, so the worker is not
+    // reading at the same time.
+    std::int32_t ReadStraight(std::uint8_t* buffer, std::uint32_t capacity)
+    {
+        return IsStopped() ? ReadData(buffer, capacity) : -1;
+    }
 
 protected:
     virtual bool OnPlay() { return true; }

@@ -38,6 +38,12 @@ public:
     // The port offered: "Tintonia" where there is a sequencer, else none.
     int RefreshDevices();
     const char* DeviceName(int index) const;
+    // How the open button lists the port; there is no default port to offer.
+    static constexpr bool kOffersDefault = false;
+    static std::string ItemText(const char* port)
+    {
+        return std::string("MIDI keyboard (port ") + (port ? port : "") + ")";
+    }
 
     bool OpenSource(const char* port);
     void CloseSource();

@@ -76,6 +76,11 @@ void SeekMs(void* player, std::uint32_t ms) { P(player)->SeekMs(ms); }
 void SetBeatLevel(void* player, char level) { P(player)->Sequencer().SetBeatLevel(level); }
 void SetMidiDevice(void* player, std::uint32_t device) { P(player)->SetMidiDevice(device); }
 std::int32_t HasChannel(void* player, std::int32_t channel) { return P(player)->HasChannel(channel) ? 1 : 0; }
+const char* GetErrorText(void* player) { return P(player)->OpenText(); }
+std::int32_t NextBeat(void* player, MidiBeat* out)
+{
+    return out && out->size == sizeof(MidiBeat) && P(player)->NextBeat(*out) ? 1 : 0;
+}
 
 }  // namespace
 
@@ -112,6 +117,8 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record->SetBeatLevel = &SetBeatLevel;
     record->SetMidiDevice = &SetMidiDevice;
     record->HasChannel = &HasChannel;
+    record->GetErrorText = &GetErrorText;
+    record->NextBeat = &NextBeat;
     AudioSourceInterface* result = record.get();
     Objects& objects = Objects::Instance();
     std::lock_guard lock(objects.mutex);

@@ -17,6 +17,7 @@ FileResult TalMidOut::OpenSource(const char* fileName, SourceInfo& info)
     if (!fileName)
         return FileResult::Failure("no file name");
     FileResult result = ReadSmfFile(fileName, song_);
+    openText_ = result ? result.note : result.error;
     if (!result) {
         song_ = MidiSong{};
         return result;
@@ -29,9 +30,19 @@ FileResult TalMidOut::OpenSource(const char* fileName, SourceInfo& info)
     return result;
 }
 
+bool TalMidOut::NextBeat(MidiBeat& out)
+{
+    if (!open_ || !IsStopped())
+        return false;
+    if (!clock_)
+        clock_ = std::make_unique<MidiBeatClock>(song_);
+    return clock_->Next(out);
+}
+
 void TalMidOut::CloseSource()
 {
     Stop();
+    clock_.reset();
     LoadBlock({});
     song_ = MidiSong{};
     open_ = false;

@@ -4,8 +4,10 @@
 // the millisecond calls go through the sequencer's clock. Every stop rewinds to
 // the first event.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "MidiBeatClock.h"
 #include "SmfReader.h"
 #include "TalMidiOutBase.h"
 
@@ -14,8 +16,12 @@ public:
     TalMidOut();
     ~TalMidOut() override;
 
-    // Reads the file; the time division goes to `info` (flag 4).
+    // Reads the file; the time division goes to `info` (flag 4). Why it failed,
+    // or the reader's note on a damaged file it read, stays in OpenText.
     FileResult OpenSource(const char* fileName, SourceInfo& info);
+    const char* OpenText() const { return openText_.c_str(); }
+    // The open song's next beat on a virtual clock (MidiBeatClock); only while stopped.
+    bool NextBeat(MidiBeat& out);
     void CloseSource();
     bool IsFileOpen() const { return open_; }
     const MidiSong& Song() const { return song_; }
@@ -33,4 +39,6 @@ public:
 private:
     MidiSong song_;
     bool open_ = false;
+    std::string openText_;
+    std::unique_ptr<MidiBeatClock> clock_;
 };

@@ -23,6 +23,7 @@ public:
     // Rounds down to the block alignment and clamps to the data; only while stopped.
     bool Seek(std::uint32_t position) override;
     std::uint32_t GetLength() override;
+    const char* ErrorText() const override { return reader_.Error().c_str(); }
 
     const char* FileName() const { return fileName_; }
     bool IsFileOpen() const { return fileOpen_; }

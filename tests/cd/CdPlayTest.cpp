@@ -10,6 +10,7 @@
 #include "FakeCdBus.h"
 #include "PlayerHarness.h"
 #include "PlugInHost.h"
+#include "SystemScsiBus.h"
 #include "TalCdaOut.h"
 #include "WaveOut.h"
 #include "WindowMessage.h"

@@ -129,4 +129,24 @@ TEST(CdTrackNames, TheTrackComesFromTheTwoDigitsAfterTrack)
     EXPECT_EQ(cd::FormatTrackLength(75 * 125 + 74), "2:05");
 }
 
+TEST(CdOffers, AudioTracksOfEachDriveDataTracksLeftOutAndAnEmptyDriveShownOnly)
+{
+    cd::CdDriveEntry withDisc{"/dev/sr0", "ACME DVD-RW", {}};
+    withDisc.tracks = {{1, 15000, 200, false, "Track 1", "/dev/sr0/Track01.cda"},
+        {2, 4500, 60, true, "Data Track", "/dev/sr0/Track02.cda"},
+        {3, 300000, 4000, false, "Track 3", "/dev/sr0/Track03.cda"}};
+    const cd::CdDriveEntry empty{"/dev/sr1", "", {}};
+    const std::vector<cd::CdOffer> offers = cd::CdOffers({withDisc, empty});
+    ASSERT_EQ(offers.size(), 3u);
+    EXPECT_EQ(offers[0].text, "Audio CD (ACME DVD-RW): Track 01  3:20");
+    EXPECT_EQ(offers[0].fileName, "/dev/sr0/Track01.cda");
+    EXPECT_TRUE(offers[0].selectable);
+    EXPECT_EQ(offers[1].text, "Audio CD (ACME DVD-RW): Track 03  1:06:40") << "the data track is left out";
+    EXPECT_EQ(offers[2].text, "Audio CD (/dev/sr1): no audio disc");
+    EXPECT_FALSE(offers[2].selectable);
+    EXPECT_TRUE(cd::CdOffers({}).empty());
+    for (const auto& [seconds, text] : {std::pair{0u, "0:00"}, std::pair{59u, "0:59"}, std::pair{3599u, "59:59"}})
+        EXPECT_EQ(cd::TrackLengthText(seconds), text);
+}
+
 }  // namespace

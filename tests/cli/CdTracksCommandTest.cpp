@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "CdAudioReader.h"
 #include "CliCommand.h"
 #include "FakeCdBus.h"
 
@@ -63,7 +62,7 @@ TEST_F(CdTracksRead, WritesTheTrackAsSixteenBitStereoWave)
     ::umask(mask);
     ASSERT_EQ(status, 0);
     const std::string bytes = ReadAll(out);
-    constexpr std::uint32_t kData = 60 * cd::kFrameBytes;
+    constexpr std::uint32_t kData = 60 * 2352;  // 60 frames of CD audio
     ASSERT_EQ(bytes.size(), 44 + kData);
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(36, 4), "data");
@@ -84,8 +83,20 @@ TEST_F(CdTracksRead, ADriveThatFailsHalfWayLeavesTheOldFileWhole)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_NE(said.find("not written"), std::string::npos) << said;
+    EXPECT_NE(said.find("the drive failed to read (sense key"), std::string::npos) << said;
     EXPECT_EQ(ReadAll(out), "an earlier rip");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary file left";
+}
+
+// The listing is what the CD plug-in offers the music panel, with the names
+// that open each track.
+TEST_F(CdTracksRead, ListsTheTracksTheCdSourceOffersWithTheirNames)
+{
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunCdTracks({}), 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    for (const char* expected : {": Track 01  0:01  ", "/Track01.cda\n", ": Track 02  0:00  ", "/Track02.cda\n"})
+        EXPECT_NE(said.find(expected), std::string::npos) << expected << " in\n" << said;
 }
 
 }  // namespace

@@ -2,32 +2,35 @@
 // keeps for them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "PlugInHost.h"
 #include "SoundSourceChoice.h"
 
 namespace {
 
 using Kind = SoundSourceChoice::Kind;
 
-TEST(LiveChoices, FollowTheFileAndTheDiscsDefaultInputFirst)
+// The loaded live input module offers its default input first, then each
+// device SDL names, and the choice opens the live source on that device.
+TEST(LiveChoices, TheLiveInputModuleOffersItsDefaultInputFirst)
 {
-    cd::CdDriveEntry drive;
-    drive.device = "/dev/sr0";
-    LiveSources live;
-    live.soundInput = true;
-    live.soundInputs = {"USB Microphone"};
-    live.midiPorts = {"Tintonia"};
-    const auto choices = SoundSourceChoices({drive}, live);
-    ASSERT_EQ(choices.size(), 5u);
+    PlugInHost host;
+    ASSERT_EQ(host.LoadPlugIn(nullptr, 0, 0, std::string(TINTONIA_BIN_DIR) + "/liveinput.so"), 1);
+    const std::vector<PlugInHost::OfferedItem> offered = host.OfferedItems();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered[0].type, kSourcePcmNoFile);
+    EXPECT_EQ(offered[0].text, "Live input (default input)");
+    EXPECT_EQ(offered[0].openName, "");
+    for (std::size_t i = 1; i < offered.size(); ++i)
+        EXPECT_EQ(offered[i].text, "Live input: " + offered[i].openName);
+    const auto choices = SoundSourceChoices(offered);
+    ASSERT_EQ(choices.size(), offered.size() + 1);
     EXPECT_EQ(choices[0].kind, Kind::File);
-    EXPECT_EQ(choices[1].text, "Audio CD (/dev/sr0): no audio disc");
-    EXPECT_EQ(choices[2].text, "Live input (default input)");
-    EXPECT_EQ(choices[2].device, "");
-    EXPECT_EQ(choices[3].text, "Live input: USB Microphone");
-    EXPECT_EQ(choices[3].device, "USB Microphone");
-    EXPECT_EQ(choices[4].kind, Kind::MidiKeyboard);
-    EXPECT_EQ(choices[4].device, "Tintonia");
-
-    EXPECT_EQ(SoundSourceChoices({}, LiveSources{}).size(), 1u) << "no live plug-in, no sequencer: the file alone";
+    EXPECT_EQ(choices[1].kind, Kind::LiveInput);
+    EXPECT_EQ(choices[1].device, "");
+    EXPECT_EQ(host.OfferedItems().size(), offered.size()) << "the list is read afresh, not added to";
 }
 
 TEST(LiveChoices, AProjectsPathNamesTheKindAndDeviceAndFilesStayFiles)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +70,40 @@ TEST(AnalyseCommand, ToneGivesItsColourEveryFrame)
     ASSERT_EQ(scheme.size(), 1u);
     EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
     std::filesystem::remove(wav);
+}
+
+// A source the tool was not built with (the tests' tone source, a plug-in in a
+// folder of its own) analyses its files once TINTONIA_PLUGIN_PATH names that
+// folder; without it the file is not one the tool can read.
+TEST(AnalyseCommand, AFileOfAPlugInFromTheExtraFolderIsAnalysedThroughIt)
+{
+    const std::string tone = Temp("tna-analyse.tone");
+    std::ofstream(tone) << "440\n";
+    const std::string folder = std::string(TINTONIA_BIN_DIR) + "/tonetest";
+    int status = 0;
+    std::string errors;
+    const auto lines = RunAnalyse(tone + " --every 100", &status, &errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(errors.find("not a WAVE, MPEG audio or MIDI file that can be read"), std::string::npos) << errors;
+
+    ::setenv("TINTONIA_PLUGIN_PATH", folder.c_str(), 1);
+    const auto frames = RunAnalyse(tone + " --every 100", &status);
+    EXPECT_EQ(status, 0);
+    const auto scheme = RunAnalyse(tone + " --scheme 1", &status);
+    ::unsetenv("TINTONIA_PLUGIN_PATH");
+    std::filesystem::remove(tone);
+    ASSERT_GE(frames.size(), 25u) << "three seconds, a frame per 100 ms";
+    for (const std::string& line : frames) {
+        std::istringstream in(line);
+        std::string time, colour, hz;
+        in >> time >> colour >> hz;
+        // 440 Hz lies in bin 20 of 21.5 Hz: the colour of 430.7 Hz, as the panel shows it.
+        EXPECT_EQ(colour, "#8700F9") << line;
+        EXPECT_EQ(hz, "430.7Hz") << line;
+    }
+    ASSERT_EQ(scheme.size(), 1u);
+    EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
 }
 
 TEST(AnalyseCommand, NotesAnalysisNamesTheFundamentalOfAHarmonicTone)

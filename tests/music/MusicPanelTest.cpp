@@ -256,6 +256,42 @@ TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)
     CSoundSourceChooser::SetHook(nullptr);
 }
 
+// A source kept outside the program's folder (the tests' tone source) is found
+// through TINTONIA_PLUGIN_PATH: the file dialog offers its type and the panel
+// plays its sine into the flow as it plays a WAVE file of that tone.
+TEST_F(MusicPanelTest, ASourceFromTheExtraPlugInFolderIsOfferedAndPlayed)
+{
+    ::setenv("TINTONIA_PLUGIN_PATH", (std::string(TINTONIA_BIN_DIR) + "/tonetest").c_str(), 1);
+    CMusicPanel& panel = Make();
+    ::unsetenv("TINTONIA_PLUGIN_PATH");
+    const fs::path tone = folder_ / "a.tone";
+    std::ofstream(tone) << "440\n";
+    std::string allTypes;
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest& request) {
+        if (!request.filters.empty())
+            allTypes = request.filters.front().patterns;
+        ui::FileDialogResult chosen;
+        chosen.ok = true;
+        chosen.path = tone.string();
+        return chosen;
+    });
+    CSoundSourceChooser::SetHook([](const std::vector<SoundSourceChoice>&) { return 0; });
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    ui::SetFileDialogHook(nullptr);
+    CSoundSourceChooser::SetHook(nullptr);
+    EXPECT_NE(allTypes.find("*.TONE"), std::string::npos) << allTypes;
+    ASSERT_TRUE(panel.FileLoaded());
+    EXPECT_EQ(panel.Name(), "a");
+    PlayUntil(panel, [&] { return panel.History().size() >= 3; });
+    ASSERT_GE(panel.History().size(), 3u);
+    const HistoryFrame& last = panel.History().back();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last[0].red, 135);
+    EXPECT_EQ(last[0].blue, 249);
+    panel.StopPlayback();
+}
+
 TEST_F(MusicPanelTest, SlidersIgnoreIndicesOutOfRange)
 {
     CMusicPanel& panel = Make();

@@ -50,26 +50,29 @@ TEST(MusicPanelRules, DisplayNames)
     for (const auto& c : cases) EXPECT_EQ(DisplayName(c.path), c.shown) << c.path;
 }
 
-TEST(SoundSources, AudioTracksOfEachDriveAfterTheSoundFile)
+TEST(SoundSources, OfferedEntriesFollowTheSoundFileAndOpenByTheirSourcesKind)
 {
-    cd::CdDriveEntry withDisc{"/dev/sr0", "ACME DVD-RW", {}};
-    withDisc.tracks = {{1, 15000, 200, false, "Track 1", "/dev/sr0/Track01.cda"},
-        {2, 4500, 60, true, "Data Track", "/dev/sr0/Track02.cda"},
-        {3, 300000, 4000, false, "Track 3", "/dev/sr0/Track03.cda"}};
-    const cd::CdDriveEntry empty{"/dev/sr1", "", {}};
-    const std::vector<SoundSourceChoice> choices = SoundSourceChoices({withDisc, empty});
-    ASSERT_EQ(choices.size(), 4u);
+    const std::vector<PlugInHost::OfferedItem> offered = {
+        {kSourcePcmFile, "Audio CD (ACME): Track 01  3:20", "/dev/sr0/Track01.cda", true},
+        {kSourcePcmFile, "Audio CD (/dev/sr1): no audio disc", "", false},
+        {kSourcePcmNoFile, "Live input: USB Microphone", "USB Microphone", true},
+        {kSourceMidiNoFile, "MIDI keyboard (port Tintonia)", "Tintonia", true},
+    };
+    const std::vector<SoundSourceChoice> choices = SoundSourceChoices(offered);
+    ASSERT_EQ(choices.size(), 5u);
     EXPECT_EQ(choices[0].text, "Sound file...");
     EXPECT_EQ(choices[0].fileName, "");
-    EXPECT_EQ(choices[1].text, "Audio CD (ACME DVD-RW): Track 01  3:20");
+    EXPECT_TRUE(choices[0].selectable);
+    EXPECT_EQ(choices[1].text, offered[0].text);
     EXPECT_EQ(choices[1].fileName, "/dev/sr0/Track01.cda");
-    EXPECT_EQ(choices[2].text, "Audio CD (ACME DVD-RW): Track 03  1:06:40") << "the data track is left out";
-    EXPECT_EQ(choices[3].text, "Audio CD (/dev/sr1): no audio disc");
-    EXPECT_FALSE(choices[3].selectable);
+    EXPECT_EQ(choices[1].kind, SoundSourceChoice::Kind::File);
+    EXPECT_FALSE(choices[2].selectable) << "an entry the source cannot open is shown only";
+    EXPECT_EQ(choices[3].kind, SoundSourceChoice::Kind::LiveInput);
+    EXPECT_EQ(choices[3].device, "USB Microphone");
+    EXPECT_EQ(choices[3].fileName, "");
+    EXPECT_EQ(choices[4].kind, SoundSourceChoice::Kind::MidiKeyboard);
+    EXPECT_EQ(choices[4].device, "Tintonia");
     EXPECT_EQ(SoundSourceChoices({}).size(), 1u);
-    EXPECT_EQ(TrackLengthText(0), "0:00");
-    EXPECT_EQ(TrackLengthText(59), "0:59");
-    EXPECT_EQ(TrackLengthText(3599), "59:59");
 }
 
 TEST(MusicPanelRules, SettingsWordsAndClamping)

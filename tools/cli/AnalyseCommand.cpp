@@ -1,23 +1,19 @@
 // tintonia-cli analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT]
-// [--analysis classic|notes]: runs the music analyser over a whole sound file, decoded straight through the sources'
-// own readers (no sound device, faster than real time). A MIDI file runs through
+// [--analysis classic|notes]: runs the music analyser over a whole sound file, read straight from the program's
+// source plug-in that opens it (no sound device, faster than real time). A MIDI file runs through
 // the player's sequencer on a virtual clock with no port, and the analyser reads
 // its note table at every beat, as the music panel does.
 #include "AnalysisOption.h"
 #include "CliCommand.h"
 
 #include "AnalysisPrinting.h"
+#include "CliSources.h"
 
 #include "ConsonaSystem.h"
 #include "HearingThreshold.h"
-#include "MidiSequencer.h"
 #include "MusicAnalyser.h"
 #include "PaletteExport.h"
 #include "PieceSummary.h"
-#include "SmfReader.h"
-#include "TalMp3Out.h"
-#include "TalWavOut.h"
-#include "WaveFileReader.h"
 
 #include <unistd.h>
 
@@ -39,95 +35,59 @@ const char kUsage[] =
     " MPEG audio or MIDI file, one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours"
     " that sum the piece up, --export writes them as a palette; --analysis notes names the notes (default classic)";
 
-// A source's file side read to the end in one go.
-template <class Player> class Drain : public Player {
-public:
-    bool ReadAll(std::vector<uint8_t>& out)
-    {
-        std::vector<uint8_t> chunk(65536);
-        for (;;) {
-            const std::int32_t n = this->ReadData(chunk.data(), static_cast<std::uint32_t>(chunk.size()));
-            if (n < 0)
-                return true;
-            if (n == 0)
-                return !out.empty();
-            out.insert(out.end(), chunk.begin(), chunk.begin() + n);
-        }
-    }
-};
-
 struct Pcm {
     std::vector<uint8_t> bytes;
     uint32_t rate = 0;
     PcmLayout layout;
 };
 
-template <class Player> bool Decode(const char* path, Pcm& pcm)
+// The file read to its end by the first PCM source that opens it (the one that
+// claims its extension first); the reasons the sources gave go to `reasons`.
+bool Decode(PlugInHost& host, const char* path, Pcm& pcm, std::vector<std::string>& reasons)
 {
-    Drain<Player> player;
-    SourceInfo info;
-    if (!player.OpenSource(path, info) || info.samplesPerSec == 0 || info.channels == 0)
+    if (!host.OpenFileWithAny(path, kSourcePcmFile, &reasons))
         return false;
-    pcm.rate = info.samplesPerSec;
-    pcm.layout = PcmLayout{info.channels, info.bitsPerSample, player.SampleTag() == kSampleTagFloat};
-    const bool ok = player.ReadAll(pcm.bytes);
-    player.CloseSource();
-    return ok;
+    const AudioSourceInterface* source = host.CurrentSource();
+    pcm.rate = host.GetSampleRate();
+    const auto channels = static_cast<int>(host.GetChannels());
+    if (pcm.rate == 0 || channels == 0)
+        return false;
+    const bool floats = source->format && source->format->formatTag == kSampleTagFloat;
+    pcm.layout = PcmLayout{channels, static_cast<int>(host.GetBitsPerSample()), floats};
+    std::vector<uint8_t> chunk(65536);
+    for (;;) {
+        const std::int32_t n = host.ReadData(chunk.data(), static_cast<std::int32_t>(chunk.size()));
+        if (n < 0)
+            return true;
+        if (n == 0)
+            return !pcm.bytes.empty();
+        pcm.bytes.insert(pcm.bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
 }
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
-// The song played on a virtual 1 ms clock; a frame at every beat. While nothing
-// sounds the clock jumps to the next event: a rest shows in the beat that
-// clears its last note, and a delta time of days costs no more than a short one.
-// While notes sound it goes from beat to beat, and a beat with no event since
-// the last frame repeats that frame.
+// A frame at every beat of the song, played by the MIDI source on its virtual
+// clock; a beat with no event since the last frame repeats that frame.
 // The summary is of pitches, so the drums of the percussion channel stay out of it.
-void AnalyseMidi(const MidiSong& song, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
+void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    MidiSequencer sequencer;
-    bool beat = false;
-    double beatMs = 0;
-    double quarterMs = 0;
-    sequencer.SetNotify([&](UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_MIDI_BEAT)
-            beat = true, beatMs = static_cast<double>(wParam), quarterMs = static_cast<double>(lParam);
-    });
-    sequencer.Write(song.events, nullptr);
-    sequencer.Start(nullptr, 0);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     int count = 0;
-    std::size_t analysedAt = std::numeric_limits<std::size_t>::max();  // events sent at the last frame
-    MidiNoteTable table;
-    for (double now = 0; now <= song.LengthMs();) {
-        sequencer.Tick(now);
-        if (beat) {
-            beat = false;
-            // With no event since the last frame its notes are the ones sounding
-            // now (that beat cleared the released ones): the frame repeats.
-            if (sequencer.CurrentEvent() != analysedAt) {
-                analysedAt = sequencer.CurrentEvent();
-                count = 0;
-                if (sequencer.Snapshot(table)) {
-                    if (!print)
-                        std::fill(std::begin(table.notes[CMusicAnalyser::kPercussionChannel]),
-                            std::end(table.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
-                    count = analyser.AnalyseMidi(table, voices);
-                }
+    MidiBeat beat;
+    while (host.NextBeat(beat)) {
+        if (beat.changed) {
+            count = 0;
+            if (beat.sounding) {
+                if (!print)
+                    std::fill(std::begin(beat.notes.notes[CMusicAnalyser::kPercussionChannel]),
+                        std::end(beat.notes.notes[CMusicAnalyser::kPercussionChannel]), MidiNoteEntry{});
+                count = analyser.AnalyseMidi(beat.notes, voices);
             }
-            if (print)
-                PrintFrame(beatMs / 1000.0, voices, count);
-            summary.Add(voices, count, quarterMs / 1000.0);
         }
-        // Nothing changes between events and beats: the clock goes straight to
-        // the next of them, skipping beats while nothing sounds.
-        const auto event = sequencer.NextEventMs();
-        const auto nextBeat = sequencer.HasNotes() ? sequencer.NextBeatAt(now) : std::nullopt;
-        double next = std::min(event.value_or(kNever), nextBeat.value_or(kNever));
-        if (next == kNever)
-            next = now + 1;
-        now = std::max(next, now + 1);
+        if (print)
+            PrintFrame(beat.beatMs / 1000.0, voices, count);
+        summary.Add(voices, count, beat.quarterMs / 1000.0);
     }
 }
 
@@ -194,27 +154,27 @@ int RunAnalyse(int argc, char** argv)
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     analyser.SetAnalysis(analysis);
     PieceSummary summary;
-    MidiSong song;
+    CliSources sources;
+    std::vector<std::string> reasons;
     const std::string magic = Magic(sound);
     if (magic == "MThd") {
-        const FileResult midi = ReadSmfFile(sound, song);
-        if (!midi) {
-            std::fprintf(stderr, "analyse: %s\n", midi.error.c_str());
+        if (!sources.Host().OpenFileWithAny(sound, kSourceMidiFile, &reasons)) {
+            std::fprintf(stderr, "analyse: %s\n",
+                reasons.empty() ? "no MIDI source can read the file" : reasons.front().c_str());
             return 1;
         }
-        if (!midi.note.empty())
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, midi.note.c_str());
-        AnalyseMidi(song, analyser, summary, scheme == 0);
+        if (const std::string note = sources.Host().ErrorText(); !note.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, note.c_str());
+        AnalyseMidi(sources.Host(), analyser, summary, scheme == 0);
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
     }
 
     Pcm pcm;
-    if (!Decode<TalWavOut>(sound, pcm) && !Decode<TalMp3Out>((pcm = Pcm{}, sound), pcm)) {
-        // A RIFF file the WAVE reader refuses is named with its reason (MPEG
-        // audio wrapped in RIFF has had its chance above).
-        WaveFileReader wave;
-        if (magic == "RIFF" && !wave.Open(sound))
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, wave.Error().c_str());
+    if (!Decode(sources.Host(), sound, pcm, reasons)) {
+        // A RIFF file the sources refuse is named with the reason one gave (MPEG
+        // audio wrapped in RIFF has had its chance with every source).
+        if (magic == "RIFF" && !reasons.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", sound, reasons.front().c_str());
         else
             std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", sound);
         return 1;

@@ -1,15 +1,16 @@
-// tintonia-cli cd-tracks [--read NAME OUT.wav]: the CD drives with the tracks of
-// their discs and the names that open them; with --read, one track read the way
-// the CD source plays it and written as 16-bit stereo PCM WAVE.
+// tintonia-cli cd-tracks [--read NAME OUT.wav]: what the program's sources offer
+// to open (the tracks of the discs in the CD drives) with the names that open
+// them; with --read, one track read by the source that opens it, the way it
+// plays it, and written as PCM WAVE.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "CdAudioReader.h"
-#include "CdTrackList.h"
 #include "CliCommand.h"
+#include "CliSources.h"
 #include "SafeFile.h"
 
 namespace {
@@ -19,13 +20,33 @@ void Put(std::string& out, std::uint32_t value, int bytes)
     for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
 }
 
+std::string WaveHeader(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits, std::uint32_t data)
+{
+    const std::uint32_t block = channels * bits / 8;
+    std::string header = "RIFF";
+    Put(header, 36 + data, 4);
+    header += "WAVEfmt ";
+    Put(header, 16, 4);
+    Put(header, 1, 2);
+    Put(header, channels, 2);
+    Put(header, rate, 4);
+    Put(header, rate * block, 4);
+    Put(header, block, 2);
+    Put(header, bits, 2);
+    header += "data";
+    Put(header, data, 4);
+    return header;
+}
+
 // The track goes to the file through the safe save: a read that fails half way
 // leaves no half-written file, and an earlier file of that name whole.
 int ReadTrack(const char* name, const char* outPath)
 {
-    cd::CdAudioReader reader(tna::CurrentScsiBus());
-    if (cd::OpenTrackByName(reader, name) < 0) {
-        std::fprintf(stderr, "cd-tracks: no drive holds a disc with the track %s\n", name);
+    CliSources sources;
+    PlugInHost& host = sources.Host();
+    if (!host.OpenFile(name)) {
+        const std::string why = host.ErrorText();
+        std::fprintf(stderr, "cd-tracks: %s\n", why.empty() ? ("no source opens " + std::string(name)).c_str() : why.c_str());
         return 1;
     }
     SafeFileWriter out;
@@ -33,43 +54,33 @@ int ReadTrack(const char* name, const char* outPath)
         std::fprintf(stderr, "cd-tracks: %s\n", r.error.c_str());
         return 1;
     }
-    const std::uint32_t data = reader.TrackLength() * cd::kFrameBytes;
-    std::string header = "RIFF";
-    Put(header, 36 + data, 4);
-    header += "WAVEfmt ";
-    Put(header, 16, 4);
-    Put(header, 1, 2);
-    Put(header, 2, 2);
-    Put(header, 44100, 4);
-    Put(header, 44100 * 4, 4);
-    Put(header, 4, 2);
-    Put(header, 16, 2);
-    header += "data";
-    Put(header, data, 4);
-    FileResult written = out.Write(header);
+    const std::uint32_t data = host.GetLength();
+    const std::uint32_t frameBytes = host.GetChannels() * host.GetBitsPerSample() / 8;
+    FileResult written = out.Write(WaveHeader(host.GetSampleRate(), host.GetChannels(), host.GetBitsPerSample(), data));
     std::uint32_t done = 0;
-    const cd::ChunkBuffer* chunk = nullptr;
-    cd::ChunkResult result = cd::ChunkResult::Read;
-    while (written && (result = reader.ReadNextChunk(chunk)) == cd::ChunkResult::Read) {
-        written = out.Write(std::string_view(reinterpret_cast<const char*>(chunk->Bytes()), chunk->held));
-        done += written ? std::uint32_t(chunk->held) : 0;
+    std::vector<std::uint8_t> chunk(65536);
+    while (written && done < data) {
+        const std::int32_t n = host.ReadData(chunk.data(), std::int32_t(chunk.size()));
+        if (n <= 0)
+            break;
+        written = out.Write(std::string_view(reinterpret_cast<const char*>(chunk.data()), std::size_t(n)));
+        done += written ? std::uint32_t(n) : 0;
     }
     if (!written) {
         std::fprintf(stderr, "cd-tracks: %s\n", written.error.c_str());
         return 1;
     }
     if (done != data) {
-        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes (%s); %s not written\n",
-            result == cd::ChunkResult::Failed ? "the drive failed to read" : "the track ended early", done, data,
-            reader.LastSense().Describe().c_str(), outPath);
+        const std::string why = host.ErrorText();
+        std::fprintf(stderr, "cd-tracks: %s after %u of %u bytes; %s not written\n",
+            why.empty() ? "the track ended early" : why.c_str(), done, data, outPath);
         return 1;
     }
     if (FileResult r = out.Commit(); !r) {
         std::fprintf(stderr, "cd-tracks: %s\n", r.error.c_str());
         return 1;
     }
-    std::printf("%s: %u frames, read type %u, %u re-read frames differed\n", name, reader.TrackLength(),
-        reader.SlotReadType(reader.CurrentHandle()), reader.OverlapMismatches());
+    std::printf("%s: %u bytes, %u sample frames\n", name, data, frameBytes ? data / frameBytes : 0);
     return 0;
 }
 
@@ -81,19 +92,17 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "usage: tintonia-cli cd-tracks [--read NAME OUT.wav]\n");
         return 2;
     }
-    const auto drives = cd::ListCdTracks(tna::CurrentScsiBus());
-    if (drives.empty()) {
+    CliSources sources;
+    std::vector<PlugInHost::OfferedItem> items;
+    for (PlugInHost::OfferedItem& item : sources.Host().OfferedItems())
+        if (item.type == kSourcePcmFile || item.type == kSourceMidiFile)
+            items.push_back(std::move(item));
+    if (items.empty()) {
         std::printf("No CD drive found (or no read access to /dev/sr*).\n");
         return 0;
     }
-    for (const auto& drive : drives) {
-        std::printf("%s\n", drive.description.c_str());
-        if (drive.tracks.empty())
-            std::printf("  no audio CD\n");
-        for (const auto& track : drive.tracks)
-            std::printf("  %-10s %6s  %s\n", track.title.c_str(), cd::FormatTrackLength(track.frames).c_str(),
-                track.fileName.c_str());
-    }
+    for (const PlugInHost::OfferedItem& item : items)
+        std::printf("%s%s%s\n", item.text.c_str(), item.openName.empty() ? "" : "  ", item.openName.c_str());
     return 0;
 }
 

@@ -1,5 +1,5 @@
 // tintonia-cli listen [--seconds N] [--device NAME] [--every MS] [--scheme N] [--analysis classic|notes]:
-// records from a sound input through the live input source and runs the
+// records from a sound input through the program's live input source (its plug-in) and runs the
 // music analyser on what arrives, at the music panel's analysis rate, so a
 // person can check their input without a window.
 #include "CliCommand.h"
@@ -16,12 +16,12 @@
 
 #include "AnalysisOption.h"
 #include "AnalysisPrinting.h"
+#include "CliSources.h"
 #include "HearingThreshold.h"
+#include "HostAnalysisSource.h"
 #include "MusicAnalyser.h"
 #include "MusicPanelRules.h"
 #include "PieceSummary.h"
-#include "CaptureAnalysisSource.h"
-#include "TalCaptureIn.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ int RunListen(int argc, char** argv)
         return 2;
     }
 
-    TalCaptureIn input;
+    CliSources sources;
+    PlugInHost& host = sources.Host();
     if (list) {
-        const int count = input.RefreshDevices();
         std::printf("(default input)\n");
-        for (int i = 0; i < count; ++i) std::printf("%s\n", input.DeviceName(i));
+        for (const std::string& name : host.DeviceNames(kSourcePcmNoFile)) std::printf("%s\n", name.c_str());
         return 0;
     }
 
@@ -97,22 +97,23 @@ int RunListen(int argc, char** argv)
         std::fprintf(stderr, "listen: %s: %s\n", athPath.c_str(), r.error.c_str());
         return 1;
     }
-    if (!input.OpenSource(device)) {
-        std::fprintf(stderr, "listen: %s\n", input.ErrorText());
+    if (!host.OpenLive(kSourcePcmNoFile, device)) {
+        const std::string why = host.ErrorText();
+        std::fprintf(stderr, "listen: %s\n", why.empty() ? "there is no live input source" : why.c_str());
         return 1;
     }
-    const tna::WaveFormat& format = input.Format();
-    std::fprintf(stderr, "listen: %s, %u Hz, %u channel%s\n", *device ? device : "default input", format.samplesPerSec,
-        format.channels, format.channels == 1 ? "" : "s");
+    const unsigned channels = host.GetChannels();
+    std::fprintf(stderr, "listen: %s, %u Hz, %u channel%s\n", *device ? device : "default input", host.GetSampleRate(),
+        channels, channels == 1 ? "" : "s");
 
     CMusicAnalyser analyser;
     analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
     analyser.SetAnalysis(analysis);
     PieceSummary summary;
-    CaptureAnalysisSource source(input);
+    HostAnalysisSource source(host);
     FramePrinter printer(summary, scheme == 0, every / 1000.0);
     std::signal(SIGINT, OnInterrupt);
-    input.Play();
+    host.Play();
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     for (long tick = 1; !interrupted; ++tick) {
@@ -120,8 +121,8 @@ int RunListen(int argc, char** argv)
         if (seconds && ms > seconds * 1000)
             break;
         std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
-        if (!input.IsPlaying()) {
-            std::fprintf(stderr, "listen: %s\n", input.ErrorText());
+        if (!host.IsPlaying()) {
+            std::fprintf(stderr, "listen: %s\n", host.ErrorText().c_str());
             status = 1;
             break;
         }
@@ -129,7 +130,7 @@ int RunListen(int argc, char** argv)
         analyser.Analyse(1, source, printer);
         std::fflush(stdout);
     }
-    input.CloseSource();
+    host.Stop();
     if (scheme)
         PrintSummary(summary, static_cast<int>(scheme));
     return status;

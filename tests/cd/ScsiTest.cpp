@@ -13,6 +13,7 @@
 #include "DriveLock.h"
 #include "ScsiBus.h"
 #include "SenseData.h"
+#include "SystemScsiBus.h"
 
 namespace {
 

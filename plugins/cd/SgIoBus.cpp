@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ScsiBus.h"
+#include "SystemScsiBus.h"
 
 namespace tna {
 
@@ -119,6 +119,12 @@ ScsiBus& SystemScsiBus()
 {
     static SgIoBus bus;
     return bus;
+}
+
+ScsiBus& CurrentScsiBus()
+{
+    ScsiBus* bus = InstalledScsiBus();
+    return bus ? *bus : SystemScsiBus();
 }
 
 }  // namespace tna
