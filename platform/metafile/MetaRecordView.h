@@ -8,8 +8,8 @@
 // hands out a run of items only when all of them fit. The typed readers
 // (points, counted polygons, strings, bitmaps) return false, and leave their
 // output empty, when a count claims more items than the record holds.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
