@@ -412,3 +412,31 @@ TEST(MetaFiles, WmfCountsBeyondTheRecordAreRefused)
         }
     }
 }
+
+// The three colour masks of a bit-field bitmap follow the 40-byte header: a
+// header that says it is longer but leaves no room for them in the info part
+// is refused, where the masks were once read from past the record's end.
+TEST(MetaFiles, BitFieldMasksOutsideTheInfoPartAreRefused)
+{
+    for (const uint32_t headerSize : {40u, 44u}) {
+        SCOPED_TRACE(headerSize);
+        // The bits (2 × 2 pixels of 16 bits) come first, the info part last.
+        const uint32_t infoSize = headerSize == 40 ? 52 : 44;
+        Bytes params = Le32({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 88, infoSize, 80, 8, 0, 0x00CC0020, 20, 20});
+        const Bytes bits = Le16({0xF800, 0x07E0, 0x001F, 0xFFFF});
+        params.insert(params.end(), bits.begin(), bits.end());
+        const Bytes info = Le32({headerSize, 2, 2, 16 << 16 | 1, 3, 0, 0, 0, 0, 0});
+        params.insert(params.end(), info.begin(), info.end());
+        if (headerSize == 40) {
+            const Bytes masks = Le32({0xF800, 0x07E0, 0x001F});
+            params.insert(params.end(), masks.begin(), masks.end());
+        } else {
+            params.resize(params.size() + 4, 0);  // the rest of the longer header
+        }
+        EmfWriter w(100, 100);
+        w.Raw(emr::StretchDiBits, params);
+        CountingCanvas canvas;
+        EXPECT_TRUE(PlayEmf(w.Finish(), canvas, {0, 0, 100, 100}));
+        EXPECT_EQ(canvas.shapes, headerSize == 40 ? 1 : 0);
+    }
+}
