@@ -455,6 +455,7 @@ private:
         if (!t.text.empty() && t.pixelHeight > 0.5)
             canvas_.Text(t);
     }
+
     // ---- records ----
     // Each family of records has its own reader; each says whether the record was one of its own.
     void Record(const EmfRecord& r, const uint8_t* p)
