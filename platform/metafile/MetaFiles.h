@@ -5,9 +5,9 @@
 // hold the record's own type and size, a size past the end of the data, and a
 // file without its end record are refused, naming the offset. Enumeration is
 // the list of records in file order; a record's bytes are data[offset, offset
-// + size). The headers are decoded into plain fields; everything else stays
-// raw for the player and the converters, which check each record's minimum
-// size themselves.
+// + size). The headers are decoded into plain fields; the player, the
+// converters and the document read every other record through the typed
+// views of MetaRecordView.h, which check each field against the record's size.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include "MetaConvert.h"
 #include "MetaRecordTables.h"
+#include "MetaRecordView.h"
 
 namespace meta {
 
@@ -166,25 +167,12 @@ private:
     CanvasPoint Map(double x, double y) const { return full_.Apply(x, y); }
 
     // ---- reading ----
-    bool Has(const EmfRecord& r, size_t bytes) const { return r.size >= bytes; }
-    static int32_t I(const uint8_t* p, size_t at) { return GetS32(p + at); }
-    static uint32_t U(const uint8_t* p, size_t at) { return Get32(p + at); }
-
-    // Points of a record: count points from `at`, 16- or 32-bit pairs.
-    bool ReadPoints(const EmfRecord& r, const uint8_t* p, size_t at, uint32_t count, bool small,
-        std::vector<CanvasPoint>& out) const
+    static std::vector<CanvasPoint> Logical(const std::vector<RecordPoint>& points)
     {
-        const size_t each = small ? 4 : 8;
-        if (at > r.size || count > (r.size - at) / each)
-            return false;
-        out.clear();
-        out.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t* q = p + at + i * each;
-            out.push_back(small ? CanvasPoint{double(GetS16(q)), double(GetS16(q + 2))}
-                                : CanvasPoint{double(GetS32(q)), double(GetS32(q + 4))});
-        }
-        return true;
+        std::vector<CanvasPoint> out;
+        out.reserve(points.size());
+        for (const RecordPoint& q : points) out.push_back({double(q.x), double(q.y)});
+        return out;
     }
 
     // ---- drawing ----
@@ -329,19 +317,14 @@ private:
 
     // ---- pictures ----
     // Decodes a device-independent bitmap into 0x00RRGGBB pixels, top row first.
-    bool Dib(const EmfRecord& r, const uint8_t* p, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits,
-        int& width, int& height, std::vector<uint32_t>& pixels) const
+    static bool Dib(const DibBytes& dib, int& width, int& height, std::vector<uint32_t>& pixels)
     {
-        if (cbBmi < 40 || offBmi > r.size || cbBmi > r.size - offBmi || offBits > r.size || cbBits > r.size - offBits)
+        DibHeader head;
+        if (!head.Read(dib.info, dib.infoSize))
             return false;
-        const uint8_t* bmi = p + offBmi;
-        const uint32_t headerSize = Get32(bmi);
-        if (headerSize < 40 || headerSize > cbBmi)
-            return false;
-        const int32_t w = GetS32(bmi + 4), hRaw = GetS32(bmi + 8);
-        const int bpp = Get16(bmi + 14);
-        const uint32_t compression = Get32(bmi + 16);
-        uint32_t colours = Get32(bmi + 32);
+        const int32_t w = head.width, hRaw = head.height;
+        const int bpp = head.bitsPerPixel;
+        const uint32_t compression = head.compression;
         if (w <= 0 || hRaw == 0 || hRaw == INT32_MIN || w > 16384 || std::abs(hRaw) > 16384)
             return false;
         if (int64_t(w) * std::abs(int64_t(hRaw)) > (int64_t(1) << 24))  // 16 million pixels at most
@@ -355,23 +338,20 @@ private:
         uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
         if (bpp == 32)
             masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-        size_t tableAt = headerSize;
+        size_t tableAt = head.headerSize;
         if (compression == 3) {
-            if (headerSize == 40) {
-                if (cbBmi < 52)
-                    return false;
+            // The three masks follow the 40-byte header; they must lie inside the info part.
+            if (dib.infoSize < 52)
+                return false;
+            if (head.headerSize == 40)
                 tableAt = 52;
-            }
-            for (int i = 0; i < 3; ++i) masks[i] = Get32(bmi + 40 + 4 * i);
+            for (int i = 0; i < 3; ++i) masks[i] = Get32(dib.info + 40 + 4 * i);
         }
-        if (bpp <= 8 && colours == 0)
-            colours = 1u << bpp;
-        if (bpp > 8)
-            colours = 0;
-        if (colours > 256 || tableAt + size_t(colours) * 4 > cbBmi)
+        const uint32_t colours = head.TableColours();
+        if (colours > 256 || tableAt + size_t(colours) * 4 > dib.infoSize)
             return false;
         const size_t stride = (size_t(w) * size_t(bpp) + 31) / 32 * 4;
-        if (stride * size_t(h) > cbBits)
+        if (stride * size_t(h) > dib.bitsSize)
             return false;
         width = w;
         height = h;
@@ -384,9 +364,8 @@ private:
             const uint32_t max = mask >> shift;
             return ((v & mask) >> shift) * 255 / max;
         };
-        const uint8_t* bits = p + offBits;
         for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* row = bits + size_t(topDown ? y : h - 1 - y) * stride;
+            const uint8_t* row = dib.bits + size_t(topDown ? y : h - 1 - y) * stride;
             uint32_t* out = pixels.data() + size_t(y) * size_t(w);
             for (int32_t x = 0; x < w; ++x) {
                 uint32_t px = 0;
@@ -394,7 +373,7 @@ private:
                     const uint32_t bitAt = uint32_t(x) * uint32_t(bpp);
                     const uint32_t index = (row[bitAt / 8] >> (8 - bpp - bitAt % 8)) & ((1u << bpp) - 1);
                     if (index < colours) {
-                        const uint8_t* q = bmi + tableAt + index * 4;
+                        const uint8_t* q = dib.info + tableAt + index * 4;
                         px = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
                     }
                 } else if (bpp == 24) {
@@ -428,31 +407,27 @@ private:
     }
 
     // ---- text ----
-    void Text(const EmfRecord& r, const uint8_t* p, bool wide)
+    void Text(const EmfRecordView& v, bool wide)
     {
-        if (!Has(r, 76))
-            return;
-        const uint32_t chars = U(p, 44), offString = U(p, 48), options = U(p, 52);
-        const size_t each = wide ? 2 : 1;
-        if (offString > r.size || chars > (r.size - offString) / each)
-            return;
         std::u16string text;
-        for (uint32_t i = 0; i < chars; ++i)
-            text.push_back(wide ? char16_t(Get16(p + offString + 2 * i)) : char16_t(p[offString + i]));
+        if (!v.TextString(wide, text))
+            return;
+        const uint32_t options = v.U32(52);
         if (options & 2) {  // opaque rectangle
-            const double l = I(p, 56), t = I(p, 60), rr = I(p, 64), b = I(p, 68);
-            if (rr > l && b > t) {
+            const IntRect box = v.Rect(56);
+            if (box.right > box.left && box.bottom > box.top) {
                 CanvasBrush bk;
                 bk.colour = s_.bkColour;
-                canvas_.Fill(RectPath(l, t, rr, b), bk, false);
+                canvas_.Fill(RectPath(box.left, box.top, box.right, box.bottom), bk, false);
             }
         }
-        double x = I(p, 36), y = I(p, 40);
+        double x = v.S32(36), y = v.S32(40);
         if (s_.textAlign & 1) {  // update the current position
             x = s_.curX;
             y = s_.curY;
         }
         CanvasText t;
+        const uint32_t chars = uint32_t(text.size());
         t.text = std::move(text);
         t.face = s_.font.face.empty() ? "Arial" : s_.font.face;
         const double logical =
@@ -467,15 +442,12 @@ private:
         t.reference = Map(x, y);
         const uint32_t h = s_.textAlign & 6;
         t.horizontal = h == 6 ? 1 : h == 2 ? 2 : 0;
-        const uint32_t v = s_.textAlign & 24;
-        t.vertical = v == 24 ? 1 : v == 8 ? 2 : 0;
-        // Advances: one per character, or a pair (x, y) per character with the
-        // ETO_PDY option, of which the x part is used.
-        const uint32_t offDx = U(p, 72);
-        const size_t step = (options & 0x2000) ? 8 : 4;
-        if (offDx != 0 && offDx <= r.size && chars <= (r.size - offDx) / step) {
+        const uint32_t va = s_.textAlign & 24;
+        t.vertical = va == 24 ? 1 : va == 8 ? 2 : 0;
+        std::vector<int32_t> advances;
+        if (v.TextAdvances(chars, advances)) {
             const double sx = std::hypot(full_.m11, full_.m12);
-            for (uint32_t i = 0; i < chars; ++i) t.advances.push_back(I(p, offDx + step * i) * sx);
+            for (const int32_t a : advances) t.advances.push_back(a * sx);
         }
         t.colour = s_.textColour;
         t.opaque = s_.bkOpaque && !(options & 2);
@@ -485,162 +457,61 @@ private:
     }
 
     // ---- records ----
+    // Each family of records has its own reader; each says whether the record was one of its own.
     void Record(const EmfRecord& r, const uint8_t* p)
     {
-        std::vector<CanvasPoint> pts;
-        switch (r.type) {
-        case emr::PolyBezier:
-        case emr::Polygon:
-        case emr::Polyline:
-        case emr::PolyBezierTo:
-        case emr::PolylineTo:
-        case emr::PolyBezier16:
-        case emr::Polygon16:
-        case emr::Polyline16:
-        case emr::PolyBezierTo16:
-        case emr::PolylineTo16: {
-            if (!Has(r, 28))
-                return;
-            const bool small = r.type >= emr::PolyBezier16;
-            const uint32_t base = small ? r.type - emr::PolyBezier16 + emr::PolyBezier : r.type;
-            if (!ReadPoints(r, p, 28, U(p, 24), small, pts) || pts.empty())
-                return;
-            if (base == emr::Polygon)
-                Shape(pts, true);
-            else if (base == emr::Polyline)
-                Shape(pts, false);
-            else if (base == emr::PolyBezier) {
-                const CanvasPoint start = pts.front();
-                std::vector<CanvasPoint> rest(pts.begin() + 1, pts.end());
-                auto curve = BezierChain(start, rest);
-                curve.insert(curve.begin(), start);
-                Shape(curve, false);
-            } else if (base == emr::PolylineTo)
-                Continue(pts);
-            else
-                Continue(BezierChain({s_.curX, s_.curY}, pts));
-            return;
-        }
-        case emr::PolyPolyline:
-        case emr::PolyPolygon:
-        case emr::PolyPolyline16:
-        case emr::PolyPolygon16: {
-            if (!Has(r, 32))
-                return;
-            const bool small = r.type >= emr::PolyPolyline16;
-            const bool closed = r.type == emr::PolyPolygon || r.type == emr::PolyPolygon16;
-            const uint32_t polys = U(p, 24), total = U(p, 28);
-            if (polys > (r.size - 32) / 4)
-                return;
-            if (!ReadPoints(r, p, 32 + size_t(polys) * 4, total, small, pts))
-                return;
-            CanvasPath path;
-            size_t at = 0;
-            for (uint32_t i = 0; i < polys; ++i) {
-                const uint32_t n = U(p, 32 + 4 * i);
-                if (n > pts.size() - at)
-                    return;
-                CanvasFigure f;
-                f.closed = closed;
-                for (uint32_t k = 0; k < n; ++k) f.points.push_back(Map(pts[at + k].x, pts[at + k].y));
-                at += n;
-                path.push_back(std::move(f));
-            }
-            if (inPath_) {
-                path_.insert(path_.end(), path.begin(), path.end());
-                figureOpen_ = false;
-            } else {
-                FillStroke(path, closed, true);
-            }
-            return;
-        }
+        const EmfRecordView v(p, r.size);
+        const uint32_t type = r.type;
+        (void)(Mapping(type, v) || DcSettings(type, v) || Objects(type, v) || Figures(type, v) || Shapes(type, v) ||
+            Paths(type, v) || Clipping(type, v) || Pictures(type, v) || TextRecord(type, v));
+    }
+
+    // Window, viewport, mapping mode and world transform.
+    bool Mapping(uint32_t type, const EmfRecordView& v)
+    {
+        switch (type) {
         case emr::SetWindowExtEx:
         case emr::SetWindowOrgEx:
         case emr::SetViewportExtEx:
-        case emr::SetViewportOrgEx:
-            if (!Has(r, 16))
-                return;
-            if (r.type == emr::SetWindowExtEx) {
-                if (I(p, 8) == 0 || I(p, 12) == 0)
-                    return;
-                s_.winExtX = I(p, 8), s_.winExtY = I(p, 12);
-            } else if (r.type == emr::SetWindowOrgEx) {
-                s_.winOrgX = I(p, 8), s_.winOrgY = I(p, 12);
-            } else if (r.type == emr::SetViewportExtEx) {
-                if (I(p, 8) == 0 || I(p, 12) == 0)
-                    return;
-                s_.vpExtX = I(p, 8), s_.vpExtY = I(p, 12);
+        case emr::SetViewportOrgEx: {
+            if (!v.Has(16))
+                return true;
+            const RecordPoint q = v.Point(8);
+            if (type == emr::SetWindowExtEx) {
+                if (q.x == 0 || q.y == 0)
+                    return true;
+                s_.winExtX = q.x, s_.winExtY = q.y;
+            } else if (type == emr::SetWindowOrgEx) {
+                s_.winOrgX = q.x, s_.winOrgY = q.y;
+            } else if (type == emr::SetViewportExtEx) {
+                if (q.x == 0 || q.y == 0)
+                    return true;
+                s_.vpExtX = q.x, s_.vpExtY = q.y;
             } else {
-                s_.vpOrgX = I(p, 8), s_.vpOrgY = I(p, 12);
+                s_.vpOrgX = q.x, s_.vpOrgY = q.y;
             }
             Update();
-            return;
+            return true;
+        }
         case emr::SetMapMode:
-            if (Has(r, 12) && U(p, 8) >= 1 && U(p, 8) <= 8) {
-                s_.mapMode = int(U(p, 8));
+            if (v.Has(12) && v.U32(8) >= 1 && v.U32(8) <= 8) {
+                s_.mapMode = int(v.U32(8));
                 Update();
             }
-            return;
-        case emr::SetBkMode:
-            if (Has(r, 12))
-                s_.bkOpaque = U(p, 8) == 2;
-            return;
-        case emr::SetPolyFillMode:
-            if (Has(r, 12))
-                s_.winding = U(p, 8) == 2;
-            return;
-        case emr::SetTextAlign:
-            if (Has(r, 12))
-                s_.textAlign = U(p, 8);
-            return;
-        case emr::SetTextColor:
-            if (Has(r, 12))
-                s_.textColour = U(p, 8) & 0xFFFFFF;
-            return;
-        case emr::SetBkColor:
-            if (Has(r, 12))
-                s_.bkColour = U(p, 8) & 0xFFFFFF;
-            return;
-        case 57:  // arc direction
-            if (Has(r, 12))
-                s_.clockwise = U(p, 8) == 2;
-            return;
-        case emr::MoveToEx:
-            if (Has(r, 16))
-                MoveTo(I(p, 8), I(p, 12));
-            return;
-        case emr::LineTo:
-            if (Has(r, 16))
-                Continue({{double(I(p, 8)), double(I(p, 12))}});
-            return;
-        case emr::SaveDc: saved_.push_back(s_); return;
-        case emr::RestoreDc: {
-            if (!Has(r, 12))
-                return;
-            const int32_t rel = I(p, 8);
-            if (rel >= 0 || size_t(-int64_t(rel)) > saved_.size())
-                return;
-            const size_t keep = saved_.size() - size_t(-int64_t(rel));
-            s_ = saved_[keep];
-            saved_.resize(keep);
-            Update();
-            SetClips();
-            return;
-        }
+            return true;
         case emr::SetWorldTransform:
         case emr::ModifyWorldTransform: {
-            if (!Has(r, 32))
-                return;
-            Xform x{GetFloat(p + 8), GetFloat(p + 12), GetFloat(p + 16), GetFloat(p + 20), GetFloat(p + 24),
-                GetFloat(p + 28)};
-            for (double v : {x.m11, x.m12, x.m21, x.m22, x.dx, x.dy})
-                if (!std::isfinite(v))
-                    return;
+            if (!v.Has(32))
+                return true;
+            Xform x{v.Float(8), v.Float(12), v.Float(16), v.Float(20), v.Float(24), v.Float(28)};
+            for (double f : {x.m11, x.m12, x.m21, x.m22, x.dx, x.dy})
+                if (!std::isfinite(f))
+                    return true;
             uint32_t mode = 4;
-            if (r.type == emr::ModifyWorldTransform) {
-                if (!Has(r, 36))
-                    return;
-                mode = U(p, 32);
+            if (type == emr::ModifyWorldTransform) {
+                if (!v.Has(36))
+                    return true;
+                mode = v.U32(32);
             }
             if (mode == 1)
                 s_.world = Xform{};
@@ -651,226 +522,376 @@ private:
             else if (mode == 4)
                 s_.world = x;
             Update();
-            return;
+            return true;
         }
-        case emr::SelectObject: {
-            if (!Has(r, 12))
-                return;
-            const uint32_t h = U(p, 8);
-            Object o;
-            if (h & kStockObject) {
-                if (!Stock(h, o))
-                    return;
-            } else {
-                auto it = objects_.find(h);
-                if (it == objects_.end())
-                    return;
-                o = it->second;
-            }
-            if (o.kind == Object::Brush)
-                s_.brush = o.brush;
-            else if (o.kind == Object::Pen)
-                s_.pen = o.pen;
-            else if (o.kind == Object::Font)
-                s_.font = o.font;
-            return;
+        default: return false;
         }
+    }
+
+    // Modes and colours of the device context, the current position, saved states.
+    bool DcSettings(uint32_t type, const EmfRecordView& v)
+    {
+        const bool one = v.Has(12);
+        switch (type) {
+        case emr::SetBkMode:
+            if (one)
+                s_.bkOpaque = v.U32(8) == 2;
+            return true;
+        case emr::SetPolyFillMode:
+            if (one)
+                s_.winding = v.U32(8) == 2;
+            return true;
+        case emr::SetTextAlign:
+            if (one)
+                s_.textAlign = v.U32(8);
+            return true;
+        case emr::SetTextColor:
+            if (one)
+                s_.textColour = v.Colour(8);
+            return true;
+        case emr::SetBkColor:
+            if (one)
+                s_.bkColour = v.Colour(8);
+            return true;
+        case 57:  // arc direction
+            if (one)
+                s_.clockwise = v.U32(8) == 2;
+            return true;
+        case emr::MoveToEx:
+            if (v.Has(16))
+                MoveTo(v.S32(8), v.S32(12));
+            return true;
+        case emr::SaveDc: saved_.push_back(s_); return true;
+        case emr::RestoreDc: {
+            if (!one)
+                return true;
+            const int32_t rel = v.S32(8);
+            if (rel >= 0 || size_t(-int64_t(rel)) > saved_.size())
+                return true;
+            const size_t keep = saved_.size() - size_t(-int64_t(rel));
+            s_ = saved_[keep];
+            saved_.resize(keep);
+            Update();
+            SetClips();
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    // Creating, selecting and deleting pens, brushes and fonts.
+    bool Objects(uint32_t type, const EmfRecordView& v)
+    {
+        switch (type) {
+        case emr::SelectObject: Select(v); return true;
         case emr::DeleteObject:
-            if (Has(r, 12))
-                objects_.erase(U(p, 8));
+            if (v.Has(12))
+                objects_.erase(v.U32(8));
+            return true;
+        case emr::CreatePen:
+        case emr::ExtCreatePen:
+        case emr::CreateBrushIndirect:
+        case 93:
+        case 94:  // pattern brushes: drawn as a mid grey
+        case emr::ExtCreateFontIndirectW: Create(type, v); return true;
+        default: return false;
+        }
+    }
+
+    void Select(const EmfRecordView& v)
+    {
+        if (!v.Has(12))
             return;
-        case emr::CreatePen: {
-            if (!Has(r, 28))
+        const uint32_t h = v.U32(8);
+        Object o;
+        if (h & kStockObject) {
+            if (!Stock(h, o))
                 return;
-            Object o;
+        } else {
+            auto it = objects_.find(h);
+            if (it == objects_.end())
+                return;
+            o = it->second;
+        }
+        if (o.kind == Object::Brush)
+            s_.brush = o.brush;
+        else if (o.kind == Object::Pen)
+            s_.pen = o.pen;
+        else if (o.kind == Object::Font)
+            s_.font = o.font;
+    }
+
+    void Create(uint32_t type, const EmfRecordView& v)
+    {
+        const size_t need = type == emr::CreatePen ? 28
+            : type == emr::ExtCreatePen            ? 52
+            : type == emr::CreateBrushIndirect     ? 24
+            : type == emr::ExtCreateFontIndirectW  ? 104
+                                                   : 12;
+        if (!v.Has(need))
+            return;
+        Object o;
+        if (type == emr::CreatePen) {
             o.kind = Object::Pen;
-            const uint32_t style = U(p, 12);
+            const uint32_t style = v.U32(12);
             o.pen.style = int(style & 0xF);
             o.pen.null = (style & 0xF) == kPenNull;
-            o.pen.width = I(p, 16);
+            o.pen.width = v.S32(16);
             o.pen.cosmetic = o.pen.width <= 1;
-            o.pen.colour = U(p, 24) & 0xFFFFFF;
-            objects_[U(p, 8)] = o;
-            return;
-        }
-        case emr::ExtCreatePen: {
-            if (!Has(r, 52))
-                return;
-            Object o;
+            o.pen.colour = v.Colour(24);
+        } else if (type == emr::ExtCreatePen) {
             o.kind = Object::Pen;
-            const uint32_t style = U(p, 28);
+            const uint32_t style = v.U32(28);
             o.pen.style = int(style & 0xF);
             o.pen.cosmetic = !(style & 0x10000);
             o.pen.cap = (style & 0xF00) == 0x100 ? 1 : (style & 0xF00) == 0x200 ? 2 : 0;
             o.pen.join = (style & 0xF000) == 0x1000 ? 1 : (style & 0xF000) == 0x2000 ? 2 : 0;
-            o.pen.width = I(p, 32);
-            o.pen.null = (style & 0xF) == kPenNull || U(p, 36) == kBrushNull;
-            o.pen.colour = U(p, 40) & 0xFFFFFF;
-            objects_[U(p, 8)] = o;
-            return;
-        }
-        case emr::CreateBrushIndirect: {
-            if (!Has(r, 24))
-                return;
-            Object o;
+            o.pen.width = v.S32(32);
+            o.pen.null = (style & 0xF) == kPenNull || v.U32(36) == kBrushNull;
+            o.pen.colour = v.Colour(40);
+        } else if (type == emr::CreateBrushIndirect) {
             o.kind = Object::Brush;
-            const uint32_t style = U(p, 12);
-            o.brush.colour = U(p, 16) & 0xFFFFFF;
+            const uint32_t style = v.U32(12);
+            o.brush.colour = v.Colour(16);
             o.brush.null = style == kBrushNull;
-            o.brush.hatch = style == kBrushHatched && U(p, 20) <= 5 ? int(U(p, 20)) : -1;
-            objects_[U(p, 8)] = o;
-            return;
-        }
-        case 93:
-        case 94: {  // pattern brushes: drawn as a mid grey
-            if (!Has(r, 12))
-                return;
-            Object o;
+            o.brush.hatch = style == kBrushHatched && v.U32(20) <= 5 ? int(v.U32(20)) : -1;
+        } else if (type == emr::ExtCreateFontIndirectW) {
+            o.kind = Object::Font;
+            o.font.height = v.S32(12);
+            o.font.escapement = v.S32(20);
+            o.font.weight = v.S32(28);
+            o.font.italic = v.U8(32) != 0;
+            o.font.underline = v.U8(33) != 0;
+            o.font.strikeOut = v.U8(34) != 0;
+            std::string face;
+            for (char16_t c : v.Utf16z(40, 32)) face.push_back(c < 0x80 ? char(c) : '?');
+            o.font.face = face;
+        } else {
             o.kind = Object::Brush;
             o.brush.colour = 0x808080;
-            objects_[U(p, 8)] = o;
-            return;
         }
-        case emr::ExtCreateFontIndirectW: {
-            if (!Has(r, 104))
-                return;
-            Object o;
-            o.kind = Object::Font;
-            o.font.height = I(p, 12);
-            o.font.escapement = I(p, 20);
-            o.font.weight = I(p, 28);
-            o.font.italic = p[32] != 0;
-            o.font.underline = p[33] != 0;
-            o.font.strikeOut = p[34] != 0;
-            std::string face;
-            for (int i = 0; i < 32; ++i) {
-                const uint16_t c = Get16(p + 40 + 2 * i);
-                if (!c)
-                    break;
-                face.push_back(c < 0x80 ? char(c) : '?');
+        objects_[v.U32(8)] = o;
+    }
+
+    // Records made of counted points: polygons, polylines, Béziers and poly-polygons.
+    bool Figures(uint32_t type, const EmfRecordView& v)
+    {
+        switch (type) {
+        case emr::PolyBezier:
+        case emr::Polygon:
+        case emr::Polyline:
+        case emr::PolyBezierTo:
+        case emr::PolylineTo:
+        case emr::PolyBezier16:
+        case emr::Polygon16:
+        case emr::Polyline16:
+        case emr::PolyBezierTo16:
+        case emr::PolylineTo16: OneFigure(type, v); return true;
+        case emr::PolyPolyline:
+        case emr::PolyPolygon:
+        case emr::PolyPolyline16:
+        case emr::PolyPolygon16: ManyFigures(type, v); return true;
+        case emr::PolyDraw:
+        case emr::PolyDraw16: PolyDraw(type, v); return true;
+        default: return false;
+        }
+    }
+
+    void OneFigure(uint32_t type, const EmfRecordView& v)
+    {
+        const bool small = type >= emr::PolyBezier16;
+        const uint32_t base = small ? type - emr::PolyBezier16 + emr::PolyBezier : type;
+        std::vector<RecordPoint> read;
+        if (!v.CountedPoints(small, read) || read.empty())
+            return;
+        const std::vector<CanvasPoint> pts = Logical(read);
+        if (base == emr::Polygon)
+            Shape(pts, true);
+        else if (base == emr::Polyline)
+            Shape(pts, false);
+        else if (base == emr::PolyBezier) {
+            const CanvasPoint start = pts.front();
+            std::vector<CanvasPoint> rest(pts.begin() + 1, pts.end());
+            auto curve = BezierChain(start, rest);
+            curve.insert(curve.begin(), start);
+            Shape(curve, false);
+        } else if (base == emr::PolylineTo)
+            Continue(pts);
+        else
+            Continue(BezierChain({s_.curX, s_.curY}, pts));
+    }
+
+    void ManyFigures(uint32_t type, const EmfRecordView& v)
+    {
+        const bool small = type >= emr::PolyPolyline16;
+        const bool closed = type == emr::PolyPolygon || type == emr::PolyPolygon16;
+        std::vector<uint32_t> counts;
+        std::vector<RecordPoint> pts;
+        if (!v.CountedFigures(small, counts, pts))
+            return;
+        CanvasPath path;
+        size_t at = 0;
+        for (const uint32_t n : counts) {
+            CanvasFigure f;
+            f.closed = closed;
+            for (uint32_t k = 0; k < n; ++k) f.points.push_back(Map(pts[at + k].x, pts[at + k].y));
+            at += n;
+            path.push_back(std::move(f));
+        }
+        if (inPath_) {
+            path_.insert(path_.end(), path.begin(), path.end());
+            figureOpen_ = false;
+        } else {
+            FillStroke(path, closed, true);
+        }
+    }
+
+    void PolyDraw(uint32_t type, const EmfRecordView& v)
+    {
+        if (!v.Has(28))
+            return;
+        const bool small = type == emr::PolyDraw16;
+        const uint32_t n = v.U32(24);
+        std::vector<RecordPoint> read;
+        if (!v.Points(28, n, small, read))
+            return;
+        const uint8_t* types = v.Array(28 + size_t(n) * (small ? 4 : 8), n, 1);
+        if (!types)
+            return;
+        const std::vector<CanvasPoint> pts = Logical(read);
+        CanvasPath path;
+        CanvasPoint cur{s_.curX, s_.curY};
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t kind = types[i];
+            if ((kind & 6) == 6 || path.empty()) {
+                path.push_back({{Map((kind & 6) == 6 ? pts[i].x : cur.x, (kind & 6) == 6 ? pts[i].y : cur.y)}, false});
+                if ((kind & 6) == 6) {
+                    cur = pts[i];
+                    continue;
+                }
             }
-            o.font.face = face;
-            objects_[U(p, 8)] = o;
-            return;
+            if ((kind & 6) == 4 && i + 2 < n) {
+                for (const CanvasPoint& q : Bezier(cur, pts[i], pts[i + 1], pts[i + 2]))
+                    path.back().points.push_back(Map(q.x, q.y));
+                cur = pts[i + 2];
+                i += 2;
+            } else if ((kind & 6) == 2) {
+                path.back().points.push_back(Map(pts[i].x, pts[i].y));
+                cur = pts[i];
+            }
+            if (kind & 1)
+                path.back().closed = true;
         }
+        s_.curX = cur.x;
+        s_.curY = cur.y;
+        if (inPath_)
+            path_.insert(path_.end(), path.begin(), path.end());
+        else
+            FillStroke(path, false, true);
+    }
+
+    // Lines, rectangles, ellipses and arcs given by corners and end points.
+    bool Shapes(uint32_t type, const EmfRecordView& v)
+    {
+        switch (type) {
+        case emr::LineTo:
+            if (v.Has(16))
+                Continue({{double(v.S32(8)), double(v.S32(12))}});
+            return true;
         case emr::Ellipse:
         case emr::Rectangle:
         case emr::RoundRect: {
-            if (!Has(r, r.type == emr::RoundRect ? 32 : 24))
-                return;
-            const double l = I(p, 8), t = I(p, 12), rr = I(p, 16), b = I(p, 20);
-            if (r.type == emr::Rectangle)
+            if (!v.Has(type == emr::RoundRect ? 32 : 24))
+                return true;
+            const IntRect box = v.Rect(8);
+            const double l = box.left, t = box.top, rr = box.right, b = box.bottom;
+            if (type == emr::Rectangle)
                 Shape({{l, t}, {rr, t}, {rr, b}, {l, b}});
-            else if (r.type == emr::Ellipse)
+            else if (type == emr::Ellipse)
                 Shape(ArcPoints(l, t, rr, b, 0, 2 * kPi));
             else
-                RoundRect(l, t, rr, b, I(p, 24), I(p, 28));
-            return;
+                RoundRect(l, t, rr, b, v.S32(24), v.S32(28));
+            return true;
         }
         case emr::Arc:
         case emr::Chord:
         case emr::Pie:
         case emr::ArcTo: {
-            if (!Has(r, 40))
-                return;
-            const double l = I(p, 8), t = I(p, 12), rr = I(p, 16), b = I(p, 20);
-            auto arc = ArcBetween(l, t, rr, b, I(p, 24), I(p, 28), I(p, 32), I(p, 36));
-            if (r.type == emr::Arc)
+            if (!v.Has(40))
+                return true;
+            const IntRect box = v.Rect(8);
+            const double l = box.left, t = box.top, rr = box.right, b = box.bottom;
+            const RecordPoint from = v.Point(24), to = v.Point(32);
+            auto arc = ArcBetween(l, t, rr, b, from.x, from.y, to.x, to.y);
+            if (type == emr::Arc)
                 Shape(arc, false);
-            else if (r.type == emr::Chord)
+            else if (type == emr::Chord)
                 Shape(arc, true);
-            else if (r.type == emr::Pie) {
+            else if (type == emr::Pie) {
                 arc.push_back({(l + rr) / 2, (t + b) / 2});
                 Shape(arc, true);
             } else {
                 Continue(arc);
             }
-            return;
+            return true;
         }
         case emr::AngleArc: {
-            if (!Has(r, 28))
-                return;
-            const double cx = I(p, 8), cy = I(p, 12), radius = U(p, 16);
-            const double a0 = GetFloat(p + 20) * kPi / 180, sweep = GetFloat(p + 24) * kPi / 180;
+            if (!v.Has(28))
+                return true;
+            const double cx = v.S32(8), cy = v.S32(12), radius = v.U32(16);
+            const double a0 = v.Float(20) * kPi / 180, sweep = v.Float(24) * kPi / 180;
             if (!std::isfinite(a0) || !std::isfinite(sweep) || std::fabs(sweep) > 720 * kPi / 180)
-                return;
+                return true;
             Continue(ArcPoints(cx - radius, cy - radius, cx + radius, cy + radius, a0, sweep));
-            return;
+            return true;
         }
-        case emr::PolyDraw:
-        case emr::PolyDraw16: {
-            if (!Has(r, 28))
-                return;
-            const bool small = r.type == emr::PolyDraw16;
-            const uint32_t n = U(p, 24);
-            if (!ReadPoints(r, p, 28, n, small, pts))
-                return;
-            const size_t typesAt = 28 + size_t(n) * (small ? 4 : 8);
-            if (typesAt + n > r.size)
-                return;
-            CanvasPath path;
-            CanvasPoint cur{s_.curX, s_.curY};
-            for (uint32_t i = 0; i < n; ++i) {
-                const uint8_t type = p[typesAt + i];
-                if ((type & 6) == 6 || path.empty()) {
-                    path.push_back(
-                        {{Map((type & 6) == 6 ? pts[i].x : cur.x, (type & 6) == 6 ? pts[i].y : cur.y)}, false});
-                    if ((type & 6) == 6) {
-                        cur = pts[i];
-                        continue;
-                    }
-                }
-                if ((type & 6) == 4 && i + 2 < n) {
-                    for (const CanvasPoint& q : Bezier(cur, pts[i], pts[i + 1], pts[i + 2]))
-                        path.back().points.push_back(Map(q.x, q.y));
-                    cur = pts[i + 2];
-                    i += 2;
-                } else if ((type & 6) == 2) {
-                    path.back().points.push_back(Map(pts[i].x, pts[i].y));
-                    cur = pts[i];
-                }
-                if (type & 1)
-                    path.back().closed = true;
-            }
-            s_.curX = cur.x;
-            s_.curY = cur.y;
-            if (inPath_)
-                path_.insert(path_.end(), path.begin(), path.end());
-            else
-                FillStroke(path, false, true);
-            return;
+        default: return false;
         }
+    }
+
+    // Path brackets and drawing the path.
+    bool Paths(uint32_t type, const EmfRecordView&)
+    {
+        switch (type) {
         case emr::BeginPath:
             inPath_ = true;
             path_.clear();
             figureOpen_ = false;
-            return;
-        case emr::EndPath: inPath_ = false; return;
+            return true;
+        case emr::EndPath: inPath_ = false; return true;
         case emr::AbortPath:
             inPath_ = false;
             path_.clear();
-            return;
+            return true;
         case emr::CloseFigure:
             if (!path_.empty())
                 path_.back().closed = true;
             figureOpen_ = false;
-            return;
+            return true;
         case emr::FillPath:
         case emr::StrokeAndFillPath:
         case emr::StrokePath: {
             if (inPath_)
-                return;
+                return true;
             CanvasPath path = path_;
-            if (r.type != emr::StrokePath)
+            if (type != emr::StrokePath)
                 for (CanvasFigure& f : path) f.closed = true;
-            FillStroke(path, r.type != emr::StrokePath, r.type != emr::FillPath);
+            FillStroke(path, type != emr::StrokePath, type != emr::FillPath);
             path_.clear();
-            return;
+            return true;
         }
+        default: return false;
+        }
+    }
+
+    // Clipping to the path, to rectangles and to regions.
+    bool Clipping(uint32_t type, const EmfRecordView& v)
+    {
+        switch (type) {
         case emr::SelectClipPath: {
-            if (!Has(r, 12) || inPath_)
-                return;
-            const uint32_t mode = U(p, 8);
+            if (!v.Has(12) || inPath_)
+                return true;
+            const uint32_t mode = v.U32(8);
             CanvasPath path = path_;
             for (CanvasFigure& f : path) f.closed = true;
             if (mode == 5)
@@ -879,100 +900,113 @@ private:
                 s_.clips.push_back({path, s_.winding});
             path_.clear();
             SetClips();
-            return;
+            return true;
         }
         case emr::IntersectClipRect:
         case emr::ExcludeClipRect: {
-            if (!Has(r, 24))
-                return;
-            CanvasPath path = RectPath(I(p, 8), I(p, 12), I(p, 16), I(p, 20));
-            if (r.type == emr::ExcludeClipRect)
+            if (!v.Has(24))
+                return true;
+            const IntRect box = v.Rect(8);
+            CanvasPath path = RectPath(box.left, box.top, box.right, box.bottom);
+            if (type == emr::ExcludeClipRect)
                 path.insert(path.begin(), CanvasFigure{{{-1e6, -1e6}, {1e6, -1e6}, {1e6, 1e6}, {-1e6, 1e6}}, true});
             s_.clips.push_back({path, false});
             SetClips();
-            return;
+            return true;
         }
-        case emr::ExtSelectClipRgn: {
-            if (!Has(r, 16))
-                return;
-            const uint32_t bytes = U(p, 8), mode = U(p, 12);
-            if (mode == 5 && bytes == 0) {
-                s_.clips.clear();
-                SetClips();
-                return;
-            }
-            if (bytes < 32 || bytes > r.size - 16 || (mode != 1 && mode != 5))
-                return;
-            const uint32_t count = U(p, 24);
-            if (count > (bytes - 32) / 16)
-                return;
-            CanvasPath path;
-            for (uint32_t i = 0; i < count; ++i) {
-                const uint8_t* q = p + 48 + 16 * i;
-                // Region rectangles are in device units of the reference device.
-                auto dev = [&](double x, double y) { return toTarget_.Apply(x, y); };
-                path.push_back({{dev(GetS32(q), GetS32(q + 4)), dev(GetS32(q + 8), GetS32(q + 4)),
-                                    dev(GetS32(q + 8), GetS32(q + 12)), dev(GetS32(q), GetS32(q + 12))},
-                    true});
-            }
-            if (mode == 5)
-                s_.clips.clear();
-            s_.clips.push_back({path, true});
-            SetClips();
-            return;
-        }
-        case emr::ExtTextOutA:
-        case emr::ExtTextOutW: Text(r, p, r.type == emr::ExtTextOutW); return;
-        case emr::StretchDiBits: {
-            if (!Has(r, 80))
-                return;
-            int w = 0, h = 0;
-            std::vector<uint32_t> pixels;
-            if (!Dib(r, p, U(p, 48), U(p, 52), U(p, 56), U(p, 60), w, h, pixels))
-                return;
-            Picture(I(p, 24), I(p, 28), I(p, 72), I(p, 76), w, h, pixels, I(p, 32), I(p, 36), I(p, 40), I(p, 44));
-            return;
-        }
-        case 80: {  // SETDIBITSTODEVICE
-            if (!Has(r, 76))
-                return;
-            int w = 0, h = 0;
-            std::vector<uint32_t> pixels;
-            if (!Dib(r, p, U(p, 48), U(p, 52), U(p, 56), U(p, 60), w, h, pixels))
-                return;
-            Picture(I(p, 24), I(p, 28), I(p, 40), I(p, 44), w, h, pixels, I(p, 32), I(p, 36), I(p, 40), I(p, 44));
-            return;
-        }
-        case 76:    // BITBLT
-        case 77: {  // STRETCHBLT
-            if (!Has(r, r.type == 77 ? 108 : 100))
-                return;
-            const double x = I(p, 24), y = I(p, 28), cx = I(p, 32), cy = I(p, 36);
-            const uint32_t rop = U(p, 40);
-            if (U(p, 88) == 0) {  // no source: a fill with the brush or a fixed colour
-                CanvasBrush brush = Brush();
-                if (rop == 0x00000042)
-                    brush = {0, -1, 0, true};
-                else if (rop == 0x00FF0062)
-                    brush = {0xFFFFFF, -1, 0, true};
-                else if (rop != 0x00F00021 || s_.brush.null)
-                    return;
-                canvas_.Fill(RectPath(x, y, x + cx, y + cy), brush, false);
-                return;
-            }
-            int w = 0, h = 0;
-            std::vector<uint32_t> pixels;
-            if (!Dib(r, p, U(p, 84), U(p, 88), U(p, 92), U(p, 96), w, h, pixels))
-                return;
-            const int32_t cxSrc = r.type == 77 ? I(p, 100) : int32_t(cx),
-                          cySrc = r.type == 77 ? I(p, 104) : int32_t(cy);
-            Picture(x, y, cx, cy, w, h, pixels, I(p, 44), I(p, 48), cxSrc, cySrc);
-            return;
-        }
-        default: return;
+        case emr::ExtSelectClipRgn: ClipRegion(v); return true;
+        default: return false;
         }
     }
 
+    void ClipRegion(const EmfRecordView& v)
+    {
+        if (!v.Has(16))
+            return;
+        const uint32_t bytes = v.U32(8), mode = v.U32(12);
+        if (mode == 5 && bytes == 0) {
+            s_.clips.clear();
+            SetClips();
+            return;
+        }
+        // The region: a 32-byte header (rectangle count at 8) and its rectangles, within `bytes`.
+        if (bytes < 32 || bytes > v.Size() - 16 || (mode != 1 && mode != 5))
+            return;
+        const uint32_t count = v.U32(24);
+        if (count > (bytes - 32) / 16)
+            return;
+        CanvasPath path;
+        // Region rectangles are in device units of the reference device.
+        auto dev = [&](double x, double y) { return toTarget_.Apply(x, y); };
+        for (uint32_t i = 0; i < count; ++i) {
+            const IntRect q = v.Rect(48 + 16 * size_t(i));
+            path.push_back(
+                {{dev(q.left, q.top), dev(q.right, q.top), dev(q.right, q.bottom), dev(q.left, q.bottom)}, true});
+        }
+        if (mode == 5)
+            s_.clips.clear();
+        s_.clips.push_back({path, true});
+        SetClips();
+    }
+
+    // Bitmaps and block transfers.
+    bool Pictures(uint32_t type, const EmfRecordView& v)
+    {
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        DibBytes dib;
+        switch (type) {
+        case emr::StretchDiBits:
+            if (v.Has(80) && v.Dib(48, dib) && Dib(dib, w, h, pixels))
+                Picture(v.S32(24), v.S32(28), v.S32(72), v.S32(76), w, h, pixels, v.S32(32), v.S32(36), v.S32(40),
+                    v.S32(44));
+            return true;
+        case 80:  // SETDIBITSTODEVICE
+            if (v.Has(76) && v.Dib(48, dib) && Dib(dib, w, h, pixels))
+                Picture(v.S32(24), v.S32(28), v.S32(40), v.S32(44), w, h, pixels, v.S32(32), v.S32(36), v.S32(40),
+                    v.S32(44));
+            return true;
+        case 76:  // BITBLT
+        case 77:  // STRETCHBLT
+            BlockTransfer(type, v);
+            return true;
+        default: return false;
+        }
+    }
+
+    void BlockTransfer(uint32_t type, const EmfRecordView& v)
+    {
+        if (!v.Has(type == 77 ? 108 : 100))
+            return;
+        const double x = v.S32(24), y = v.S32(28), cx = v.S32(32), cy = v.S32(36);
+        const uint32_t rop = v.U32(40);
+        if (v.U32(88) == 0) {  // no source: a fill with the brush or a fixed colour
+            CanvasBrush brush = Brush();
+            if (rop == 0x00000042)
+                brush = {0, -1, 0, true};
+            else if (rop == 0x00FF0062)
+                brush = {0xFFFFFF, -1, 0, true};
+            else if (rop != 0x00F00021 || s_.brush.null)
+                return;
+            canvas_.Fill(RectPath(x, y, x + cx, y + cy), brush, false);
+            return;
+        }
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        DibBytes dib;
+        if (!v.Dib(84, dib) || !Dib(dib, w, h, pixels))
+            return;
+        const int32_t cxSrc = type == 77 ? v.S32(100) : int32_t(cx), cySrc = type == 77 ? v.S32(104) : int32_t(cy);
+        Picture(x, y, cx, cy, w, h, pixels, v.S32(44), v.S32(48), cxSrc, cySrc);
+    }
+
+    bool TextRecord(uint32_t type, const EmfRecordView& v)
+    {
+        if (type != emr::ExtTextOutA && type != emr::ExtTextOutW)
+            return false;
+        Text(v, type == emr::ExtTextOutW);
+        return true;
+    }
     const Bytes& data_;
     const EmfFile& file_;
     MetaCanvas& canvas_;

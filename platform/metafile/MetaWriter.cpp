@@ -72,6 +72,7 @@ void WmfWriter::RecordBytes(uint16_t function, const Bytes& params)
     Append16(records_, function);
     records_.insert(records_.end(), padded.begin(), padded.end());
     maxRecordWords_ = std::max(maxRecordWords_, words);
+    ++records_count_;
 }
 
 void WmfWriter::Record(uint16_t function, const std::vector<int>& words)
@@ -147,7 +148,7 @@ void WmfWriter::SetPolyFillMode(bool winding) { Record(wmf::SetPolyFillMode, {wi
 void WmfWriter::SetWindowOrg(int x, int y) { Record(wmf::SetWindowOrg, {y, x}); }
 void WmfWriter::SetWindowExt(int w, int h) { Record(wmf::SetWindowExt, {h, w}); }
 void WmfWriter::SaveDc() { Record(wmf::SaveDc, {}); }
-void WmfWriter::RestoreDc() { Record(wmf::RestoreDc, {-1}); }
+void WmfWriter::RestoreDc(int relative) { Record(wmf::RestoreDc, {relative}); }
 void WmfWriter::IntersectClipRect(int l, int t, int r, int b) { Record(wmf::IntersectClipRect, {b, r, t, l}); }
 
 void WmfWriter::Rectangle(int l, int t, int r, int b) { Record(wmf::Rectangle, {b, r, t, l}); }
@@ -204,35 +205,62 @@ void WmfWriter::TextOut(int x, int y, const std::string& text)
     RecordBytes(wmf::TextOut, p);
 }
 
-void WmfWriter::ExtTextOut(int x, int y, const std::string& text)
+void WmfWriter::ExtTextOut(int x, int y, const std::string& text) { ExtTextOut(x, y, text, 0, {}, {}); }
+
+void WmfWriter::ExtTextOut(
+    int x, int y, const std::string& text, uint16_t options, const TextBox& box, const std::vector<int>& advances)
 {
     Bytes p;
     Append16(p, uint16_t(y));
     Append16(p, uint16_t(x));
     Append16(p, uint16_t(text.size()));
-    Append16(p, 0);
+    Append16(p, options);
+    if (options & 6)
+        for (int v : box) Append16(p, uint16_t(v));
     p.insert(p.end(), text.begin(), text.end());
+    if (!advances.empty()) {
+        if (p.size() % 2)
+            p.push_back(0);
+        for (int a : advances) Append16(p, uint16_t(a));
+    }
     RecordBytes(wmf::ExtTextOut, p);
 }
 
 void WmfWriter::StretchDib(int l, int t, int r, int b, int width, int height, const std::vector<uint32_t>& pixels)
 {
     Bytes bits;
+    const Bytes info = MakeDib(width, height, pixels, bits);
+    StretchDib(l, t, r - l, b - t, 0, 0, width, height,
+        DibBytes{info.data(), uint32_t(info.size()), bits.data(), uint32_t(bits.size())});
+}
+
+void WmfWriter::StretchDib(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const DibBytes& dib)
+{
     Bytes p;
     Append32(p, 0x00CC0020);  // source copy
     Append16(p, 0);           // colours are RGB values
-    Append16(p, uint16_t(height));
-    Append16(p, uint16_t(width));
-    Append16(p, 0);
-    Append16(p, 0);
-    Append16(p, uint16_t(b - t));
-    Append16(p, uint16_t(r - l));
-    Append16(p, uint16_t(t));
-    Append16(p, uint16_t(l));
-    Bytes info = MakeDib(width, height, pixels, bits);
-    p.insert(p.end(), info.begin(), info.end());
-    p.insert(p.end(), bits.begin(), bits.end());
+    for (int v : {cySrc, cxSrc, ySrc, xSrc, cy, cx, y, x}) Append16(p, uint16_t(v));
+    p.insert(p.end(), dib.info, dib.info + dib.infoSize);
+    p.insert(p.end(), dib.bits, dib.bits + dib.bitsSize);
     RecordBytes(wmf::StretchDib, p);
+}
+
+int WmfWriter::CreateObject(uint16_t function, const std::vector<int>& words)
+{
+    Record(function, words);
+    return NewSlot();
+}
+
+int WmfWriter::CreateFont(const LogFont& font)
+{
+    Bytes p;
+    for (int v : {font.height, font.width, font.escapement, font.orientation, font.weight}) Append16(p, uint16_t(v));
+    p.insert(p.end(), font.flags.begin(), font.flags.end());
+    for (size_t i = 0; i < font.face.size() && i < 31; ++i)
+        p.push_back(font.face[i] < 0x100 ? uint8_t(font.face[i]) : uint8_t('?'));
+    p.push_back(0);
+    RecordBytes(wmf::CreateFontIndirect, p);
+    return NewSlot();
 }
 
 void WmfWriter::FillRect(int l, int t, int r, int b, MetaColour colour)
@@ -291,7 +319,41 @@ void EmfWriter::Raw(uint32_t type, const Bytes& params)
     ++records_count_;
 }
 
+void EmfWriter::Padded(uint32_t type, Bytes params)
+{
+    while (params.size() % 4) params.push_back(0);
+    Raw(type, params);
+}
+
 int EmfWriter::NewHandle() { return Lowest(handles_, 1); }
+
+void EmfWriter::UseHandle(int handle)
+{
+    if (handle <= 0)
+        return;
+    if (size_t(handle) >= handles_.size())
+        handles_.resize(size_t(handle) + 1, false);
+    handles_[size_t(handle)] = true;
+}
+
+void EmfWriter::CreateObjectAt(uint32_t type, int handle, const std::vector<int32_t>& fields)
+{
+    UseHandle(handle);
+    std::vector<int32_t> values{handle};
+    values.insert(values.end(), fields.begin(), fields.end());
+    Record(type, values);
+}
+
+void EmfWriter::CreateFontAt(int handle, const LogFont& font)
+{
+    UseHandle(handle);
+    Bytes p;
+    Append32(p, uint32_t(handle));
+    for (int v : {font.height, font.width, font.escapement, font.orientation, font.weight}) Append32(p, uint32_t(v));
+    p.insert(p.end(), font.flags.begin(), font.flags.end());
+    for (size_t i = 0; i < 32; ++i) Append16(p, i < font.face.size() && i < 31 ? font.face[i] : 0);
+    Padded(emr::ExtCreateFontIndirectW, p);
+}
 
 int EmfWriter::CreateBrush(MetaColour colour, uint32_t style, uint32_t hatch)
 {
@@ -434,6 +496,12 @@ void EmfWriter::StrokeAndFillPath() { Record(emr::StrokeAndFillPath, {0, 0, widt
 
 void EmfWriter::ExtTextOutW(int x, int y, const std::u16string& text)
 {
+    ExtTextOutW(x, y, text, 0, {0, 0, -1, -1}, {});
+}
+
+void EmfWriter::ExtTextOutW(int x, int y, const std::u16string& text, uint32_t options, const TextBox& box,
+    const std::vector<int32_t>& advances)
+{
     // The bounds are an estimate: the writer knows no font metrics.
     const int n = int(text.size());
     Bytes p;
@@ -445,31 +513,43 @@ void EmfWriter::ExtTextOutW(int x, int y, const std::u16string& text)
     Append32(p, uint32_t(y));
     Append32(p, uint32_t(n));
     Append32(p, 76);  // the string follows the fixed part
-    Append32(p, 0);
-    for (int v : {0, 0, -1, -1}) Append32(p, uint32_t(v));
+    Append32(p, options);
+    for (int v : box) Append32(p, uint32_t(v));
+    const size_t offDxAt = p.size();
     Append32(p, 0);  // no advances: the player measures the text
     for (char16_t c : text) Append16(p, c);
-    while (p.size() % 4) p.push_back(0);
-    Raw(emr::ExtTextOutW, p);
+    if (!advances.empty() && advances.size() == text.size()) {
+        while (p.size() % 4) p.push_back(0);
+        Put32(p.data() + offDxAt, uint32_t(8 + p.size()));
+        for (int32_t a : advances) Append32(p, uint32_t(a));
+    }
+    Padded(emr::ExtTextOutW, p);
 }
 
 void EmfWriter::StretchDiBits(int l, int t, int r, int b, int width, int height, const std::vector<uint32_t>& pixels)
 {
     Bytes bits;
-    Bytes info = MakeDib(width, height, pixels, bits);
+    const Bytes info = MakeDib(width, height, pixels, bits);
+    StretchDiBits(l, t, r - l, b - t, 0, 0, width, height,
+        DibBytes{info.data(), uint32_t(info.size()), bits.data(), uint32_t(bits.size())});
+}
+
+void EmfWriter::StretchDiBits(
+    int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const DibBytes& dib)
+{
     Bytes p;
-    for (int v : {l, t, r, b, l, t, 0, 0, width, height}) Append32(p, uint32_t(v));
-    Append32(p, 80);
-    Append32(p, uint32_t(info.size()));
-    Append32(p, uint32_t(80 + info.size()));
-    Append32(p, uint32_t(bits.size()));
-    Append32(p, 0);
-    Append32(p, 0x00CC0020);
-    Append32(p, uint32_t(r - l));
-    Append32(p, uint32_t(b - t));
-    p.insert(p.end(), info.begin(), info.end());
-    p.insert(p.end(), bits.begin(), bits.end());
-    Raw(emr::StretchDiBits, p);
+    for (int v : {x, y, x + cx, y + cy, x, y, xSrc, ySrc, cxSrc, cySrc}) Append32(p, uint32_t(v));
+    Append32(p, 80);  // the info part follows the fixed part
+    Append32(p, dib.infoSize);
+    Append32(p, 80 + dib.infoSize);
+    Append32(p, dib.bitsSize);
+    Append32(p, 0);           // colours are RGB values
+    Append32(p, 0x00CC0020);  // source copy
+    Append32(p, uint32_t(cx));
+    Append32(p, uint32_t(cy));
+    p.insert(p.end(), dib.info, dib.info + dib.infoSize);
+    p.insert(p.end(), dib.bits, dib.bits + dib.bitsSize);
+    Padded(emr::StretchDiBits, p);
 }
 
 Bytes EmfWriter::Finish() const
@@ -480,7 +560,8 @@ Bytes EmfWriter::Finish() const
     Append32(out, emr::Header);
     Append32(out, headerSize);
     for (int v : {0, 0, width_, height_}) Append32(out, uint32_t(v));
-    for (int v : {0, 0, width_ * 2540 / 96, height_ * 2540 / 96}) Append32(out, uint32_t(v));
+    for (int64_t v : {int64_t(0), int64_t(0), int64_t(width_) * 2540 / 96, int64_t(height_) * 2540 / 96})
+        Append32(out, uint32_t(v));
     Append32(out, kEmfSignature);
     Append32(out, 0x10000);
     Append32(out, total);

@@ -18,11 +18,13 @@
 //     page.Ellipse(100, 100, 300, 200);
 //     page.Delete(red);
 //     meta::Bytes file = page.Finish();   // a placeable .wmf file
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "MetaBytes.h"
+#include "MetaRecordView.h"
 
 namespace meta {
 
@@ -36,6 +38,19 @@ constexpr MetaColour Rgb(int r, int g, int b)
 struct MetaPoint {
     int x = 0, y = 0;
 };
+
+// A logical font's fields as both metafile kinds store them: height, width,
+// escapement, orientation and weight, then eight flag bytes (italic,
+// underline, strike-out, character set, output and clip precision, quality,
+// pitch and family) and the face name, of which 31 characters are written.
+struct LogFont {
+    int height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
+    std::array<uint8_t, 8> flags{};
+    std::u16string face;
+};
+
+// A text-output record's clipping or opaque rectangle: left, top, right, bottom.
+using TextBox = std::array<int, 4>;
 
 enum class TextAlign : uint16_t { Left = 0, Right = 2, Center = 6, Top = 0, Bottom = 8, Baseline = 24 };
 constexpr uint16_t operator|(TextAlign a, TextAlign b) { return uint16_t(a) | uint16_t(b); }
@@ -64,7 +79,7 @@ public:
     void SetWindowOrg(int x, int y);
     void SetWindowExt(int width, int height);
     void SaveDc();
-    void RestoreDc();
+    void RestoreDc(int relative = -1);
     void IntersectClipRect(int left, int top, int right, int bottom);
 
     void Rectangle(int left, int top, int right, int bottom);
@@ -88,6 +103,21 @@ public:
     void Background(MetaColour colour) { FillRect(0, 0, width_, height_, colour); }
     void FillRect(int left, int top, int right, int bottom, MetaColour colour);
 
+    // Records whose fields the caller gives as they are, for the converter:
+    // a record of 16-bit parameters (each taken modulo 2^16).
+    void Fields(uint16_t function, const std::vector<int>& words) { Record(function, words); }
+    // An object record of 16-bit parameters; returns the object's slot.
+    int CreateObject(uint16_t function, const std::vector<int>& words);
+    int CreateFont(const LogFont& font);  // characters above 255 are written as '?'
+    // Text with options (2 opaque, 4 clipped) and their rectangle, and one
+    // advance per character when `advances` is not empty.
+    void ExtTextOut(int x, int y, const std::string& latin1, uint16_t options, const TextBox& box,
+        const std::vector<int>& advances);
+    // A bitmap's source rectangle stretched into a destination rectangle.
+    void StretchDib(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const DibBytes& dib);
+    // Records written so far, the two the writer starts with included.
+    int RecordCount() const { return records_count_; }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The complete file: placeable header (bounding box 0, 0, width, height),
@@ -104,6 +134,7 @@ private:
     int width_, height_;
     uint16_t unitsPerInch_;
     Bytes records_;
+    int records_count_ = 0;
     uint32_t maxRecordWords_ = 3;
     std::vector<bool> slots_;
 };
@@ -157,13 +188,29 @@ public:
     // Any record, for tests of the reader: type and the bytes after type and size.
     void Raw(uint32_t type, const Bytes& params);
 
+    // Records whose fields the caller gives as they are, for the converter:
+    // a record of 32-bit fields.
+    void Fields(uint32_t type, const std::vector<int32_t>& values) { Record(type, values); }
+    // An object record (pen, brush) whose first field is `handle`, a number the
+    // caller chose; the header's handle count covers it.
+    void CreateObjectAt(uint32_t type, int handle, const std::vector<int32_t>& fields);
+    void CreateFontAt(int handle, const LogFont& font);
+    // Text with options (2 opaque, 4 clipped) and their rectangle, and one
+    // advance per character when there are as many advances as characters.
+    void ExtTextOutW(int x, int y, const std::u16string& text, uint32_t options, const TextBox& box,
+        const std::vector<int32_t>& advances);
+    // A bitmap's source rectangle stretched into a destination rectangle.
+    void StretchDiBits(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const DibBytes& dib);
+
     int RecordCount() const { return records_count_ + 2; }
     // The complete file: header, records and the end-of-file record.
     Bytes Finish() const;
 
 private:
     void Record(uint32_t type, const std::vector<int32_t>& values);
+    void Padded(uint32_t type, Bytes params);  // params padded to whole 32-bit words
     int NewHandle();
+    void UseHandle(int handle);
     void Bounded(uint32_t type, const std::vector<MetaPoint>& points, bool small, const std::vector<uint32_t>& counts);
 
     int width_, height_;

@@ -250,3 +250,193 @@ TEST(MetaFiles, RecordViewsReadOnlyInsideTheRecord)
     EXPECT_EQ(WmfRecordView(w.data(), 4).Params(), 0u);
     EXPECT_EQ(WmfRecordView(w.data(), 4).Array(0, 0, 2), nullptr) << "a record shorter than its header";
 }
+
+namespace {
+
+Bytes Le32(std::initializer_list<int64_t> values)
+{
+    Bytes b;
+    for (int64_t v : values) Append32(b, uint32_t(v));
+    return b;
+}
+
+Bytes Le16(std::initializer_list<int> values)
+{
+    Bytes b;
+    for (int v : values) Append16(b, uint32_t(v));
+    return b;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    while (out.size() % 4) out.push_back(0);
+    return out;
+}
+
+}  // namespace
+
+// A record whose count claims one item more than it holds is refused by its
+// typed reader, and so drawn by nobody and converted to nothing; with the
+// count it holds, the same record is read, drawn and converted.
+TEST(MetaFiles, CountsBeyondTheRecordAreRefusedForEveryCountedRecord)
+{
+    struct Case {
+        const char* name;
+        uint32_t type;
+        Bytes (*params)(int extra);
+        bool (*read)(const EmfRecordView&);
+    };
+    static const Case cases[] = {
+        {"Polygon16", emr::Polygon16,
+            [](int extra) {
+                return Joined({Le32({0, 0, 0, 0, 3 + extra}), Le16({10, 10, 90, 10, 50, 90})});
+            },
+            [](const EmfRecordView& v) {
+                std::vector<RecordPoint> p;
+                return v.CountedPoints(true, p);
+            }},
+        {"Polyline", emr::Polyline,
+            [](int extra) {
+                return Le32({0, 0, 0, 0, 2 + extra, 10, 10, 90, 90});
+            },
+            [](const EmfRecordView& v) {
+                std::vector<RecordPoint> p;
+                return v.CountedPoints(false, p);
+            }},
+        {"PolyPolygon16 (figure counts)", emr::PolyPolygon16,
+            [](int extra) {
+                return Joined(
+                    {Le32({0, 0, 0, 0, 2, 6, 3, 3 + extra}), Le16({10, 10, 40, 10, 20, 40, 50, 50, 90, 50, 70, 90})});
+            },
+            [](const EmfRecordView& v) {
+                std::vector<uint32_t> c;
+                std::vector<RecordPoint> p;
+                return v.CountedFigures(true, c, p);
+            }},
+        {"PolyPolyline (point total)", emr::PolyPolyline,
+            [](int extra) {
+                return Le32({0, 0, 0, 0, 1, 2 + extra, 2, 10, 10, 90, 90});
+            },
+            [](const EmfRecordView& v) {
+                std::vector<uint32_t> c;
+                std::vector<RecordPoint> p;
+                return v.CountedFigures(false, c, p);
+            }},
+        {"ExtTextOutW (characters)", emr::ExtTextOutW,
+            [](int extra) {
+                return Joined(
+                    {Le32({0, 0, 0, 0, 1, 0, 0, 10, 10, 2 + extra, 76, 0, 0, 0, -1, -1, 0}), Le16({'A', 'b'})});
+            },
+            [](const EmfRecordView& v) {
+                std::u16string t;
+                return v.TextString(true, t);
+            }},
+        {"StretchDIBits (bits size)", emr::StretchDiBits,
+            [](int extra) {
+                return Joined({Le32({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 80, 40, 120, 16 + 4 * extra, 0, 0x00CC0020, 20, 20}),
+                    Le32({40, 2, 2, 24 << 16 | 1, 0, 0, 0, 0, 0, 0}), Bytes(16, 0x80)});
+            },
+            [](const EmfRecordView& v) {
+                DibBytes d;
+                return v.Dib(48, d);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int extra : {0, 1}) {
+            EmfWriter w(100, 100);
+            w.SelectStock(stock::GrayBrush);
+            const Bytes params = c.params(extra);
+            w.Raw(c.type, params);
+            const Bytes file = w.Finish();
+            Bytes record = Le32({c.type, int64_t(8 + params.size())});
+            record.insert(record.end(), params.begin(), params.end());
+            EXPECT_EQ(c.read(EmfRecordView(record.data(), uint32_t(record.size()))), extra == 0);
+            CountingCanvas canvas;
+            EXPECT_TRUE(PlayEmf(file, canvas, {0, 0, 100, 100}));
+            EXPECT_EQ(canvas.shapes > 0, extra == 0) << "extra " << extra;
+            Bytes wmf;
+            std::vector<int> emfToWmf;
+            ASSERT_TRUE(ConvertEmfToWmf(file, wmf, &emfToWmf));
+            EXPECT_EQ(emfToWmf.at(1) >= 0, extra == 0) << "converted, extra " << extra;  // record 0 selects the brush
+        }
+    }
+}
+
+// The same for the counted WMF records, read by the WMF → EMF converter.
+TEST(MetaFiles, WmfCountsBeyondTheRecordAreRefused)
+{
+    struct Case {
+        const char* name;
+        uint16_t function;
+        std::vector<int> (*params)(int extra);
+    };
+    static const Case cases[] = {
+        {"Polygon", wmf::Polygon,
+            [](int extra) {
+                return std::vector<int>{3 + extra, 10, 10, 90, 10, 50, 90};
+            }},
+        {"Polyline", wmf::Polyline,
+            [](int extra) {
+                return std::vector<int>{2 + extra, 10, 10, 90, 90};
+            }},
+        {"PolyPolygon", wmf::PolyPolygon,
+            [](int extra) {
+                return std::vector<int>{2, 3, 3 + extra, 10, 10, 40, 10, 20, 40, 50, 50, 90, 50, 70, 90};
+            }},
+        {"TextOut", wmf::TextOut,
+            [](int extra) {
+                return std::vector<int>{4 + 4 * extra, 'A' | 'b' << 8, 'c', 20, 10};
+            }},
+        {"ExtTextOut", wmf::ExtTextOut,
+            [](int extra) {
+                return std::vector<int>{20, 10, 2 + 2 * extra, 0, 'A' | 'b' << 8};
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int extra : {0, 1}) {
+            WmfWriter w(100, 100);
+            w.Fields(c.function, c.params(extra));
+            const Bytes file = w.Finish();
+            WmfFile read;
+            ASSERT_TRUE(ReadWmf(file, read));
+            const int index = 2;  // after the writer's window origin and extent
+            ASSERT_EQ(read.records[index].function, c.function);
+            Bytes emf;
+            std::vector<int> emfToWmf;
+            ASSERT_TRUE(ConvertWmfToEmf(file, emf, &emfToWmf));
+            EXPECT_EQ(std::count(emfToWmf.begin(), emfToWmf.end(), index) > 0, extra == 0) << "extra " << extra;
+        }
+    }
+}
+
+// The three colour masks of a bit-field bitmap follow the 40-byte header: a
+// header that says it is longer but leaves no room for them in the info part
+// is refused, where the masks were once read from past the record's end.
+TEST(MetaFiles, BitFieldMasksOutsideTheInfoPartAreRefused)
+{
+    for (const uint32_t headerSize : {40u, 44u}) {
+        SCOPED_TRACE(headerSize);
+        // The bits (2 × 2 pixels of 16 bits) come first, the info part last.
+        const uint32_t infoSize = headerSize == 40 ? 52 : 44;
+        Bytes params = Le32({0, 0, 0, 0, 0, 0, 0, 0, 2, 2, 88, infoSize, 80, 8, 0, 0x00CC0020, 20, 20});
+        const Bytes bits = Le16({0xF800, 0x07E0, 0x001F, 0xFFFF});
+        params.insert(params.end(), bits.begin(), bits.end());
+        const Bytes info = Le32({headerSize, 2, 2, 16 << 16 | 1, 3, 0, 0, 0, 0, 0});
+        params.insert(params.end(), info.begin(), info.end());
+        if (headerSize == 40) {
+            const Bytes masks = Le32({0xF800, 0x07E0, 0x001F});
+            params.insert(params.end(), masks.begin(), masks.end());
+        } else {
+            params.resize(params.size() + 4, 0);  // the rest of the longer header
+        }
+        EmfWriter w(100, 100);
+        w.Raw(emr::StretchDiBits, params);
+        CountingCanvas canvas;
+        EXPECT_TRUE(PlayEmf(w.Finish(), canvas, {0, 0, 100, 100}));
+        EXPECT_EQ(canvas.shapes, headerSize == 40 ? 1 : 0);
+    }
+}

@@ -14,7 +14,7 @@
 #include <map>
 #include <sstream>
 
-#include "MetaReferenceDrawings.h"
+#include "MetaRawRecordDrawings.h"
 #include "PictureFiles.h"
 
 namespace {
@@ -35,7 +35,7 @@ protected:
     {
         dir_ = fs::temp_directory_path() / ("metareference-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        files_ = fixtures::ReferenceFiles(ReadAll(fs::path(TINTONIA_BIN_DIR) / "SetUp/Preview_Samples/Harbour.wmf"));
+        files_ = fixtures::AllReferenceFiles(ReadAll(fs::path(TINTONIA_BIN_DIR) / "SetUp/Preview_Samples/Harbour.wmf"));
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path dir_;

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "MetaReferenceDrawings.h"
+#include "MetaRawRecordDrawings.h"
 
 int main(int argc, char** argv)
 {
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     std::FILE* list = std::fopen((folder + "/conversions.txt").c_str(), "w");
     if (!list)
         return 1;
-    for (const auto& [name, bytes] : fixtures::ReferenceFiles(sample)) {
+    for (const auto& [name, bytes] : fixtures::AllReferenceFiles(sample)) {
         fixtures::WriteBytes(folder + "/" + name, bytes);
         if (std::count(name.begin(), name.end(), '.') == 2)
             std::fprintf(list, "%s %zu %016" PRIx64 "\n", name.c_str(), bytes.size(), fixtures::Fingerprint(bytes));
