@@ -99,6 +99,7 @@ void ClearFourthBytes(CProjectDoc& d, Repairs& repairs)
 std::string CheckWords(const CProjectDoc& d)
 {
     for (const std::string& problem : {
+             Checked("mode", CProjectDoc::Byte(d.mainModeWord, 0), 0, CProjectDoc::kLastMode),
              Checked("selected scheme colour", CProjectDoc::Byte(d.mainContrastWord, 1), 0, 6),
              Checked("chord note count", CProjectDoc::Byte(d.chordWord, 0), 0, 7),
              Checked("chord index", CProjectDoc::Byte(d.chordWord, 1), 0, 100),

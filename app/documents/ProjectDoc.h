@@ -32,6 +32,9 @@ public:
     static constexpr std::size_t kFixedBytes = 2500;
     static constexpr std::size_t kItemBytes = 13;
     static constexpr int kMaxFrameItems = 100;
+    // The main window's modes: chords, music, edit. The mode is the first byte of
+    // the file, so anything else (an ELF program's 0x7F) is not a project.
+    static constexpr int kLastMode = 2;
     static constexpr std::size_t kPathField = 1024;
     static constexpr std::size_t kNameField = 128;
 

@@ -179,6 +179,7 @@ TEST(ProjectFile, DamagedFilesAreRefusedAndChangeNothing)
         {"infinite amplitude", with(2508, Le32(0x7F800000)), "amplitude inf"},
         {"negative amplitude", with(2508, Le32(static_cast<int32_t>(0xBF800000))), "amplitude -1"},
         {"last frame cut short", good.substr(0, good.size() - 1), "ends inside"},
+        {"mode 3", with(0, Le32(0x03000003)), "mode 3 outside 0..2"},
         {"selected colour 7", with(4, Le32(0x40300703)), "selected scheme colour 7"},
         {"note count 8", with(1144, Le32(0x00010C08)), "chord note count 8"},
         {"chord index 101", with(1144, Le32(0x00016505)), "chord index 101"},
