@@ -1,7 +1,7 @@
 #include "PageFile.h"
 
 #include "MetaDocument.h"
-#include "ui/DeviceContext.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ public:
     {
         if (index < 0)
             return false;
-        MetaDocument next;
+        MetaDocument next(nullptr);
         if (!next.Load(path_, index))
             return false;
         doc_ = std::move(next);
@@ -25,13 +25,12 @@ public:
     {
         if (!doc_.HasData())
             return;
-        ui::DeviceContext dc(target);
-        doc_.Draw(dc, {0, 0, target.Width(), target.Height()});
+        ui::DrawMetafile(doc_.EmfBits(), target, {0, 0, target.Width(), target.Height()});
     }
 
 private:
     std::string path_;
-    MetaDocument doc_;
+    MetaDocument doc_{nullptr};
 };
 
 }  // namespace

@@ -54,7 +54,7 @@ int GifBitDepth(int n)
     return 1;
 }
 
-FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& out, int& bitsPerPixel)
+FileResult ReadGif(std::string_view bytes, const std::string& path, geo::Image& out, int& bitsPerPixel)
 {
     int error = 0;
     MemoryReader reader{bytes};
@@ -118,7 +118,7 @@ FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& o
     return FileResult::Success();
 }
 
-FileResult WriteGif(const std::string& path, const ui::Image& picture, bool withAlpha)
+FileResult WriteGif(const std::string& path, const geo::Image& picture, bool withAlpha)
 {
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FileResult.h"
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 // Bits per pixel a GIF of `colourCount` distinct colours is written with.
 int GifBitDepth(int colourCount);
@@ -16,7 +16,7 @@ int GifBitDepth(int colourCount);
 // Reads a GIF file's bytes; `path` names it in messages. Pixels come as
 // 0xAARRGGBB: the transparent colour and the screen around the frame of a
 // picture that has one have alpha 0, everything else 255.
-FileResult ReadGif(std::string_view bytes, const std::string& path, ui::Image& out, int& bitsPerPixel);
+FileResult ReadGif(std::string_view bytes, const std::string& path, geo::Image& out, int& bitsPerPixel);
 // With `withAlpha`, the fourth byte of each pixel is its alpha: pixels below
 // half are written see-through, with the palette's last entry.
-FileResult WriteGif(const std::string& path, const ui::Image& picture, bool withAlpha = false);
+FileResult WriteGif(const std::string& path, const geo::Image& picture, bool withAlpha = false);

@@ -54,7 +54,7 @@ uint32_t Pack(int r, int g, int b) { return 0xFF000000u | uint32_t(r) << 16 | ui
 
 // The decoding proper. libjpeg leaves it by a long jump on any error, so it
 // owns nothing: everything it fills belongs to the caller.
-bool Run(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, ui::Image& image,
+bool Run(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, geo::Image& image,
     std::vector<uint8_t>& row, int& channels)
 {
     jpeg_create_decompress(&info);
@@ -97,7 +97,7 @@ bool Run(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, 
     return true;
 }
 
-bool Decode(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, ui::Image& image,
+bool Decode(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view bytes, geo::Image& image,
     std::vector<uint8_t>& row, int& channels)
 {
     if (setjmp(trap.jump))
@@ -107,7 +107,7 @@ bool Decode(jpeg_decompress_struct& info, ErrorTrap& trap, std::string_view byte
 
 }  // namespace
 
-FileResult ReadJpeg(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
+FileResult ReadJpeg(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
 {
     jpeg_decompress_struct info{};
     ErrorTrap trap{};
@@ -115,7 +115,7 @@ FileResult ReadJpeg(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
     trap.manager.error_exit = &Stop;
     trap.manager.emit_message = &Note;
     trap.progress.progress_monitor = &CountScans;
-    ui::Image image;
+    geo::Image image;
     std::vector<uint8_t> row;
     int channels = 0;
     const bool ok = Decode(info, trap, bytes, image, row, channels);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "FileResult.h"
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 // Opaque pixels (alpha 255); `bytesPerPixel`: the file's channels.
-FileResult ReadJpeg(std::string_view bytes, ui::Image& out, int& bytesPerPixel);
+FileResult ReadJpeg(std::string_view bytes, geo::Image& out, int& bytesPerPixel);

@@ -172,7 +172,7 @@ class TargaReader {
 public:
     explicit TargaReader(const std::string& bytes) : d_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) { }
 
-    FileResult Read(ui::Image& out, int& bytesPerPixel)
+    FileResult Read(geo::Image& out, int& bytesPerPixel)
     {
         if (size_ < 18)
             return FileResult::Failure("Targa: file ends inside its header");
@@ -194,7 +194,7 @@ public:
         }
         if (at_ > size_)
             return FileResult::Failure("Targa: file ends inside its colour map");
-        ui::Image image;
+        geo::Image image;
         if (w <= 0 || h <= 0 || !image.Create(w, h))
             return FileResult::Failure(
                 "Targa: picture size " + std::to_string(w) + "x" + std::to_string(h) + " not supported");
@@ -287,28 +287,28 @@ private:
     bool alpha_ = false, grey_ = false, mapped_ = false, badIndex_ = false;
 };
 
-FileResult ReadTarga(const std::string& bytes, ui::Image& out, int& bytesPerPixel)
+FileResult ReadTarga(const std::string& bytes, geo::Image& out, int& bytesPerPixel)
 {
     return TargaReader(bytes).Read(out, bytesPerPixel);
 }
 
-bool AnyTransparent(const ui::Image& image)
+bool AnyTransparent(const geo::Image& image)
 {
     const size_t n = size_t(image.Width()) * size_t(image.Height());
     return std::any_of(image.Bits(), image.Bits() + n, [](uint32_t px) { return px < 0xFF000000u; });
 }
 
-uint32_t Over(uint32_t px, ui::Colour background)
+uint32_t Over(uint32_t px, geo::Colour background)
 {
     const uint32_t a = px >> 24;
     auto mix = [a](uint32_t c, int b) { return (c * a + uint32_t(b) * (255 - a) + 127) / 255; };
-    return mix((px >> 16) & 0xFF, ui::RedOf(background)) << 16 | mix((px >> 8) & 0xFF, ui::GreenOf(background)) << 8 |
-        mix(px & 0xFF, ui::BlueOf(background));
+    return mix((px >> 16) & 0xFF, geo::RedOf(background)) << 16 | mix((px >> 8) & 0xFF, geo::GreenOf(background)) << 8 |
+        mix(px & 0xFF, geo::BlueOf(background));
 }
 
 // Decodes the checked bytes into pixels with alpha in the fourth byte.
 FileResult Decode(const std::string& bytes, PictureFormat format, const std::string& path, RasterFile& file,
-    ui::Image& pixels)
+    geo::Image& pixels)
 {
     const std::string_view view(bytes);
     switch (format) {
@@ -336,15 +336,15 @@ FileResult Decode(const std::string& bytes, PictureFormat format, const std::str
 
 }  // namespace
 
-ui::Image ComposeOver(const ui::Image& straight, ui::Colour background)
+geo::Image ComposeOver(const geo::Image& straight, geo::Colour background)
 {
-    ui::Image shown(straight.Width(), straight.Height());
+    geo::Image shown(straight.Width(), straight.Height());
     const size_t n = size_t(straight.Width()) * size_t(straight.Height());
     for (size_t i = 0; i < n; ++i) shown.Bits()[i] = Over(straight.Bits()[i], background);
     return shown;
 }
 
-FileResult LoadRasterPicture(const std::string& path, RasterFile& out, ui::Colour background)
+FileResult LoadRasterPicture(const std::string& path, RasterFile& out, geo::Colour background)
 {
     std::string bytes;
     if (FileResult r = ReadPictureBytes(path, bytes); !r)
@@ -353,7 +353,7 @@ FileResult LoadRasterPicture(const std::string& path, RasterFile& out, ui::Colou
 }
 
 FileResult DecodeRasterPicture(const std::string& bytes, const std::string& extension, const std::string& name,
-    RasterFile& out, ui::Colour background)
+    RasterFile& out, geo::Colour background)
 {
     // The header is checked before any decoder sees the bytes, and the format
     // is the one the content shows, whatever the file is called.
@@ -363,7 +363,7 @@ FileResult DecodeRasterPicture(const std::string& bytes, const std::string& exte
         !r)
         return FileResult::Failure("cannot read " + name + ": " + r.error);
     RasterFile file;
-    ui::Image pixels;
+    geo::Image pixels;
     FileResult r = Decode(bytes, header.format, name, file, pixels);
     if (!r)  // giflib's messages name the file already
         return FileResult::Failure(r.error.find(name) != std::string::npos ? r.error : "cannot read " + name + ": " + r.error);
@@ -385,9 +385,9 @@ namespace {
 
 // `picture` with alpha in its fourth byte: opaque throughout, or, given the
 // source it was read as, the file's own pixel wherever it still shows.
-ui::Image WithAlpha(const ui::Image& picture, const RasterFile* source)
+geo::Image WithAlpha(const geo::Image& picture, const RasterFile* source)
 {
-    ui::Image result = picture;
+    geo::Image result = picture;
     const size_t n = size_t(picture.Width()) * size_t(picture.Height());
     const bool keep = source && source->straight.Width() == picture.Width() &&
         source->straight.Height() == picture.Height();
@@ -399,13 +399,13 @@ ui::Image WithAlpha(const ui::Image& picture, const RasterFile* source)
     return result;
 }
 
-FileResult SavePicture(const std::string& path, const ui::Image& picture, const RasterFile* source)
+FileResult SavePicture(const std::string& path, const geo::Image& picture, const RasterFile* source)
 {
     if (!picture.IsValid())
         return FileResult::Failure("cannot write " + path + ": no picture");
     const std::string ext = PictureExtension(path);
     const bool holdsAlpha = ext == "png" || ext == "tif" || ext == "tiff" || ext == "tga" || ext == "gif";
-    const ui::Image pixels = WithAlpha(picture, holdsAlpha ? source : nullptr);
+    const geo::Image pixels = WithAlpha(picture, holdsAlpha ? source : nullptr);
     const bool alpha = AnyTransparent(pixels);
     if (ext == "gif")
         return WriteGif(path, pixels, alpha);
@@ -449,12 +449,12 @@ FileResult SavePicture(const std::string& path, const ui::Image& picture, const 
 
 }  // namespace
 
-FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture)
+FileResult SaveRasterPicture(const std::string& path, const geo::Image& picture)
 {
     return SavePicture(path, picture, nullptr);
 }
 
-FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture, const RasterFile& source)
+FileResult SaveRasterPicture(const std::string& path, const geo::Image& picture, const RasterFile& source)
 {
     return SavePicture(path, picture, &source);
 }

@@ -19,32 +19,32 @@
 #include <string>
 
 #include "FileResult.h"
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 struct RasterFile {
-    ui::Image image;
+    geo::Image image;
     int depth = 0;         // bytes per pixel of the file; bits per pixel for GIF
     int64_t dataSize = 0;  // bytes of decoded pixel data
     bool gif = false;
     // Only for a picture with transparency: the file's colours, with alpha in
     // the fourth byte, not multiplied by it; and the colour `image` shows
     // them over.
-    ui::Image straight;
-    ui::Colour background = ui::Rgb(255, 255, 255);
+    geo::Image straight;
+    geo::Colour background = geo::Rgb(255, 255, 255);
 };
 
 // A file's extension in lower case ("" when its name has none).
 std::string PictureExtension(const std::string& path);
 
 FileResult LoadRasterPicture(
-    const std::string& path, RasterFile& out, ui::Colour background = ui::Rgb(255, 255, 255));
+    const std::string& path, RasterFile& out, geo::Colour background = geo::Rgb(255, 255, 255));
 // The same from a file's bytes; `extension` as PictureExtension gives it,
 // `name` for messages.
 FileResult DecodeRasterPicture(const std::string& bytes, const std::string& extension, const std::string& name,
-    RasterFile& out, ui::Colour background = ui::Rgb(255, 255, 255));
-FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture);
+    RasterFile& out, geo::Colour background = geo::Rgb(255, 255, 255));
+FileResult SaveRasterPicture(const std::string& path, const geo::Image& picture);
 // `picture` is what `source` shows now (the same size), perhaps recoloured.
-FileResult SaveRasterPicture(const std::string& path, const ui::Image& picture, const RasterFile& source);
+FileResult SaveRasterPicture(const std::string& path, const geo::Image& picture, const RasterFile& source);
 
 // `straight` (alpha in the fourth byte) over `background`, alpha cleared.
-ui::Image ComposeOver(const ui::Image& straight, ui::Colour background);
+geo::Image ComposeOver(const geo::Image& straight, geo::Colour background);

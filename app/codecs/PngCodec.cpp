@@ -18,7 +18,7 @@ std::string Reason(const png_image& image)
 
 }  // namespace
 
-FileResult ReadPng(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
+FileResult ReadPng(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -27,7 +27,7 @@ FileResult ReadPng(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
         return FileResult::Failure("PNG: " + Reason(image));
     const png_uint_32 fileFormat = image.format;
     image.format = PNG_FORMAT_BGRA;
-    ui::Image result;
+    geo::Image result;
     if (!result.Create(int(image.width), int(image.height))) {
         png_image_free(&image);
         return FileResult::Failure("PNG: picture size " + std::to_string(image.width) + " x " +
@@ -48,7 +48,7 @@ FileResult ReadPng(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
     return FileResult::Success();
 }
 
-FileResult EncodePng(const ui::Image& picture, bool withAlpha, std::string& out)
+FileResult EncodePng(const geo::Image& picture, bool withAlpha, std::string& out)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "FileResult.h"
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 // `bytesPerPixel`: of the file's own pixels (1 for a palette).
-FileResult ReadPng(std::string_view bytes, ui::Image& out, int& bytesPerPixel);
+FileResult ReadPng(std::string_view bytes, geo::Image& out, int& bytesPerPixel);
 // Writes four channels when `withAlpha`, else three.
-FileResult EncodePng(const ui::Image& picture, bool withAlpha, std::string& out);
+FileResult EncodePng(const geo::Image& picture, bool withAlpha, std::string& out);

@@ -169,7 +169,7 @@ bool PlainLayout(TIFF* tiff)
 }
 
 // A plain layout, read a strip row at a time.
-FileResult ReadPlainTiff(TIFF* tiff, Memory& memory, uint32_t w, uint32_t h, ui::Image& image)
+FileResult ReadPlainTiff(TIFF* tiff, Memory& memory, uint32_t w, uint32_t h, geo::Image& image)
 {
     uint16_t samples = 0, format = SAMPLEFORMAT_UINT, photometric = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
@@ -207,7 +207,7 @@ FileResult ReadPlainTiff(TIFF* tiff, Memory& memory, uint32_t w, uint32_t h, ui:
 
 }  // namespace
 
-FileResult ReadTiff(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
+FileResult ReadTiff(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
 {
     Memory memory;
     memory.input = bytes;
@@ -222,7 +222,7 @@ FileResult ReadTiff(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    ui::Image image;
+    geo::Image image;
     if (w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX) || !image.Create(int(w), int(h)))
         return FileResult::Failure(
             "TIFF: picture size " + std::to_string(w) + " x " + std::to_string(h) + " not supported");
@@ -253,7 +253,7 @@ FileResult ReadTiff(std::string_view bytes, ui::Image& out, int& bytesPerPixel)
     return FileResult::Success();
 }
 
-FileResult EncodeTiff(const ui::Image& picture, bool withAlpha, std::string& out)
+FileResult EncodeTiff(const geo::Image& picture, bool withAlpha, std::string& out)
 {
     Memory memory;
     memory.writing = true;

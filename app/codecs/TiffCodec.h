@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "FileResult.h"
-#include "ui/Image.h"
+#include "geometry/Image.h"
 
 // `bytesPerPixel`: of the file's own pixels (samples x bytes per sample).
-FileResult ReadTiff(std::string_view bytes, ui::Image& out, int& bytesPerPixel);
+FileResult ReadTiff(std::string_view bytes, geo::Image& out, int& bytesPerPixel);
 // 8-bit RGB, or RGBA with unassociated alpha when `withAlpha`; LZW compressed.
-FileResult EncodeTiff(const ui::Image& picture, bool withAlpha, std::string& out);
+FileResult EncodeTiff(const geo::Image& picture, bool withAlpha, std::string& out);

@@ -12,6 +12,7 @@
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
+#include "ui/MetaCanvas.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 #include "ui/Print.h"
@@ -755,10 +756,9 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
             // A drawing is drawn at the zoom itself, so that enlarging keeps its edges sharp.
             ui::Image shown(v.destWidth, v.destHeight);
             shown.Fill(ui::Rgb(255, 255, 255));
-            ui::DeviceContext sdc(shown);
             const int left = -int(int64_t(v.srcLeft) * doc_.Zoom() / 10);
             const int top = -int(int64_t(v.srcTop) * doc_.Zoom() / 10);
-            doc_.ColouredDrawing().Draw(sdc, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
+            ui::DrawMetafile(doc_.ColouredDrawing().EmfBits(), shown, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
             if (viewFilter_)
                 viewFilter_(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
             dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);

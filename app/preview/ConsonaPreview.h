@@ -29,7 +29,7 @@
 
 class CConsonaPreview : public ui::Window {
 public:
-    CConsonaPreview() : doc_(monitor_, DrawingPicture) { }
+    CConsonaPreview() : doc_(monitor_, kWindowPainters) { }
 
     void SetSchemeColors(const std::array<uint32_t, 7>& colors, int count);
     // A view filter (such as a colour-vision simulation) the shown picture

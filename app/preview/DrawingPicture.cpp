@@ -1,7 +1,6 @@
 #include "DrawingPicture.h"
 
 #include "PreviewRules.h"
-#include "ui/DeviceContext.h"
 #include "ui/Palette.h"
 
 static_assert(kPictureBackdrop == ui::Palette::kWell, "pictures show over the skin's well grey");
@@ -10,7 +9,6 @@ geo::Image DrawingPicture(const MetaDocument& drawing)
 {
     geo::Image image(drawing.Width(), drawing.Height());
     image.Fill(geo::Rgb(255, 255, 255));
-    ui::DeviceContext dc(image);
-    drawing.Draw(dc, {});
+    ui::DrawMetafile(drawing.EmfBits(), image, drawing.Frame({}));
     return image;
 }

@@ -10,7 +10,6 @@
 #include "MetaRecordTables.h"
 #include "MetaRecordView.h"
 #include "SafeFile.h"
-#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -117,7 +116,7 @@ Bytes WmfRecord(uint16_t function, std::initializer_list<uint16_t> words)
 class TableBuilder : public meta::PlayObserver {
 public:
     TableBuilder(
-        MetaColourTable& table, std::vector<MetaObject>& objects, ui::RegionMetaCanvas& canvas, ui::Point& windowExtent)
+        MetaColourTable& table, std::vector<MetaObject>& objects, meta::RegionCanvas& canvas, geo::Point& windowExtent)
         : table_(table),
           objects_(objects),
           canvas_(canvas),
@@ -207,7 +206,7 @@ public:
         const Drawn drawn = DrawnBy(r.type);
         if (drawn == Drawn::None || inPath)
             return;
-        ui::Region region = canvas_.Take();
+        geo::Region region = canvas_.Take();
         if (region.IsEmpty())
             return;
         MetaObject object;
@@ -235,8 +234,8 @@ public:
 private:
     MetaColourTable& table_;
     std::vector<MetaObject>& objects_;
-    ui::RegionMetaCanvas& canvas_;
-    ui::Point& windowExtent_;
+    meta::RegionCanvas& canvas_;
+    geo::Point& windowExtent_;
     std::map<uint32_t, bool> nullHandles_;  // handle -> is a brush
 };
 
@@ -354,10 +353,10 @@ bool MetaDocument::Tables(bool withRegions)
     (void)withRegions;
     objects_.clear();
     table_ = {};
-    ui::RegionMetaCanvas canvas(std::max(1, target_.right), std::max(1, target_.bottom));
-    TableBuilder builder(table_, objects_, canvas, windowExtent_);
+    const std::unique_ptr<meta::RegionCanvas> canvas = regions_(std::max(1, target_.right), std::max(1, target_.bottom));
+    TableBuilder builder(table_, objects_, *canvas, windowExtent_);
     meta::PlayRect rect{double(target_.left), double(target_.top), double(target_.Width()), double(target_.Height())};
-    if (FileResult r = meta::PlayEmf(emf_, canvas, rect, &builder); !r)
+    if (FileResult r = meta::PlayEmf(emf_, *canvas, rect, &builder); !r)
         return Fail(r.error);
     if (sourceWmf_) {
         auto wmfIndex = [&](int emfRecord) {
@@ -370,15 +369,17 @@ bool MetaDocument::Tables(bool withRegions)
     return true;
 }
 
-bool MetaDocument::BuildRegions(const ui::Rect& target)
+bool MetaDocument::BuildRegions(const geo::Rect& target)
 {
-    target_ = target.IsEmpty() ? ui::Rect{0, 0, width_, height_} : target;
+    if (!regions_)
+        return Fail("drawings cannot be split into objects here");
+    target_ = Frame(target);
     if (!HasData()) {
         objects_.clear();
         table_ = {};
         return true;
     }
-    Tables(true);
+    Tables(true);  // a drawing that plays only in part keeps the objects found so far
     return true;
 }
 
@@ -388,16 +389,16 @@ void MetaDocument::RecordInitialColours()
     for (size_t i = 0; i < objects_.size(); ++i) initial_.push_back(CurrentColourOf(int(i)));
 }
 
-ui::Colour MetaDocument::CurrentColourOf(int object) const
+geo::Colour MetaDocument::CurrentColourOf(int object) const
 {
     if (object < 0 || size_t(object) >= objects_.size())
-        return ui::kInvalidColour;
+        return geo::kInvalidColour;
     const MetaObject& o = objects_[size_t(object)];
     const int entry = o.brush >= 0 ? o.brush : o.pen;
-    return entry >= 0 ? table_.colours[size_t(entry)].colour : ui::kInvalidColour;
+    return entry >= 0 ? table_.colours[size_t(entry)].colour : geo::kInvalidColour;
 }
 
-int MetaDocument::HitTest(ui::Point point, ui::Colour colour) const
+int MetaDocument::HitTest(geo::Point point, geo::Colour colour) const
 {
     for (size_t i = objects_.size(); i-- > 0;) {
         const MetaObject& o = objects_[i];
@@ -412,7 +413,7 @@ int MetaDocument::HitTest(ui::Point point, ui::Colour colour) const
     return -1;
 }
 
-void MetaDocument::ObjectsOfColour(ui::Colour colour, std::vector<int>& out) const
+void MetaDocument::ObjectsOfColour(geo::Colour colour, std::vector<int>& out) const
 {
     out.clear();
     for (size_t i = 0; i < objects_.size(); ++i)
@@ -420,25 +421,17 @@ void MetaDocument::ObjectsOfColour(ui::Colour colour, std::vector<int>& out) con
             out.push_back(int(i));
 }
 
-const ui::Region* MetaDocument::RegionOf(int object) const
+const geo::Region* MetaDocument::RegionOf(int object) const
 {
     return object >= 0 && size_t(object) < objects_.size() ? &objects_[size_t(object)].region : nullptr;
 }
 
-ui::Colour MetaDocument::ColourOf(int object) const
+geo::Colour MetaDocument::ColourOf(int object) const
 {
-    return object >= 0 && size_t(object) < initial_.size() ? initial_[size_t(object)] : ui::kInvalidColour;
+    return object >= 0 && size_t(object) < initial_.size() ? initial_[size_t(object)] : geo::kInvalidColour;
 }
 
-bool MetaDocument::Draw(ui::DeviceContext& dc, const ui::Rect& rect) const
-{
-    if (emf_.empty())
-        return false;
-    const ui::Rect r = rect.IsEmpty() ? ui::Rect{0, 0, width_, height_} : rect;
-    return bool(ui::DrawMetafile(emf_, dc.Target(), r));
-}
-
-bool MetaDocument::Patch(MetaColour& entry, ui::Colour colour)
+bool MetaDocument::Patch(MetaColour& entry, geo::Colour colour)
 {
     meta::EmfFile file;
     if (FileResult r = meta::ReadEmf(emf_, file); !r)
@@ -467,7 +460,7 @@ bool MetaDocument::Patch(MetaColour& entry, ui::Colour colour)
     return true;
 }
 
-bool MetaDocument::IsolateEmf(int object, int e, ui::Colour colour)
+bool MetaDocument::IsolateEmf(int object, int e, geo::Colour colour)
 {
     const MetaColour entry = table_.colours[size_t(e)];
     meta::EmfFile file;
@@ -511,7 +504,7 @@ bool MetaDocument::IsolateEmf(int object, int e, ui::Colour colour)
     return true;
 }
 
-bool MetaDocument::IsolateWmf(int object, int e, ui::Colour colour)
+bool MetaDocument::IsolateWmf(int object, int e, geo::Colour colour)
 {
     const MetaColour entry = table_.colours[size_t(e)];
     meta::WmfFile file;
@@ -584,7 +577,7 @@ bool MetaDocument::IsolateWmf(int object, int e, ui::Colour colour)
     return true;
 }
 
-bool MetaDocument::Recolour(int object, ui::Colour colour)
+bool MetaDocument::Recolour(int object, geo::Colour colour)
 {
     if (!HasData())
         return Fail("no picture");

@@ -25,24 +25,24 @@
 #include <vector>
 
 #include "MetaBytes.h"
-#include "ui/DeviceContext.h"
-#include "ui/Image.h"
-#include "ui/Region.h"
-#include "ui/UiTypes.h"
+#include "MetaCanvas.h"
+#include "geometry/Colour.h"
+#include "geometry/Rect.h"
+#include "geometry/Region.h"
 
 struct MetaObject {
     int emfRecord = -1;
     int wmfRecord = -1;
     int brush = -1;  // colour entry, -1 none
     int pen = -1;
-    ui::Region region;  // target-rectangle coordinates
+    geo::Region region;  // target-rectangle coordinates
 };
 
 enum class MetaColourKind { Brush = 0, Pen = 1, Text = 2, Invalid = 3 };
 
 struct MetaColour {
     MetaColourKind kind = MetaColourKind::Brush;
-    ui::Colour colour = 0;  // 0x00BBGGRR
+    geo::Colour colour = 0;  // 0x00BBGGRR
     int emfRecord = -1;
     int wmfRecord = -1;
     int handle = -1;  // EMF object handle, -1 for text colours
@@ -57,19 +57,22 @@ struct MetaColourTable {
 
 class MetaDocument {
 public:
-    explicit MetaDocument(int tag = 1) : tag_(tag) { }
+    // Objects are found by playing the records onto region canvases from
+    // `regions`; without one (null) a drawing loads and saves but cannot be split
+    // into objects or recoloured.
+    explicit MetaDocument(meta::RegionCanvasMaker regions, int tag = 1) : regions_(regions), tag_(tag) { }
 
     bool Load(const std::string& path, int entry = 0);
     bool Save(const std::string& path);
-    bool BuildRegions(const ui::Rect& target);
+    bool BuildRegions(const geo::Rect& target);
     void RecordInitialColours();
-    int HitTest(ui::Point point, ui::Colour colour) const;
-    void ObjectsOfColour(ui::Colour colour, std::vector<int>& out) const;
-    const ui::Region* RegionOf(int object) const;
-    ui::Colour ColourOf(int object) const;  // kInvalidColour out of range
-    bool Recolour(int object, ui::Colour colour);
-    // Draws the picture stretched over rect; an empty rect means (0, 0, width, height).
-    bool Draw(ui::DeviceContext& dc, const ui::Rect& rect) const;
+    int HitTest(geo::Point point, geo::Colour colour) const;
+    void ObjectsOfColour(geo::Colour colour, std::vector<int>& out) const;
+    const geo::Region* RegionOf(int object) const;
+    geo::Colour ColourOf(int object) const;  // kInvalidColour out of range
+    bool Recolour(int object, geo::Colour colour);
+    // Where the picture is drawn when asked for `rect`: an empty rect means (0, 0, width, height).
+    geo::Rect Frame(const geo::Rect& rect) const { return rect.IsEmpty() ? geo::Rect{0, 0, width_, height_} : rect; }
     void Reset();
     bool HasData() const { return !emf_.empty() || !wmf_.empty(); }
 
@@ -84,38 +87,39 @@ public:
     void SetApplied(bool applied) { applied_ = applied; }
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
-    const ui::Rect& Target() const { return target_; }
+    const geo::Rect& Target() const { return target_; }
     const std::vector<MetaObject>& Objects() const { return objects_; }
     const MetaColourTable& Colours() const { return table_; }
-    const std::vector<ui::Colour>& InitialColours() const { return initial_; }
+    const std::vector<geo::Colour>& InitialColours() const { return initial_; }
     // The colour an object is drawn with now (brush, else pen), kInvalidColour for none.
-    ui::Colour CurrentColourOf(int object) const;
+    geo::Colour CurrentColourOf(int object) const;
     const meta::Bytes& EmfBits() const { return emf_; }
     const meta::Bytes& WmfData() const { return wmf_; }
     // The first bytes of the EMF header (100, or fewer for a shorter header).
     const meta::Bytes& EmfHeaderCopy() const { return emfHeader_; }
     // The window extent of the last SETWINDOWEXTEX; the picture size when there is none.
-    ui::Point WindowExtent() const { return windowExtent_; }
+    geo::Point WindowExtent() const { return windowExtent_; }
 
 private:
     bool Fail(std::string why);
     bool TakeEmf(meta::Bytes emf);
     bool Tables(bool withRegions);
-    bool Patch(MetaColour& entry, ui::Colour colour);
-    bool IsolateEmf(int object, int entry, ui::Colour colour);
-    bool IsolateWmf(int object, int entry, ui::Colour colour);
+    bool Patch(MetaColour& entry, geo::Colour colour);
+    bool IsolateEmf(int object, int entry, geo::Colour colour);
+    bool IsolateWmf(int object, int entry, geo::Colour colour);
 
+    meta::RegionCanvasMaker regions_;
     int tag_;
     int width_ = 0, height_ = 0, fileSize_ = 0;
     bool applied_ = false, modified_ = false;
     bool sourceWmf_ = false, container_ = false;
-    std::vector<ui::Colour> initial_;
-    ui::Rect target_;
+    std::vector<geo::Colour> initial_;
+    geo::Rect target_;
     bool regionsBuilt_ = false;
     std::vector<MetaObject> objects_;
     MetaColourTable table_;
     meta::Bytes emf_, emfHeader_, wmf_;
     std::vector<int> emfToWmf_;
-    ui::Point windowExtent_{-1, -1};
+    geo::Point windowExtent_{-1, -1};
     std::string error_;
 };

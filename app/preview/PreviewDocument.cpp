@@ -46,9 +46,9 @@ std::string DrawingSizeProblem(int width, int height)
 
 FileResult PreviewDocument::OpenMetafile(const std::string& path)
 {
-    if (!render_)
+    if (!painters_.picture)
         return FileResult::Failure("cannot show " + path + ": drawings are not shown here");
-    MetaDocument drawing(1);
+    MetaDocument drawing(painters_.regions, 1);
     if (!drawing.Load(path, 0))
         return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     if (drawing.Width() <= 0 || drawing.Height() <= 0)
@@ -61,7 +61,7 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
         return FileResult::Failure(Trouble("cannot read", path, drawing.LastError()));
     drawing.RecordInitialColours();
     RasterFile file;
-    file.image = render_(drawing);
+    file.image = painters_.picture(drawing);
     file.depth = 3;
     file.dataSize = drawing.FileSize();
     picture_ = std::move(file);
@@ -233,7 +233,7 @@ FileResult PreviewDocument::Save(const std::string& path)
         // coloured result is its picture, the drawing as read its reference,
         // and the places keep their areas.
         picture_.image = output_;
-        reference_ = render_(pristine_);
+        reference_ = painters_.picture(pristine_);
         picture_.depth = 4;
         picture_.dataSize = int64_t(output_.Width()) * output_.Height() * 4;
         metafile_ = false;
@@ -483,7 +483,7 @@ const geo::Image& PreviewDocument::Output()
     if (metafile_) {
         RecolourDrawing();
         if (outputVersion_ != version_ || !output_.IsValid())
-            output_ = render_(work_);
+            output_ = painters_.picture(work_);
         outputVersion_ = version_;
         return output_;
     }

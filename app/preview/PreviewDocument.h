@@ -40,9 +40,13 @@ bool IsMetafilePath(const std::string& path);
 
 class PreviewDocument {
 public:
-    // Without a renderer the document opens raster pictures only.
-    explicit PreviewDocument(const MonitorState& monitor, DrawingRenderer render = nullptr)
-        : render_(render), places_(monitor)
+    // Without painters the document opens raster pictures only.
+    explicit PreviewDocument(const MonitorState& monitor, DrawingPainters painters = {})
+        : painters_(painters),
+          pristine_(painters.regions),
+          work_(painters.regions),
+          isolated_(painters.regions),
+          places_(monitor)
     {
     }
 
@@ -158,7 +162,7 @@ private:
     void RecolourDrawing();
     FillOutcome FillObject(int x, int y, uint32_t colour, bool takeFromPlace);
 
-    DrawingRenderer render_;
+    DrawingPainters painters_;
     RasterFile picture_;
     bool metafile_ = false;
     MetaDocument pristine_, work_;

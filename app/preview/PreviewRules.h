@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "MetaCanvas.h"
 #include "PictureFiles.h"
 
 #include "geometry/Colour.h"
@@ -21,6 +22,13 @@ constexpr geo::Colour kPictureBackdrop = geo::Rgb(236, 236, 236);
 // Renders a drawing at its own size on white. Playing a metafile needs the
 // window layer, so the preview's window library supplies this to the rules.
 using DrawingRenderer = geo::Image (*)(const MetaDocument& drawing);
+
+// What the rules need from the window layer to work on drawings: the picture
+// of a drawing, and canvases that collect the pixels each of its objects covers.
+struct DrawingPainters {
+    DrawingRenderer picture = nullptr;
+    meta::RegionCanvasMaker regions = nullptr;
+};
 
 // "640x480x24b", or "%dx%dx256" for a GIF picture.
 std::string PixelText(int width, int height, int bytesPerPixel, bool gif);

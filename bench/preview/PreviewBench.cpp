@@ -25,10 +25,10 @@ constexpr int kWidth = 4000, kHeight = 3000;
 
 // Smooth shading in seven flat-coloured bands of irregular shape over a
 // noisy background: large areas with ragged edges, as in a photo of objects.
-const ui::Image& Photo()
+const geo::Image& Photo()
 {
-    static ui::Image image = [] {
-        ui::Image p(kWidth, kHeight);
+    static geo::Image image = [] {
+        geo::Image p(kWidth, kHeight);
         uint32_t seed = 12345;
         for (int y = 0; y < kHeight; ++y) {
             uint32_t* row = p.Row(y);
@@ -47,16 +47,16 @@ const ui::Image& Photo()
     return image;
 }
 
-ui::Point SeedOf(int band) { return {kWidth / 2, int((band + 0.5) * kHeight / 7.0)}; }
+geo::Point SeedOf(int band) { return {kWidth / 2, int((band + 0.5) * kHeight / 7.0)}; }
 
 void BM_SchemeChange(benchmark::State& state)
 {
     const MonitorState monitor;
     SchemePlaces places(monitor);
-    std::vector<ui::Region> areas;
+    std::vector<geo::Region> areas;
     for (int i = 0; i < 7; ++i) areas.push_back(RegionOps::Flood(Photo(), SeedOf(i).x, SeedOf(i).y));
     places.Apply(areas, {});
-    ui::Image out;
+    geo::Image out;
     const uint32_t a[7] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0x808080, 0x404040, 0xC0C0C0};
     const uint32_t b[7] = {0x2040FF, 0x10FF20, 0xFF1020, 0x30FFFF, 0x708090, 0x405040, 0xC0B0C0};
     bool flip = false;
@@ -72,8 +72,8 @@ BENCHMARK(BM_SchemeChange)->Unit(benchmark::kMillisecond);
 void BM_FloodSelection(benchmark::State& state)
 {
     for (auto _ : state) {
-        const ui::Point p = SeedOf(3);
-        ui::Region r = RegionOps::Flood(Photo(), p.x, p.y);
+        const geo::Point p = SeedOf(3);
+        geo::Region r = RegionOps::Flood(Photo(), p.x, p.y);
         benchmark::DoNotOptimize(r);
     }
 }
@@ -130,10 +130,10 @@ BENCHMARK(BM_MemoryWithPictureOpen)->Iterations(1);
 
 // Smoothly changing hues in every direction with a grain of a few levels:
 // nearly every colour bin is filled, the hardest case for the clustering.
-const ui::Image& ColourPhoto()
+const geo::Image& ColourPhoto()
 {
-    static ui::Image image = [] {
-        ui::Image p(kWidth, kHeight);
+    static geo::Image image = [] {
+        geo::Image p(kWidth, kHeight);
         uint32_t seed = 977;
         for (int y = 0; y < kHeight; ++y) {
             uint32_t* row = p.Row(y);
@@ -154,7 +154,7 @@ const ui::Image& ColourPhoto()
 
 void BM_SchemeFromPicture(benchmark::State& state)
 {
-    const ui::Image& photo = ColourPhoto();
+    const geo::Image& photo = ColourPhoto();
     const MonitorState monitor;
     for (auto _ : state) {
         std::vector<ExtractedColour> scheme = ClusterColours(PictureColours(photo), 5, monitor);

@@ -5,8 +5,11 @@
 // only fills, strokes, writes text and copies pictures. One canvas paints on a
 // picture (platform/ui), another records the pixels one record covers.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "geometry/Region.h"
 
 namespace meta {
 
@@ -74,5 +77,16 @@ public:
     // areas; an empty list lifts the clipping.
     virtual void SetClip(const std::vector<CanvasClip>& clips) = 0;
 };
+
+// A canvas that collects the pixels drawn since the last Take, for splitting a
+// drawing into its objects. The window layer makes them (its text and pen
+// shapes come from the desktop's fonts and strokers).
+class RegionCanvas : public MetaCanvas {
+public:
+    virtual geo::Region Take() = 0;
+};
+
+// Makes a region canvas of width × height pixels.
+using RegionCanvasMaker = std::unique_ptr<RegionCanvas> (*)(int width, int height);
 
 }  // namespace meta

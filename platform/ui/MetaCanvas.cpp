@@ -275,6 +275,11 @@ RegionMetaCanvas::RegionMetaCanvas(int width, int height) : impl_(std::make_uniq
 
 RegionMetaCanvas::~RegionMetaCanvas() = default;
 
+std::unique_ptr<meta::RegionCanvas> MakeRegionCanvas(int width, int height)
+{
+    return std::make_unique<RegionMetaCanvas>(width, height);
+}
+
 Region RegionMetaCanvas::Take()
 {
     std::vector<Rect> rects;

@@ -36,11 +36,11 @@ private:
 };
 
 // Collects the pixels covered (within width × height) since the last Take.
-class RegionMetaCanvas : public meta::MetaCanvas {
+class RegionMetaCanvas : public meta::RegionCanvas {
 public:
     RegionMetaCanvas(int width, int height);
     ~RegionMetaCanvas() override;
-    Region Take();
+    Region Take() override;
 
     void Fill(const meta::CanvasPath& path, const meta::CanvasBrush& brush, bool winding) override;
     void Stroke(const meta::CanvasPath& path, const meta::CanvasPen& pen) override;
@@ -53,6 +53,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// A RegionMetaCanvas, for those who are handed a meta::RegionCanvasMaker.
+std::unique_ptr<meta::RegionCanvas> MakeRegionCanvas(int width, int height);
 
 // Draws a metafile (EMF, WMF with or without placeable header) stretched over
 // rect of the image.

@@ -51,13 +51,13 @@ protected:
         dir_ = fs::temp_directory_path() / ("tna-extract-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         // Three flat bands: 50% yellow, 30% red, 20% blue.
-        ui::Image picture(80, 100);
+        geo::Image picture(80, 100);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 80; ++x)
                 picture.SetPixel(x, y,
-                    y < 50       ? ui::Rgb(240, 208, 64)
-                        : y < 80 ? ui::Rgb(192, 48, 48)
-                                 : ui::Rgb(0, 48, 144));
+                    y < 50       ? geo::Rgb(240, 208, 64)
+                        : y < 80 ? geo::Rgb(192, 48, 48)
+                                 : geo::Rgb(0, 48, 144));
         ASSERT_TRUE(SaveRasterPicture((dir_ / "bands.bmp").string(), picture));
         std::ofstream(dir_ / "broken.bmp", std::ios::binary) << "BM this is no bitmap";
         std::ofstream(dir_ / "broken.emf", std::ios::binary) << "nonsense";

@@ -34,7 +34,7 @@ protected:
         oldMask_ = ::umask(022);
         picture_.Create(7, 5);
         for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x) picture_.SetPixel(x, y, ui::Rgb(30 * x, 40 * y, 90));
+            for (int x = 0; x < 7; ++x) picture_.SetPixel(x, y, geo::Rgb(30 * x, 40 * y, 90));
         scheme_.name = "modes";
         scheme_.count = 2;
         scheme_.colors = {0x0000FF, 0x00FF00};
@@ -48,7 +48,7 @@ protected:
 
     fs::path dir_;
     mode_t oldMask_ = 0;
-    ui::Image picture_;
+    geo::Image picture_;
     FavoriteScheme scheme_;
 };
 
@@ -79,7 +79,7 @@ TEST_F(FileMode, NewFilesFollowTheUmaskAndOverwrittenFilesKeepTheirMode)
         ASSERT_TRUE(LoadRasterPicture(Path(name), file)) << name;
         EXPECT_EQ(file.image.Width(), 7);
         EXPECT_EQ(file.image.Height(), 5);
-        EXPECT_EQ(file.image.GetPixel(6, 4), ui::Rgb(180, 160, 90)) << name;
+        EXPECT_EQ(file.image.GetPixel(6, 4), geo::Rgb(180, 160, 90)) << name;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 5) << "no temporary file left";
 }

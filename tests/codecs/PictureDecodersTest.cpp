@@ -65,7 +65,7 @@ uint32_t Argb(const std::vector<uint8_t>& rgba, size_t i)
 }
 
 // The largest channel difference between our picture and ImageMagick's RGB.
-int Worst(const ui::Image& image, const std::vector<uint8_t>& rgba)
+int Worst(const geo::Image& image, const std::vector<uint8_t>& rgba)
 {
     if (rgba.size() != size_t(image.Width()) * image.Height() * 4)
         return 1000;
@@ -74,8 +74,8 @@ int Worst(const ui::Image& image, const std::vector<uint8_t>& rgba)
         for (int x = 0; x < image.Width(); ++x) {
             const uint32_t c = image.GetPixel(x, y);
             const uint8_t* p = rgba.data() + (size_t(y) * image.Width() + x) * 4;
-            worst = std::max({worst, std::abs(p[0] - ui::RedOf(c)), std::abs(p[1] - ui::GreenOf(c)),
-                std::abs(p[2] - ui::BlueOf(c))});
+            worst = std::max({worst, std::abs(p[0] - geo::RedOf(c)), std::abs(p[1] - geo::GreenOf(c)),
+                std::abs(p[2] - geo::BlueOf(c))});
         }
     return worst;
 }
@@ -117,8 +117,8 @@ TEST_F(PictureDecoders, BmpWithEveryHeaderVersionOpens)
         RasterFile file;
         const FileResult r = LoadRasterPicture(name, file);
         ASSERT_TRUE(r) << infoSize << ": " << r.error;
-        EXPECT_EQ(file.image.GetPixel(2, 1), ui::Rgb(202, 100, 20)) << infoSize;  // the bottom row
-        EXPECT_EQ(file.image.GetPixel(0, 0), ui::Rgb(200, 101, 0)) << infoSize;
+        EXPECT_EQ(file.image.GetPixel(2, 1), geo::Rgb(202, 100, 20)) << infoSize;  // the bottom row
+        EXPECT_EQ(file.image.GetPixel(0, 0), geo::Rgb(200, 101, 0)) << infoSize;
     }
     // ImageMagick writes V5 headers by default, with alpha as bit fields when
     // the picture has some.
@@ -138,7 +138,7 @@ TEST_F(PictureDecoders, BmpWithEveryHeaderVersionOpens)
 
 TEST_F(PictureDecoders, TransparencyShowsOverTheBackgroundAndStaysHalfTransparent)
 {
-    const ui::Colour background = ui::Rgb(236, 236, 236);
+    const geo::Colour background = geo::Rgb(236, 236, 236);
     for (const char* name : {"a.tif", "a.png", "a.tga"}) {
         const std::string path = Path(name);
         const std::vector<uint8_t> rgba = MakeRgba(path);
@@ -152,7 +152,7 @@ TEST_F(PictureDecoders, TransparencyShowsOverTheBackgroundAndStaysHalfTransparen
             EXPECT_EQ(file.straight.Row(y)[x], Argb(rgba, size_t(i))) << name << " pixel " << i;
             const uint32_t a = rgba[size_t(i) * 4 + 3];
             const int red = int((rgba[size_t(i) * 4] * a + 236 * (255 - a) + 127) / 255);
-            EXPECT_EQ(ui::RedOf(file.image.GetPixel(x, y)), red) << name << " pixel " << i;
+            EXPECT_EQ(geo::RedOf(file.image.GetPixel(x, y)), red) << name << " pixel " << i;
             EXPECT_EQ(file.image.Row(y)[x] >> 24, 0u);
         }
     }
@@ -178,9 +178,9 @@ TEST_F(PictureDecoders, SavingKeepsAlphaWhereTheFormatHoldsIt)
     const std::string source = Path("in.png");
     const std::vector<uint8_t> rgba = MakeRgba(source);
     RasterFile file;
-    ASSERT_TRUE(LoadRasterPicture(source, file, ui::Rgb(236, 236, 236)));
-    ui::Image shown = file.image;
-    shown.SetPixel(0, 4, ui::Rgb(1, 2, 3));  // recoloured by the user: opaque from now on
+    ASSERT_TRUE(LoadRasterPicture(source, file, geo::Rgb(236, 236, 236)));
+    geo::Image shown = file.image;
+    shown.SetPixel(0, 4, geo::Rgb(1, 2, 3));  // recoloured by the user: opaque from now on
     for (const char* name : {"out.png", "out.tif", "out.tga"}) {
         const std::string path = Path(name);
         ASSERT_TRUE(SaveRasterPicture(path, shown, file)) << name;
@@ -204,8 +204,8 @@ TEST_F(PictureDecoders, SavingKeepsAlphaWhereTheFormatHoldsIt)
     EXPECT_EQ(Argb(gif, 6), Argb(rgba, 6) | 0xFF000000u);
     EXPECT_EQ(Argb(gif, 28), 0xFF010203u);
     RasterFile back;
-    ASSERT_TRUE(LoadRasterPicture(Path("out.gif"), back, ui::Rgb(236, 236, 236)));
-    EXPECT_EQ(back.image.GetPixel(0, 0), ui::Rgb(236, 236, 236));
+    ASSERT_TRUE(LoadRasterPicture(Path("out.gif"), back, geo::Rgb(236, 236, 236)));
+    EXPECT_EQ(back.image.GetPixel(0, 0), geo::Rgb(236, 236, 236));
     // Formats without alpha get the picture as it is shown.
     ASSERT_TRUE(SaveRasterPicture(Path("out.bmp"), shown, file));
     EXPECT_EQ(Worst(shown, MagickRgba(Path("out.bmp"))), 0);
@@ -256,7 +256,7 @@ TEST_F(PictureDecoders, FloatTiffIsClampedAndScaled)
     const FileResult r = LoadRasterPicture(Path("f.tif"), file);
     ASSERT_TRUE(r) << r.error;
     const int expected[] = {0, 0, 64, 128, 255, 255, 0};
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(ui::GreenOf(file.image.GetPixel(x, 0)), expected[x]) << x;
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(geo::GreenOf(file.image.GetPixel(x, 0)), expected[x]) << x;
     // As ImageMagick writes one: 32-bit floating-point RGB.
     const std::string im = Path("im-float.tif");
     MakeRgba(Path("ramp.png"));

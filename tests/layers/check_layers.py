@@ -36,6 +36,13 @@ LAYERS = [
 # each is (folder, what it reaches). Remove a line once its folder is fixed.
 EXCEPTIONS = set()
 
+# Libraries a rules library may link although they reach the window layer
+# themselves, each with its reason.
+WINDOW_BEHIND = {
+    # BMP pictures are decoded by the toolkit's reader (platform/ui/ToolkitPicture).
+    "TnaCodecs",
+}
+
 QT_INCLUDE = re.compile(r'#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 ADD_LIBRARY = re.compile(r'add_library\(\s*([A-Za-z0-9_]+)([^)]*)\)', re.S)
@@ -136,9 +143,29 @@ def main():
             if home and not allowed(folder, home):
                 problems.append(f"{rel}: {target} links {name} from {home}, which is not below {folder}")
 
+    # Nor through the libraries it links: the whole closure stays without a window.
+    linked = {}
+    for rel, folder, target, names in links:
+        linked.setdefault(target, set()).update(names)
+    for target in sorted(libraries):
+        if not RULES.search(target) or (target, "ui") in EXCEPTIONS:
+            continue
+        seen, todo = set(), [target]
+        while todo:
+            for name in linked.get(todo.pop(), ()):
+                if name not in seen and name not in WINDOW_BEHIND:
+                    seen.add(name)
+                    todo.append(name)
+        if "PlatformUi" in seen:
+            problems.append(f"{target} has no window but reaches PlatformUi through the libraries it links")
+
     for f, rel, n, header in includes:
         library = rules_sources.get(f) or rules_sources.get(f[:-2] + ".cpp")
-        if library and (library, "ui") not in EXCEPTIONS and "platform/ui" in homes.get(header, ()):
+        # A bare name that platform/metafile also has (MetaCanvas.h) is that one:
+        # the window layer's headers are reached as "ui/...".
+        targets = homes.get(header, set())
+        from_ui = "platform/ui" in targets and (header.startswith("ui/") or targets == {"platform/ui"})
+        if library and (library, "ui") not in EXCEPTIONS and from_ui:
             problems.append(f"{rel}:{n}: {library} has no window but includes \"{header}\"")
 
     for folder in sorted(unranked):

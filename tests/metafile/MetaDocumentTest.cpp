@@ -14,6 +14,7 @@
 #include "MetaRecordTables.h"
 #include "MetaWriter.h"
 #include "ui/DeviceContext.h"
+#include "ui/MetaCanvas.h"
 
 using meta::Bytes;
 using meta::Rgb;
@@ -52,8 +53,7 @@ ui::Image Render(const MetaDocument& doc)
 {
     ui::Image image(doc.Width(), doc.Height());
     image.Fill(ui::Rgb(255, 255, 255));
-    ui::DeviceContext dc(image);
-    EXPECT_TRUE(doc.Draw(dc, {}));
+    EXPECT_TRUE(ui::DrawMetafile(doc.EmfBits(), image, doc.Frame({})));
     return image;
 }
 
@@ -114,7 +114,7 @@ TEST_F(MetaDocumentTest, LoadFailuresAreFalseAndSayWhichFile)
         {"inch.wmf", zeroInch, "0 units per inch"},
         {"picture.png", SharedBrushEmf(), "not a metafile name"},
     };
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = Write(c.name, c.bytes);
@@ -136,7 +136,7 @@ TEST_F(MetaDocumentTest, ContainerEntryTwoOfThreeLoadsAndThreeFails)
         entries.push_back(w.Finish());
     }
     const std::string path = Write("pages.cmf", meta::WriteContainer(entries));
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(path, 2)) << doc.LastError();
     EXPECT_TRUE(doc.IsContainer());
     EXPECT_TRUE(doc.FromWmf());
@@ -150,7 +150,7 @@ TEST_F(MetaDocumentTest, ContainerEntryTwoOfThreeLoadsAndThreeFails)
 
 TEST_F(MetaDocumentTest, WmfSavedFromEmfCarriesTheExactPlaceableHeader)
 {
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("in.emf", SharedBrushEmf())));
     ASSERT_TRUE(doc.Save((dir_ / "out.wmf").string()));
     const Bytes out = Read("out.wmf");
@@ -166,7 +166,7 @@ TEST_F(MetaDocumentTest, WidePicturesGetA16BitBoxOnWmfSave)
 {
     meta::EmfWriter w(12000, 50);
     w.Rectangle(0, 0, 12000, 50);
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("wide.emf", w.Finish())));
     ASSERT_TRUE(doc.Save((dir_ / "wide.wmf").string()));
     meta::WmfFile file;
@@ -187,7 +187,7 @@ TEST_F(MetaDocumentTest, AnEmfRecordedForAPrinterOpensAtItsPaperSize)
     Bytes emf = w.Finish();
     meta::Put32(emf.data() + 32, 14800);  // the frame's right and bottom, hundredths of a millimetre
     meta::Put32(emf.data() + 36, 11900);
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("printer.emf", emf))) << doc.LastError();
     EXPECT_EQ(doc.Width(), 559);
     EXPECT_EQ(doc.Height(), 450);
@@ -202,7 +202,7 @@ TEST_F(MetaDocumentTest, AnEmfRecordedForAPrinterOpensAtItsPaperSize)
     ASSERT_TRUE(meta::PictureSize(Read("printer.wmf"), width, height));
     EXPECT_EQ(width, 559);
     EXPECT_EQ(height, 450);
-    MetaDocument again;
+    MetaDocument again(ui::MakeRegionCanvas);
     ASSERT_TRUE(again.Load((dir_ / "printer.wmf").string()));
     ASSERT_TRUE(again.BuildRegions({}));
     ASSERT_EQ(again.Objects().size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(MetaDocumentTest, AnEmfRecordedForAPrinterOpensAtItsPaperSize)
 
 TEST_F(MetaDocumentTest, ObjectsAndTheirColours)
 {
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("in.emf", SharedBrushEmf())));
     ASSERT_TRUE(doc.BuildRegions({0, 0, 200, 100}));
     doc.RecordInitialColours();
@@ -239,7 +239,7 @@ TEST_F(MetaDocumentTest, HitTestFindsTheUpperOfOverlappingObjects)
     w.Rectangle(10, 10, 60, 60);
     w.Select(green);
     w.Ellipse(30, 30, 90, 90);
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("o.emf", w.Finish())));
     ASSERT_TRUE(doc.BuildRegions({}));
     const ui::Image picture = Render(doc);
@@ -253,7 +253,7 @@ TEST_F(MetaDocumentTest, RecolouringOneOfThreeSharingABrushChangesThatObjectOnly
     for (const bool wmf : {false, true}) {
         for (int object = 0; object < 3; ++object) {
             SCOPED_TRACE(std::string(wmf ? "wmf" : "emf") + " object " + std::to_string(object));
-            MetaDocument doc;
+            MetaDocument doc(ui::MakeRegionCanvas);
             ASSERT_TRUE(doc.Load(wmf ? Write("s.wmf", SharedBrushWmf()) : Write("s.emf", SharedBrushEmf())));
             ASSERT_TRUE(doc.BuildRegions({}));
             doc.RecordInitialColours();
@@ -275,7 +275,7 @@ TEST_F(MetaDocumentTest, RecolouringOneOfThreeSharingABrushChangesThatObjectOnly
             // The colours survive saving as either kind and reading back.
             for (const char* name : {"saved.emf", "saved.wmf"}) {
                 ASSERT_TRUE(doc.Save((dir_ / name).string()));
-                MetaDocument back;
+                MetaDocument back(ui::MakeRegionCanvas);
                 ASSERT_TRUE(back.Load((dir_ / name).string())) << back.LastError();
                 ASSERT_TRUE(back.BuildRegions({}));
                 ASSERT_EQ(back.Objects().size(), objects);
@@ -288,7 +288,7 @@ TEST_F(MetaDocumentTest, RecolouringOneOfThreeSharingABrushChangesThatObjectOnly
 
 TEST_F(MetaDocumentTest, SharedTextColourIsRecolouredForOneTextOnly)
 {
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("t.emf", SharedBrushEmf())));
     ASSERT_TRUE(doc.BuildRegions({}));
     ASSERT_TRUE(doc.Recolour(4, Rgb(0, 128, 0)));
@@ -311,7 +311,7 @@ TEST_F(MetaDocumentTest, SelectionRulesKeepEachObjectsOwnColour)
     w.Rectangle(50, 50, 90, 90);
     w.SelectStock(meta::stock::BlackPen);
     w.Polyline16({{10, 95}, {90, 95}});
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("sel.emf", w.Finish())));
     ASSERT_TRUE(doc.BuildRegions({}));
     doc.RecordInitialColours();
@@ -347,17 +347,17 @@ TEST_F(MetaDocumentTest, EmfToWmfToEmfKeepsEveryObjectsColour)
     w.StrokeAndFillPath();
     w.SetTextColor(Rgb(90, 0, 90));
     w.ExtTextOutW(130, 100, u"text");
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(Write("round.emf", w.Finish())));
     ASSERT_TRUE(doc.BuildRegions({}));
     doc.RecordInitialColours();
     const std::vector<ui::Colour> colours = doc.InitialColours();
     ASSERT_EQ(colours.size(), 7u);
     ASSERT_TRUE(doc.Save((dir_ / "round.wmf").string()));
-    MetaDocument viaWmf;
+    MetaDocument viaWmf(ui::MakeRegionCanvas);
     ASSERT_TRUE(viaWmf.Load((dir_ / "round.wmf").string())) << viaWmf.LastError();
     ASSERT_TRUE(viaWmf.Save((dir_ / "back.emf").string()));
-    MetaDocument back;
+    MetaDocument back(ui::MakeRegionCanvas);
     ASSERT_TRUE(back.Load((dir_ / "back.emf").string()));
     ASSERT_TRUE(back.BuildRegions({}));
     back.RecordInitialColours();
@@ -368,7 +368,7 @@ TEST_F(MetaDocumentTest, EmfToWmfToEmfKeepsEveryObjectsColour)
 
 TEST_F(MetaDocumentTest, ResetEmptiesEverything)
 {
-    MetaDocument doc(2);
+    MetaDocument doc(ui::MakeRegionCanvas, 2);
     ASSERT_TRUE(doc.Load(Write("r.emf", SharedBrushEmf())));
     ASSERT_TRUE(doc.BuildRegions({}));
     doc.SetApplied(true);
@@ -390,7 +390,7 @@ TEST_F(MetaDocumentTest, RecolourCommandPaintsObjectsOfPlaces)
     const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + in + "' --places '" +
         (dir_ / "places.json").string() + "' --scheme '#FF0000,#00FF00' '" + out + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(out)) << doc.LastError();
     ASSERT_TRUE(doc.BuildRegions({}));
     ASSERT_EQ(doc.Objects().size(), 3u);

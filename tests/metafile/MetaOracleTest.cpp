@@ -56,9 +56,9 @@ Comparison Compare(const std::string& ours, const std::string& theirs)
     int different = 0;
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) {
-            const ui::Colour p = a.image.GetPixel(x, y), q = b.image.GetPixel(x, y);
-            if (std::abs(ui::RedOf(p) - ui::RedOf(q)) + std::abs(ui::GreenOf(p) - ui::GreenOf(q)) +
-                    std::abs(ui::BlueOf(p) - ui::BlueOf(q)) >
+            const geo::Colour p = a.image.GetPixel(x, y), q = b.image.GetPixel(x, y);
+            if (std::abs(geo::RedOf(p) - geo::RedOf(q)) + std::abs(geo::GreenOf(p) - geo::GreenOf(q)) +
+                    std::abs(geo::BlueOf(p) - geo::BlueOf(q)) >
                 kColourTolerance)
                 ++different;
         }
@@ -164,6 +164,6 @@ TEST_F(MetaOracleTest, DrawingsFromAVectorEditorOpenAtTheirPaperSize)
         EXPECT_EQ(rendered.image.Width(), width);
         EXPECT_EQ(rendered.image.Height(), height);
         // The drawing fills the picture: the sky blue reaches the far corner.
-        EXPECT_EQ(rendered.image.GetPixel(width - 6, 3), ui::Rgb(0x4a, 0x90, 0xd9)) << width << "x" << height;
+        EXPECT_EQ(rendered.image.GetPixel(width - 6, 3), geo::Rgb(0x4a, 0x90, 0xd9)) << width << "x" << height;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "MetaDocument.h"
 #include "PreviewDocument.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const kinds[] = {"emf", "wmf", "cmf"};
     const std::string path = TempPath(kinds[data[0] % 3]);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 1), long(size - 1));
-    MetaDocument drawing;
+    MetaDocument drawing(ui::MakeRegionCanvas);
     const bool loaded = drawing.Load(path, 0);
     std::remove(path.c_str());
     if (!loaded)
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string saved = TempPath(drawing.FromWmf() ? "wmf" : "emf");
     const bool written = drawing.Save(saved);
     if (written) {
-        MetaDocument again;
+        MetaDocument again(ui::MakeRegionCanvas);
         Check(again.Load(saved, 0));
     }
     std::remove(saved.c_str());

@@ -10,6 +10,7 @@
 #include "DrawingPicture.h"
 #include "MetaObjectPicking.h"
 #include "MetaWriter.h"
+#include "ui/MetaCanvas.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ protected:
         ASSERT_EQ(picker_.Thumb().p, 200);
     }
 
-    MetaDocument drawing_;
+    MetaDocument drawing_{ui::MakeRegionCanvas};
     MetaObjectPicker picker_{DrawingPicture};
 };
 

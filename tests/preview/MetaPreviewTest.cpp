@@ -15,6 +15,7 @@
 #include "MetaWriter.h"
 #include "MonitorState.h"
 #include "PreviewDocument.h"
+#include "ui/MetaCanvas.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(MetaPreviewTest, OpensADrawingWithItsStatusTexts)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     ASSERT_TRUE(doc.Open(Path("three.wmf")));
     EXPECT_EQ(doc.Kind(), 2);
     EXPECT_EQ(doc.PixelStatus(), "200x100x24b");
@@ -82,7 +83,7 @@ TEST_F(MetaPreviewTest, ACollectionOpensAtItsFirstDrawing)
     const meta::Bytes bytes = meta::WriteContainer(entries);
     std::ofstream(Path("two.cmf"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     ASSERT_TRUE(doc.Open(Path("two.cmf")));
     EXPECT_EQ(doc.PixelStatus(), "120x60x24b");
     EXPECT_EQ(doc.TypeStatus(), "cmf");
@@ -93,7 +94,7 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
 {
     std::ofstream(Path("broken.emf"), std::ios::binary) << "not a metafile at all, just some words";
     std::ofstream(Path("empty.wmf"), std::ios::binary);
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     ASSERT_TRUE(doc.Open(Path("three.wmf")));
     meta::WmfWriter huge(30000, 30000);
     huge.Rectangle(0, 0, 100, 100);
@@ -115,7 +116,7 @@ TEST_F(MetaPreviewTest, AFileThatCannotBeReadNamesItselfAndKeepsThePicture)
 
 TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     const geo::Colour first = doc.Places().Colours()[0], second = doc.Places().Colours()[1];
     ASSERT_NE(first, second);
@@ -137,7 +138,7 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
         ASSERT_TRUE(doc.Save(Path(name))) << name;
         EXPECT_FALSE(doc.Modified());
         EXPECT_EQ(doc.Kind(), 2);
-        MetaDocument saved;
+        MetaDocument saved(ui::MakeRegionCanvas);
         ASSERT_TRUE(saved.Load(Path(name))) << saved.LastError();
         ASSERT_TRUE(saved.BuildRegions({}));
         ASSERT_EQ(saved.Objects().size(), 3u) << name;
@@ -145,7 +146,7 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
         EXPECT_EQ(saved.CurrentColourOf(1), kBlue) << name;
         EXPECT_EQ(saved.CurrentColourOf(2), second) << name;
         // Reopened in the preview, the drawing shows the saved colours.
-        PreviewDocument again(monitor_, DrawingPicture);
+        PreviewDocument again(monitor_, kWindowPainters);
         ASSERT_TRUE(again.Open(Path(name)));
         EXPECT_EQ(again.Output().GetPixel(kInside[2].x, kInside[2].y), second) << name;
     }
@@ -158,7 +159,7 @@ TEST_F(MetaPreviewTest, PlacesRecolourTheirObjectsAndSurviveSavingAsEmfAndWmf)
 
 TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     const geo::Colour first = doc.Places().Colours()[0];
     const geo::Colour paint = geo::Rgb(250, 200, 0);
@@ -193,7 +194,7 @@ TEST_F(MetaPreviewTest, FillRecoloursTheObjectUnderThePointWithUndo)
 // and the object that shares their brush keeps its own colour throughout.
 TEST_F(MetaPreviewTest, SchemeChangesFollowEachOtherAndSpareTheSharedBrush)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     const uint32_t schemes[3][2] = {{kGreen, kRed}, {geo::Rgb(10, 20, 30), geo::Rgb(200, 100, 50)}, {kRed, kGreen}};
     for (const auto& scheme : schemes) {
@@ -207,7 +208,7 @@ TEST_F(MetaPreviewTest, SchemeChangesFollowEachOtherAndSpareTheSharedBrush)
 
 TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     EXPECT_FALSE(doc.AddPlaceAt(kInside[0].x, kInside[0].y)) << "already a place";
     EXPECT_FALSE(doc.AddPlaceAt(60, 80)) << "no object there";
@@ -222,14 +223,14 @@ TEST_F(MetaPreviewTest, PlacesAddedAndRemovedByPoint)
 
 TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     ASSERT_TRUE(doc.Save(Path("kept.emf")));
     std::vector<PlaceSeeds> places;
     ASSERT_TRUE(ReadPlacesFile(Path("kept.emf.places.json"), places));
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[1].objects, std::vector<int>{2});
-    PreviewDocument again(monitor_, DrawingPicture);
+    PreviewDocument again(monitor_, kWindowPainters);
     ASSERT_TRUE(again.Open(Path("kept.emf")));
     EXPECT_EQ(again.PlaceObjects(0), std::vector<int>{0});
     EXPECT_EQ(again.PlaceObjects(1), std::vector<int>{2});
@@ -247,7 +248,7 @@ TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
     };
     for (const auto& c : cases) {
         std::ofstream(Path("three.wmf.places.json"), std::ios::trunc) << c.json;
-        PreviewDocument seeded(monitor_, DrawingPicture);
+        PreviewDocument seeded(monitor_, kWindowPainters);
         const FileResult r = seeded.Open(Path("three.wmf"));
         ASSERT_TRUE(r) << c.json;
         EXPECT_EQ(r.note.empty(), c.used) << c.json;
@@ -261,7 +262,7 @@ TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
 
 TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
 {
-    PreviewDocument doc(monitor_, DrawingPicture);
+    PreviewDocument doc(monitor_, kWindowPainters);
     OpenWithPlaces(doc);
     const geo::Colour first = doc.Places().Colours()[0];
     ASSERT_TRUE(doc.Save(Path("out.bmp")));
@@ -270,7 +271,7 @@ TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)
     EXPECT_EQ(doc.TypeStatus(), "bmp");
     EXPECT_FALSE(doc.Modified());
     EXPECT_EQ(doc.Output().GetPixel(kInside[0].x, kInside[0].y), first);
-    PreviewDocument reread(monitor_, DrawingPicture);
+    PreviewDocument reread(monitor_, kWindowPainters);
     ASSERT_TRUE(reread.Open(Path("out.bmp")));
     EXPECT_EQ(reread.Kind(), 1);
     EXPECT_EQ(reread.Output().GetPixel(kInside[0].x, kInside[0].y), first);

@@ -41,16 +41,16 @@ std::vector<uint8_t> MagickPixels(const std::string& path)
 }
 
 // Blocks of `colours` across a 37 x 23 picture, so that the width is odd.
-ui::Image Bands(const std::vector<uint32_t>& colours, int block = 8)
+geo::Image Bands(const std::vector<uint32_t>& colours, int block = 8)
 {
-    ui::Image image(37, 23);
+    geo::Image image(37, 23);
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x)
             image.SetPixel(x, y, colours[size_t((x / block + 3 * (y / block)) % int(colours.size()))]);
     return image;
 }
 
-int MaxDifference(const ui::Image& image, const std::vector<uint8_t>& rgb)
+int MaxDifference(const geo::Image& image, const std::vector<uint8_t>& rgb)
 {
     if (rgb.size() != size_t(image.Width()) * image.Height() * 3)
         return 1000;
@@ -59,16 +59,16 @@ int MaxDifference(const ui::Image& image, const std::vector<uint8_t>& rgb)
         for (int x = 0; x < image.Width(); ++x) {
             const uint32_t c = image.GetPixel(x, y);
             const uint8_t* p = rgb.data() + (size_t(y) * image.Width() + x) * 3;
-            worst = std::max({worst, std::abs(p[0] - ui::RedOf(c)), std::abs(p[1] - ui::GreenOf(c)),
-                std::abs(p[2] - ui::BlueOf(c))});
+            worst = std::max({worst, std::abs(p[0] - geo::RedOf(c)), std::abs(p[1] - geo::GreenOf(c)),
+                std::abs(p[2] - geo::BlueOf(c))});
         }
     return worst;
 }
 
 TEST_F(PictureFiles, WrittenFilesReadBackByImageMagick)
 {
-    const ui::Image picture = Bands(
-        {ui::Rgb(200, 30, 40), ui::Rgb(20, 180, 90), ui::Rgb(250, 250, 10), ui::Rgb(0, 0, 0), ui::Rgb(255, 255, 255)});
+    const geo::Image picture = Bands(
+        {geo::Rgb(200, 30, 40), geo::Rgb(20, 180, 90), geo::Rgb(250, 250, 10), geo::Rgb(0, 0, 0), geo::Rgb(255, 255, 255)});
     // JPEG is lossy; flat bands of saturated colours stay within this.
     const struct {
         const char* name;
@@ -95,7 +95,7 @@ TEST_F(PictureFiles, GifBitsFollowTheColourCount)
     for (const auto& c : cases) {
         EXPECT_EQ(GifBitDepth(c.colours), c.bits);
         std::vector<uint32_t> colours;
-        for (int i = 0; i < c.colours; ++i) colours.push_back(ui::Rgb(i * 13, 255 - i * 7, i * 5));
+        for (int i = 0; i < c.colours; ++i) colours.push_back(geo::Rgb(i * 13, 255 - i * 7, i * 5));
         const std::string path = Path("c" + std::to_string(c.colours) + ".gif");
         ASSERT_TRUE(SaveRasterPicture(path, Bands(colours, 1)));
         std::ifstream in(path, std::ios::binary);
@@ -112,9 +112,9 @@ TEST_F(PictureFiles, GifBitsFollowTheColourCount)
 
 TEST_F(PictureFiles, ManyColoursAreReducedToTwoHundredFiftySix)
 {
-    ui::Image photo(64, 64);
+    geo::Image photo(64, 64);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, ui::Rgb(x * 4, y * 4, (x + y) * 2));
+        for (int x = 0; x < 64; ++x) photo.SetPixel(x, y, geo::Rgb(x * 4, y * 4, (x + y) * 2));
     ASSERT_TRUE(SaveRasterPicture(Path("photo.gif"), photo));
     // Error diffusion over a 256-colour octree palette keeps a smooth ramp close.
     EXPECT_LE(MaxDifference(photo, MagickPixels(Path("photo.gif"))), 40);
@@ -132,8 +132,8 @@ TEST_F(PictureFiles, ReadsWhatImageMagickWrites)
         RasterFile file;
         ASSERT_TRUE(LoadRasterPicture(Path(name), file)) << name;
         EXPECT_EQ(file.image.Width(), 5);
-        EXPECT_EQ(file.image.GetPixel(0, 2), ui::Rgb(0x33, 0x66, 0x99)) << name;
-        EXPECT_EQ(file.image.GetPixel(4, 0), ui::Rgb(255, 0, 0)) << name;
+        EXPECT_EQ(file.image.GetPixel(0, 2), geo::Rgb(0x33, 0x66, 0x99)) << name;
+        EXPECT_EQ(file.image.GetPixel(4, 0), geo::Rgb(255, 0, 0)) << name;
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(PictureFiles, AnAnimatedGifOpensAtItsFirstFrame)
     const FileResult r = LoadRasterPicture(Path("anim.gif"), file);
     ASSERT_TRUE(r) << r.error;
     EXPECT_NE(r.note.find("first of its 2 frames"), std::string::npos) << r.note;
-    EXPECT_EQ(file.image.GetPixel(1, 1), ui::Rgb(255, 0, 0));
+    EXPECT_EQ(file.image.GetPixel(1, 1), geo::Rgb(255, 0, 0));
 }
 
 // Little-endian and big-endian fields of the hand-made headers below.
@@ -266,21 +266,21 @@ TEST_F(PictureFiles, TheContentDecidesTheFormatNotTheName)
         ASSERT_TRUE(r) << name << ": " << r.error;
         EXPECT_EQ(file.image.Width(), 6) << name;
         const uint32_t c = file.image.GetPixel(2, 2);
-        EXPECT_NEAR(ui::RedOf(c), 0x33, 3) << name;
-        EXPECT_NEAR(ui::BlueOf(c), 0x99, 3) << name;
+        EXPECT_NEAR(geo::RedOf(c), 0x33, 3) << name;
+        EXPECT_NEAR(geo::BlueOf(c), 0x99, 3) << name;
     }
 }
 
 // tintonia-cli recolour: three flat areas and a three-colour scheme.
 TEST_F(PictureFiles, RecolourCommandPaintsPlacesInLuminanceOrder)
 {
-    ui::Image picture(90, 30);
+    geo::Image picture(90, 30);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 90; ++x)
             picture.SetPixel(x, y,
-                x < 30       ? ui::Rgb(10, 20, 30)
-                    : x < 60 ? ui::Rgb(128, 128, 128)
-                             : ui::Rgb(160, 150, 140));
+                x < 30       ? geo::Rgb(10, 20, 30)
+                    : x < 60 ? geo::Rgb(128, 128, 128)
+                             : geo::Rgb(160, 150, 140));
     ASSERT_TRUE(SaveRasterPicture(Path("three.bmp"), picture));
     std::ofstream(Path("places.json"))
         << R"({"places": [{"seeds": [[5, 5]], "tolerance": 0}, {"seeds": [[40, 29]]}, {"seeds": [[89, 0]], "tolerance": 3}]})";
@@ -292,13 +292,13 @@ TEST_F(PictureFiles, RecolourCommandPaintsPlacesInLuminanceOrder)
     ASSERT_EQ(rgb.size(), 90u * 30 * 3);
     auto at = [&](int x, int y) {
         const uint8_t* p = rgb.data() + (size_t(y) * 90 + x) * 3;
-        return ui::Rgb(p[0], p[1], p[2]);
+        return geo::Rgb(p[0], p[1], p[2]);
     };
     // Brightest first: green (66.07), red (23.93), blue (10).
     for (int y : {0, 29}) {
-        EXPECT_EQ(at(0, y), ui::Rgb(0, 255, 0));
-        EXPECT_EQ(at(45, y), ui::Rgb(255, 0, 0));
-        EXPECT_EQ(at(89, y), ui::Rgb(0, 0, 255));
+        EXPECT_EQ(at(0, y), geo::Rgb(0, 255, 0));
+        EXPECT_EQ(at(45, y), geo::Rgb(255, 0, 0));
+        EXPECT_EQ(at(89, y), geo::Rgb(0, 0, 255));
     }
     const std::string bad = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + Path("three.bmp") +
         "' --places '" + Path("places.json") + "' --scheme '#zz0000' '" + Path("o.png") + "' 2>/dev/null";

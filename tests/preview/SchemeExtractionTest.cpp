@@ -9,6 +9,7 @@
 #include "MetaFixtures.h"
 #include "MonitorState.h"
 #include "SchemeExtraction.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(SchemeExtraction, ADrawingGivesItsObjectsColoursByVisibleArea)
     }
     const std::string path = ::testing::TempDir() + "extract-drawing.wmf";
     fixtures::WriteBytes(path, w.Finish());
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     ASSERT_TRUE(doc.Load(path, 0)) << doc.LastError();
     ASSERT_TRUE(doc.BuildRegions({}));
     ASSERT_EQ(doc.Objects().size(), 3u);

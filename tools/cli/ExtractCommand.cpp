@@ -15,6 +15,7 @@
 #include "PreviewDocument.h"
 #include "SchemeExtraction.h"
 #include "SchemeRequest.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ const char kUsage[] = "extract PICTURE [--count N]"
 bool ColoursOf(const std::string& path, std::vector<ColourWeight>& out)
 {
     if (meta::MetaKind kind; meta::MetaKindOfPath(path, kind)) {
-        MetaDocument doc;
+        MetaDocument doc(ui::MakeRegionCanvas);
         if (!doc.Load(path, 0)) {
             std::fprintf(stderr, "extract: %s\n", doc.LastError().c_str());
             return false;

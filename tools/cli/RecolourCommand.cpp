@@ -23,6 +23,7 @@
 #include "PreviewDocument.h"
 #include "SchemePlaces.h"
 #include "SchemeRequest.h"
+#include "ui/MetaCanvas.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ bool SchemeOfChord(const std::string& name, double hue, std::vector<uint32_t>& o
 int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeeds>& seeds,
     const std::vector<uint32_t>& scheme, const std::string& outPath)
 {
-    MetaDocument doc;
+    MetaDocument doc(ui::MakeRegionCanvas);
     if (!doc.Load(picturePath, 0)) {
         std::fprintf(stderr, "recolour: %s\n", doc.LastError().c_str());
         return 1;
@@ -93,8 +94,7 @@ int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeed
     doc.RecordInitialColours();
     ui::Image picture(doc.Width(), doc.Height());
     picture.Fill(ui::Rgb(255, 255, 255));
-    ui::DeviceContext dc(picture);
-    doc.Draw(dc, {});
+    ui::DrawMetafile(doc.EmfBits(), picture, doc.Frame({}));
     std::vector<std::vector<int>> objects(seeds.size());
     std::vector<ui::Region> areas;
     for (size_t i = 0; i < seeds.size(); ++i) {
@@ -128,7 +128,7 @@ int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeed
         }
     } else {
         picture.Fill(ui::Rgb(255, 255, 255));
-        doc.Draw(dc, {});
+        ui::DrawMetafile(doc.EmfBits(), picture, doc.Frame({}));
         if (FileResult r = SaveRasterPicture(outPath, picture); !r) {
             std::fprintf(stderr, "recolour: %s\n", r.error.c_str());
             return 1;
