@@ -272,7 +272,7 @@ bool MetaDocument::TakeEmf(Bytes emf)
     emf.resize(file.records.back().offset + file.records.back().size);  // bytes after the end record are not kept
     // The player stretches the bounds over the picture; the size shown is the frame's.
     const meta::PictureExtent size = meta::EmfPictureSize(file.header);
-    if (file.header.bounds.Width() <= 0 || file.header.bounds.Height() <= 0 || size.width <= 0 || size.height <= 0)
+    if (meta::WideWidth(file.header.bounds) <= 0 || meta::WideHeight(file.header.bounds) <= 0 || size.width <= 0 || size.height <= 0)
         return Fail("the picture's bounds are empty");
     if (size.width > (1 << 16) || size.height > (1 << 16))
         return Fail("the picture is too large (" + std::to_string(size.width) + " × " + std::to_string(size.height) +

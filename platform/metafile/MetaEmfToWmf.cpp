@@ -66,8 +66,8 @@ public:
           device_(ReferenceDevice(file.header)),
           unitsPerPixel_(unitsPerPixel),
           // Device units (the bounds) to pixels of the picture's size.
-          fx_(width / double(std::max<int64_t>(1, bounds_.Width()))),
-          fy_(height / double(std::max<int64_t>(1, bounds_.Height())))
+          fx_(width / double(std::max<int64_t>(1, WideWidth(bounds_)))),
+          fy_(height / double(std::max<int64_t>(1, WideHeight(bounds_))))
     {
         first_.assign(file.records.size(), -1);
         Update();

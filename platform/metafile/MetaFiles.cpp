@@ -17,10 +17,10 @@ IntRect GetRect(const uint8_t* p) { return {GetS32(p), GetS32(p + 4), GetS32(p +
 PictureExtent EmfPictureSize(const EmfHeader& header)
 {
     auto pixels = [](int64_t hundredthsOfMm) { return (hundredthsOfMm * 96 + 1270) / 2540; };
-    const PictureExtent fromFrame{pixels(header.frame.Width()), pixels(header.frame.Height())};
+    const PictureExtent fromFrame{pixels(WideWidth(header.frame)), pixels(WideHeight(header.frame))};
     if (fromFrame.width >= 1 && fromFrame.height >= 1)
         return fromFrame;
-    return {header.bounds.Width(), header.bounds.Height()};
+    return {WideWidth(header.bounds), WideHeight(header.bounds)};
 }
 
 FileResult ReadEmf(const uint8_t* data, size_t size, EmfFile& out)

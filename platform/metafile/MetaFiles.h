@@ -14,15 +14,15 @@
 
 #include "FileResult.h"
 #include "MetaBytes.h"
+#include "geometry/Rect.h"
 
 namespace meta {
 
-struct IntRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int64_t Width() const { return int64_t(right) - left; }
-    int64_t Height() const { return int64_t(bottom) - top; }
-    bool operator==(const IntRect&) const = default;
-};
+// A rectangle as a record gives it. Its sides may be any 32-bit values, so its
+// sizes are taken in 64 bits (WideWidth, WideHeight), never with Width().
+using IntRect = geo::Rect;
+inline int64_t WideWidth(const IntRect& r) { return int64_t(r.right) - r.left; }
+inline int64_t WideHeight(const IntRect& r) { return int64_t(r.bottom) - r.top; }
 
 struct EmfRecord {
     uint32_t type = 0;

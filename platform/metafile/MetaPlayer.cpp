@@ -134,7 +134,7 @@ public:
           canvas_(canvas)
     {
         const IntRect& b = file.header.bounds;
-        const double w = double(std::max<int64_t>(1, b.Width())), h = double(std::max<int64_t>(1, b.Height()));
+        const double w = double(std::max<int64_t>(1, WideWidth(b))), h = double(std::max<int64_t>(1, WideHeight(b)));
         toTarget_ = {target.width / w, 0, 0, target.height / h, target.left - b.left * target.width / w,
             target.top - b.top * target.height / h};
         device_ = ReferenceDevice(file.header);
