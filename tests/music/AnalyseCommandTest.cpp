@@ -293,6 +293,13 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
     EXPECT_EQ(status, 1);
     EXPECT_NE(errors.find("sample rate of 4294967295 Hz cannot be played"), std::string::npos) << errors;
     std::filesystem::remove(absurd);
+
+    // A sound shorter than one frame's look gives no frame; that is said, not printed as nothing.
+    const std::string blip = WriteTone("tna-analyse-blip.wav", 44100, {440}, 0.02);
+    EXPECT_TRUE(RunAnalyse(blip + " --scheme 3", &status, &errors).empty());
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("ends before its first frame"), std::string::npos) << errors;
+    std::filesystem::remove(blip);
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ int RunAnalyse(int argc, char** argv)
     // The panel's timer: every `every` ms the analyser looks at the pull before
     // the play position, snapped to steps of half a pull and to whole frames.
     const int pull = CMusicAnalyser::PullBytes(pcm.layout, analysis);
+    int frames = 0;
     for (int64_t tick = 0;; ++tick) {
         const double seconds = static_cast<double>(tick) * every / 1000.0;
         int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);
@@ -204,6 +205,7 @@ int RunAnalyse(int argc, char** argv)
         if (position < pull || position == last)
             continue;
         last = position;
+        ++frames;
         const int count = analyser.AnalysePcm(pcm.bytes.data() + position - pull, pull, pcm.rate, pcm.layout, voices);
         if (scheme == 0)
             PrintFrame(seconds, voices, count);
@@ -215,6 +217,15 @@ int RunAnalyse(int argc, char** argv)
     }
     if (progress)
         std::fprintf(stderr, "\ranalysing 100%%\n");
+    // Silence would have given frames; a sound that ends before the first tick with
+    // a whole pull played gives none.
+    if (frames == 0) {
+        std::fprintf(stderr,
+            "analyse: %s: the sound (%.2f s) ends before its first frame, which needs %.2f s played and a tick "
+            "of --every %d ms\n",
+            sound, static_cast<double>(total) / bytesPerSecond, static_cast<double>(pull) / bytesPerSecond, static_cast<int>(every));
+        return 1;
+    }
     return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
 }
 
