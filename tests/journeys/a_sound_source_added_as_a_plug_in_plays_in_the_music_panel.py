@@ -8,23 +8,13 @@ import os
 import struct
 import wave
 
-from journey import main, file_dialog, near
+from journey import main, file_dialog, flow_colours, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows
 # is in the main window's client pixels.
 OPEN = (271, 279)
-FLOW = (10, 44, 238, 160)  # x, y, width, height of the flow visualiser
 STOP = (323, 278)
-
-
-def column_colours(window):
-    """The colour of every coloured pixel of the flow's lower half."""
-    x, y, w, h = FLOW
-    shot = window.shot().crop(x, y + h // 2, w, h // 2 - 2)
-    background = window.pixel(x + 2, y + 2)
-    pixels = (tuple(shot.data[i:i + 3]) for i in range(0, len(shot.data), 3))
-    return [c for c in pixels if not near(c, background, 4)]
 
 
 def write_wave(path, seconds):
@@ -59,7 +49,7 @@ def journey(j):
     seen = []
 
     def columns_of_one_colour():
-        colours = column_colours(window)
+        colours = flow_colours(window)
         if len(colours) >= 200 and all(near(c, colours[0], 12) for c in colours):
             seen.append(colours[0])
             return True
@@ -71,10 +61,10 @@ def journey(j):
     # A WAVE file of the same tone, through the program's own source, gives that colour.
     write_wave(os.path.join(j.files, "a4.wav"), 3)
     play(j, window, "a4.wav")
-    j.wait(lambda: len(column_colours(window)) >= 400, "the WAVE file's columns to come")
+    j.wait(lambda: len(flow_colours(window)) >= 400, "the WAVE file's columns to come")
 
     def columns_as_the_tone():
-        return all(near(c, seen[0], 12) for c in column_colours(window))
+        return all(near(c, seen[0], 12) for c in flow_colours(window))
 
     j.wait(columns_as_the_tone, "the WAVE file's columns to come in the tone file's colour %s" % (seen[0],))
     j.expect_alive()

@@ -7,14 +7,13 @@ import os
 import struct
 import wave
 
-from journey import main, file_dialog, near
+from journey import main, file_dialog, flow_colours, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows
 # is in the main window's client pixels.
 NOTES = (261, 198)  # the Notes check box, below Stripes
 OPEN = (271, 279)
-FLOW = (10, 44, 238, 160)  # x, y, width, height of the flow visualiser
 A3 = (0x82, 0x00, 0xCC)  # the colour of A3 (tintonia-cli analyse --analysis notes --scheme 1)
 
 
@@ -33,15 +32,6 @@ def write_tone(path, seconds):
         w.writeframes(bytes(frames))
 
 
-def column_colours(window):
-    """The colour of every coloured pixel of the flow's lower half."""
-    x, y, w, h = FLOW
-    shot = window.shot().crop(x, y + h // 2, w, h // 2 - 2)
-    background = window.pixel(x + 2, y + 2)
-    pixels = (tuple(shot.data[i:i + 3]) for i in range(0, len(shot.data), 3))
-    return [c for c in pixels if not near(c, background, 4)]
-
-
 def journey(j):
     window = j.start()
     window.activate()
@@ -58,7 +48,7 @@ def journey(j):
     file_dialog(j, "Open Sound File", "a3.wav")
 
     def columns_in_a3():
-        colours = column_colours(window)
+        colours = flow_colours(window)
         return len(colours) >= 200 and all(near(c, A3, 12) for c in colours)
 
     j.wait(columns_in_a3, "the flow's columns to come, all in the colour of A3")

@@ -147,6 +147,21 @@ def near(a, b, tolerance=8):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
+# The music panel's flow visualiser: x, y, width, height in the main window's
+# client pixels (the panel lies 34 px down the client area).
+FLOW = (10, 44, 238, 160)
+
+
+def flow_colours(window):
+    """The colour of every coloured pixel of the flow's lower half, where the
+    columns stand."""
+    x, y, w, h = FLOW
+    shot = window.shot().crop(x, y + h // 2, w, h // 2 - 2)
+    background = window.pixel(x + 2, y + 2)
+    pixels = (tuple(shot.data[i:i + 3]) for i in range(0, len(shot.data), 3))
+    return [c for c in pixels if not near(c, background, 4)]
+
+
 class SchemeBar:
     """The main window's scheme bar with two colours, as the program starts
     (a chord on C: its first box is red). `offset` is how far the panel's

@@ -215,14 +215,8 @@ inline meta::Bytes EveryOtherWmfRecord()
 inline std::vector<NamedDrawing> AllReferenceFiles(const meta::Bytes& harbour)
 {
     std::vector<NamedDrawing> out = ReferenceFiles(harbour);
-    for (auto& [name, bytes] :
-        std::vector<NamedDrawing>{{"others.emf", EveryOtherEmfRecord()}, {"others.wmf", EveryOtherWmfRecord()}}) {
-        meta::Bytes converted;
-        const bool wmf = name.ends_with(".wmf");
-        if (wmf ? meta::ConvertWmfToEmf(bytes, converted, nullptr) : meta::ConvertEmfToWmf(bytes, converted, nullptr))
-            out.push_back({name + (wmf ? ".emf" : ".wmf"), converted});
-        out.push_back({name, bytes});
-    }
+    AddWithConversion(out, "others.emf", EveryOtherEmfRecord());
+    AddWithConversion(out, "others.wmf", EveryOtherWmfRecord());
     return out;
 }
 

@@ -222,6 +222,17 @@ inline std::vector<NamedDrawing> ReferenceDrawings()
     return out;
 }
 
+// Adds a drawing and, when it converts, its conversion to the other kind
+// (named with the other extension added), conversion first.
+inline void AddWithConversion(std::vector<NamedDrawing>& out, const std::string& name, const meta::Bytes& bytes)
+{
+    meta::Bytes converted;
+    const bool wmf = name.ends_with(".wmf");
+    if (wmf ? meta::ConvertWmfToEmf(bytes, converted, nullptr) : meta::ConvertEmfToWmf(bytes, converted, nullptr))
+        out.push_back({name + (wmf ? ".emf" : ".wmf"), converted});
+    out.push_back({name, bytes});
+}
+
 // The reference set with each drawing's conversion beside it ("shapes.wmf"
 // gives "shapes.wmf.emf", "shapes.emf" gives "shapes.emf.wmf"), and the
 // program's sample drawing (with its conversion) when its bytes are given.
@@ -231,13 +242,7 @@ inline std::vector<NamedDrawing> ReferenceFiles(const meta::Bytes& harbour)
     if (!harbour.empty())
         drawings.push_back({"Harbour.wmf", harbour});
     std::vector<NamedDrawing> out;
-    for (auto& [name, bytes] : drawings) {
-        meta::Bytes converted;
-        const bool wmf = name.ends_with(".wmf");
-        if (wmf ? meta::ConvertWmfToEmf(bytes, converted, nullptr) : meta::ConvertEmfToWmf(bytes, converted, nullptr))
-            out.push_back({name + (wmf ? ".emf" : ".wmf"), converted});
-        out.push_back({name, bytes});
-    }
+    for (auto& [name, bytes] : drawings) AddWithConversion(out, name, bytes);
     return out;
 }
 
