@@ -111,6 +111,9 @@ def journey(j):
         now = flow_width(window)
         if now > widths[-1]:
             widths.append(now)
+        elif now < widths[-1]:
+            # The first look can fall on the closing file dialog; count from here.
+            widths[:] = [now]
         return len(widths) >= 3
 
     j.wait(flow_grows, "the flow to gain columns twice")
