@@ -22,9 +22,10 @@ constexpr int kHeight = 150;
 constexpr int kBarLeft = 60;
 constexpr int kBarWidth = 16;
 
+// `bytes` little-endian bytes of value; beyond its four, zeros.
 void Put(Bytes& out, uint32_t value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < bytes; ++i) out.push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
 }
 
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
