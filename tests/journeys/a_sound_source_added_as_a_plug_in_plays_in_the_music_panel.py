@@ -7,6 +7,7 @@ import math
 import os
 import struct
 import wave
+from collections import Counter
 
 from journey import main, file_dialog, flow_colours, near
 
@@ -42,31 +43,37 @@ def journey(j):
     window.activate()
     window.click(*MUSIC_TAB)
 
-    # The tone file first, on a flow still empty: its columns are its own.
+    # The tone file first, on a flow still empty: its columns are its own. A
+    # column whose frame caught the start is dimmer, so the colour is the one most
+    # of the columns' pixels have.
     with open(os.path.join(j.files, "a4.tone"), "w") as f:
         f.write("440\n")
     play(j, window, "a4.tone")
     seen = []
 
-    def columns_of_one_colour():
+    def columns_mostly_of_one_colour():
         colours = flow_colours(window)
-        if len(colours) >= 200 and all(near(c, colours[0], 12) for c in colours):
-            seen.append(colours[0])
-            return True
-        return False
+        if len(colours) < 300:
+            return False
+        top, count = Counter(colours).most_common(1)[0]
+        if sum(near(c, top, 12) for c in colours) < 0.8 * len(colours):
+            return False
+        seen[:] = [top, len(colours)]
+        return True
 
-    j.wait(columns_of_one_colour, "the tone file's columns to come, all in one colour")
+    j.wait(columns_mostly_of_one_colour, "the tone file's columns to come, mostly in one colour")
     window.click(*STOP)
 
-    # A WAVE file of the same tone, through the program's own source, gives that colour.
-    write_wave(os.path.join(j.files, "a4.wav"), 3)
+    # A WAVE file of the same tone, twice as long, through the program's own
+    # source: once its columns outnumber the tone's, they are of that colour.
+    write_wave(os.path.join(j.files, "a4.wav"), 6)
     play(j, window, "a4.wav")
-    j.wait(lambda: len(flow_colours(window)) >= 400, "the WAVE file's columns to come")
+    tone, count = seen
 
-    def columns_as_the_tone():
-        return all(near(c, seen[0], 12) for c in flow_colours(window))
+    def columns_mostly_as_the_tone():
+        return len(flow_colours(window)) >= count + 300 and columns_mostly_of_one_colour() and near(seen[0], tone, 12)
 
-    j.wait(columns_as_the_tone, "the WAVE file's columns to come in the tone file's colour %s" % (seen[0],))
+    j.wait(columns_mostly_as_the_tone, "the WAVE file's columns to come in the tone file's colour %s" % (tone,))
     j.expect_alive()
 
 
