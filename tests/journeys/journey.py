@@ -152,6 +152,15 @@ def near(a, b, tolerance=8):
 FLOW = (10, 44, 238, 160)
 
 
+def flow_width(window):
+    """How far from the left the flow's bottom row is coloured: the columns."""
+    x, y, w, h = FLOW
+    background = window.pixel(x + 2, y + 2)
+    row = window.shot().crop(x, y + h - 4, w, 1)
+    filled = [i for i in range(w) if row.pixel(i, 0) != background]
+    return max(filled) + 1 if filled else 0
+
+
 def flow_colours(window):
     """The colour of every coloured pixel of the flow's lower half, where the
     columns stand."""

@@ -10,7 +10,7 @@ import struct
 import time
 import wave
 
-from journey import main, file_dialog
+from journey import main, file_dialog, flow_width
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area (menu bar and
@@ -18,7 +18,6 @@ MUSIC_TAB = (136, 28)
 OPEN = (271, 279)
 PLAY = (297, 278)   # the centre of the play button's glyph
 STOP = (323, 278)
-FLOW = (10, 44, 238, 160)   # x, y, width, height of the flow visualiser
 CLOCK = (174, 277, 83, 15)  # the time label
 
 
@@ -54,15 +53,6 @@ def write_tune(path):
 def crop(window, area):
     x, y, w, h = area
     return window.shot().crop(x, y, w, h)
-
-
-def flow_width(window):
-    """How far from the left the flow's bottom row is coloured: the columns."""
-    x, y, w, h = FLOW
-    background = window.pixel(x + 2, y + 2)
-    row = crop(window, (x, y + h - 4, w, 1))
-    filled = [i for i in range(w) if row.pixel(i, 0) != background]
-    return max(filled) + 1 if filled else 0
 
 
 def clock_changes(j, window, count, what):

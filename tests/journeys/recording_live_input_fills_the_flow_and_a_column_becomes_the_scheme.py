@@ -8,13 +8,12 @@ import math
 import os
 import struct
 
-from journey import main, near, SchemeBar
+from journey import main, near, SchemeBar, FLOW, flow_width
 
 MUSIC_TAB = (136, 28)
 # In the main window's client pixels (the music panel lies 34 px down).
 OPEN = (271, 279)
 PLAY = (297, 278)
-FLOW = (10, 44, 238, 160)  # x, y, width, height of the flow visualiser
 METER = (22, 218)          # a point well inside the level bar
 LIVE_ROW = (40, 24)        # the chooser's second row: "Live input (default input)"
 
@@ -29,14 +28,6 @@ def write_raw_chord(path, seconds):
         frames += struct.pack("<hh", v, v)
     with open(path, "wb") as f:
         f.write(bytes(frames))
-
-
-def flow_width(window):
-    x, y, w, h = FLOW
-    background = window.pixel(x + 2, y + 2)
-    row = window.shot().crop(x, y + h - 4, w, 1)
-    filled = [i for i in range(w) if row.pixel(i, 0) != background]
-    return max(filled) + 1 if filled else 0
 
 
 def journey(j):
