@@ -25,7 +25,6 @@ constexpr ui::Rect kWhitePointLabel{12, 42, 142, 63}, kWhitePoint{kFieldLeft, 42
 constexpr ui::Rect kGammaLabel{12, 70, 142, 91}, kPreset{kFieldLeft, 70, 348, 70 + 7 * kItemHeight};
 constexpr ui::Rect kSingle{kFieldLeft, 103, kFieldLeft + 13, 116}, kSingleLabel{kFieldLeft + 19, 98, 348, 120};
 constexpr ui::Rect kCustomLabel{12, 122, 348, 138}, kChooseLabel{12, 137, 348, 153};
-constexpr ui::Rect kRuleLine{12, 130, 348, 131};
 // Swatches of 56 x 68 pixels at fixed places, one per channel.
 constexpr int kSwatchWidth = 56, kSwatchHeight = 68, kSwatchTop = 155;
 constexpr int kSwatchLeft[3] = {91, 152, 213};
