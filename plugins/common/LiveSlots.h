@@ -110,11 +110,6 @@ template <typename Player> struct LiveSlots {
 
     static AudioSourceInterface* Keep(std::unique_ptr<Player> player, std::unique_ptr<AudioSourceInterface> record)
     {
-        AudioSourceInterface* result = record.get();
-        Objects& objects = Objects::Instance();
-        std::lock_guard lock(objects.mutex);
-        objects.players.push_back(std::move(player));
-        objects.records.push_back(std::move(record));
-        return result;
+        return Objects::Keep(std::move(player), std::move(record));
     }
 };

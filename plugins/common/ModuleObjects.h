@@ -27,6 +27,17 @@ template <typename Player> struct ModuleObjects {
         return objects;
     }
 
+    // Keeps a new player and its record; returns the record for the program.
+    static AudioSourceInterface* Keep(std::unique_ptr<Player> player, std::unique_ptr<AudioSourceInterface> record)
+    {
+        AudioSourceInterface* result = record.get();
+        ModuleObjects& objects = Instance();
+        std::lock_guard lock(objects.mutex);
+        objects.players.push_back(std::move(player));
+        objects.records.push_back(std::move(record));
+        return result;
+    }
+
     static void DestroyRecord(AudioSourceInterface* record)
     {
         ModuleObjects& objects = Instance();

@@ -125,9 +125,5 @@ AudioSourceInterface* CreatePcmSourceInterface(std::unique_ptr<TalWaveOutBase> p
     record->GetErrorText = pcm_slots::GetErrorText;
     record->ReadData = pcm_slots::ReadData;
 
-    Objects& objects = Objects::Instance();
-    std::lock_guard lock(objects.mutex);
-    objects.players.push_back(std::move(player));
-    objects.records.push_back(std::move(record));
-    return objects.records.back().get();
+    return Objects::Keep(std::move(player), std::move(record));
 }

@@ -119,10 +119,5 @@ TNA_PLUGIN_EXPORT AudioSourceInterface* GetInterface()
     record->HasChannel = &HasChannel;
     record->GetErrorText = &GetErrorText;
     record->NextBeat = &NextBeat;
-    AudioSourceInterface* result = record.get();
-    Objects& objects = Objects::Instance();
-    std::lock_guard lock(objects.mutex);
-    objects.players.push_back(std::move(player));
-    objects.records.push_back(std::move(record));
-    return result;
+    return Objects::Keep(std::move(player), std::move(record));
 }
