@@ -56,7 +56,8 @@ def journey(j):
         if len(colours) < 300:
             return False
         top, count = Counter(colours).most_common(1)[0]
-        if sum(near(c, top, 12) for c in colours) < 0.8 * len(colours):
+        # A look that fell on the closing file dialog takes the flow's own white for columns.
+        if max(top) - min(top) < 64 or sum(near(c, top, 12) for c in colours) < 0.8 * len(colours):
             return False
         seen[:] = [top, len(colours)]
         return True

@@ -1,6 +1,8 @@
 """A person walks through File › Preference › B/C Optimizing with the Right
 key to its last page and clicks Back: the page before it shows again, as
 the Left key would show it."""
+import time
+
 from journey import main
 
 
@@ -21,17 +23,27 @@ def journey(j):
     optimiser.activate()
     pages = []
 
-    def page_shown():
+    def page():
         shot = optimiser.shot()
-        page = shot.crop(0, 0, shot.width, shot.height * 3 // 4).data
-        return page if not pages or page != pages[-1] else None
+        return shot.crop(0, 0, shot.width, shot.height * 3 // 4).data
 
-    j.wait(lambda: page_shown() is not None, "the first page")
-    pages.append(page_shown())
+    def page_shown():
+        """A new page once it has been painted whole: two looks half a second apart alike."""
+        first = page()
+        if pages and first == pages[-1]:
+            return None
+        time.sleep(0.5)
+        return first if page() == first else None
+
+    def next_page(what):
+        seen = []
+        j.wait(lambda: seen.append(page_shown()) or seen[-1] is not None, what)
+        pages.append(seen[-1])
+
+    next_page("the first page")
     for n in range(2, 8):
         j.key("Right")
-        j.wait(lambda: page_shown() is not None, "page %d" % n)
-        pages.append(page_shown())
+        next_page("page %d" % n)
     _, _, width, height = optimiser.geometry()
     optimiser.click(*back_button(width, height))
     j.wait(lambda: page_shown() == pages[-2], "Back to show page 6 again")
