@@ -348,9 +348,8 @@ bool MetaDocument::Save(const std::string& path)
     return true;
 }
 
-bool MetaDocument::Tables(bool withRegions)
+bool MetaDocument::Tables()
 {
-    (void)withRegions;
     objects_.clear();
     table_ = {};
     const std::unique_ptr<meta::RegionCanvas> canvas = regions_(std::max(1, target_.right), std::max(1, target_.bottom));
@@ -379,7 +378,7 @@ bool MetaDocument::BuildRegions(const geo::Rect& target)
         table_ = {};
         return true;
     }
-    Tables(true);  // a drawing that plays only in part keeps the objects found so far
+    Tables();  // a drawing that plays only in part keeps the objects found so far
     return true;
 }
 
@@ -595,5 +594,5 @@ bool MetaDocument::Recolour(int object, geo::Colour colour)
     const bool ok = sourceWmf_ ? IsolateWmf(object, e, colour) : IsolateEmf(object, e, colour);
     if (!ok)
         return false;
-    return Tables(true);
+    return Tables();
 }

@@ -103,7 +103,7 @@ public:
 private:
     bool Fail(std::string why);
     bool TakeEmf(meta::Bytes emf);
-    bool Tables(bool withRegions);
+    bool Tables();
     bool Patch(MetaColour& entry, geo::Colour colour);
     bool IsolateEmf(int object, int entry, geo::Colour colour);
     bool IsolateWmf(int object, int entry, geo::Colour colour);

@@ -450,8 +450,8 @@ private:
 
     void OneFigure(uint32_t type, const EmfRecordView& v)
     {
-        const bool small = type >= emr::PolyBezier16;
-        const uint32_t base = small ? type - emr::PolyBezier16 + emr::PolyBezier : type;
+        const bool small = emr::HasSmallPoints(type);
+        const uint32_t base = emr::WideTwinOf(type);
         std::vector<RecordPoint> pts;
         if (!v.CountedPoints(small, pts) || pts.empty() || pts.size() > 16000)
             return;

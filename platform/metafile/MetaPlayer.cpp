@@ -699,8 +699,8 @@ private:
 
     void OneFigure(uint32_t type, const EmfRecordView& v)
     {
-        const bool small = type >= emr::PolyBezier16;
-        const uint32_t base = small ? type - emr::PolyBezier16 + emr::PolyBezier : type;
+        const bool small = emr::HasSmallPoints(type);
+        const uint32_t base = emr::WideTwinOf(type);
         std::vector<RecordPoint> read;
         if (!v.CountedPoints(small, read) || read.empty())
             return;

@@ -76,6 +76,11 @@ enum : uint32_t {
     PolyDraw16 = 92,
     ExtCreatePen = 95,
 };
+
+// The one-figure point records with 16-bit points (PolyBezier16 to PolylineTo16)
+// mirror the 32-bit ones from PolyBezier, in the same order.
+constexpr bool HasSmallPoints(uint32_t type) { return type >= PolyBezier16 && type <= PolylineTo16; }
+constexpr uint32_t WideTwinOf(uint32_t type) { return HasSmallPoints(type) ? type - PolyBezier16 + PolyBezier : type; }
 }  // namespace emr
 
 namespace wmf {
