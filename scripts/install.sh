@@ -9,7 +9,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 prefix=${1:-$HOME/.local}
 build=${TINTONIA_BUILD_DIR:-$top/build-release}
 "$top/scripts/install-deps.sh"
-TINTONIA_BUILD_DIR=$build "$top/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DTINTONIA_TESTS=OFF -DTINTONIA_BENCH=OFF
+TINTONIA_BUILD_DIR=$build "$top/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release -DTINTONIA_TESTS=OFF -DTINTONIA_BENCH=OFF \
+  -DTINTONIA_WERROR="${TINTONIA_WERROR:-OFF}"
 cmake --install "$build" --prefix "$prefix"
 share=$prefix/share
 command -v update-mime-database >/dev/null && update-mime-database "$share/mime" || true

@@ -21,6 +21,10 @@ template <std::size_t N> bool In(const std::array<std::string_view, N>& names, c
 
 }  // namespace
 
+const char* const kLicenceLine =
+    "Licence: GPL-3.0-or-later (GNU General Public License, version 3 or any later version).\n"
+    "This is free software: you may change and share it; there is NO WARRANTY.\n";
+
 StartOptions ParseStartOptions(const std::vector<std::string>& args)
 {
     StartOptions out;
@@ -63,4 +67,4 @@ std::string StartUsage()
            "Without a sound card, start with TINTONIA_AUDIO=null to send sound to a silent device.\n";
 }
 
-std::string StartVersion(const std::string& version) { return "Tintonia " + version + "\n"; }
+std::string StartVersion(const std::string& version) { return "Tintonia " + version + "\n" + kLicenceLine; }

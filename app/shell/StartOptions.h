@@ -17,4 +17,6 @@ struct StartOptions {
 
 StartOptions ParseStartOptions(const std::vector<std::string>& args);  // without the program's name
 std::string StartUsage();
+// The licence the program and its companion tool are under, as --version prints it.
+extern const char* const kLicenceLine;
 std::string StartVersion(const std::string& version);

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ui {
 
@@ -37,6 +39,16 @@ void Application::SetWindowIcon(const std::vector<Image>& sizes)
         icon.addPixmap(QPixmap::fromImage(argb));
     }
     QApplication::setWindowIcon(icon);
+}
+
+void Application::QuietToolkit()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            std::abort();
+        }
+    });
 }
 
 int Application::Run() { return QApplication::exec(); }

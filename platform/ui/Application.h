@@ -32,6 +32,10 @@ public:
     // Lets the toolkit and the window system work for a while (window frames
     // arrive, moves settle) without returning to the caller's loop.
     static void ProcessEventsFor(int milliseconds);
+    // For a command-line tool that makes an application object only to draw:
+    // the toolkit's own notices (a missing runtime folder, font fallbacks) are
+    // nothing its user caused or can act on, so only fatal ones are printed.
+    static void QuietToolkit();
 
 private:
     std::unique_ptr<QApplication> app_;

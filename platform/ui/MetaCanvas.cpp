@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ui/Application.h"
 #include "ui/ImageQt.h"
 
 namespace ui {
@@ -65,6 +66,7 @@ void EnsureFontAccess()
         return;
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application::QuietToolkit();
     static int argc = 1;
     static char name[] = "tintonia";
     static char* argv[] = {name, nullptr};

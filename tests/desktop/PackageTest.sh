@@ -38,6 +38,12 @@ root=$tmp/root
 dpkg -x "$deb" "$root"
 [[ $("$root/usr/bin/tintonia" --version) =~ ^Tintonia\ [0-9] ]] || fail "tintonia --version"
 [[ $("$root/usr/bin/tintonia-cli" --version) =~ ^tintonia-cli\ [0-9] ]] || fail "tintonia-cli --version"
+for program in tintonia tintonia-cli; do
+    "$root/usr/bin/$program" --version | grep -q "GPL-3.0-or-later" || fail "$program --version names no licence"
+done
+grep -q "^License: GPL-3.0-or-later" "$root/usr/share/doc/tintonia/copyright" || fail "copyright names no licence"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" \
+    "$root/usr/share/metainfo/org.tintonia.Tintonia.metainfo.xml" || fail "metainfo names no project licence"
 list=$("$root/usr/bin/tintonia-cli" setup-list) || fail "tintonia-cli setup-list"
 grep -q "$root/usr/lib/tintonia/SetUp/Consona.csd" <<<"$list" || fail "tintonia-cli does not find its setup data: $list"
 

@@ -406,5 +406,6 @@ TEST(StartOptions, PrintingOptionsUnknownOptionsAndTheFile)
     }
     EXPECT_NE(StartUsage().find("--version"), std::string::npos);
     EXPECT_NE(StartUsage().find("TINTONIA_AUDIO=null"), std::string::npos);
-    EXPECT_EQ(StartVersion("1.2.3"), "Tintonia 1.2.3\n");
+    EXPECT_EQ(StartVersion("1.2.3").rfind("Tintonia 1.2.3\n", 0), 0u);
+    EXPECT_NE(StartVersion("1.2.3").find("GPL-3.0-or-later"), std::string::npos);
 }

@@ -110,6 +110,7 @@ int RunExport(int argc, char** argv)
     const RasterSwatchSheet sheet;
     if (format == PaletteFormats::Format::Png) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ui::Application::QuietToolkit();
         static int toolkitArgc = 1;
         static char toolkitName[] = "tintonia-cli";
         static char* toolkitArgv[] = {toolkitName, nullptr};

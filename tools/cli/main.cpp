@@ -76,7 +76,9 @@ int main(int argc, char** argv)
         return argc < 2 ? 2 : 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("tintonia-cli %s\n", TINTONIA_VERSION);
+        std::printf("tintonia-cli %s\nLicence: GPL-3.0-or-later (GNU General Public License, version 3 or any later "
+                    "version).\nThis is free software: you may change and share it; there is NO WARRANTY.\n",
+            TINTONIA_VERSION);
         return 0;
     }
     for (const CliCommand& command : CliCommands()) {
