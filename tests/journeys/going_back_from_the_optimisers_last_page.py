@@ -1,8 +1,6 @@
 """A person walks through File › Preference › B/C Optimizing with the Right
 key to its last page and clicks Back: the page before it shows again, as
 the Left key would show it."""
-import time
-
 from journey import main
 
 
@@ -27,18 +25,11 @@ def journey(j):
         shot = optimiser.shot()
         return shot.crop(0, 0, shot.width, shot.height * 3 // 4).data
 
-    def page_shown():
-        """A new page once it has been painted whole: two looks half a second apart alike."""
-        first = page()
-        if pages and first == pages[-1]:
-            return None
-        time.sleep(0.5)
-        return first if page() == first else None
-
     def next_page(what):
-        seen = []
-        j.wait(lambda: seen.append(page_shown()) or seen[-1] is not None, what)
-        pages.append(seen[-1])
+        """Waits for a new page painted whole: the same picture for half a second."""
+        steady = j.steady(page, 0.5)
+        j.wait(lambda: steady() and (not pages or steady.value != pages[-1]), what)
+        pages.append(steady.value)
 
     next_page("the first page")
     for n in range(2, 8):
@@ -46,7 +37,8 @@ def journey(j):
         next_page("page %d" % n)
     _, _, width, height = optimiser.geometry()
     optimiser.click(*back_button(width, height))
-    j.wait(lambda: page_shown() == pages[-2], "Back to show page 6 again")
+    steady = j.steady(page, 0.5)
+    j.wait(lambda: steady() and steady.value == pages[-2], "Back to show page 6 again")
     j.expect_alive()
 
 

@@ -143,6 +143,18 @@ class Image:
         return n
 
 
+def read_text(j, image):
+    """The words a person reads in `image` (a crop of the screen), by optical
+    character recognition (tesseract) on a copy scaled four times."""
+    raw = os.path.join(j.out, "ocr.ppm")
+    big = os.path.join(j.out, "ocr.png")
+    with open(raw, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (image.width, image.height) + bytes(image.data))
+    _run(["convert", raw, "-colorspace", "Gray", "-filter", "Lanczos", "-resize", "400%", big])
+    out = _run(["tesseract", big, "-", "--psm", "7"], env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return " ".join(out.split())
+
+
 def near(a, b, tolerance=8):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
@@ -396,11 +408,32 @@ class Journey:
         args += ["mouseup", str(button)]
         self.x(args)
 
+    def program_focused(self):
+        """True when the window manager's active window is one of the program's
+        and has the keyboard focus, so a key goes where a person's would."""
+        active = self.x(["xdotool", "getactivewindow"], check=False).strip()
+        if not active:
+            return False
+        pid = self.x(["xdotool", "getwindowpid", active], check=False).strip()
+        ours = {str(p.pid) for p in self.processes if p is not self.app or self.app.poll() is None}
+        if pid not in ours:
+            return False
+        focus = self.x(["xdotool", "getwindowfocus"], check=False).strip()
+        return focus == active
+
+    def _await_focus(self):
+        # A key sent before the program's window has the focus goes nowhere
+        # (on a busy machine the window may be shown well before it takes it).
+        if self.app is not None and self.app.poll() is None:
+            self.wait(self.program_focused, "a window of the program to have the keyboard focus")
+
     def key(self, *keys):
         """Presses keys in the focused window: "ctrl+z", "Return", "Escape"."""
+        self._await_focus()
         self.x(["xdotool", "key", "--delay", "30", *keys])
 
     def type(self, text):
+        self._await_focus()
         self.x(["xdotool", "type", "--delay", "15", text])
 
     # --- looking --------------------------------------------------------------
@@ -435,6 +468,22 @@ class Journey:
             time.sleep(delay)
             delay = min(delay * 1.5, 0.25)
 
+    def steady(self, look, seconds):
+        """A condition for wait(): true once `look()` has given the same value
+        for `seconds` (a window painted whole, a readout at rest); the value is
+        kept in the condition's `value`."""
+        state = {"value": None, "since": None}
+
+        def condition():
+            now = look()
+            if state["since"] is None or now != state["value"]:
+                state.update(value=now, since=time.monotonic())
+            condition.value = state["value"]
+            return time.monotonic() - state["since"] >= seconds
+
+        condition.value = None
+        return condition
+
     def wait_file(self, path, what=None, timeout=DEFAULT_TIMEOUT):
         self.wait(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, what or "the file %s" % path, timeout)
 
@@ -466,8 +515,11 @@ def name_field(j, dialog):
 def choose_file_type(j, dialog, prefix):
     """Opens the "Files of type" list and types the start of the entry's name."""
     x, y, w, h = dialog.geometry()
+    before = set(j.x(["xdotool", "search", "--onlyvisible", "--name", ""], check=False).split())
     dialog.click(w // 2, h - 22)
-    j.wait(lambda: len(j.windows()) > 0, "the file type list")
+    # The list opens as a window of its own (a popup without a title).
+    j.wait(lambda: set(j.x(["xdotool", "search", "--onlyvisible", "--name", ""], check=False).split()) - before,
+           "the file type list to open")
     j.type(prefix)
     j.key("Return")
 

@@ -2,7 +2,8 @@
 It starts at once: the flow visualiser gains columns and the clock counts the
 seconds at the pace of the music, past the first second and on. The button
 beside open now offers to pause; pressing it pauses (it offers to play
-again), pressing it again plays on and the clock moves again. The same for a
+again) and the clock stands still, pressing it again plays on and the clock
+moves again. The same for a
 MIDI song, whose clock runs at real time."""
 import math
 import os
@@ -71,6 +72,25 @@ def clock_changes(j, window, count, what):
     return times
 
 
+def clock_holds_still(j, window, seconds):
+    """Fails when the clock changes within `seconds` after it was first seen
+    unchanged for half a second."""
+    last = [crop(window, CLOCK).data, time.monotonic()]
+
+    def settled():
+        now = crop(window, CLOCK).data
+        if now != last[0]:
+            last[:] = [now, time.monotonic()]
+        return time.monotonic() - last[1] >= 0.5
+
+    j.wait(settled, "the clock to stop after pausing")
+    held = crop(window, CLOCK).data
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if crop(window, CLOCK).data != held:
+            raise AssertionError("the clock moved on while the song was paused")
+
+
 def button_face_is_pause(window):
     """The pause face has a gap between its two bars where the play face has ink."""
     x, y = PLAY
@@ -115,6 +135,9 @@ def journey(j):
     j.wait(lambda: button_face_is_pause(window), "the play button to offer to pause")
     window.click(*PLAY)
     j.wait(lambda: not button_face_is_pause(window), "the play button to offer to play after pausing")
+    # Paused, the clock stands: it shows the same time over more than a second
+    # of the song (the first look may still catch the last tick before the pause).
+    clock_holds_still(j, window, 2.5)
     window.click(*PLAY)
     j.wait(lambda: button_face_is_pause(window), "the play button to offer to pause again")
     clock_changes(j, window, 1, "the clock to move on after playing on")
