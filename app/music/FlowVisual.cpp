@@ -1,6 +1,7 @@
 #include "FlowVisual.h"
 
 #include "ColorSystem.h"
+#include "MusicPanelRules.h"
 #include "ShellObjects.h"
 #include "ui/DeviceContext.h"
 
@@ -51,4 +52,22 @@ void CFlowVisual::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers
     Invalidate();
     if (onSchemeTaken)
         onSchemeTaken(colours);
+}
+
+void CFlowVisual::OnMouseMove(ui::Point p, ui::Modifiers)
+{
+    const ui::Rect client = ClientRect();
+    const int hit = columns_.HitColumn(p.x, p.y, client.Width(), client.Height(), Mixer());
+    const std::string text = hit >= 0 ? MusicPanelRules::ColumnTip(columns_.Column(hit)) : std::string();
+    if (text.empty()) {
+        tipColumn_ = -1;
+        tip_.Hide();
+        return;
+    }
+    if (hit == tipColumn_ && tip_.IsShown())
+        return;
+    tipColumn_ = hit;
+    tip_.Create(this);
+    tip_.Activate(true);
+    tip_.Show(text, p);
 }

@@ -9,6 +9,7 @@
 
 #include "FlowColumns.h"
 #include "ui/Image.h"
+#include "ui/ToolTip.h"
 #include "ui/Window.h"
 
 class ColorSystem;
@@ -28,8 +29,12 @@ public:
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
+    // Over a column: its voices' notes in a tooltip.
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
 
 private:
     FlowColumns columns_;
+    ui::ToolTip tip_;
+    int tipColumn_ = -1;
     ui::Image offscreen_;
 };
