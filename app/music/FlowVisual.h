@@ -19,6 +19,7 @@ public:
     FlowColumns& Columns() { return columns_; }
     const FlowColumns& Columns() const { return columns_; }
     void Redraw() { Invalidate(); }
+    const ui::ToolTip& Tip() const { return tip_; }
 
     // Called with the seven colours of a clicked column, in the configured order.
     std::function<void(const std::array<uint32_t, FlowColumns::kItems>&)> onSchemeTaken;

@@ -475,15 +475,52 @@ TEST_F(MusicPanelTest, ResetKeepsThePlugInsLoadedAndClosesTheirSources)
     for (int i = 0; i < count; ++i) records.push_back(host->PlugIn(i));
     AudioSourceInterface* playing = host->CurrentSource();
     ASSERT_NE(playing, nullptr);
+    // A mark in a field no PCM source reads: a reloaded plug-in's fresh record
+    // would not carry it, wherever it was made.
+    playing->midiValue = 0x7A11;
+    const auto at = std::find(records.begin(), records.end(), playing);
+    ASSERT_NE(at, records.end());
 
     panel.Reset();
     ASSERT_EQ(panel.Host(), host);
     ASSERT_EQ(host->PlugInCount(), count);
     for (int i = 0; i < count; ++i) EXPECT_EQ(host->PlugIn(i), records[size_t(i)]) << "the same records: not reloaded";
     EXPECT_EQ(host->CurrentSource(), nullptr);
+    ASSERT_EQ(host->PlugIn(int(at - records.begin()))->midiValue, 0x7A11);
     EXPECT_TRUE(playing->IsStopped(playing->player)) << "the file's source is closed";
     ASSERT_TRUE(panel.OpenFile(wav.string())) << "and opens again";
     panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, VoicesShowTheirNotes)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 261.63f, 255, 0, 0}, {80, 329.63f, 0, 255, 0}});
+    // The flow's column names its notes when the pointer rests on it.
+    CFlowVisual& flow = panel.Flow();
+    const ui::Rect client = flow.ClientRect();
+    ui::harness::MouseMove(flow, {3, client.bottom - 3});
+    EXPECT_TRUE(flow.Tip().IsShown());
+    EXPECT_EQ(flow.Tip().Text(), "C4  262 Hz\nE4  330 Hz");
+    ui::harness::MouseMove(flow, {client.right - 3, 3});
+    EXPECT_FALSE(flow.Tip().IsShown()) << "no tip where there is no column";
+
+    // The instant view writes the note into each voice's stripe; a voice of
+    // unknown pitch keeps its stripe plain.
+    InstantFrames frames;
+    const InstantItem items[] = {{440, 200, 0, 0, 0}, {0, 200, 255, 255, 255}};
+    frames.SetVoices(items, 2);
+    const ui::Image image = CInstantVisual::Render(frames, 240, 160);
+    auto marks = [&](int left, int right, uint32_t stripe) {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = left; x < right; ++x) n += image.GetPixel(x, y) != stripe;
+        return n;
+    };
+    const std::vector<InstantFrames::Cell> cells = frames.Layout(240, 160);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_GT(marks(cells[0].rect.left + 3, cells[0].rect.right - 3, cells[0].colour), 10) << "A4 written";
+    EXPECT_EQ(marks(cells[1].rect.left + 3, cells[1].rect.right - 3, cells[1].colour), 0);
 }
 
 }  // namespace
