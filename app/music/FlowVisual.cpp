@@ -60,13 +60,11 @@ void CFlowVisual::OnMouseMove(ui::Point p, ui::Modifiers)
     const int hit = columns_.HitColumn(p.x, p.y, client.Width(), client.Height(), Mixer());
     const std::string text = hit >= 0 ? MusicPanelRules::ColumnTip(columns_.Column(hit)) : std::string();
     if (text.empty()) {
-        tipColumn_ = -1;
         tip_.Hide();
         return;
     }
-    if (hit == tipColumn_ && tip_.IsShown())
-        return;
-    tipColumn_ = hit;
+    // Shown again on every move: the toolkit hides it when the pointer
+    // leaves, and keeps it in place while the text stays the same.
     tip_.Create(this);
     tip_.Activate(true);
     tip_.Show(text, p);

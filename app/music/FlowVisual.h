@@ -36,6 +36,5 @@ protected:
 private:
     FlowColumns columns_;
     ui::ToolTip tip_;
-    int tipColumn_ = -1;
     ui::Image offscreen_;
 };

@@ -50,7 +50,9 @@ constexpr std::int32_t kMeterBytes = 4096;
 void CsTipRadio::OnMouseMove(ui::Point p, ui::Modifiers mods)
 {
     CsCheckCtrl::OnMouseMove(p, mods);
-    if (tip.empty() || tip_.IsShown())
+    // Shown again on every move: the toolkit hides it when the pointer
+    // leaves, and keeps it where it is while its text stays the same.
+    if (tip.empty())
         return;
     tip_.Create(this);
     tip_.SetMaxTipWidth(260);

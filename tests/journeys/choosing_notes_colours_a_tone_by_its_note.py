@@ -1,5 +1,6 @@
 """A person finds the choice of analysis beside the By music mode's play
-buttons, "Analysis: Classic / Notes", with Notes chosen in a new project. They
+buttons, "Analysis: Classic / Notes", with Notes chosen in a new project, and
+resting the pointer on it says what it does. They
 play a tone rich in overtones, A3 (220 Hz) with its harmonics up to the sixth,
 first with Classic, which gives the overtones colours of their own, then with
 Notes: the flow's columns come in the colour of A3 alone, the overtones having
@@ -57,6 +58,12 @@ def journey(j):
     window.click(*MUSIC_TAB)
     on, off = dot(window, NOTES), dot(window, CLASSIC)
     assert on != off, "one of the two analyses is shown chosen"
+    # Resting on a choice shows what it does, below it.
+    below = lambda: window.shot().crop(NOTES[0], NOTES[1] + 12, 150, 50).data
+    plain = below()
+    window.move_to(NOTES[0] - 2, NOTES[1])
+    window.move_to(*NOTES)
+    j.wait(lambda: below() != plain, "the Notes choice's tooltip")
 
     window.click(*CLASSIC)
     j.wait(lambda: dot(window, CLASSIC) == on and dot(window, NOTES) == off, "Classic to show itself chosen")
