@@ -55,6 +55,7 @@ void FavoriteList::ReplaceByName(const FavoriteScheme& scheme)
 {
     for (FavoriteScheme& s : schemes_) {
         if (s.name == scheme.name) {
+            RememberForUndo();
             s = scheme;
             s.count = std::clamp(s.count, 0, FavoriteScheme::kMaxColors);
             return;
@@ -126,8 +127,9 @@ FavoriteList::Status FavoriteList::Cut()
     // Schemes cut earlier and not yet pasted stay where they are.
     if (clipMode_ == ClipboardMode::Cut)
         return Status::Ok;
+    RememberForUndo();
     Copy();
-    Delete();
+    Delete(false);
     clipMode_ = ClipboardMode::Cut;
     return Status::Ok;
 }
@@ -138,6 +140,8 @@ FavoriteList::Status FavoriteList::Paste()
 {
     if (!CanPaste())
         return Status::NothingToPaste;
+    RememberForUndo();
+    const int before = Count();
     const int position = focused_;
     Status result = Status::Ok;
     if (clipMode_ == ClipboardMode::Copy) {
@@ -167,13 +171,17 @@ FavoriteList::Status FavoriteList::Paste()
             clipMode_ = ClipboardMode::Copy;
     }
     selected_ = false;
+    if (Count() == before)
+        DropLastUndo();
     return result;
 }
 
-FavoriteList::Status FavoriteList::Delete()
+FavoriteList::Status FavoriteList::Delete(bool undoable)
 {
     if (!HasSelection())
         return Status::NoSelection;
+    if (undoable)
+        RememberForUndo();
     std::vector<int> doomed = multi_;
     doomed.push_back(focused_);
     std::sort(doomed.begin(), doomed.end(), std::greater<>());
@@ -196,8 +204,39 @@ FavoriteList::Status FavoriteList::Rename(const std::string& newName)
     std::string fitted = FitName(newName);
     if (Contains(fitted))
         return Status::NameTaken;
+    RememberForUndo();
     schemes_[focused_].name = std::move(fitted);
     return Status::Ok;
+}
+
+void FavoriteList::RememberForUndo()
+{
+    if (undo_.size() >= kUndoDepth)
+        undo_.erase(undo_.begin());
+    undo_.push_back(State{schemes_, focused_, selected_, multi_, clipboard_, clipMode_, pasteCounter_});
+}
+
+void FavoriteList::DropLastUndo()
+{
+    if (!undo_.empty())
+        undo_.pop_back();
+}
+
+bool FavoriteList::Undo()
+{
+    if (undo_.empty())
+        return false;
+    State& s = undo_.back();
+    schemes_ = std::move(s.schemes);
+    focused_ = s.focused;
+    selected_ = s.selected;
+    multi_ = std::move(s.multi);
+    clipboard_ = std::move(s.clipboard);
+    clipMode_ = s.clipMode;
+    pasteCounter_ = s.pasteCounter;
+    undo_.pop_back();
+    ClampFocus();
+    return true;
 }
 
 std::vector<FavoriteScheme> FavoriteList::ExportSelection() const

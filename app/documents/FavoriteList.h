@@ -50,7 +50,8 @@ public:
     Status Cut();
     bool CanPaste() const;
     Status Paste();
-    Status Delete();
+    // `undoable` false: part of a change already kept for undo (a cut).
+    Status Delete(bool undoable = true);
     Status Rename(const std::string& newName);
 
     ClipboardMode ClipMode() const { return clipMode_; }
@@ -61,12 +62,36 @@ public:
     // The focused scheme followed by the multi-selection; empty without a selection.
     std::vector<FavoriteScheme> ExportSelection() const;
 
+    // Undo of the changes to the rows (delete, cut, paste, rename, replace by
+    // name, an import): the list as it was before each, newest last, at most
+    // kUndoDepth. Undo brings back the rows, the selection and the clipboard
+    // of that moment, so an undone cut leaves nothing to paste twice. A list
+    // replaced whole (a new or loaded file) starts without undo.
+    static constexpr std::size_t kUndoDepth = 32;
+    bool CanUndo() const { return !undo_.empty(); }
+    bool Undo();
+    // Keeps the present state to come back to, before changes made through
+    // Insert (an import of several schemes undoes as one step).
+    void RememberForUndo();
+    // Drops the last state kept (a change that did not happen after all).
+    void DropLastUndo();
+    void ForgetUndo() { undo_.clear(); }
+
     // True when the list needs saving compared with `saved` (the file's content):
     // an empty list or file, a different length, or any difference in a name,
     // a colour count or a colour in use.
     bool HasChanged(const std::vector<FavoriteScheme>& saved) const;
 
 private:
+    struct State {
+        std::vector<FavoriteScheme> schemes;
+        int focused = 0;
+        bool selected = false;
+        std::vector<int> multi;
+        std::vector<FavoriteScheme> clipboard;
+        ClipboardMode clipMode = ClipboardMode::Copy;
+        int pasteCounter = 1;
+    };
     void ClampFocus();
     Status InsertRaw(FavoriteScheme scheme, int position);
 
@@ -79,4 +104,6 @@ private:
     std::vector<FavoriteScheme> clipboard_;  // focused scheme first, then the multi-selection
     ClipboardMode clipMode_ = ClipboardMode::Copy;
     int pasteCounter_ = 1;
+
+    std::vector<State> undo_;
 };

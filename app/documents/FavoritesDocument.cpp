@@ -13,6 +13,7 @@ std::string FavoritesDocument::Title() const
 void FavoritesDocument::New()
 {
     list_.Clear();
+    list_.ForgetUndo();
     path_ = kNoName;
 }
 
@@ -22,6 +23,7 @@ FileResult FavoritesDocument::Open(const std::string& path)
     if (FileResult r = FspFile::Load(path, schemes); !r)
         return r;
     list_.Assign(std::move(schemes));
+    list_.ForgetUndo();
     path_ = path;
     return FileResult::Success();
 }

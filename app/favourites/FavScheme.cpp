@@ -15,8 +15,12 @@
 namespace {
 
 constexpr ui::Colour kRowFace = ui::Rgb(190, 190, 190);
-constexpr ui::Colour kRowSelected = ui::Rgb(225, 225, 225);
-constexpr ui::Colour kRowFocus = ui::Rgb(30, 60, 150);
+// A chosen row is filled with the skin's accent, its text light, so that a
+// selection of several rows is seen at a glance; the focused one of them
+// carries a light inner frame.
+constexpr ui::Colour kRowSelected = ui::Rgb(30, 60, 150);
+constexpr ui::Colour kRowSelectedText = ui::Rgb(255, 255, 255);
+constexpr ui::Colour kRowFocus = ui::Rgb(170, 190, 235);
 constexpr int kCellTop = 5, kCellBottom = 19;
 constexpr ui::Rect kMixCell{276, 5, 319, 19};
 constexpr ui::Point kNameAt{11, 20};
@@ -132,7 +136,7 @@ void CFavScheme::DrawRow(ui::DeviceContext& dc, int row, int top) const
     dc.SetFont("Arial", kTextPoints);
     dc.SetBkMode(ui::BkMode::Opaque);
     dc.SetBkColor(face);
-    dc.SetTextColor(ui::Palette::kFieldText);
+    dc.SetTextColor(selected ? kRowSelectedText : ui::Palette::kFieldText);
     dc.DrawText(s.name, {kNameAt.x, top + kNameAt.y, kIndexAt.x - 4, top + favrules::kRowHeight - 1},
         ui::DT_LEFT | ui::DT_SINGLELINE);
     char index[16];
@@ -265,6 +269,7 @@ bool CFavScheme::HandleKey(int vk, ui::Modifiers mods)
         case 'X': return command(favrules::Cut);
         case 'C': return command(favrules::Copy);
         case 'V': return command(favrules::Paste);
+        case 'Z': return command(favrules::Undo);
         default: break;
         }
     }

@@ -184,6 +184,7 @@ void CFavorite::RunCommand(int id)
     case favrules::Paste: Report(list.Paste()); break;
     case favrules::Delete: Report(list.Delete()); break;
     case favrules::Rename: view_->BeginRename(); return;
+    case favrules::Undo: list.Undo(); break;
     default: return;
     }
     view_->Refresh();
@@ -348,7 +349,11 @@ bool CFavorite::ImportPaletteFile(const std::string& path)
 {
     FavoriteList& list = doc_.List();
     int added = 0;
-    if (FileResult r = PaletteImport::ImportFile(path, list, &added); !r) {
+    list.RememberForUndo();
+    const FileResult r = PaletteImport::ImportFile(path, list, &added);
+    if (!r || added == 0)
+        list.DropLastUndo();
+    if (!r) {
         // The reader's message names the file itself.
         const std::string reason = r.error.starts_with(path + ": ") ? r.error.substr(path.size() + 2) : r.error;
         ReportFile("The palette could not be imported from", path, FileResult::Failure(reason));

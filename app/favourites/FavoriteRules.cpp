@@ -24,7 +24,7 @@ constexpr std::array<std::array<int, 7>, 8> kCellLefts = {{
 
 }  // namespace
 
-const std::array<MenuItem, 16> kMenu = {{
+const std::array<MenuItem, 17> kMenu = {{
     {New, "New Favorite"},
     {Load, "Load Favorite"},
     {Save, "Save Favorite"},
@@ -41,6 +41,7 @@ const std::array<MenuItem, 16> kMenu = {{
     {Delete, "Delete\tDel"},
     {0, ""},
     {Rename, "Rename Selected Palette\tF2"},
+    {Undo, "Undo\tCtrl+Z"},
 }};
 
 std::vector<Span> Cells(int count)
@@ -115,6 +116,7 @@ bool Enabled(int id, const FavoritesDocument& doc)
     case Delete:
     case Rename: return list.HasSelection();
     case Paste: return list.CanPaste();
+    case Undo: return list.CanUndo();
     default: return false;
     }
 }

@@ -54,6 +54,7 @@ enum Command {
     ExportSelected = 32816,
     ImportPalette = 32817,
     CopyAsCss = 32818,
+    Undo = 32819,
 };
 
 struct MenuItem {
@@ -62,7 +63,7 @@ struct MenuItem {
 };
 
 // The context menu in its order; "\t" comes before a shortcut.
-extern const std::array<MenuItem, 16> kMenu;
+extern const std::array<MenuItem, 17> kMenu;
 
 // Whether a command is offered for this list and file.
 bool Enabled(int id, const FavoritesDocument& doc);

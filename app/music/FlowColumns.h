@@ -20,6 +20,7 @@ class ColorSystem;
 struct FlowItem {
     uint16_t level = 0;  // 0..255
     uint8_t red = 0, green = 0, blue = 0;
+    float frequency = 0;  // Hz, for the column's tooltip; 0 unknown
 };
 using FlowColumn = std::array<FlowItem, 7>;
 

@@ -1,6 +1,7 @@
 #include "FlowVisual.h"
 
 #include "ColorSystem.h"
+#include "MusicPanelRules.h"
 #include "ShellObjects.h"
 #include "ui/DeviceContext.h"
 
@@ -51,4 +52,20 @@ void CFlowVisual::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers
     Invalidate();
     if (onSchemeTaken)
         onSchemeTaken(colours);
+}
+
+void CFlowVisual::OnMouseMove(ui::Point p, ui::Modifiers)
+{
+    const ui::Rect client = ClientRect();
+    const int hit = columns_.HitColumn(p.x, p.y, client.Width(), client.Height(), Mixer());
+    const std::string text = hit >= 0 ? MusicPanelRules::ColumnTip(columns_.Column(hit)) : std::string();
+    if (text.empty()) {
+        tip_.Hide();
+        return;
+    }
+    // Shown again on every move: the toolkit hides it when the pointer
+    // leaves, and keeps it in place while the text stays the same.
+    tip_.Create(this);
+    tip_.Activate(true);
+    tip_.Show(text, p);
 }

@@ -9,6 +9,7 @@
 
 #include "FlowColumns.h"
 #include "ui/Image.h"
+#include "ui/ToolTip.h"
 #include "ui/Window.h"
 
 class ColorSystem;
@@ -18,6 +19,7 @@ public:
     FlowColumns& Columns() { return columns_; }
     const FlowColumns& Columns() const { return columns_; }
     void Redraw() { Invalidate(); }
+    const ui::ToolTip& Tip() const { return tip_; }
 
     // Called with the seven colours of a clicked column, in the configured order.
     std::function<void(const std::array<uint32_t, FlowColumns::kItems>&)> onSchemeTaken;
@@ -28,8 +30,11 @@ public:
 protected:
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
+    // Over a column: its voices' notes in a tooltip.
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
 
 private:
     FlowColumns columns_;
+    ui::ToolTip tip_;
     ui::Image offscreen_;
 };

@@ -28,7 +28,8 @@ constexpr ui::Rect kMeter{14, 180, 332, 188};  // in the bars' place while a liv
 constexpr ui::Rect kFlowView{254, 37, 297, 52}, kInstantView{254, 120, 305, 135};
 constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, kFlowStyle{263, 92, 318, 107};
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
-constexpr ui::Rect kNotesCheck{254, 157, 340, 172};
+// The analysis choice, on the row above the file name, left of the transport.
+constexpr ui::Rect kClassicRadio{62, 226, 114, 241}, kNotesRadio{120, 226, 166, 241};
 constexpr ui::Rect kFileName{10, 243, 172, 258}, kTime{174, 243, 257, 258};
 constexpr ui::Rect kOpen{258, 232, 284, 259}, kPlay{283, 232, 310, 259}, kStop{310, 232, 336, 259};
 constexpr ui::Rect kCountSlider{5, 199, 170, 209}, kLevelSlider{184, 199, 344, 209};
@@ -45,6 +46,19 @@ const char* const kAllTypes = "All Supported types";
 constexpr std::int32_t kMeterBytes = 4096;
 
 }  // namespace
+
+void CsTipRadio::OnMouseMove(ui::Point p, ui::Modifiers mods)
+{
+    CsCheckCtrl::OnMouseMove(p, mods);
+    // Shown again on every move: the toolkit hides it when the pointer
+    // leaves, and keeps it where it is while its text stays the same.
+    if (tip.empty())
+        return;
+    tip_.Create(this);
+    tip_.SetMaxTipWidth(260);
+    tip_.Activate(true);
+    tip_.Show(tip, p);
+}
 
 CMusicPanel::CMusicPanel() = default;
 
@@ -76,7 +90,10 @@ void CMusicPanel::OnCreate()
     check(flowOrder, kFlowOrder, CsCheckCtrl::kToggle, false);
     check(flowStyle, kFlowStyle, CsCheckCtrl::kToggle, false);
     check(instantStyle, kInstantStyle, CsCheckCtrl::kToggle, false);
-    check(notesCheck, kNotesCheck, CsCheckCtrl::kToggle, false);
+    check(classicRadio, kClassicRadio, CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember, true);
+    check(notesRadio, kNotesRadio, CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | CsCheckCtrl::kGroupEnd, true);
+    classicRadio.tip = AnalysisTip(MusicAnalysis::Classic);
+    notesRadio.tip = AnalysisTip(MusicAnalysis::Notes);
 
     auto label = [this](CsStaticCtrl& s, const ui::Rect& r, unsigned format, const char* text) {
         s.Create(r, this, kChildVisible, format);
@@ -132,16 +149,17 @@ void CMusicPanel::OnCreate()
 
 void CMusicPanel::CreateEngine()
 {
-    if (host_)
-        host_->UnloadAll();
-    source_.reset();
-    host_.reset();
+    host_ = std::make_unique<PlugInHost>();
+    host_->Init(CoreHandle(), kBufferCount, kBufferSize, "");
+    CreateAnalyser();
+}
+
+void CMusicPanel::CreateAnalyser()
+{
+    source_ = std::make_unique<HostAnalysisSource>(*host_);
     analyser_ = std::make_unique<CMusicAnalyser>();
     analyser_->SetAnalysis(analysis_);
     analyser_->SetThreshold(threshold_.data(), static_cast<int>(threshold_.size()));
-    host_ = std::make_unique<PlugInHost>();
-    host_->Init(CoreHandle(), kBufferCount, kBufferSize, "");
-    source_ = std::make_unique<HostAnalysisSource>(*host_);
 }
 
 void CMusicPanel::OnPaint(ui::DeviceContext& dc)
@@ -172,7 +190,8 @@ void CMusicPanel::ApplySettings(const Settings& s)
     flowOrder.SetState(s.flowOrder, false);
     flowStyle.SetState(s.flowStyle, false);
     instantStyle.SetState(s.instantStyle, false);
-    notesCheck.SetState(s.notesAnalysis, false);
+    notesRadio.SetState(s.notesAnalysis ? 1 : 0, false);
+    classicRadio.SetState(s.notesAnalysis ? 0 : 1, false);
     SetAnalysis(s.notesAnalysis ? MusicAnalysis::Notes : MusicAnalysis::Classic);
     flow_.Columns().SetScale(s.flowScale);
     flow_.Columns().SetOrder(s.flowOrder);
@@ -627,8 +646,10 @@ void CMusicPanel::OnCheck(ui::WPARAM sender)
         flow_.Columns().SetStyle(flowStyle.GetState() == 0);
     else if (sender == instantStyle.AsWParam())
         instant_.Frames().SetStyle(instantStyle.GetState() != 0);
-    else if (sender == notesCheck.AsWParam())
-        SetAnalysis(notesCheck.GetState() != 0 ? MusicAnalysis::Notes : MusicAnalysis::Classic);
+    else if (sender == classicRadio.AsWParam())
+        SetAnalysis(MusicAnalysis::Classic);
+    else if (sender == notesRadio.AsWParam())
+        SetAnalysis(MusicAnalysis::Notes);
     RedrawShown();
 }
 
@@ -701,9 +722,11 @@ void CMusicPanel::Reset()
     ApplySettings(Settings{});
     if (!host_)
         return;
-    // The whole creation sequence again: analyser with its threshold, host, clock.
+    // A fresh analyser and clock; the plug-ins stay loaded with their sources
+    // closed, as they are loaded once for the program's life.
     KillTimer(kAnalysisTimer);
-    CreateEngine();
+    host_->CloseAll();
+    CreateAnalyser();
     timerMs_ = kMidiTimerMs;
     SetTimer(kAnalysisTimer, static_cast<unsigned>(timerMs_));
 }

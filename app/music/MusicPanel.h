@@ -26,7 +26,20 @@
 #include "PlugInHost.h"
 #include "ProjectDoc.h"
 #include "SoundSourceChoice.h"
+#include "ui/ToolTip.h"
 #include "ui/Window.h"
+
+// A radio button that says in a tooltip what its choice does.
+class CsTipRadio : public CsCheckCtrl {
+public:
+    std::string tip;
+
+protected:
+    void OnMouseMove(ui::Point p, ui::Modifiers mods) override;
+
+private:
+    ui::ToolTip tip_;
+};
 
 class CMusicPanel : public ui::Window, private AnalysisSink {
 public:
@@ -80,10 +93,12 @@ public:
     CInstantVisual& Instant() { return instant_; }
     MusicPanelRules::Settings CurrentSettings() const;
 
-    // The analysis of PCM sources: Classic, or Notes while notesCheck is checked.
+    // The analysis of PCM sources, chosen beside the transport ("Analysis:
+    // Classic / Notes"); a new project's is Notes.
     MusicAnalysis Analysis() const { return analysis_; }
 
-    CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle, notesCheck;
+    CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle;
+    CsTipRadio classicRadio, notesRadio;
     CsStaticCtrl fileName, timeLabel, countLabel, levelLabel;
     CsButtonCtrl openButton, playButton, stopButton;
     CsSlideCtrl countSlider, levelSlider;
@@ -98,6 +113,7 @@ protected:
 private:
     void OnVoices(const MusicVoice* voices, int count) override;
     void CreateEngine();
+    void CreateAnalyser();
     void ChooseFile();
     void OnCheck(ui::WPARAM sender);
     void ShowView(bool flow);
@@ -135,7 +151,7 @@ private:
     std::string name_ = "noname";
     int colorCount_ = 7;
     int level_ = 2;
-    MusicAnalysis analysis_ = MusicAnalysis::Classic;
+    MusicAnalysis analysis_ = MusicAnalysis::Notes;
     int timerMs_ = 0;
     bool loaded_ = false;
     bool flowShown_ = true;

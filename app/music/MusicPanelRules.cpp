@@ -1,7 +1,10 @@
 #include "MusicPanelRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "ChordRules.h"
 
 namespace MusicPanelRules {
 
@@ -91,13 +94,47 @@ HistoryFrame ToHistory(const MusicVoice* voices, int count)
     return frame;
 }
 
+std::string NoteOfFrequency(double hz)
+{
+    if (!(hz >= 16 && hz <= 20000))
+        return "";
+    // MIDI numbering: A4 = 69 at 440 Hz, C4 = 60.
+    const int note = static_cast<int>(std::lround(69 + 12 * std::log2(hz / 440)));
+    return std::string(chordrules::NoteName(note)) + std::to_string(note / 12 - 1);
+}
+
+std::string ColumnTip(const FlowColumn& column)
+{
+    std::string tip;
+    for (const FlowItem& item : column) {
+        if (item.level == 0)
+            break;
+        const std::string note = NoteOfFrequency(item.frequency);
+        if (note.empty())
+            continue;
+        char hz[32];
+        std::snprintf(hz, sizeof hz, "  %.0f Hz", double(item.frequency));
+        tip += (tip.empty() ? "" : "\n") + note + hz;
+    }
+    return tip;
+}
+
+const char* AnalysisTip(MusicAnalysis analysis)
+{
+    if (analysis == MusicAnalysis::Notes)
+        return "Notes: finds the notes a musician would name, each with its own colour; a note's overtones "
+               "belong to it and add no colours of their own. Best for songs and chords.";
+    return "Classic: colours the strongest peaks of the spectrum, grouped by where they sound in the stereo "
+           "field; a chord played in one place can come out as one mixed colour.";
+}
+
 FlowColumn ToFlow(const HistoryFrame& frame)
 {
     FlowColumn column{};
     const size_t n = std::min<size_t>(frame.size(), FlowColumns::kItems);
     for (size_t i = 0; i < n; ++i)
-        column[i] = {
-            static_cast<uint16_t>(VoiceLevel(frame[i].amplitude)), frame[i].red, frame[i].green, frame[i].blue};
+        column[i] = {static_cast<uint16_t>(VoiceLevel(frame[i].amplitude)), frame[i].red, frame[i].green, frame[i].blue,
+            frame[i].frequency};
     return column;
 }
 

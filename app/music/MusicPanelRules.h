@@ -9,6 +9,7 @@
 
 #include "FlowColumns.h"
 #include "InstantFrames.h"
+#include "MusicAnalysisKind.h"
 #include "MusicVoice.h"
 #include "ProjectDoc.h"
 
@@ -42,16 +43,26 @@ struct Settings {
     int instantStyle = 1;  // 1 stripes
     int countPosition = 5;
     int levelPosition = 2;
-    int notesAnalysis = 0;  // 1 the Notes analysis, 0 Classic
+    int notesAnalysis = 1;  // 1 the Notes analysis (a new project's), 0 Classic
     bool operator==(const Settings&) const = default;
 };
 // The check word: flow view, flow scale, flow order, flow style, instant style
 // and the analysis in bits 0-3, 4-7, 8-11, 12-15, 16-19, 20-23 (files written
-// before the analysis choice have 0 there: Classic).
+// before the analysis choice have 0 there: Classic, the only analysis then).
 int32_t PackChecks(const Settings& s);
 int32_t PackSliders(const Settings& s);
 // Out-of-range fields are clamped: checks to 0/1, count 0..5, level 0..4.
 Settings Unpack(int32_t checks, int32_t sliders);
+
+// The equal-tempered note nearest a frequency, with its octave ("A4" for
+// 440 Hz, "C4" for middle C); "" for none below 16 Hz or above 20 kHz.
+std::string NoteOfFrequency(double hz);
+// The flow column's tooltip: a line per voice in the column's order, the
+// note and its frequency ("E4  330 Hz"); "" for a column without voices.
+std::string ColumnTip(const FlowColumn& column);
+
+// The two analyses as the panel offers them, and what each does.
+const char* AnalysisTip(MusicAnalysis analysis);
 
 // The frame forms: the first 100 voices for the history, the first 7 as a flow
 // column (the other slots zero), every voice as instant items.

@@ -105,6 +105,16 @@ void PlugInHost::UnloadAll()
     current_ = nullptr;
 }
 
+void PlugInHost::CloseAll()
+{
+    for (int i = 0; i < count_; ++i) {
+        AudioSourceInterface* source = entries_[i].source;
+        if (source->Close)
+            source->Close(source->player);
+    }
+    current_ = nullptr;
+}
+
 AudioSourceInterface* PlugInHost::PlugIn(int index) const
 {
     LoadPending();

@@ -33,6 +33,11 @@ public:
     // Binds one module; 1 when it was added to the table.
     int LoadPlugIn(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize, const std::string& path);
     void UnloadAll();
+    // Closes every loaded source and forgets the current one, keeping the
+    // modules bound: what a new project needs. Unloading is left to the end
+    // of the program, since a module's unloading may wait on threads of its
+    // own (a sound library's device watcher) that the window thread must not.
+    void CloseAll();
     // Loads the modules Init found, when that has not happened yet.
     void LoadPending() const;
 

@@ -245,7 +245,9 @@ void CMainDlg::ShowModeWindow(Mode mode)
 
 void CMainDlg::NewProject()
 {
-    if (!RunProjectPrompt())
+    // The favourites are emptied with the rest: what of them is not saved is
+    // asked about as the project is, and Cancel there cancels the New.
+    if (!RunProjectPrompt() || !favWnd_.QueryClose())
         return;
     SchemeState& s = Scheme();
     chordWnd_.Show(false);

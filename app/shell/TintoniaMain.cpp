@@ -11,14 +11,36 @@
 #include "ui/Dialogs.h"
 #include "ui/SingleInstance.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef TINTONIA_VERSION
 #define TINTONIA_VERSION "0.1.0"
 #endif
+
+namespace {
+
+// How long the way out may take once the windows are gone and the settings
+// written: the plug-ins are unloaded then, and a sound library that waits on
+// a thread of its own must not keep a program nobody sees running.
+constexpr std::chrono::seconds kShutdownBound{4};
+
+void EndWithin(std::chrono::seconds bound, int code)
+{
+    std::thread([bound, code] {
+        std::this_thread::sleep_for(bound);
+        std::fputs("Tintonia: the plug-ins did not finish unloading; ending without them.\n", stderr);
+        _exit(code);
+    }).detach();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,5 +96,6 @@ int main(int argc, char** argv)
     }
     const int result = app.Run();
     dialog.Shutdown();
+    EndWithin(kShutdownBound, result);
     return result;
 }

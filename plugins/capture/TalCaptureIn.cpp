@@ -15,6 +15,15 @@ void SDLCALL Captured(void* self, Uint8* stream, int length)
     static_cast<TalCaptureIn*>(self)->Deliver(stream, std::size_t(std::max(length, 0)));
 }
 
+// SDL's audio brings up its event system, which by default takes SIGINT and
+// SIGTERM for an event nobody here reads: the program would then ignore being
+// told to end. The signals keep their own handling.
+int InitAudio()
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace
 
 TalCaptureIn::~TalCaptureIn()
@@ -37,7 +46,7 @@ int TalCaptureIn::RefreshDevices()
 {
     devices_.clear();
     if (!audioInitialised_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (InitAudio() != 0)
             return 0;
         audioInitialised_ = true;
     }
@@ -75,7 +84,7 @@ bool TalCaptureIn::OpenSource(const char* device)
     const std::string shown =
         device && *device ? "The sound input '" + std::string(device) + "'" : "The default sound input";
     if (!audioInitialised_) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (InitAudio() != 0) {
             error_ = "There is no sound input: " + std::string(SDL_GetError());
             return false;
         }

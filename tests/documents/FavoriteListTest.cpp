@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Status = FavoriteList::Status;
@@ -318,6 +320,117 @@ TEST(FavoriteList, HasChanged)
     FavoriteList list;
     list.Assign(saved);
     EXPECT_TRUE(list.HasChanged({})) << "an empty file";
+}
+
+TEST(FavoriteList, UndoBringsBackEachChangeOfTheRows)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FavoriteList&)> change;
+    };
+    auto selectTwo = [](FavoriteList& list) {
+        list.Click(1);
+        ClickWith(list, Modifier::Add, 3);
+    };
+    const Case cases[] = {
+        {"delete of two",
+            [&](FavoriteList& l) {
+                selectTwo(l);
+                ASSERT_EQ(l.Delete(), Status::Ok);
+            }},
+        {"delete of all",
+            [&](FavoriteList& l) {
+                l.Click(0);
+                ClickWith(l, Modifier::Range, 3);
+                ASSERT_EQ(l.Delete(), Status::Ok);
+                ASSERT_TRUE(l.Empty());
+            }},
+        {"cut",
+            [&](FavoriteList& l) {
+                selectTwo(l);
+                ASSERT_EQ(l.Cut(), Status::Ok);
+            }},
+        {"paste",
+            [&](FavoriteList& l) {
+                selectTwo(l);
+                ASSERT_EQ(l.Copy(), Status::Ok);
+                l.Click(0);
+                ASSERT_EQ(l.Paste(), Status::Ok);
+            }},
+        {"rename",
+            [&](FavoriteList& l) {
+                l.Click(2);
+                ASSERT_EQ(l.Rename("Z"), Status::Ok);
+            }},
+        {"replace by name", [&](FavoriteList& l) { l.ReplaceByName(Scheme("B", {Rgb(9, 9, 9)})); }},
+        {"an import",
+            [&](FavoriteList& l) {
+                l.RememberForUndo();
+                ASSERT_EQ(l.Insert(Scheme("E", {Rgb(7, 7, 7)}), 0), Status::Ok);
+                ASSERT_EQ(l.Insert(Scheme("F", {Rgb(8, 8, 8)}), 0), Status::Ok);
+            }},
+    };
+    for (const Case& c : cases) {
+        FavoriteList list = ListOf({"A", "B", "C", "D"});
+        const std::vector<FavoriteScheme> before = list.Schemes();
+        EXPECT_FALSE(list.CanUndo());
+        c.change(list);
+        ASSERT_NE(list.Schemes(), before) << c.what;
+        ASSERT_TRUE(list.CanUndo()) << c.what;
+        EXPECT_TRUE(list.Undo()) << c.what;
+        EXPECT_EQ(list.Schemes(), before) << c.what << ": one step undoes the whole change";
+        EXPECT_FALSE(list.CanUndo()) << c.what;
+        EXPECT_FALSE(list.Undo()) << c.what;
+    }
+}
+
+TEST(FavoriteList, UndoKeepsSelectionAndClipboardInStep)
+{
+    FavoriteList list = ListOf({"A", "B", "C", "D"});
+    list.Click(1);
+    ClickWith(list, Modifier::Add, 3);
+    ASSERT_EQ(list.Delete(), Status::Ok);
+    ASSERT_TRUE(list.Undo());
+    EXPECT_TRUE(list.HasSelection()) << "the deleted rows come back chosen";
+    EXPECT_EQ(list.FocusedIndex(), 1);
+    EXPECT_EQ(list.MultiSelection(), std::vector<int>{3});
+
+    // An undone cut leaves nothing on the clipboard to paste a second time.
+    ASSERT_EQ(list.Cut(), Status::Ok);
+    ASSERT_TRUE(list.CanPaste());
+    ASSERT_TRUE(list.Undo());
+    EXPECT_FALSE(list.CanPaste());
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    // Steps come back newest first.
+    list.Click(0);
+    ASSERT_EQ(list.Rename("X"), Status::Ok);
+    list.Click(0);
+    ASSERT_EQ(list.Delete(), Status::Ok);
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(Names(list).front(), "X");
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(Names(list).front(), "A");
+
+    // What changes nothing is no step: a refused rename, a paste at the limit.
+    list.Click(0);
+    EXPECT_EQ(list.Rename("B"), Status::NameTaken);
+    EXPECT_FALSE(list.CanUndo());
+    FavoriteList full = FullList();
+    full.Click(0);
+    ASSERT_EQ(full.Copy(), Status::Ok);
+    EXPECT_EQ(full.Paste(), Status::LimitReached);
+    EXPECT_FALSE(full.CanUndo());
+
+    // The steps kept are bounded; the oldest go first.
+    for (std::size_t i = 0; i < FavoriteList::kUndoDepth + 5; ++i) {
+        list.Click(0);
+        ASSERT_EQ(list.Rename("n" + std::to_string(i)), Status::Ok);
+    }
+    int steps = 0;
+    while (list.Undo()) ++steps;
+    EXPECT_EQ(steps, int(FavoriteList::kUndoDepth));
+    EXPECT_EQ(Names(list).front(), "n4");
 }
 
 }  // namespace

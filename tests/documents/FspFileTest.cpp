@@ -147,4 +147,22 @@ TEST(FspFile, LinkedFileOfAProject)
     EXPECT_EQ(doc.Path(), "noname");
 }
 
+TEST(FspFile, ANewOrOpenedListStartsWithoutUndo)
+{
+    // Undo never brings rows of one file into another.
+    TempFolder folder;
+    FavoritesDocument doc;
+    ASSERT_EQ(doc.List().Insert(Scheme("warm", {Rgb(1, 1, 1)}), 0), FavoriteList::Status::Ok);
+    ASSERT_TRUE(doc.SaveAs(folder / "warm.fsp"));
+    doc.List().Click(0);
+    ASSERT_EQ(doc.List().Rename("hot"), FavoriteList::Status::Ok);
+    ASSERT_TRUE(doc.List().CanUndo());
+    ASSERT_TRUE(doc.Open(folder / "warm.fsp"));
+    EXPECT_FALSE(doc.List().CanUndo()) << "after Open";
+    doc.List().Click(0);
+    ASSERT_EQ(doc.List().Delete(), FavoriteList::Status::Ok);
+    doc.New();
+    EXPECT_FALSE(doc.List().CanUndo()) << "after New";
+}
+
 }  // namespace

@@ -6,7 +6,7 @@ MENU_BUTTON = (70, 12)  # the favourites window's menu button
 LIST_TOP = 25  # the rows start below the buttons
 ROW_HEIGHT = 36
 ROW_FACE = (190, 190, 190)  # a row that is not chosen
-ROW_CHOSEN = (225, 225, 225)
+ROW_CHOSEN = (30, 60, 150)  # the accent
 FIELD_FACE = (250, 250, 250)
 
 

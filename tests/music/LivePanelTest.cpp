@@ -141,6 +141,7 @@ TEST_F(LivePanelTest, LiveInputRecordsOnPlayAndFillsTheHistoryWithTheTonesColour
     std::vector<double> threshold;
     ASSERT_TRUE(ReadAthFile(std::string(TINTONIA_BIN_DIR) + "/SetUp/ath.dat", threshold));
     CMusicAnalyser analyser;
+    analyser.SetAnalysis(panel.Analysis());
     analyser.SetThreshold(threshold.data(), int(threshold.size()));
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     ASSERT_GT(

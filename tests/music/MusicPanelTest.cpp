@@ -60,10 +60,17 @@ protected:
         ui::harness::Pump();
         return *panel_;
     }
+    // The Classic analysis, whose colours the tests of playback read: a voice
+    // at the centre of its transform bin.
+    static void ChooseClassic(CMusicPanel& panel)
+    {
+        ui::harness::Click(panel.classicRadio, {4, 7});
+        ui::harness::Pump();
+        ASSERT_EQ(panel.Analysis(), MusicAnalysis::Classic);
+    }
     // Lets the null device play for a while, ticking the analysis clock.
     // Plays on, the panel's clock ticking, until `done` or ten seconds have passed.
-    template <typename Done>
-    void PlayUntil(CMusicPanel& panel, Done done)
+    template <typename Done> void PlayUntil(CMusicPanel& panel, Done done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done() && std::chrono::steady_clock::now() < end) {
@@ -88,6 +95,7 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
     const fs::path mp3 = folder_ / "tone.mp3";
     ASSERT_EQ(std::system(("lame --quiet -b 128 '" + wav.string() + "' '" + mp3.string() + "'").c_str()), 0)
         << "lame makes the MPEG file";
+    ChooseClassic(panel);
     const struct {
         fs::path file;
         const char* name;
@@ -97,9 +105,8 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
         EXPECT_EQ(panel.Name(), c.name);
         EXPECT_EQ(panel.fileName.Text(), c.name);
         EXPECT_EQ(panel.timeLabel.Text().substr(0, 9), "<00:00/00");
-        PlayUntil(panel, [&] {
-            return panel.History().size() >= 3 && panel.timeLabel.Text().substr(0, 6) != "<00:00";
-        });
+        PlayUntil(
+            panel, [&] { return panel.History().size() >= 3 && panel.timeLabel.Text().substr(0, 6) != "<00:00"; });
         ASSERT_GE(panel.History().size(), 3u) << c.file;
         EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
         const HistoryFrame& last = panel.History().back();
@@ -264,6 +271,7 @@ TEST_F(MusicPanelTest, ASourceFromTheExtraPlugInFolderIsOfferedAndPlayed)
     ::setenv("TINTONIA_PLUGIN_PATH", (std::string(TINTONIA_BIN_DIR) + "/tonetest").c_str(), 1);
     CMusicPanel& panel = Make();
     ::unsetenv("TINTONIA_PLUGIN_PATH");
+    ChooseClassic(panel);
     const fs::path tone = folder_ / "a.tone";
     std::ofstream(tone) << "440\n";
     std::string allTypes;
@@ -402,7 +410,7 @@ TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
     CProjectDoc doc;
     doc.history = panel.History();
     panel.StoreSettings(doc);
-    EXPECT_EQ(doc.musicWord1, 0x10111);
+    EXPECT_EQ(doc.musicWord1, 0x110111);
     EXPECT_EQ(doc.musicWord2, 0x45);
     const std::string bytes = ProjectFile::Encode(doc);
 
@@ -423,29 +431,96 @@ TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
 TEST_F(MusicPanelTest, TheAnalysisChoiceIsKeptInTheProject)
 {
     CMusicPanel& panel = Make();
+    EXPECT_EQ(panel.Analysis(), MusicAnalysis::Notes) << "a new project's choice";
+    EXPECT_EQ(panel.notesRadio.GetState(), 1);
+    EXPECT_EQ(panel.classicRadio.GetState(), 0);
+    EXPECT_NE(panel.classicRadio.tip.find("Classic"), std::string::npos);
+    EXPECT_NE(panel.notesRadio.tip.find("Notes"), std::string::npos);
+    ui::harness::Click(panel.classicRadio, {4, 7});
+    ui::harness::Pump();
     EXPECT_EQ(panel.Analysis(), MusicAnalysis::Classic);
-    panel.notesCheck.SetState(1, true);
-    panel.Send(CSN_CHECK_CHANGED, panel.notesCheck.AsWParam(), 0);
-    EXPECT_EQ(panel.Analysis(), MusicAnalysis::Notes);
+    EXPECT_EQ(panel.notesRadio.GetState(), 0) << "one choice at a time";
     CProjectDoc doc;
     panel.StoreSettings(doc);
-    EXPECT_EQ(doc.musicWord1, 0x110111);
+    EXPECT_EQ(doc.musicWord1, 0x10111);
     CProjectDoc read;
     ASSERT_TRUE(ProjectFile::Decode(ProjectFile::Encode(doc), read));
 
     panel_.reset();
     CMusicPanel& again = Make();
     again.RestoreProject(read);
-    EXPECT_EQ(again.Analysis(), MusicAnalysis::Notes);
-    EXPECT_EQ(again.notesCheck.GetState(), 1);
-    // A project of before the choice (0 in its bits) is Classic; so is File New.
-    read.musicWord1 = 0x10111;
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Classic) << "a saved project keeps its choice";
+    EXPECT_EQ(again.classicRadio.GetState(), 1);
+    read.musicWord1 = 0x110111;
     again.RestoreProject(read);
-    EXPECT_EQ(again.Analysis(), MusicAnalysis::Classic);
-    EXPECT_EQ(again.notesCheck.GetState(), 0);
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Notes);
+    EXPECT_EQ(again.notesRadio.GetState(), 1);
     again.RestoreProject(doc);
     again.Reset();
-    EXPECT_EQ(again.Analysis(), MusicAnalysis::Classic);
+    EXPECT_EQ(again.Analysis(), MusicAnalysis::Notes) << "File New starts on Notes";
+    EXPECT_EQ(again.notesRadio.GetState(), 1);
+}
+
+TEST_F(MusicPanelTest, ResetKeepsThePlugInsLoadedAndClosesTheirSources)
+{
+    CMusicPanel& panel = Make();
+    const fs::path wav = folder_ / "tone.wav";
+    WriteTone(wav, 2);
+    ASSERT_TRUE(panel.OpenFile(wav.string()));
+    PlugInHost* host = panel.Host();
+    ASSERT_NE(host, nullptr);
+    const int count = host->PlugInCount();
+    ASSERT_GT(count, 0);
+    std::vector<AudioSourceInterface*> records;
+    for (int i = 0; i < count; ++i) records.push_back(host->PlugIn(i));
+    AudioSourceInterface* playing = host->CurrentSource();
+    ASSERT_NE(playing, nullptr);
+    // A mark in a field no PCM source reads: a reloaded plug-in's fresh record
+    // would not carry it, wherever it was made.
+    playing->midiValue = 0x7A11;
+    const auto at = std::find(records.begin(), records.end(), playing);
+    ASSERT_NE(at, records.end());
+
+    panel.Reset();
+    ASSERT_EQ(panel.Host(), host);
+    ASSERT_EQ(host->PlugInCount(), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(host->PlugIn(i), records[size_t(i)]) << "the same records: not reloaded";
+    EXPECT_EQ(host->CurrentSource(), nullptr);
+    ASSERT_EQ(host->PlugIn(int(at - records.begin()))->midiValue, 0x7A11);
+    EXPECT_TRUE(playing->IsStopped(playing->player)) << "the file's source is closed";
+    ASSERT_TRUE(panel.OpenFile(wav.string())) << "and opens again";
+    panel.StopPlayback();
+}
+
+TEST_F(MusicPanelTest, VoicesShowTheirNotes)
+{
+    CMusicPanel& panel = Make();
+    panel.AppendHistoryFrame({{100, 261.63f, 255, 0, 0}, {80, 329.63f, 0, 255, 0}});
+    // The flow's column names its notes when the pointer rests on it.
+    CFlowVisual& flow = panel.Flow();
+    const ui::Rect client = flow.ClientRect();
+    ui::harness::MouseMove(flow, {3, client.bottom - 3});
+    EXPECT_TRUE(flow.Tip().IsShown());
+    EXPECT_EQ(flow.Tip().Text(), "C4  262 Hz\nE4  330 Hz");
+    ui::harness::MouseMove(flow, {client.right - 3, 3});
+    EXPECT_FALSE(flow.Tip().IsShown()) << "no tip where there is no column";
+
+    // The instant view writes the note into each voice's stripe; a voice of
+    // unknown pitch keeps its stripe plain.
+    InstantFrames frames;
+    const InstantItem items[] = {{440, 200, 0, 0, 0}, {0, 200, 255, 255, 255}};
+    frames.SetVoices(items, 2);
+    const ui::Image image = CInstantVisual::Render(frames, 240, 160);
+    auto marks = [&](int left, int right, uint32_t stripe) {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = left; x < right; ++x) n += image.GetPixel(x, y) != stripe;
+        return n;
+    };
+    const std::vector<InstantFrames::Cell> cells = frames.Layout(240, 160);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_GT(marks(cells[0].rect.left + 3, cells[0].rect.right - 3, cells[0].colour), 10) << "A4 written";
+    EXPECT_EQ(marks(cells[1].rect.left + 3, cells[1].rect.right - 3, cells[1].colour), 0);
 }
 
 }  // namespace

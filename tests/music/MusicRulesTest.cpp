@@ -77,17 +77,20 @@ TEST(SoundSources, OfferedEntriesFollowTheSoundFileAndOpenByTheirSourcesKind)
 
 TEST(MusicPanelRules, SettingsWordsAndClamping)
 {
+    // A new project analyses by notes; a word of before the choice (0 in bits
+    // 20-23) is Classic, as such projects were made.
     const Settings defaults;
-    EXPECT_EQ(PackChecks(defaults), 0x10111);
+    EXPECT_EQ(PackChecks(defaults), 0x110111);
     EXPECT_EQ(PackSliders(defaults), 0x25);
-    EXPECT_EQ(Unpack(0x10111, 0x25), defaults);
+    EXPECT_EQ(Unpack(0x110111, 0x25), defaults);
+    EXPECT_EQ(Unpack(0x10111, 0x25).notesAnalysis, 0);
     Settings s;
     s.flowView = 0;
     s.flowStyle = 1;
     s.countPosition = 0;
     s.levelPosition = 4;
-    s.notesAnalysis = 1;
-    EXPECT_EQ(PackChecks(s) >> 20, 1) << "the analysis in bits 20-23";
+    s.notesAnalysis = 0;
+    EXPECT_EQ(PackChecks(s) >> 20, 0) << "the analysis in bits 20-23";
     EXPECT_EQ(Unpack(PackChecks(s), PackSliders(s)), s);
     const Settings clamped = Unpack(0x70707, 0x9F);
     EXPECT_EQ(clamped.flowView, 1);
@@ -211,3 +214,44 @@ TEST(Instant, StripesTilesAndBlankFrames)
 }
 
 }  // namespace
+
+TEST(MusicPanelRules, NoteNamesOfFrequencies)
+{
+    const struct {
+        double hz;
+        const char* note;
+    } cases[] = {
+        {440, "A4"},
+        {261.63, "C4"},
+        {329.63, "E4"},
+        {392, "G4"},
+        {27.5, "A0"},
+        {4186, "C8"},
+        {452, "A4"},   // 47 cents sharp is still A
+        {454, "Bb4"},  // 55 cents sharp is the next note
+        {130.81, "C3"},
+        {123.47, "B2"},
+        {16, "C0"},
+        {15.9, ""},
+        {0, ""},
+        {-440, ""},
+        {20001, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NoteOfFrequency(c.hz), c.note) << c.hz << " Hz";
+}
+
+TEST(MusicPanelRules, ColumnTipListsTheVoicesUpToTheFirstSilentOne)
+{
+    FlowColumn column{};
+    column[0] = {200, 255, 0, 0, 261.63f};
+    column[1] = {120, 0, 255, 0, 329.63f};
+    column[2] = {0, 0, 0, 255, 392.0f};  // silent: the column ends here
+    column[3] = {90, 0, 0, 255, 392.0f};
+    EXPECT_EQ(ColumnTip(column), "C4  262 Hz\nE4  330 Hz");
+    column[0].frequency = 0;  // a voice of unknown pitch is left out
+    EXPECT_EQ(ColumnTip(column), "E4  330 Hz");
+    EXPECT_EQ(ColumnTip(FlowColumn{}), "");
+    // The history keeps the frequency the column's tooltip names.
+    const FlowColumn fromHistory = ToFlow({{100, 440, 163, 0, 255}});
+    EXPECT_EQ(ColumnTip(fromHistory), "A4  440 Hz");
+}

@@ -46,9 +46,12 @@ QImage ModeBack(int which)
         Label(p, QRect(279, 92, 60, 15), "Mixed");
         Label(p, QRect(270, 120, 60, 15), "Instant");
         Label(p, QRect(279, 139, 60, 15), "Stripes");
-        Label(p, QRect(270, 157, 60, 15), "Notes");
         Label(p, QRect(10, 210, 100, 14), "Colours");
         Label(p, QRect(184, 210, 120, 14), "Analysis rate");
+        // The choice of analysis, beside the transport.
+        Label(p, QRect(10, 226, 52, 15), "Analysis:", Qt::AlignLeft | Qt::AlignVCenter, true);
+        Label(p, QRect(78, 226, 40, 15), "Classic");
+        Label(p, QRect(136, 226, 40, 15), "Notes");
     }
     if (which == 2) {
         // Colour edit: the radio row on top, then the swatch names, the two

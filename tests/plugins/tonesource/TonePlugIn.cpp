@@ -2,6 +2,11 @@
 // source needs nothing outside its own folder. A ".tone" file holds a frequency
 // in Hz as text; the source plays a sine of that frequency, 16-bit mono at
 // 44.1 kHz, for kSeconds.
+//
+// With TONESOURCE_HANG_AT_UNLOAD set in the environment, the module never
+// finishes unloading, as a sound library that joins a thread of its own while
+// the loader is busy does: the program must neither unload it on the way
+// (File › New) nor wait for it without a bound when it ends.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +15,8 @@
 #include <memory>
 #include <numbers>
 #include <string>
+
+#include <unistd.h>
 
 #include "PlugInGlue.h"
 #include "TalWaveOutBase.h"
@@ -73,7 +80,8 @@ protected:
         const std::uint32_t bytes = std::min(capacity & ~1u, kBytes - next_);
         for (std::uint32_t i = 0; i < bytes; i += 2) {
             const double t = double((next_ + i) / 2) / kRate;
-            const auto sample = static_cast<std::int16_t>(std::lround(kAmplitude * std::sin(2 * std::numbers::pi * hz_ * t)));
+            const auto sample =
+                static_cast<std::int16_t>(std::lround(kAmplitude * std::sin(2 * std::numbers::pi * hz_ * t)));
             buffer[i] = std::uint8_t(sample & 0xFF);
             buffer[i + 1] = std::uint8_t((sample >> 8) & 0xFF);
         }
@@ -85,6 +93,15 @@ private:
     double hz_ = 0;
     std::uint32_t next_ = 0;
 };
+
+struct UnloadHang {
+    ~UnloadHang()
+    {
+        if (std::getenv("TONESOURCE_HANG_AT_UNLOAD"))
+            for (;;) pause();
+    }
+};
+UnloadHang unloadHang;
 
 }  // namespace
 
