@@ -20,20 +20,20 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
 
-struct Run {
+struct ToolRun {
     int status = -1;
     std::string err;
 };
 
 // Runs the tool in a shell without XDG_RUNTIME_DIR; standard output is dropped
 // and standard error kept.
-Run RunQuiet(const fs::path& folder, const std::string& arguments)
+ToolRun RunQuiet(const fs::path& folder, const std::string& arguments)
 {
     const fs::path errFile = folder / "stderr.txt";
     const std::string line = "cd '" + folder.string() + "' && env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM " + kCli + " " +
         arguments + " >/dev/null 2>'" + errFile.string() + "' </dev/null";
     const int raw = std::system(line.c_str());
-    Run run;
+    ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(errFile);
     run.err.assign(std::istreambuf_iterator<char>(in), {});
@@ -66,11 +66,12 @@ TEST(QuietTool, CommandsThatDrawPrintNothingOnStandardError)
         {"scheme '#808080,#FFFFFF' --matrix", nullptr},
     };
     for (const auto& c : cases) {
-        const Run run = RunQuiet(folder, c.arguments);
+        const ToolRun run = RunQuiet(folder, c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
         EXPECT_EQ(run.err, "") << c.arguments;
-        if (c.made)
+        if (c.made) {
             EXPECT_TRUE(fs::exists(folder / c.made)) << c.arguments;
+        }
     }
     fs::remove_all(folder);
 }
