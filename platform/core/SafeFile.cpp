@@ -23,6 +23,7 @@
 namespace {
 
 long long g_failAfter = -1;
+bool g_namedOnly = false;
 constexpr int kPipeWaitMs = 5000;
 int g_pipeWaitMs = kPipeWaitMs;
 
@@ -216,13 +217,14 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
 }
 
 // Whether unnamed temporary files can be given a name later (through /proc).
-bool CanNameUnnamedFiles() { return ::access("/proc/self/fd", X_OK) == 0; }
+bool CanNameUnnamedFiles() { return !g_namedOnly && ::access("/proc/self/fd", X_OK) == 0; }
 
 }  // namespace
 
 namespace SafeFileTesting {
 void FailWritesAfter(long long bytes) { g_failAfter = bytes; }
 void SetPipeWait(int milliseconds) { g_pipeWaitMs = milliseconds < 0 ? kPipeWaitMs : milliseconds; }
+void UseNamedTemporaries(bool named) { g_namedOnly = named; }
 }  // namespace SafeFileTesting
 
 SafeFileWriter::~SafeFileWriter() { Abandon(); }

@@ -105,8 +105,10 @@ void AllowReplacingReadOnly(const std::string& path);
 // Lets tests simulate a full disk: the next saves fail with ENOSPC once
 // `bytes` bytes have been written; a negative value switches this off.
 // SetPipeWait shortens the wait for a FIFO's other end (milliseconds; a
-// negative value restores the usual few seconds).
+// negative value restores the usual few seconds). UseNamedTemporaries makes
+// saves take the way of file systems without unnamed files.
 namespace SafeFileTesting {
 void FailWritesAfter(long long bytes);
 void SetPipeWait(int milliseconds);
+void UseNamedTemporaries(bool named);
 }  // namespace SafeFileTesting

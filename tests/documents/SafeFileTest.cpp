@@ -51,16 +51,27 @@ public:
     ~FullDisk() { SafeFileTesting::FailWritesAfter(-1); }
 };
 
+class NamedTemporaries {
+public:
+    explicit NamedTemporaries(bool named) { SafeFileTesting::UseNamedTemporaries(named); }
+    ~NamedTemporaries() { SafeFileTesting::UseNamedTemporaries(false); }
+};
+
 TEST(SafeFile, FailedWriteKeepsTheOldFileAndSaysWhy)
 {
     for (const Writer& w : Writers()) {
-        for (long long after : {0LL, 10LL}) {
+        struct Case {
+            long long after;
+            bool named;  // a temporary file with a name from the start
+        };
+        for (const Case c : {Case{0, false}, Case{10, false}, Case{10, true}}) {
+            const NamedTemporaries kind(c.named);
             TempFolder folder;
             const std::string path = folder / w.file;
             WriteBytes(path, "previous content");
             FileResult r;
             {
-                FullDisk disk(after);
+                FullDisk disk(c.after);
                 r = w.save(path);
             }
             EXPECT_FALSE(r) << w.name;
@@ -203,27 +214,40 @@ TEST(SafeFile, CleanUpRemovesOnlyTemporariesItProvesItMade)
         EXPECT_EQ(ReadBytes(folder / name), "the user's") << name;
 }
 
-TEST(SafeFile, KilledSaveLeavesNothingOrAProvableLeftover)
+// Both kinds of temporary file: unnamed until the rename, and named from the start
+// (file systems without unnamed files).
+TEST(SafeFile, KilledSaveLeavesNothingOrALeftoverTheNextSaveProvesAndRemoves)
 {
-    TempFolder folder;
-    WriteBytes(folder / "out.wav", "old");
-    // A child killed in the middle of writing.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        SafeFileWriter writer;
-        if (writer.Open(folder / "out.wav") && writer.Write(std::string(100000, 'x')))
-            ::kill(::getpid(), SIGKILL);
-        ::_exit(1);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        const NamedTemporaries kind(named);
+        TempFolder folder;
+        WriteBytes(folder / "out.wav", "old");
+        // A child killed in the middle of writing.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SafeFileWriter writer;
+            if (writer.Open(folder / "out.wav") && writer.Write(std::string(100000, 'x')))
+                ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::vector<std::string> left = folder.Entries();
+        ASSERT_EQ(left.size(), named ? 2u : 1u);
+        if (named) {
+            struct stat info { };
+            ASSERT_EQ(::stat((folder / left[0]).c_str(), &info), 0);
+            char digits[17];
+            std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(info.st_ino));
+            EXPECT_EQ(left[0], std::string(".out.wav.tintonia-save-") + digits);
+        }
+        EXPECT_EQ(ReadBytes(folder / "out.wav"), "old");
+        ASSERT_TRUE(SaveFileSafely(folder / "out.wav", "new"));
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+        EXPECT_EQ(ReadBytes(folder / "out.wav"), "new");
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    std::vector<std::string> entries = folder.Entries();
-    for (const std::string& name : entries)
-        EXPECT_TRUE(name == "out.wav" || name.rfind(".out.wav.tintonia-save-", 0) == 0) << name;
-    EXPECT_EQ(ReadBytes(folder / "out.wav"), "old");
-    ASSERT_TRUE(SaveFileSafely(folder / "out.wav", "new"));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
 }
 
 // Runs `save` on a thread and says whether it ended within `limit`.
@@ -250,7 +274,6 @@ public:
 TEST(SafeFile, FifosDevicesAndStandardOutputAreWrittenThrough)
 {
     TempFolder folder;
-    const PipeWait wait(300);
 
     // A FIFO with a reader gets the bytes and stays a FIFO.
     const std::string fifo = folder / "out.gpl";
@@ -263,6 +286,7 @@ TEST(SafeFile, FifosDevicesAndStandardOutputAreWrittenThrough)
     EXPECT_TRUE(fs::is_fifo(fifo));
 
     // Without a reader: refused after the wait, not blocked for good.
+    const PipeWait wait(300);
     FileResult alone;
     EXPECT_TRUE(EndsWithin(std::chrono::seconds(3), [&] { alone = SaveFileSafely(fifo, "nobody reads"); }));
     EXPECT_FALSE(alone);
@@ -343,24 +367,31 @@ TEST(SafeFile, ReadOnlyFilesDanglingLinksAndHardLinks)
 
     // A file with two names is written in place: both names show the new content;
     // a failed write leaves it whole.
-    const std::string one = folder / "one.gpl";
-    WriteBytes(one, "shared content");
-    fs::create_hard_link(one, folder / "two.gpl");
-    {
-        FullDisk disk(3);
-        EXPECT_FALSE(SaveFileSafely(one, "never half written"));
+    for (const bool named : {false, true}) {
+        const NamedTemporaries kind(named);
+        const std::string one = folder / (named ? "one-named.gpl" : "one.gpl");
+        const std::string two = folder / (named ? "two-named.gpl" : "two.gpl");
+        WriteBytes(one, "shared content");
+        fs::create_hard_link(one, two);
+        {
+            FullDisk disk(3);
+            EXPECT_FALSE(SaveFileSafely(one, "never half written"));
+        }
+        EXPECT_EQ(ReadBytes(two), "shared content");
+        ASSERT_TRUE(SaveFileSafely(one, "new"));
+        EXPECT_EQ(ReadBytes(two), "new");
+        EXPECT_EQ(fs::hard_link_count(one), 2u);
+        EXPECT_TRUE(fs::equivalent(one, two));
     }
-    EXPECT_EQ(ReadBytes(folder / "two.gpl"), "shared content");
-    ASSERT_TRUE(SaveFileSafely(one, "new"));
-    EXPECT_EQ(ReadBytes(folder / "two.gpl"), "new");
-    EXPECT_EQ(fs::hard_link_count(one), 2u);
-    EXPECT_TRUE(fs::equivalent(one, folder / "two.gpl"));
+    EXPECT_EQ(folder.Entries(),
+        (std::vector<std::string>{"first", "locked.gpl", "lost", "made.gpl", "one-named.gpl", "one.gpl", "second",
+            "two-named.gpl", "two.gpl"}))
+        << "no temporary file left";
 }
 
 TEST(SafeFile, LoadReadsPipesToTheEndWithinItsBounds)
 {
     TempFolder folder;
-    const PipeWait wait(300);
     // A pipe has no size to ask for: it is read to its end, and no further than the cap.
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
@@ -378,6 +409,7 @@ TEST(SafeFile, LoadReadsPipesToTheEndWithinItsBounds)
     EXPECT_NE(endless.error.find("too large"), std::string::npos) << endless.error;
 
     // A FIFO that nobody writes to is given up after the wait.
+    const PipeWait wait(300);
     const std::string fifo = folder / "in.fsp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     FileResult silent;
