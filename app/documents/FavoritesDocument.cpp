@@ -1,6 +1,7 @@
 #include "FavoritesDocument.h"
 
 #include "FspFile.h"
+#include "SafeFile.h"
 
 #include <filesystem>
 
@@ -34,6 +35,9 @@ FileResult FavoritesDocument::OpenLinked(const std::string& path)
         New();
         return FileResult::Success();
     }
+    // A FIFO named here would hold the program until something wrote to it.
+    if (FileResult r = CheckLinkedFile(path, "favourites file"); !r)
+        return r;
     FileResult r = Open(path);
     if (!r && !std::filesystem::exists(path))
         r.error = "The favourites file " + path + " that this project links to does not exist.";

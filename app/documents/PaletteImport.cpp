@@ -2,6 +2,7 @@
 
 #include "PaletteFormats.h"
 #include "PaletteReaders.h"
+#include "SafeFile.h"
 #include "ZipArchive.h"
 
 #include <cerrno>
@@ -206,19 +207,11 @@ FileResult ImportBytes(std::string_view bytes, const std::string& path, Favorite
 
 FileResult ImportFile(const std::string& path, FavoriteList& list, int* added)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes)
-        return FileResult::Failure(path + ": the file is larger than a palette can be (" + std::to_string(size) +
-            " bytes; at most " + std::to_string(kMaxFileBytes) + ")");
-    in.seekg(0);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    if (!in)
-        return FileResult::Failure("cannot read " + path);
+    // Read to the end under the cap rather than sized first: a pipe (/dev/stdin,
+    // a shell's <(...)) has no size to ask for.
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMaxFileBytes); !r)
+        return r;
     FileResult r = ImportBytes(bytes, path, list, added);
     if (!r)
         r.error = path + ": " + r.error;

@@ -9,6 +9,7 @@
 #include "HearingThreshold.h"
 #include "HeldChord.h"
 #include "HostAnalysisSource.h"
+#include "SafeFile.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
@@ -369,7 +370,9 @@ bool CMusicPanel::OpenByName(const std::string& path)
         return false;
     name_ = DisplayName(path);
     fileName.SetText(name_, "MS Sans Serif", kLabelPoints);
-    if (!host_->OpenFile(path.c_str())) {
+    // A FIFO or a device would hold the source that opens it until something wrote
+    // to it; a name that does not exist may still be a source's own (a disc track).
+    if (!CheckLinkedFile(path, "music file") || !host_->OpenFile(path.c_str())) {
         loaded_ = false;
         return false;
     }

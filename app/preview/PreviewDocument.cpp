@@ -85,6 +85,8 @@ FileResult PreviewDocument::OpenMetafile(const std::string& path)
     if (!std::filesystem::exists(PlacesPathOf(path)))
         return FileResult::Success();
     std::vector<PlaceSeeds> seeds;
+    if (FileResult r = CheckLinkedFile(PlacesPathOf(path), "places file"); !r)
+        return FileResult::Partial("places not read: " + r.error);
     if (FileResult r = ReadPlacesFile(PlacesPathOf(path), seeds); !r)
         return FileResult::Partial("places not read: " + r.error);
     std::vector<std::vector<int>> lists;
@@ -171,8 +173,11 @@ FileResult PreviewDocument::Open(const std::string& path)
         return loaded;
     std::vector<PlaceSeeds> seeds;
     FileResult placesResult;
-    if (std::filesystem::exists(PlacesPathOf(path)))
-        placesResult = ReadPlacesFile(PlacesPathOf(path), seeds);
+    if (std::filesystem::exists(PlacesPathOf(path))) {
+        placesResult = CheckLinkedFile(PlacesPathOf(path), "places file");
+        if (placesResult)
+            placesResult = ReadPlacesFile(PlacesPathOf(path), seeds);
+    }
     picture_ = std::move(file);
     reference_ = picture_.image;
     metafile_ = false;

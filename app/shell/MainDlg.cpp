@@ -10,7 +10,6 @@
 #include <numbers>
 
 #include "ChordIcons.h"
-#include "ProgramIcon.h"
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
 #include "ControlImages.h"
@@ -19,7 +18,9 @@
 #include "MidiDeviceDlg.h"
 #include "MonitorDlg.h"
 #include "PageFile.h"
+#include "ProgramIcon.h"
 #include "ProjectNames.h"
+#include "SafeFile.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellGeometry.h"
@@ -61,8 +62,7 @@ std::vector<ui::Image> ProgramIcon()
     for (int size : {16, 32, 48, 64}) {
         ui::Image icon(size, size);
         const std::vector<uint32_t> pixels = ProgramIconPixels(size, notes);
-        for (int y = 0; y < size; ++y)
-            std::copy_n(pixels.begin() + ptrdiff_t(y) * size, size, icon.Row(y));
+        for (int y = 0; y < size; ++y) std::copy_n(pixels.begin() + ptrdiff_t(y) * size, size, icon.Row(y));
         sizes.push_back(std::move(icon));
     }
     return sizes;
@@ -306,7 +306,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     const std::string sampleShown = Shell().setup->SettingsFolder() + "PreviewSample.shown";
     previewWnd_.SetSampleFolder(s.SetupFolder() + "Preview_Samples/");
     if (!std::filesystem::exists(sampleShown) && previewWnd_.OpenSample(s.SetupFolder() + "Preview_Samples/House.bmp"))
-        std::ofstream(sampleShown) << "The preview's sample was shown on the first start.\n";
+        SaveFileSafely(sampleShown, "The preview's sample was shown on the first start.\n");
     Log("companion files");
 
     SetWindowText(TitleFor(s.projectPath));

@@ -5,6 +5,7 @@
 
 #include "MainDlg.h"
 #include "ProjectNames.h"
+#include "SafeFile.h"
 #include "SavePrompt.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
@@ -163,10 +164,11 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     }
     std::error_code ec;
     if (!doc.musicPath.empty() && !std::filesystem::is_regular_file(doc.musicPath, ec)) {
+        const FileResult linked = CheckLinkedFile(doc.musicPath, "music file");
         ui::MessageBox(this,
-            "The music file " + doc.musicPath +
-                " that this project links to does not exist.\n"
-                "Only the colour history already taken from it can be played.",
+            (linked ? "The music file " + doc.musicPath + " that this project links to does not exist."
+                    : linked.error) +
+                "\nOnly the colour history already taken from it can be played.",
             "", ui::MB_OK);
     }
     currentDoc_ = doc;

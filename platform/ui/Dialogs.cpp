@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "SafeFile.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -154,7 +155,12 @@ SaveChoice SaveChoiceFor(const std::string& typed, int filterIndex, const std::v
     return {typed + (endsInDot ? "" : ".") + own.front(), chosen};
 }
 
-std::string ReplaceQuestion(const std::string& path) { return path + " already exists.\nDo you want to replace it?"; }
+std::string ReplaceQuestion(const std::string& path)
+{
+    if (IsReadOnlyFile(path))
+        return path + " is read-only.\nDo you want to replace it?";
+    return path + " already exists.\nDo you want to replace it?";
+}
 
 namespace {
 
@@ -213,14 +219,20 @@ FileDialogResult RunFileDialog(Window* owner, const FileDialogRequest& request)
             return typed;
         const SaveChoice choice = SaveChoiceFor(typed.path, typed.filterIndex, ask.filters);
         std::error_code ec;
-        if ((ask.flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(choice.path, ec) &&
-            MessageBox(owner, ReplaceQuestion(choice.path), "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) !=
+        // A read-only file is asked about whatever the dialog's flags: the save
+        // would refuse it without the user's word.
+        const bool readOnly = IsReadOnlyFile(choice.path);
+        if (((ask.flags & OFN_OVERWRITEPROMPT) && std::filesystem::exists(choice.path, ec)) || readOnly) {
+            if (MessageBox(owner, ReplaceQuestion(choice.path), "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION) !=
                 IDYES) {
-            if (hooked)
-                return {};
-            ask.initialPath = choice.path;
-            ask.filterIndex = choice.filterIndex;
-            continue;
+                if (hooked)
+                    return {};
+                ask.initialPath = choice.path;
+                ask.filterIndex = choice.filterIndex;
+                continue;
+            }
+            if (readOnly)
+                AllowReplacingReadOnly(choice.path);
         }
         return {true, choice.path, choice.filterIndex};
     }

@@ -86,7 +86,8 @@ struct SaveChoice {
 };
 SaveChoice SaveChoiceFor(const std::string& typed, int filterIndex, const std::vector<FileFilter>& filters);
 
-// The question asked before a save dialog's answer replaces a file.
+// The question asked before a save dialog's answer replaces a file; a read-only
+// file is named as such, and a "Yes" lets the save replace it (AllowReplacingReadOnly).
 std::string ReplaceQuestion(const std::string& path);
 
 // "Desc|*.a;*.b|Desc2|*.c||" into its entries; an odd trailing description is dropped.

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 const std::string kCli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
@@ -88,6 +94,58 @@ TEST(ExportCommand, BadRequestsKeepTheOldFile)
         EXPECT_EQ(ReadBytes(folder / "old.aco"), "old") << c.arguments;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "new.cpl"));
+}
+
+TEST(ExportCommand, WritesThroughFifosDevicesAndStandardOutputAndRefusesReadOnlyFiles)
+{
+    TempFolder folder;
+    ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", Favourites()));
+    const std::string expected = ExchangeWriters::Gpl(Favourites(), "p.gpl");
+
+    // The user's files beside the target are not the save's to remove.
+    for (const char* name : {".p.gpl.backup", ".p.gpl.201224"}) WriteBytes(folder / name, "the user's");
+    ASSERT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "p.gpl"), 0);
+    for (const char* name : {".p.gpl.backup", ".p.gpl.201224"})
+        EXPECT_EQ(ReadBytes(folder / name), "the user's") << name;
+
+    // A FIFO with a reader gets the palette and stays a FIFO.
+    fs::create_directory(folder / "fifo");
+    const std::string fifo = folder / "fifo/p.gpl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int status = -1;
+    const std::string read =
+        RunCommand("cat " + fifo + " & " + kCli + " export " + folder / "fav.fsp" + " " + fifo + "; wait", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read, expected);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    // With no reader it is refused after a few seconds, not waited on for good.
+    std::string output;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunExport(folder / "fav.fsp" + " " + fifo, &output), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_NE(output.find("no program reads from this FIFO"), std::string::npos) << output;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // Standard output through a link: the palette goes down the pipe, the link stays.
+    fs::create_directory(folder / "out");
+    fs::create_symlink("/proc/self/fd/1", folder / "out/p.gpl");
+    EXPECT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "out/p.gpl", &output), 0);
+    EXPECT_EQ(output, expected);
+    EXPECT_TRUE(fs::is_symlink(folder / "out/p.gpl"));
+
+    // A character device made here (the same device as /dev/null) stays one.
+    fs::create_directory(folder / "dev");
+    if (::mknod((folder / "dev/p.gpl").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "dev/p.gpl", &output), 0) << output;
+        EXPECT_TRUE(fs::is_character_file(folder / "dev/p.gpl"));
+    }
+
+    // A read-only file is refused, root or not, and kept.
+    WriteBytes(folder / "locked.gpl", "keep me");
+    fs::permissions(folder / "locked.gpl", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "locked.gpl", &output), 1);
+    EXPECT_NE(output.find("the file is read-only"), std::string::npos) << output;
+    EXPECT_EQ(ReadBytes(folder / "locked.gpl"), "keep me");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/stat.h>
+
 namespace {
 
 std::string Le32(uint32_t v)
@@ -136,6 +139,15 @@ TEST(FspFile, LinkedFileOfAProject)
     const FileResult missing = doc.OpenLinked(folder / "gone.fsp");
     EXPECT_EQ(
         missing.error, "The favourites file " + folder / "gone.fsp" + " that this project links to does not exist.");
+    EXPECT_EQ(doc.List().Schemes()[0].name, "mine");
+
+    // Nothing ever writes to this FIFO: opening it as a file would wait for good.
+    ASSERT_EQ(::mkfifo((folder / "fifo.fsp").c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const FileResult fifo = doc.OpenLinked(folder / "fifo.fsp");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(fifo.error,
+        "The favourites file " + folder / "fifo.fsp" + " is a FIFO, not a regular file; it was not opened.");
     EXPECT_EQ(doc.List().Schemes()[0].name, "mine");
 
     ASSERT_TRUE(doc.OpenLinked(folder / "linked.fsp"));

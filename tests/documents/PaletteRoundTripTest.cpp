@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/stat.h>
+
 namespace {
 
 // Names that need escaping in one format or another.
@@ -161,6 +164,31 @@ TEST(PaletteImportCommand, AddsToTheFavouritesFileOrRefusesLeavingItWhole)
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find("makes 50 schemes"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(folder / "fav.fsp"), before);
+}
+
+TEST(PaletteImportCommand, ReadsPipesToTheEndAndKeepsFavouritesInARegularFile)
+{
+    TempFolder folder;
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+    WriteBytes(folder / "p.gpl", ExchangeWriters::Gpl(kSchemes, "p.gpl"));
+    // Standard input and a shell's process substitution are pipes without a size.
+    for (const std::string& command : {cli + " import /dev/stdin < " + folder / "p.gpl",
+             "bash -c \"" + cli + " import <(cat " + folder / "p.gpl" + ")\""}) {
+        int status = -1;
+        const std::string out = RunCommand(command + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << command << ": " << out;
+        EXPECT_NE(out.find("Sea: #0963C7\n"), std::string::npos) << command << ": " << out;
+    }
+    // Favourites kept in a FIFO could be neither read back nor replaced: refused at once.
+    ASSERT_EQ(::mkfifo((folder / "fav.fsp").c_str(), 0600), 0);
+    int status = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string out =
+        RunCommand(cli + " import " + folder / "p.gpl" + " --into " + folder / "fav.fsp 2>&1", &status);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("is a FIFO, not a regular file"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "fav.fsp"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +172,50 @@ TEST_F(DecodeCommand, KilledDecodeLeavesTheOldFileWholeAndTheNextOneCleansUp)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"in.wav", "long.mp3", "out.mp3", "song.wav"}))
         << "no temporary files left";
+}
+
+TEST_F(DecodeCommand, StreamsToFifosDevicesAndStandardOutputWithoutReplacingThem)
+{
+    WriteFile(folder_ / "tone.mp3", Encode(44100, 2, 1.0, "-b 128"));
+    ASSERT_EQ(Decode(folder_ / "tone.mp3", folder_ / "file.wav").status, 0);
+    const std::vector<uint8_t> file = ReadFile(folder_ / "file.wav");
+    ASSERT_GT(file.size(), 44u);
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli decode '" + (folder_ / "tone.mp3").string();
+    // What a stream carries: the same sound, its sizes marked unknown (it cannot be rewound).
+    auto expectStream = [&](const std::vector<uint8_t>& got, const char* target) {
+        ASSERT_EQ(got.size(), file.size()) << target;
+        EXPECT_TRUE(std::equal(got.begin() + 44, got.end(), file.begin() + 44)) << target;
+        EXPECT_TRUE(std::equal(got.begin() + 8, got.begin() + 40, file.begin() + 8)) << target;
+        for (size_t at : {4u, 40u})
+            EXPECT_EQ(got[at] & got[at + 1] & got[at + 2] & got[at + 3], 0xFF) << target << " at " << at;
+    };
+
+    // Standard output through a link while piping.
+    std::filesystem::create_symlink("/proc/self/fd/1", folder_ / "stdout.wav");
+    FILE* pipe = popen((cli + "' '" + (folder_ / "stdout.wav").string() + "' 2>/dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<uint8_t> piped;
+    uint8_t buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) piped.insert(piped.end(), buffer, buffer + n);
+    EXPECT_EQ(pclose(pipe), 0);
+    expectStream(piped, "standard output");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "stdout.wav"));
+
+    // A FIFO with a reader.
+    const std::filesystem::path fifo = folder_ / "fifo.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(RunQuietly("cat '" + fifo.string() + "' > '" + (folder_ / "caught.wav").string() + "' & " + cli +
+        "' '" + fifo.string() + "'; wait"));
+    expectStream(ReadFile(folder_ / "caught.wav"), "FIFO");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    // A character device made here (the same device as /dev/null) stays a device.
+    const std::filesystem::path device = folder_ / "null.wav";
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(Decode(folder_ / "tone.mp3", device).status, 0);
+        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
 }
 
 TEST(DecodeCommandRefusal, ExecutableIsNotMpegAudio)

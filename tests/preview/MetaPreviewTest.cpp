@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "DrawingPicture.h"
@@ -258,6 +259,14 @@ TEST_F(MetaPreviewTest, PlacesAreKeptBesideTheDrawingAsObjects)
             EXPECT_EQ(seeded.PlaceObjects(1), (std::vector<int>{0, 2}));
         }
     }
+    // A FIFO under the places file's name is not waited on: the drawing opens without places.
+    std::filesystem::remove(Path("three.wmf.places.json"));
+    ASSERT_EQ(::mkfifo(Path("three.wmf.places.json").c_str(), 0600), 0);
+    PreviewDocument piped(monitor_, kWindowPainters);
+    const FileResult r = piped.Open(Path("three.wmf"));
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_NE(r.note.find("is a FIFO, not a regular file"), std::string::npos) << r.note;
+    std::filesystem::remove(Path("three.wmf.places.json"));
 }
 
 TEST_F(MetaPreviewTest, SavedAsPixelsTheDrawingBecomesARasterPicture)

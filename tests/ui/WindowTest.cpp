@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SafeFile.h"
 #include "ui/Dialogs.h"
 #include "ui/ListControl.h"
 #include "ui/MessageQueue.h"
@@ -408,6 +409,34 @@ TEST_F(SaveDialogThroughHook, TheOverwriteQuestionNamesTheFinalPathAndNoGoesBack
     EXPECT_EQ(fresh.path, (folder / "fresh.png").string());
     EXPECT_EQ(fresh.filterIndex, 2);
     EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(SaveDialogThroughHook, AReadOnlyFileIsNamedAsSuchAndOnlyYesLetsTheSaveReplaceIt)
+{
+    const std::string locked = (folder / "locked.emf").string();
+    std::ofstream(locked) << "keep";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    SetFileDialogHook([&](const FileDialogRequest&) { return FileDialogResult{true, locked, 1}; });
+    std::vector<std::string> asked;
+    int answer = IDNO;
+    SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        asked.push_back(text);
+        return answer;
+    });
+    // Asked even by a dialog that does not ask before replacing other files.
+    FileDialogRequest request = SaveRequest();
+    request.flags = 0;
+    EXPECT_FALSE(RunFileDialog(&top, request).ok);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], locked + " is read-only.\nDo you want to replace it?");
+    EXPECT_FALSE(SaveFileSafely(locked, "refused"));
+
+    answer = IDYES;
+    ASSERT_TRUE(RunFileDialog(&top, request).ok);
+    EXPECT_TRUE(SaveFileSafely(locked, "replaced"));
+    std::ifstream in(locked);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "replaced");
+    std::filesystem::remove(locked);
 }
 
 TEST_F(SaveDialogThroughHook, TheToolkitDialogReportsTheChosenFilterAndAsksOnlyOnce)

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 std::vector<CliCommand>& CliCommands()
@@ -26,12 +28,13 @@ bool CliInputReadable(const char* command, const char* path)
         std::fprintf(stderr, "%s: %s: %s\n", command, path, std::strerror(EISDIR));
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    // Not blocking: opening a FIFO that nothing writes to would wait for good.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         std::fprintf(stderr, "%s: %s: %s\n", command, path, std::strerror(errno));
         return false;
     }
-    std::fclose(file);
+    ::close(fd);
     return true;
 }
 

@@ -17,11 +17,14 @@ void PutLe(std::string& out, uint32_t value, int bytes)
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
 }
 
+// The sizes of a WAVE stream whose length is not known when its header goes out.
+constexpr uint32_t kUnknownWaveSize = 0xFFFFFFFF;
+
 // The 44-byte header of a 16-bit PCM WAVE file.
 std::string WaveHeader(int channels, int rate, uint32_t dataBytes)
 {
     std::string h = "RIFF";
-    PutLe(h, 36 + dataBytes, 4);
+    PutLe(h, dataBytes == kUnknownWaveSize ? kUnknownWaveSize : 36 + dataBytes, 4);
     h += "WAVEfmt ";
     PutLe(h, 16, 4);
     PutLe(h, 1, 2);
@@ -103,7 +106,8 @@ int RunDecode(int argc, char** argv)
     }
 
     // Written through the safe save: OUT.wav appears only whole, and a decode that is
-    // killed leaves a temporary file that the next save of OUT.wav removes.
+    // killed leaves no part of it; a FIFO, a device or standard output is written as
+    // the sound is decoded.
     SafeFileWriter out;
     bool opened = false;
     std::string pending;  // PCM gathered for fewer, larger writes
@@ -131,7 +135,10 @@ int RunDecode(int argc, char** argv)
             converter.SetTarget(channels, rate);
             if (FileResult r = out.Open(outPath); !r)
                 return failWrite(r);
-            if (FileResult r = out.Write(WaveHeader(channels, rate, 0)); !r)
+            // A pipe or a device cannot be rewound to fill in the sizes at the end:
+            // there they say "unknown", as streamed WAVE does.
+            const uint32_t unknown = out.Streaming() ? kUnknownWaveSize : 0;
+            if (FileResult r = out.Write(WaveHeader(channels, rate, unknown)); !r)
                 return failWrite(r);
             opened = true;
         }
@@ -157,8 +164,9 @@ int RunDecode(int argc, char** argv)
     }
     if (FileResult r = out.Write(pending); !r)
         return failWrite(r);
-    if (FileResult r = out.WriteAt(0, WaveHeader(channels, rate, static_cast<uint32_t>(dataBytes))); !r)
-        return failWrite(r);
+    if (!out.Streaming())
+        if (FileResult r = out.WriteAt(0, WaveHeader(channels, rate, static_cast<uint32_t>(dataBytes))); !r)
+            return failWrite(r);
     if (FileResult r = out.Commit(); !r)
         return failWrite(r);
     if (info) {

@@ -5,6 +5,7 @@
 #include "FspFile.h"
 #include "PaletteFormats.h"
 #include "PaletteImport.h"
+#include "SafeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,12 @@ int RunImport(int argc, char** argv)
     if (!CliInputReadable("import", palette.c_str()))
         return 1;
 
+    // Favourites live in a regular file: a FIFO or a device named here could
+    // neither be read back nor replaced.
+    if (FileResult r = CheckLinkedFile(into, "favourites file"); !into.empty() && !r) {
+        std::fprintf(stderr, "import: %s\n", r.error.c_str());
+        return 1;
+    }
     FavoritesDocument favourites;
     std::error_code error;
     if (!into.empty() && std::filesystem::exists(into, error)) {
