@@ -80,20 +80,37 @@ void LightSender::SetProblem(std::string text)
     problem_ = std::move(text);
 }
 
-bool LightSender::Connect()
+namespace {
+
+std::string Resolve(const LightSettings& settings, sockaddr_in& address)
 {
-    const std::string host = settings_.WireHost();
+    const std::string host = settings.WireHost();
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
-    const int error = getaddrinfo(host.c_str(), std::to_string(settings_.WirePort()).c_str(), &hints, &found);
-    if (error != 0 || !found) {
-        SetProblem("cannot find '" + host + "': " + gai_strerror(error));
+    const int error = getaddrinfo(host.c_str(), std::to_string(settings.WirePort()).c_str(), &hints, &found);
+    if (error != 0 || !found)
+        return "cannot find '" + host + "': " + (error == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(error));
+    std::memcpy(&address, found->ai_addr, sizeof address);
+    freeaddrinfo(found);
+    return {};
+}
+
+}  // namespace
+
+std::string LightSender::Lookup(const LightSettings& settings)
+{
+    sockaddr_in address{};
+    return Resolve(settings, address);
+}
+
+bool LightSender::Connect()
+{
+    if (std::string problem = Resolve(settings_, address_); !problem.empty()) {
+        SetProblem(std::move(problem));
         return false;
     }
-    std::memcpy(&address_, found->ai_addr, sizeof address_);
-    freeaddrinfo(found);
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
         SetProblem(std::string("cannot open a socket: ") + std::strerror(errno));

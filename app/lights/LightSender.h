@@ -29,6 +29,10 @@ public:
     LightSender(const LightSender&) = delete;
     LightSender& operator=(const LightSender&) = delete;
 
+    // Whether the settings' host resolves: empty, or the problem in words. Blocks
+    // for the name lookup; the sender itself looks up on its own thread.
+    static std::string Lookup(const LightSettings& settings);
+
     // The frame the lights show from now on.
     void Show(const LightFrame& frame);
     // Ends the stream (sACN: three stream-terminated packets) and the thread.
