@@ -30,6 +30,8 @@ struct LightSettings {
     LightFeed feed = LightFeed::Scheme;
     bool on = false;
 
+    bool operator==(const LightSettings&) const = default;
+
     // The first problem in words ("universe 0 is outside sACN's 1-63999"), or
     // empty when the settings can be sent.
     std::string Check() const;
