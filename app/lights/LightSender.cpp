@@ -49,8 +49,9 @@ void LightSender::Show(const LightFrame& frame)
 {
     {
         std::lock_guard guard(lock_);
-        if (frame == frame_ && !changed_)
+        if (shownOnce_ && frame == frame_ && !changed_)
             return;
+        shownOnce_ = true;
         frame_ = frame;
         changed_ = true;
     }
@@ -193,11 +194,11 @@ void LightSender::Run()
     guard.unlock();
     if (connected && settings_.protocol == LightProtocol::Sacn && sent_ > 0) {
         // Receivers drop the source at once instead of holding its last look.
-        double next = pacing.LastSent() + WirePacing::kMinGap;
         for (int i = 0; i < 3; ++i) {
-            std::this_thread::sleep_until(At(next));
+            pacing.Changed();
+            std::this_thread::sleep_until(At(std::max(pacing.NextAt(), Now())));
             SendFrame(current, E131::kOptionStreamTerminated);
-            next = Now() + WirePacing::kMinGap;
+            pacing.Sent(Now());
         }
     }
     if (socket_ >= 0)

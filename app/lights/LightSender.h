@@ -62,6 +62,7 @@ private:
     std::condition_variable wake_;
     LightFrame frame_;
     bool changed_ = false;
+    bool shownOnce_ = false;
     bool stopping_ = false;
     std::string problem_;
     std::atomic<uint64_t> sent_{0};

@@ -258,6 +258,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     tabs_[ModeChord].SetState(1, true);
     panel_.SetLabel(chordWnd_.Label());
     ConnectPanel();
+    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
     Log("scheme panel and tabs");
 
     Log("tooltip");
@@ -671,6 +672,8 @@ std::string CMainDlg::LightsSettingsPath() const
 
 void CMainDlg::OpenLights()
 {
+    // The scheme on show before the lights came in reach (the first chord's).
+    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
     CLightsDlg dialog(lights_, LightsSettingsPath());
     dialog.onChanged = [this] { ShowLightsStatus(); };
     dialog.Run(this);

@@ -229,7 +229,11 @@ void FrameWindow::SetStatusText(const std::string& text)
             return;
         frame->status_ = new QLabel(frame->menuBar());
         frame->status_->setObjectName("FrameStatus");
-        frame->status_->setContentsMargins(4, 0, 8, 0);
+        frame->status_->setContentsMargins(4, 0, 6, 0);
+        // Small enough to leave the menus their room in a narrow window.
+        QFont font = frame->status_->font();
+        font.setPixelSize(10);
+        frame->status_->setFont(font);
         frame->menuBar()->setCornerWidget(frame->status_, Qt::TopRightCorner);
     }
     frame->status_->setText(QString::fromStdString(text));

@@ -165,7 +165,33 @@ TEST(WirePacing, NewFramesAtMost44ASecondUnchangedAgainWithinASecond)
     pacing.Sent(100.03);
     EXPECT_FALSE(pacing.Due(100.5));  // unchanged: waits for the keep-alive
     EXPECT_TRUE(pacing.Due(100.83));
+    pacing.Sent(100.83);
+    // A keep-alive does not hold back the next new frame.
+    pacing.Changed();
+    EXPECT_TRUE(pacing.Due(100.835));
     EXPECT_LE(WirePacing::kKeepAlive, 1.0);
+}
+
+TEST(WirePacing, NoSecondHoldsMoreThan44Packets)
+{
+    // A new frame whenever one may go, with a keep-alive first: in every
+    // second there are at most 44 packets.
+    WirePacing pacing;
+    std::vector<double> sent;
+    double now = 0;
+    pacing.Changed();
+    pacing.Sent(now);
+    sent.push_back(now);
+    now = pacing.NextAt();
+    pacing.Sent(now);  // the keep-alive
+    sent.push_back(now);
+    for (int i = 0; i < 200; ++i) {
+        pacing.Changed();
+        now = std::max(now, pacing.NextAt());
+        pacing.Sent(now);
+        sent.push_back(now);
+    }
+    for (std::size_t i = 0; i + 44 < sent.size(); ++i) EXPECT_GE(sent[i + 44] - sent[i], 1.0 - 1e-9) << i;
 }
 
 }  // namespace

@@ -139,6 +139,18 @@ TEST(LightSender, NameThatDoesNotResolveIsSaidNotThrown)
     EXPECT_EQ(sender.PacketsSent(), 0u);
 }
 
+TEST(LightSender, AnEmptyFirstFrameStillStartsTheStream)
+{
+    // Before the first scheme arrives the fixtures are dark, but the stream
+    // (and its keep-alive) starts at once.
+    Receiver receiver;
+    LightSender sender(SacnTo(receiver.Port()));
+    sender.Show(LightFrame{});
+    const auto packets = receiver.Take(5, 1);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0][126 + 4], 0);
+}
+
 TEST(LightSender, InvalidSettingsSendNothing)
 {
     Receiver receiver;
