@@ -42,8 +42,9 @@ def outside():
     in_own_namespace(__file__, BIN)
 
 
-def lights(*args, seconds="2.5"):
-    return subprocess.Popen([CLI, "lights", *args, "--seconds", seconds], stderr=subprocess.PIPE, text=True)
+def lights(*args, seconds="2.5", env=None):
+    return subprocess.Popen([CLI, "lights", *args, "--seconds", seconds], stderr=subprocess.PIPE, text=True,
+                            env=dict(os.environ, **(env or {})))
 
 
 def finish(process, what):
@@ -130,6 +131,14 @@ def inside():
         finish(p, "OSC scheme")
         p = lights("--to", f"osc:{RECEIVER_IP}:9000", "--fixtures", "2", "--from", sound, seconds="1")
         finish(p, "OSC voices")
+        # The live input, fed by SDL's disk driver at the pace of time.
+        raw = os.path.join(folder, "c5.raw")
+        with open(raw, "wb") as f:
+            f.write(b"".join(struct.pack("<hh", v, v) for v in
+                             (int(12000 * math.sin(2 * math.pi * 523.25 * i / 44100)) for i in range(44100 * 3))))
+        p = lights("--to", f"osc:{RECEIVER_IP}:9000", "--fixtures", "1", "--listen", seconds="1.5",
+                   env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILEIN": raw})
+        finish(p, "OSC from the live input")
         time.sleep(0.3)
         dump.terminate()
         out = dump.communicate(timeout=10)[0]
@@ -142,6 +151,8 @@ def inside():
               f"OSC: the voice is named A4 ({voices[-1:] if voices else out[-300:]})")
         check(any(line.startswith("/tintonia/voice/2 ffffs 0.000000 0.000000 0.000000 0.000000") for line in lines),
               "OSC: the second fixture is dark")
+        check(any(line.startswith("/tintonia/voice/1 ffffs ") and line.endswith('"C5"') for line in lines),
+              "OSC: the live input's voice is named C5")
     finally:
         if olad:
             olad.terminate()
