@@ -577,7 +577,12 @@ void CMusicPanel::OnTimer(uint32_t id)
         Tick();
 }
 
-void CMusicPanel::OnVoices(const MusicVoice* voices, int count) { AppendHistoryFrame(ToHistory(voices, count)); }
+void CMusicPanel::OnVoices(const MusicVoice* voices, int count)
+{
+    if (onVoices)
+        onVoices(voices, count);
+    AppendHistoryFrame(ToHistory(voices, count));
+}
 
 void CMusicPanel::AppendHistoryFrame(const HistoryFrame& frame)
 {

@@ -53,6 +53,8 @@ public:
     // Told the reference saturation (percent) of each colour of a scheme taken
     // from the music: the contrast engine's saturation factor of that colour.
     std::function<void(int, double)> onSaturationFactor;
+    // Each analysis frame's voices as the analyser gives them (the lights follow them).
+    std::function<void(const MusicVoice*, int)> onVoices;
     // Where the frames go; null: the panel's own list.
     void SetHistory(std::vector<HistoryFrame>* history);
     const std::vector<HistoryFrame>& History() const { return *history_; }

@@ -32,7 +32,8 @@ std::vector<MenuItem> BuildMenu()
                 Item(cmd::FavoriteDelete, "Favorite &Delete\tDel")}),
         Popup("&Window",
             {Item(cmd::DefaultAlign, "&Default Align"), Item(cmd::MagneticAlign, "&Magnetic Align"), Separator(),
-                Item(cmd::FavoriteWindow, "&Favorite Schemes"), Item(cmd::PreviewWindow, "&Preview Window")}),
+                Item(cmd::FavoriteWindow, "&Favorite Schemes"), Item(cmd::PreviewWindow, "&Preview Window"),
+                Separator(), Item(cmd::Lights, "&Lights…")}),
         Popup("&Help", {Item(cmd::About, "&About Tintonia"), Item(cmd::Help, "&Help\tF1")}),
     };
 }

@@ -36,6 +36,7 @@ enum : int {
     DefaultAlign = 32820,
     MidiDevice = 32821,
     MagneticAlign = 32822,
+    Lights = 32823,
 };
 }  // namespace cmd
 

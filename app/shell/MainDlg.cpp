@@ -15,6 +15,8 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "FavoriteRules.h"
+#include "LightSettingsFile.h"
+#include "LightsDlg.h"
 #include "MidiDeviceDlg.h"
 #include "MonitorDlg.h"
 #include "PageFile.h"
@@ -197,6 +199,11 @@ bool CMainDlg::Create(const std::string& commandLine)
     if (!CreateObjects())
         return false;
     Shell().setup->SetSettingsFolder(places.settingsFolder);
+    {
+        LightSettings lights;
+        ReadLightSettings(LightsSettingsPath(), lights);
+        lights_.Apply(lights);
+    }
     Log("wave device check");
     // Without a device the warning comes once, when the main window is up.
     if (SystemServices().waveOutDevices() == 0)
@@ -232,6 +239,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     musicWnd_.onSaturationFactor = [this](int i, double percent) {
         panel_.Logic().Engine().SetSaturationFactor(i, percent);
     };
+    musicWnd_.onVoices = [this](const MusicVoice* voices, int count) { lights_.SetVoices(voices, count); };
     musicWnd_.Create(kModeArea, this, kChild, "CMusicPanel");
     editWnd_.Create(kModeArea, this, kChild, "CConsonaChord");
     // Hidden for good, so that showing the main window leaves them hidden.
@@ -250,6 +258,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     tabs_[ModeChord].SetState(1, true);
     panel_.SetLabel(chordWnd_.Label());
     ConnectPanel();
+    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
     Log("scheme panel and tabs");
 
     Log("tooltip");
@@ -436,7 +445,11 @@ void CMainDlg::OnSchemeChanged(int count)
 void CMainDlg::ConnectPanel()
 {
     SchemePanel::Hooks& h = panel_.hooks;
-    h.shownChanged = [this](const SchemeColors& shown, int count) { previewWnd_.SetSchemeColors(shown, count); };
+    h.shownChanged = [this](const SchemeColors& shown, int count) {
+        previewWnd_.SetSchemeColors(shown, count);
+        lights_.SetScheme(shown.data(), count);
+        ShowLightsStatus();
+    };
     h.visionChanged = [this](const VisionSimulator& sim) {
         if (sim.IsIdentity())
             previewWnd_.SetViewFilter(nullptr);
@@ -552,6 +565,7 @@ void CMainDlg::OnCommand(int id)
         break;
     }
     case cmd::MonitorSelection: OpenMonitorDialog(); break;
+    case cmd::Lights: OpenLights(); break;
     case cmd::BcOptimizing: OpenOptimizer(); break;
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
@@ -649,6 +663,27 @@ void CMainDlg::ComeForward()
     const PlaceRect now = OuterPlace(*frame_);
     PlaceAt(*frame_, RaisedMainRect(ScreenPlaceSize(), {now.Width(), now.Height()}));
     frame_->Activate();
+}
+
+std::string CMainDlg::LightsSettingsPath() const
+{
+    return (std::filesystem::path(Shell().setup->SettingsFolder()) / kLightSettingsFile).string();
+}
+
+void CMainDlg::OpenLights()
+{
+    // The scheme on show before the lights came in reach (the first chord's).
+    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
+    CLightsDlg dialog(lights_, LightsSettingsPath());
+    dialog.onChanged = [this] { ShowLightsStatus(); };
+    dialog.Run(this);
+    ShowLightsStatus();
+}
+
+void CMainDlg::ShowLightsStatus()
+{
+    if (frame_)
+        frame_->SetStatusText(lights_.StatusText());
 }
 
 void CMainDlg::OpenMonitorDialog()

@@ -21,6 +21,7 @@
 #include "ConsonaPreview.h"
 #include "CsCheckCtrl.h"
 #include "Favorite.h"
+#include "LightsOutput.h"
 #include "ModeTabs.h"
 #include "MusicPanel.h"
 #include "Placement.h"
@@ -85,6 +86,7 @@ public:
     CFavorite& Favourites() { return favWnd_; }
     CConsonaPreview& Preview() { return previewWnd_; }
     SchemePanel& Panel() { return panel_; }
+    LightsOutput& Lights() { return lights_; }
     CAboutWnd* About() const { return about_.get(); }
     CBCOptimizing* Optimizer() const { return optimizer_.get(); }
     CsCheckCtrl& Tab(Mode m) { return tabs_[m]; }
@@ -126,6 +128,10 @@ private:
     void LoadFavourite(const FavoriteScheme& scheme);
     void ShowPreview(bool show);
     void OpenMonitorDialog();
+    // Window › Lights…, the lights' settings file and the status line that says what goes out.
+    void OpenLights();
+    std::string LightsSettingsPath() const;
+    void ShowLightsStatus();
     void OpenOptimizer();
     void OpenAbout();
     void OpenHelp();
@@ -171,4 +177,5 @@ private:
     std::vector<std::string> startupLog_;
     CProjectDoc currentDoc_;
     CProjectDoc baselineDoc_;
+    LightsOutput lights_;
 };

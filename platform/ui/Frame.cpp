@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +44,7 @@ public:
     FrameClient* client_;  // null once the FrameWindow is gone
     std::map<int, QAction*> actions_;
     QTimer* idle_ = nullptr;
+    QLabel* status_ = nullptr;
 
 protected:
     void moveEvent(QMoveEvent* e) override
@@ -218,6 +220,30 @@ int FrameWindow::MenuHeight() const { return widget_->menuBar()->sizeHint().heig
 
 void FrameWindow::SetTitle(const std::string& title) { widget_->setWindowTitle(QString::fromStdString(title)); }
 std::string FrameWindow::Title() const { return widget_->windowTitle().toStdString(); }
+
+void FrameWindow::SetStatusText(const std::string& text)
+{
+    FrameWidget* frame = widget_;
+    if (!frame->status_) {
+        if (text.empty())
+            return;
+        frame->status_ = new QLabel(frame->menuBar());
+        frame->status_->setObjectName("FrameStatus");
+        frame->status_->setContentsMargins(4, 0, 6, 0);
+        // Small enough to leave the menus their room in a narrow window.
+        QFont font = frame->status_->font();
+        font.setPixelSize(10);
+        frame->status_->setFont(font);
+        frame->menuBar()->setCornerWidget(frame->status_, Qt::TopRightCorner);
+    }
+    frame->status_->setText(QString::fromStdString(text));
+    frame->status_->setVisible(!text.empty());
+}
+
+std::string FrameWindow::StatusText() const
+{
+    return widget_->status_ && widget_->status_->isVisible() ? widget_->status_->text().toStdString() : std::string();
+}
 void FrameWindow::Show(bool show) { widget_->setVisible(show); }
 bool FrameWindow::IsVisible() const { return widget_->isVisible(); }
 void FrameWindow::ShowNormal() { widget_->showNormal(); }

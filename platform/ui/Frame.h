@@ -94,6 +94,10 @@ public:
 
     void SetTitle(const std::string& title);
     std::string Title() const;
+    // A line of status at the right end of the menu bar, where it takes no room
+    // from the client; empty hides it.
+    void SetStatusText(const std::string& text);
+    std::string StatusText() const;
     void Show(bool show);
     bool IsVisible() const;
     void ShowNormal();  // out of minimised or maximised

@@ -28,7 +28,7 @@ LAYERS = [
     ["app/scheme"],
     ["app/contrast", "app/harmony"],
     ["app/music", "app/favourites", "app/preview"],
-    ["app/calibration"],
+    ["app/calibration", "app/lights"],
     ["app/shell"],
 ]
 

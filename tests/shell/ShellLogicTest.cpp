@@ -259,6 +259,7 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
         {32822, "&Window", "&Magnetic Align"},
         {32794, "&Window", "&Favorite Schemes"},
         {32795, "&Window", "&Preview Window"},
+        {32823, "&Window", "&Lights…"},
         {32796, "&Help", "&About Tintonia"},
         {32797, "&Help", "&Help\tF1"},
     };
@@ -350,7 +351,8 @@ TEST(CommandTable, IdleUpdateEnablesAndChecksFromTheContext)
     for (int id : MenuCommandIds()) {
         const CommandState off = StateOf(id, none), on = StateOf(id, all);
         const bool alwaysOn = id == cmd::Exit || id == cmd::DefaultAlign || id == cmd::MagneticAlign ||
-            id == cmd::FavoriteWindow || id == cmd::PreviewWindow || id == cmd::About || id == cmd::Help;
+            id == cmd::FavoriteWindow || id == cmd::PreviewWindow || id == cmd::About || id == cmd::Help ||
+            id == cmd::Lights;
         EXPECT_EQ(off.enabled, alwaysOn) << id;
         EXPECT_TRUE(on.enabled) << id;
         const bool checkable = id == cmd::MagneticAlign || id == cmd::FavoriteWindow || id == cmd::PreviewWindow;

@@ -14,6 +14,7 @@
 #include "MusicAnalyser.h"
 #include "PaletteExport.h"
 #include "PieceSummary.h"
+#include "SoundPcm.h"
 
 #include <unistd.h>
 
@@ -34,36 +35,6 @@ const char kUsage[] =
     "analyse SOUND [--every MS] [--scheme N] [--export OUT.EXT] [--analysis classic|notes]   colour voices of a WAVE,"
     " MPEG audio or MIDI file, one line per frame (MIDI: per beat, --every unused); --scheme prints the N colours"
     " that sum the piece up, --export writes them as a palette; --analysis notes names the notes (default classic)";
-
-struct Pcm {
-    std::vector<uint8_t> bytes;
-    uint32_t rate = 0;
-    PcmLayout layout;
-};
-
-// The file read to its end by the first PCM source that opens it (the one that
-// claims its extension first); the reasons the sources gave go to `reasons`.
-bool Decode(PlugInHost& host, const char* path, Pcm& pcm, std::vector<std::string>& reasons)
-{
-    if (!host.OpenFileWithAny(path, kSourcePcmFile, &reasons))
-        return false;
-    const AudioSourceInterface* source = host.CurrentSource();
-    pcm.rate = host.GetSampleRate();
-    const auto channels = static_cast<int>(host.GetChannels());
-    if (pcm.rate == 0 || channels == 0)
-        return false;
-    const bool floats = source->format && source->format->formatTag == kSampleTagFloat;
-    pcm.layout = PcmLayout{channels, static_cast<int>(host.GetBitsPerSample()), floats};
-    std::vector<uint8_t> chunk(65536);
-    for (;;) {
-        const std::int32_t n = host.ReadData(chunk.data(), static_cast<std::int32_t>(chunk.size()));
-        if (n < 0)
-            return true;
-        if (n == 0)
-            return !pcm.bytes.empty();
-        pcm.bytes.insert(pcm.bytes.end(), chunk.begin(), chunk.begin() + n);
-    }
-}
 
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
@@ -89,15 +60,6 @@ void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summa
             PrintFrame(beat.beatMs / 1000.0, voices, count);
         summary.Add(voices, count, beat.quarterMs / 1000.0);
     }
-}
-
-// The first four bytes of a file, empty when it cannot be read.
-std::string Magic(const char* path)
-{
-    char magic[4] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof magic);
-    return std::string(magic, static_cast<std::size_t>(in.gcount()));
 }
 
 int RunAnalyse(int argc, char** argv)
@@ -156,7 +118,7 @@ int RunAnalyse(int argc, char** argv)
     PieceSummary summary;
     CliSources sources;
     std::vector<std::string> reasons;
-    const std::string magic = Magic(sound);
+    const std::string magic = SoundMagic(sound);
     if (magic == "MThd") {
         if (!sources.Host().OpenFileWithAny(sound, kSourceMidiFile, &reasons)) {
             std::fprintf(stderr, "analyse: %s\n",
@@ -169,8 +131,8 @@ int RunAnalyse(int argc, char** argv)
         return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
     }
 
-    Pcm pcm;
-    if (!Decode(sources.Host(), sound, pcm, reasons)) {
+    SoundPcm pcm;
+    if (!DecodeSound(sources.Host(), sound, pcm, reasons)) {
         // A RIFF file the sources refuse is named with the reason one gave (MPEG
         // audio wrapped in RIFF has had its chance with every source).
         if (magic == "RIFF" && !reasons.empty())
