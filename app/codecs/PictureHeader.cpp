@@ -279,12 +279,8 @@ FileResult CheckPictureHeader(const uint8_t* data, size_t size, const std::strin
     }
     if (!r)
         return r;
-    // Each side within the budget first, so that the product cannot overflow.
-    if (out.width > 0 && out.height > 0 &&
-        (out.width > kPicturePixelBudget || out.height > kPicturePixelBudget ||
-            out.width * out.height > kPicturePixelBudget))
-        return FileResult::Failure(std::string(PictureFormatName(out.format)) + ": " + std::to_string(out.width) +
-            " x " + std::to_string(out.height) + " pixels is more than the " +
-            std::to_string(kPicturePixelBudget / 1'000'000) + "-megapixel limit");
+    if (out.width > 0 && out.height > 0 && !geo::WithinPictureBudget(out.width, out.height))
+        return FileResult::Failure(
+            std::string(PictureFormatName(out.format)) + ": " + geo::PictureBudgetRefusal(out.width, out.height));
     return r;
 }
