@@ -377,7 +377,7 @@ void CMusicPanel::ChooseFile()
             return;
         }
         if (!chosen.fileName.empty()) {
-            OpenFile(chosen.fileName);
+            OpenChosenFile(chosen.fileName);
             return;
         }
     }
@@ -401,7 +401,16 @@ void CMusicPanel::ChooseFile()
     request.filters.insert(request.filters.end(), each.begin(), each.end());
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
     if (chosen.ok && !chosen.path.empty())
-        OpenFile(chosen.path);
+        OpenChosenFile(chosen.path);
+}
+
+void CMusicPanel::OpenChosenFile(const std::string& path)
+{
+    if (OpenFile(path) || !host_ || !host_->IsSupported(path.c_str()))
+        return;
+    const std::string why = host_->ErrorText();
+    ui::MessageBox(this, DisplayName(path) + " cannot be played" + (why.empty() ? "." : ":\n" + why), "By music",
+        ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMusicPanel::PlayPause()
