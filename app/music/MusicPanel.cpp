@@ -409,7 +409,8 @@ void CMusicPanel::OpenChosenFile(const std::string& path)
     if (OpenFile(path) || !host_ || !host_->IsSupported(path.c_str()))
         return;
     const std::string why = host_->ErrorText();
-    ui::MessageBox(this, DisplayName(path) + " cannot be played" + (why.empty() ? "." : ":\n" + why), "By music",
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    ui::MessageBox(this, name + " cannot be played" + (why.empty() ? "." : ":\n" + why), "By music",
         ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 

@@ -62,8 +62,7 @@ protected:
     }
     // Lets the null device play for a while, ticking the analysis clock.
     // Plays on, the panel's clock ticking, until `done` or ten seconds have passed.
-    template <typename Done>
-    void PlayUntil(CMusicPanel& panel, Done done)
+    template <typename Done> void PlayUntil(CMusicPanel& panel, Done done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done() && std::chrono::steady_clock::now() < end) {
@@ -97,9 +96,8 @@ TEST_F(MusicPanelTest, PlaysWaveAndMpegFilesIntoTheHistoryAndTheFlow)
         EXPECT_EQ(panel.Name(), c.name);
         EXPECT_EQ(panel.fileName.Text(), c.name);
         EXPECT_EQ(panel.timeLabel.Text().substr(0, 9), "<00:00/00");
-        PlayUntil(panel, [&] {
-            return panel.History().size() >= 3 && panel.timeLabel.Text().substr(0, 6) != "<00:00";
-        });
+        PlayUntil(
+            panel, [&] { return panel.History().size() >= 3 && panel.timeLabel.Text().substr(0, 6) != "<00:00"; });
         ASSERT_GE(panel.History().size(), 3u) << c.file;
         EXPECT_EQ(panel.Flow().Columns().Count(), static_cast<int>(panel.History().size()));
         const HistoryFrame& last = panel.History().back();
@@ -210,6 +208,35 @@ TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
     EXPECT_FALSE(panel.FileLoaded());
     EXPECT_EQ(panel.Name(), "noname");
     EXPECT_EQ(panel.fileName.Text(), "");
+}
+
+// A chosen file that its source refuses is named in a box with the source's reason;
+// a WAVE file goes to the WAVE source whatever its name.
+TEST_F(MusicPanelTest, AChosenFileThatCannotBePlayedSaysWhy)
+{
+    CMusicPanel& panel = Make();
+    const fs::path bad = folder_ / "bad.mp3";
+    WriteTone(bad, 0.2);
+    {
+        std::fstream patch(bad, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(22);
+        patch.write("\xFF\xFF", 2);  // 65535 channels
+    }
+    std::string shown;
+    ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        shown = text;
+        return ui::IDOK;
+    });
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) { return ui::FileDialogResult{true, bad.string()}; });
+    CSoundSourceChooser::SetHook([](const std::vector<SoundSourceChoice>&) { return 0; });  // a sound file
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    ui::SetMessageBoxHook(nullptr);
+    ui::SetFileDialogHook(nullptr);
+    CSoundSourceChooser::SetHook(nullptr);
+    EXPECT_FALSE(panel.FileLoaded());
+    EXPECT_NE(shown.find("bad.mp3 cannot be played"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WAVE file with 65535 channels cannot be played"), std::string::npos) << shown;
 }
 
 // The open button offers the discs' tracks only where a CD drive is found; on a
