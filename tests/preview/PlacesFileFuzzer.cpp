@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(Same(places, again));
     // Blocks of a few colours, some alike, so that floods join pixels and seeds fall
     // inside each other's floods.
-    ui::Image picture(16, 12);
+    geo::Image picture(16, 12);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x) {
             const int block = (x / 4 + y / 3 * 4) % 5;
-            picture.SetPixel(x, y, ui::Rgb(block * 40, block * 40 + (x % 2), 200 - block * 30));
+            picture.SetPixel(x, y, geo::Rgb(block * 40, block * 40 + (x % 2), 200 - block * 30));
         }
-    std::vector<ui::Region> areas;
+    std::vector<geo::Region> areas;
     if (!AreasOfPlaces(picture, places, areas))
         return 0;
     Check(areas.size() == places.size());
