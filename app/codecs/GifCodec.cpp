@@ -10,6 +10,7 @@
 
 #include "OctreePalette.h"
 #include "SafeFile.h"
+#include "geometry/PictureBudget.h"
 
 namespace {
 
@@ -54,65 +55,175 @@ int GifBitDepth(int n)
     return 1;
 }
 
-FileResult ReadGif(std::string_view bytes, const std::string& path, geo::Image& out, int& bitsPerPixel)
+namespace {
+
+// A decoder open on a GIF's bytes, closed on leaving scope.
+class GifReader {
+public:
+    explicit GifReader(std::string_view bytes) : reader_{bytes}
+    {
+        gif_ = DGifOpen(&reader_, &ReadFromMemory, &openError_);
+    }
+    ~GifReader()
+    {
+        int error = 0;
+        if (gif_)
+            DGifCloseFile(gif_, &error);
+    }
+    GifReader(const GifReader&) = delete;
+    GifReader& operator=(const GifReader&) = delete;
+    GifFileType* Get() const { return gif_; }
+    std::string OpenError() const { return GifError(openError_); }
+    std::string Error() const { return GifError(gif_->Error); }
+
+private:
+    MemoryReader reader_;
+    GifFileType* gif_ = nullptr;
+    int openError_ = 0;
+};
+
+// Reads an extension's sub-blocks to its end; the first one is the graphics
+// control block's body when `code` names one before the first frame.
+bool ReadExtension(GifFileType* gif, GraphicsControlBlock* control)
 {
-    int error = 0;
-    MemoryReader reader{bytes};
-    GifFileType* gif = DGifOpen(&reader, &ReadFromMemory, &error);
-    if (!gif)
-        return FileResult::Failure("cannot open " + path + ": " + GifError(error));
-    if (DGifSlurp(gif) != GIF_OK) {
-        const std::string why = GifError(gif->Error);
-        DGifCloseFile(gif, &error);
-        return FileResult::Failure(path + ": " + why);
-    }
-    const int frames = gif->ImageCount;
-    if (frames == 0) {
-        DGifCloseFile(gif, &error);
-        return FileResult::Failure(path + ": no image in the file");
-    }
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK)
+        return false;
+    if (control && code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+        DGifExtensionToGCB(block[0], block + 1, control);
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) != GIF_OK)
+            return false;
+    return true;
+}
+
+// Passes over an image's compressed data without decoding it.
+bool SkipImageData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &codeSize, &block) != GIF_OK)
+        return false;
+    while (block)
+        if (DGifGetCodeNext(gif, &block) != GIF_OK)
+            return false;
+    return true;
+}
+
+// The first frame's pixels onto a canvas of the screen's size; the screen
+// around the frame shows its background colour, or is see-through when the
+// frame has a transparent colour.
+FileResult ReadFirstFrame(GifFileType* gif, const ColorMapObject* map, int transparent, geo::Image& out)
+{
+    const GifImageDesc& d = gif->Image;
     const int w = gif->SWidth, h = gif->SHeight;
-    if (!map || w <= 0 || h <= 0 || !out.Create(w, h)) {
-        DGifCloseFile(gif, &error);
-        return FileResult::Failure(path + ": no colour table or a bad picture size");
-    }
-    // The frame's transparent colour, if its control block names one, and
-    // the screen around the frame are see-through.
-    GraphicsControlBlock control{};
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    if (DGifSavedExtensionToGCB(gif, 0, &control) != GIF_OK)
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-    const int transparent = control.TransparentColor;
+    const bool empty = d.Width <= 0 || d.Height <= 0;
+    if (!empty && !geo::WithinPictureBudget(d.Width, d.Height))
+        return FileResult::Failure("the first frame's " + geo::PictureBudgetRefusal(d.Width, d.Height));
+    if (!map || w <= 0 || h <= 0 || !out.Create(w, h))
+        return FileResult::Failure("no colour table or a bad picture size");
     auto colourOf = [&](int index) -> uint32_t {
         if (index < 0 || index >= map->ColorCount || index == transparent)
             return 0;
         const GifColorType c = map->Colors[index];
         return 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | uint32_t(c.Blue);
     };
+    const ColorMapObject* screenMap = gif->SColorMap;
     const GifColorType* screen =
-        gif->SColorMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < gif->SColorMap->ColorCount ? &gif->SColorMap->Colors[gif->SBackGroundColor]
-                                                                            : nullptr;
+        screenMap && gif->SBackGroundColor >= 0 && gif->SBackGroundColor < screenMap->ColorCount
+        ? &screenMap->Colors[gif->SBackGroundColor]
+        : nullptr;
     const uint32_t around = transparent != NO_TRANSPARENT_COLOR || !screen
         ? 0u
         : 0xFF000000u | uint32_t(screen->Red) << 16 | uint32_t(screen->Green) << 8 | uint32_t(screen->Blue);
     std::fill(out.Bits(), out.Bits() + size_t(w) * h, around);
-    const GifImageDesc& d = frame.ImageDesc;
-    for (int y = 0; y < d.Height; ++y) {
-        const int py = d.Top + y;
-        if (py < 0 || py >= h)
-            continue;
-        uint32_t* row = out.Row(py);
-        for (int x = 0; x < d.Width; ++x) {
-            const int px = d.Left + x;
-            if (px >= 0 && px < w)
-                row[px] = colourOf(frame.RasterBits[size_t(y) * d.Width + x]);
+    if (empty)
+        return SkipImageData(gif) ? FileResult::Success() : FileResult::Failure(GifError(gif->Error));
+    // An interlaced frame stores every eighth row from 0, then from 4, every
+    // fourth from 2, every second from 1.
+    static constexpr int kPassStart[4] = {0, 4, 2, 1}, kPassStep[4] = {8, 8, 4, 2};
+    const int passes = d.Interlace ? 4 : 1;
+    std::vector<GifPixelType> line(size_t(std::max(d.Width, 1)));
+    for (int pass = 0; pass < passes; ++pass) {
+        const int first = d.Interlace ? kPassStart[pass] : 0, step = d.Interlace ? kPassStep[pass] : 1;
+        for (int y = first; y < d.Height; y += step) {
+            if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK)
+                return FileResult::Failure(GifError(gif->Error));
+            const int py = d.Top + y;
+            if (py < 0 || py >= h)
+                continue;
+            uint32_t* row = out.Row(py);
+            for (int x = 0; x < d.Width; ++x) {
+                const int px = d.Left + x;
+                if (px >= 0 && px < w)
+                    row[px] = colourOf(line[size_t(x)]);
+            }
         }
     }
-    bitsPerPixel = map->BitsPerPixel;
-    DGifCloseFile(gif, &error);
-    // An animation shows its first frame, as a picture viewer's still does.
+    return FileResult::Success();
+}
+
+}  // namespace
+
+FileResult ReadGif(std::string_view bytes, const std::string& path, geo::Image& out, int& bitsPerPixel)
+{
+    GifReader reader(bytes);
+    GifFileType* gif = reader.Get();
+    if (!gif)
+        return FileResult::Failure("cannot open " + path + ": " + reader.OpenError());
+    // Only the first frame is decoded: an animation shows it, as a picture
+    // viewer's still does. The frames after it are counted from their
+    // descriptors, their data passed over undecoded.
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    geo::Image image;
+    int bits = 0;
+    int frames = 0;
+    bool ended = false;
+    std::string damage;
+    while (!ended) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) {
+            damage = reader.Error();
+            break;
+        }
+        switch (type) {
+        case EXTENSION_RECORD_TYPE:
+            if (!ReadExtension(gif, frames == 0 ? &control : nullptr))
+                damage = reader.Error();
+            break;
+        case IMAGE_DESC_RECORD_TYPE: {
+            if (DGifGetImageDesc(gif) != GIF_OK) {
+                damage = reader.Error();
+                break;
+            }
+            ++frames;
+            if (frames > 1) {
+                if (!SkipImageData(gif))
+                    damage = reader.Error();
+                break;
+            }
+            // The frame's own colour table is freed when the next frame's
+            // descriptor is read: its depth is taken now.
+            const ColorMapObject* map = gif->Image.ColorMap ? gif->Image.ColorMap : gif->SColorMap;
+            if (FileResult r = ReadFirstFrame(gif, map, control.TransparentColor, image); !r)
+                return FileResult::Failure(path + ": " + r.error);
+            bits = map->BitsPerPixel;
+            break;
+        }
+        case TERMINATE_RECORD_TYPE: ended = true; break;
+        default: damage = "unknown record type"; break;
+        }
+        if (!damage.empty())
+            break;
+    }
+    if (frames == 0)
+        return FileResult::Failure(path + ": " + (damage.empty() ? "no image in the file" : damage));
+    bitsPerPixel = bits;
+    out = std::move(image);
+    if (!damage.empty())
+        return FileResult::Partial("the file is damaged after its first frame (" + damage + "); that frame is shown");
     if (frames > 1)
         return FileResult::Partial("an animated GIF: the first of its " + std::to_string(frames) + " frames is shown");
     return FileResult::Success();

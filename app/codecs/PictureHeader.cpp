@@ -168,6 +168,7 @@ FileResult Checker::Tiff()
     const uint16_t count = u16(directory);
     if (!Has(size_t(directory) + 2, size_t(count) * 12))
         return Fail("file ends inside the first directory" + At(directory));
+    bool seenWidth = false, seenHeight = false;
     for (uint16_t i = 0; i < count; ++i) {
         const size_t entry = size_t(directory) + 2 + size_t(i) * 12;
         const uint16_t tag = u16(entry), type = u16(entry + 2);
@@ -176,7 +177,11 @@ FileResult Checker::Tiff()
         const int64_t value = type == 3 ? u16(entry + 8) : type == 4 ? u32(entry + 8) : -1;
         if (value < 0)
             return Fail("picture size stored as type " + std::to_string(type) + At(entry));
-        (tag == 256 ? out_.width : out_.height) = value;
+        // libtiff keeps the first of a tag listed twice; so does this check.
+        bool& seen = tag == 256 ? seenWidth : seenHeight;
+        if (!seen)
+            (tag == 256 ? out_.width : out_.height) = value;
+        seen = true;
     }
     if (out_.width <= 0 || out_.height <= 0)
         return Fail("no picture size in the first directory");
@@ -279,12 +284,8 @@ FileResult CheckPictureHeader(const uint8_t* data, size_t size, const std::strin
     }
     if (!r)
         return r;
-    // Each side within the budget first, so that the product cannot overflow.
-    if (out.width > 0 && out.height > 0 &&
-        (out.width > kPicturePixelBudget || out.height > kPicturePixelBudget ||
-            out.width * out.height > kPicturePixelBudget))
-        return FileResult::Failure(std::string(PictureFormatName(out.format)) + ": " + std::to_string(out.width) +
-            " x " + std::to_string(out.height) + " pixels is more than the " +
-            std::to_string(kPicturePixelBudget / 1'000'000) + "-megapixel limit");
+    if (out.width > 0 && out.height > 0 && !geo::WithinPictureBudget(out.width, out.height))
+        return FileResult::Failure(
+            std::string(PictureFormatName(out.format)) + ": " + geo::PictureBudgetRefusal(out.width, out.height));
     return r;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FileResult.h"
+#include "geometry/PictureBudget.h"
 
 enum class PictureFormat { Unknown, Bmp, Gif, Jpeg, Png, Tga, Tiff };
 
@@ -22,9 +23,7 @@ struct PictureHeader {
     int64_t height = 0;
 };
 
-// The most pixels a picture may have: 100 megapixels, four times a large
-// camera's photo, 400 MB as the preview holds it.
-inline constexpr int64_t kPicturePixelBudget = 100'000'000;
+using geo::kPicturePixelBudget;
 
 // Checks the bytes of a whole picture file. `extension` (lower case, no dot)
 // is used only for Targa, which has no signature of its own.

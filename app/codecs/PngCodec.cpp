@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/PictureBudget.h"
+
 namespace {
 
 std::string Reason(const png_image& image)
@@ -16,10 +18,60 @@ std::string Reason(const png_image& image)
     return text.empty() ? "damaged image data" : text;
 }
 
+uint32_t Be32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint32_t Crc32(const unsigned char* p, size_t n)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// libpng takes a 16-bit file that says nothing of its gamma to hold linear
+// light, and so brightens every colour it turns into 8-bit sRGB. Such files
+// are sRGB, as every viewer shows them and as image tools write them once
+// their metadata is stripped. Returns the bytes with an sRGB chunk after the
+// header for such a file, an empty string for any other. The header check
+// has seen every chunk inside the file.
+std::string MarkedAsSrgb(std::string_view bytes)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr size_t kHeaderEnd = 8 + 8 + 13 + 4;
+    if (bytes.size() < kHeaderEnd || d[8 + 8 + 8] != 16)  // IHDR's bit depth
+        return {};
+    for (size_t at = kHeaderEnd; at + 8 <= bytes.size();) {
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (type == "IDAT" || type == "IEND")
+            break;
+        if (type == "gAMA" || type == "sRGB" || type == "iCCP")
+            return {};
+        const uint32_t length = Be32(d + at);
+        if (length > bytes.size() - at - 8)
+            return {};
+        at += 12 + size_t(length);
+    }
+    unsigned char chunk[13] = {0, 0, 0, 1, 's', 'R', 'G', 'B', 0};  // perceptual intent
+    const uint32_t crc = Crc32(chunk + 4, 5);
+    for (int i = 0; i < 4; ++i) chunk[9 + i] = (unsigned char)(crc >> (24 - 8 * i));
+    std::string marked(bytes.substr(0, kHeaderEnd));
+    marked.append(reinterpret_cast<const char*>(chunk), sizeof chunk);
+    marked.append(bytes.substr(kHeaderEnd));
+    return marked;
+}
+
 }  // namespace
 
 FileResult ReadPng(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
 {
+    const std::string marked = MarkedAsSrgb(bytes);
+    if (!marked.empty())
+        bytes = marked;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -28,6 +80,10 @@ FileResult ReadPng(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
     const png_uint_32 fileFormat = image.format;
     image.format = PNG_FORMAT_BGRA;
     geo::Image result;
+    if (!geo::WithinPictureBudget(image.width, image.height)) {
+        png_image_free(&image);
+        return FileResult::Failure("PNG: " + geo::PictureBudgetRefusal(image.width, image.height));
+    }
     if (!result.Create(int(image.width), int(image.height))) {
         png_image_free(&image);
         return FileResult::Failure("PNG: picture size " + std::to_string(image.width) + " x " +

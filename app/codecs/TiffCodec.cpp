@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "geometry/PictureBudget.h"
+
 namespace {
 
 // The most one allocation of libtiff may take: a strip of a picture at the
@@ -222,6 +224,12 @@ FileResult ReadTiff(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    // The size libtiff will decode, which need not be the one a header check
+    // saw: a directory may list a tag twice.
+    if (!geo::WithinPictureBudget(w, h))
+        return FileResult::Failure("TIFF: " +
+            (w == 0 || h == 0 ? "picture size " + std::to_string(w) + " x " + std::to_string(h) + " not supported"
+                              : geo::PictureBudgetRefusal(w, h)));
     geo::Image image;
     if (w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX) || !image.Create(int(w), int(h)))
         return FileResult::Failure(
@@ -237,7 +245,8 @@ FileResult ReadTiff(std::string_view bytes, geo::Image& out, int& bytesPerPixel)
     }
     if (format == SAMPLEFORMAT_IEEEFP)
         return FileResult::Failure("TIFF: floating-point samples are read as 32-bit grey or RGB in strips; this file "
-                                   "has " + std::to_string(samples) + " of " + std::to_string(bits) + " bits");
+                                   "has " +
+            std::to_string(samples) + " of " + std::to_string(bits) + " bits");
     char why[1024] = {};
     if (!TIFFRGBAImageOK(tiff, why))
         return FileResult::Failure(std::string("TIFF: ") + why);

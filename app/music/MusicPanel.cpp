@@ -399,7 +399,7 @@ void CMusicPanel::ChooseFile()
             return;
         }
         if (!chosen.fileName.empty()) {
-            OpenFile(chosen.fileName);
+            OpenChosenFile(chosen.fileName);
             return;
         }
     }
@@ -423,7 +423,17 @@ void CMusicPanel::ChooseFile()
     request.filters.insert(request.filters.end(), each.begin(), each.end());
     const ui::FileDialogResult chosen = ui::RunFileDialog(this, request);
     if (chosen.ok && !chosen.path.empty())
-        OpenFile(chosen.path);
+        OpenChosenFile(chosen.path);
+}
+
+void CMusicPanel::OpenChosenFile(const std::string& path)
+{
+    if (OpenFile(path) || !host_ || !host_->IsSupported(path.c_str()))
+        return;
+    const std::string why = host_->ErrorText();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    ui::MessageBox(this, name + " cannot be played" + (why.empty() ? "." : ":\n" + why), "By music",
+        ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMusicPanel::PlayPause()

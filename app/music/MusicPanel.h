@@ -132,6 +132,8 @@ private:
     void RedrawShown();
     std::string TimeText(uint32_t position) const;
     void ShowLiveError(const std::string& what);
+    // Opens a file the user chose; a source that refuses it says why in a box.
+    void OpenChosenFile(const std::string& path);
     void ShowLevel();
     void OnSourceFailed();
     void ShowHeldChord();

@@ -1,8 +1,13 @@
 #include "PlugInHost.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -16,6 +21,40 @@ std::string UpperAscii(std::string_view text)
 
 bool IsFileType(std::int32_t type) { return type == kSourcePcmFile || type == kSourceMidiFile; }
 bool IsLiveType(std::int32_t type) { return type == kSourcePcmNoFile || type == kSourceMidiNoFile; }
+
+unsigned Le16(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+std::uint64_t Le32(const std::uint8_t* p) { return Le16(p) | std::uint64_t(Le16(p + 2)) << 16; }
+
+// Whether a regular file's first bytes say RIFF WAVE with samples other than MPEG
+// audio (format tags 0x0050 and 0x0055, directly or as an extensible format's
+// sub-format), which the MPEG source reads from inside RIFF. Anything else, or a file
+// that is not regular (a FIFO is never waited on), is not.
+bool IsWaveOfSamples(const char* name)
+{
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    std::uint8_t head[4096];
+    ssize_t n = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        return false;
+    const std::uint64_t size = std::uint64_t(n);
+    for (std::uint64_t at = 12; at + 8 <= size;) {
+        const std::uint64_t length = Le32(head + at + 4);
+        if (std::memcmp(head + at, "fmt ", 4) == 0) {
+            unsigned tag = at + 10 <= size ? Le16(head + at + 8) : 0;
+            if (tag == 0xFFFE && at + 34 <= size)
+                tag = Le16(head + at + 8 + 24);
+            return tag != 0x0050 && tag != 0x0055;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -179,13 +218,30 @@ AudioSourceInterface* PlugInHost::FindSource(const char* name) const
     return nullptr;
 }
 
+AudioSourceInterface* PlugInHost::ClaimerOf(const char* name, bool& onlyIt) const
+{
+    onlyIt = false;
+    if (name && *name && IsWaveOfSamples(name)) {
+        LoadPending();
+        for (int i = 0; i < count_; ++i) {
+            AudioSourceInterface* source = entries_[i].source;
+            if (IsFileType(source->type) && FilterMatches(source->filter, "WAV")) {
+                onlyIt = true;
+                return source;
+            }
+        }
+    }
+    return FindSource(name);
+}
+
 int PlugInHost::OpenFile(const char* name, std::uint32_t bufferCount, std::uint32_t bufferSize)
 {
     OpenParams params;
     params.bufferCount = bufferCount ? bufferCount : bufferCount_;
     params.bufferSize = bufferSize ? bufferSize : bufferSize_;
     params.fileName = name ? name : "";
-    AudioSourceInterface* source = FindSource(name);
+    bool onlyIt = false;
+    AudioSourceInterface* source = ClaimerOf(name, onlyIt);
     if (!source)
         return 0;
     if (current_ && current_->Close)
@@ -277,11 +333,12 @@ int PlugInHost::OpenFileWithAny(const char* name, std::int32_t type, std::vector
 {
     if (!name || !*name)
         return 0;
-    AudioSourceInterface* claimer = FindSource(name);
+    bool onlyIt = false;
+    AudioSourceInterface* claimer = ClaimerOf(name, onlyIt);
     std::vector<AudioSourceInterface*> order;
     if (claimer && claimer->type == type)
         order.push_back(claimer);
-    for (int i = 0; i < count_; ++i)
+    for (int i = 0; i < count_ && !onlyIt; ++i)
         if (entries_[i].source->type == type && entries_[i].source != claimer)
             order.push_back(entries_[i].source);
     OpenParams params;

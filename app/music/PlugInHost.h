@@ -43,7 +43,9 @@ public:
 
     // Picks the source for the name (by extension; no name: the first source of
     // type 2), closes the current one, makes the pick current and opens it. 0 when
-    // no source fits; the pick stays current even when its Open fails.
+    // no source fits; the pick stays current even when its Open fails. A file whose
+    // content says RIFF WAVE of samples (not MPEG audio inside RIFF) goes to the
+    // source that claims .wav, whatever its name.
     int OpenFile(const char* name, std::uint32_t bufferCount = 0, std::uint32_t bufferSize = 0);
     int IsSupported(const char* name) const;
     // Opens the first live source of the type (kSourcePcmNoFile, kSourceMidiNoFile)
@@ -78,6 +80,8 @@ public:
     // none does or that source refuses it, with each other source of the type in
     // turn; the source that opened it is current. 0 when none did; the reasons
     // the sources gave, in the order they were tried, go to *reasons when given.
+    // A file of WAVE samples is judged by the source that claims .wav alone, so
+    // that its reason is the one given and no other source reads noise from it.
     int OpenFileWithAny(const char* name, std::int32_t type, std::vector<std::string>* reasons = nullptr);
 
     int Play();
@@ -133,6 +137,8 @@ private:
     };
 
     AudioSourceInterface* FindSource(const char* name) const;
+    // FindSource, but by content for a file of WAVE samples; onlyIt then.
+    AudioSourceInterface* ClaimerOf(const char* name, bool& onlyIt) const;
     AudioSourceInterface* FindType(std::int32_t type) const;
     void StoreDefaults(HWND notifyWindow, std::uint32_t bufferCount, std::uint32_t bufferSize);
 

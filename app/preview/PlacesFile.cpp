@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "RegionOps.h"
 
@@ -99,6 +100,8 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
                     if (!r.Expect('[') || !r.Integer(0, 1 << 20, p.x) || !r.Expect(',') ||
                         !r.Integer(0, 1 << 20, p.y) || !r.Expect(']'))
                         return false;
+                    if (place.seeds.size() >= kMostSeedsPerPlace)
+                        return r.Fail("a place has more than " + std::to_string(kMostSeedsPerPlace) + " seeds");
                     place.seeds.push_back(p);
                 } while (r.Peek(',') && r.Expect(','));
             }
@@ -210,17 +213,31 @@ std::string FormatPlaces(const std::vector<PlaceSeeds>& places)
     return s + "]}\n";
 }
 
-FileResult AreasOfPlaces(const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out)
+FileResult AreasOfPlaces(
+    const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out)
 {
     std::vector<geo::Region> areas;
     for (size_t i = 0; i < places.size(); ++i) {
+        if (places[i].seeds.size() > kMostSeedsPerPlace)
+            return FileResult::Failure(
+                "place " + std::to_string(i + 1) + ": more than " + std::to_string(kMostSeedsPerPlace) + " seeds");
         geo::Region area;
+        // A seed inside the flood from a seed of its own colour would flood
+        // the very same pixels again: the pixels a flood takes are those
+        // joined to its seed through colours near the seed's.
+        std::unordered_map<uint32_t, geo::Region> floodedFrom;
         for (const geo::Point& p : places[i].seeds) {
-            if (p.x >= picture.Width() || p.y >= picture.Height())
+            if (p.x < 0 || p.y < 0 || p.x >= picture.Width() || p.y >= picture.Height())
                 return FileResult::Failure("place " + std::to_string(i + 1) + ": seed (" + std::to_string(p.x) + ", " +
                     std::to_string(p.y) + ") lies outside the " + std::to_string(picture.Width()) + "x" +
                     std::to_string(picture.Height()) + " picture");
-            RegionOps::Unite(area, RegionOps::Flood(picture, p.x, p.y, places[i].tolerance));
+            const uint32_t colour = picture.Row(p.y)[p.x] & 0x00FFFFFF;
+            geo::Region& same = floodedFrom[colour];
+            if (same.Contains(p))
+                continue;
+            const geo::Region flood = RegionOps::Flood(picture, p.x, p.y, places[i].tolerance);
+            RegionOps::Unite(same, flood);
+            RegionOps::Unite(area, flood);
         }
         for (const geo::Rect& q : places[i].area) {
             if (q.right > picture.Width() || q.bottom > picture.Height())

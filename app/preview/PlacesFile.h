@@ -2,7 +2,8 @@
 // The places of a picture as a small JSON file:
 //   {"places": [{"seeds": [[x, y], ...], "tolerance": T}, ...]}
 // one entry per place in place order, pixels counted from the top-left
-// corner, tolerance 0..255 per channel (0 when left out). At most seven places.
+// corner, tolerance 0..255 per channel (0 when left out). At most seven places,
+// each with at most kMostSeedsPerPlace seeds.
 // A place picked in the coloration-area popup is kept as its pixels instead,
 // with the tolerance it was picked with (for the next pick):
 //   {"seeds": [], "tolerance": T, "area": [[left, top, right, bottom], ...]}
@@ -18,6 +19,8 @@
 #include "geometry/Image.h"
 #include "geometry/Region.h"
 
+inline constexpr size_t kMostSeedsPerPlace = 1000;
+
 struct PlaceSeeds {
     std::vector<geo::Point> seeds;
     int tolerance = 0;
@@ -30,4 +33,5 @@ FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out)
 std::string FormatPlaces(const std::vector<PlaceSeeds>& places);
 // The area of each place: the union of the floods from its seeds. A seed
 // outside the picture is an error naming the place.
-FileResult AreasOfPlaces(const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out);
+FileResult AreasOfPlaces(
+    const geo::Image& picture, const std::vector<PlaceSeeds>& places, std::vector<geo::Region>& out);

@@ -26,11 +26,14 @@
 #include "PreviewRules.h"
 #include "SchemePlaces.h"
 #include "ShownPicture.h"
+#include "geometry/PictureBudget.h"
 
 class MonitorState;
 
-// The largest drawing the preview shows, in pixels at the drawing's own size.
+// The largest drawing the preview shows, in pixels at the drawing's own size:
+// less than the budget of every picture, as a drawing is drawn more than once.
 constexpr int64_t kMaxDrawingPixels = int64_t(8192) * 8192;
+static_assert(kMaxDrawingPixels <= geo::kPicturePixelBudget);
 // Why a drawing of this size is not shown ("the drawing is too large (W x H
 // pixels)"), or empty when it fits.
 std::string DrawingSizeProblem(int width, int height);

@@ -96,6 +96,10 @@ struct MidiBeat {
     double beatMs = 0;          // when the beat falls, from the start of the song
     double quarterMs = 0;       // a quarter note's length there
     MidiNoteTable notes;
+    // With changed 0: the beats, from this one on, in which nothing changes,
+    // given at once; with more than one, when the beat after the last falls.
+    std::uint32_t beats = 1;
+    double untilMs = 0;
 };
 
 struct AudioSourceInterface;

@@ -4,7 +4,8 @@
 // nothing sounds the clock jumps to the next event: a rest shows in the beat
 // that clears its last note, and a delta time of days costs no more than a
 // short one. While notes sound it goes from beat to beat. A beat with no event
-// since the last beat given says so (changed 0), and then carries no notes.
+// since the last beat given says so (changed 0), and then carries no notes;
+// it stands for every beat up to the next event, counted in `beats`.
 #include <cstddef>
 
 #include "AudioSourceInterface.h"
@@ -21,6 +22,8 @@ public:
     bool Next(MidiBeat& out);
 
 private:
+    void SkipUnchangedBeats(MidiBeat& out);
+
     MidiSequencer sequencer_;
     double lengthMs_ = 0;
     double now_ = 0;

@@ -1,7 +1,9 @@
 #include "MpegFrameReader.h"
 
 #include "FrameFit.h"
+#include "FrameHeaderTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mpeg {
@@ -104,6 +106,21 @@ int MpegFrameReader::FrameLength(const FrameHeader& header)
 
 namespace {
 
+// Whether a free-format stream's frame length could come from an encoder: MPEG 2.5
+// defines layer III only, and the bit rate the length gives is at most twice the
+// largest in the table for its version and layer (640 kbit/s at most, what free-format
+// encoders go up to). A periodic signal read as frames gives any length.
+bool PlausibleFreeFormat(const FrameHeader& h, size_t freeLength)
+{
+    if (h.version == MpegVersion::Mpeg25 && h.layer != 3)
+        return false;
+    const int64_t slots = h.layer == 1 ? int64_t(freeLength) / 4 : int64_t(freeLength);
+    const int64_t bits = slots * (h.layer == 1 ? 32 : 8);
+    const int64_t kbps = bits * h.sampleRate / h.samplesPerFrame / 1000;
+    const int64_t largest = kBitRates[h.IsLowSampleRate() ? 1 : 0][h.layer - 1][14];
+    return kbps >= 8 && kbps <= std::min<int64_t>(2 * largest, 640);
+}
+
 // Whether the bytes at p (count of them left) begin a tag that closes or joins streams:
 // ID3v1, APEv2, Lyrics3, or an ID3v2 tag of a following piece.
 bool TagStarts(const uint8_t* p, size_t count)
@@ -131,7 +148,10 @@ bool MpegFrameReader::AcceptsStream(const FrameHeader& first, size_t firstLength
     // previous frame's, so it points back no further than that frame did plus its bytes.
     int64_t reachBack = 0;
     bool reachedEnd = false;
-    bool sound = false;  // some frame carries sound
+    bool sound = false;   // some frame carries sound
+    bool varied = false;  // some frame's bytes differ from the one before it
+    const uint8_t* previousFrame = nullptr;
+    size_t previousLength = 0;
     FrameHeader previous;
     while (at + 4 <= available) {
         const uint8_t* p = base + at;
@@ -164,6 +184,10 @@ bool MpegFrameReader::AcceptsStream(const FrameHeader& first, size_t firstLength
             const bool pointsBackInRun = h.layer != 3 || !chained || fit.mainDataBegin <= reachBack;
             if (fit.fits && pointsBackInRun) {
                 sound = sound || !fit.silent;
+                varied = varied ||
+                    (chained && (length != previousLength || std::memcmp(p + 4, previousFrame + 4, length - 4) != 0));
+                previousFrame = p;
+                previousLength = length;
                 reachBack = fit.mainDataBegin + fit.mainDataBytes;
                 chained = true;
                 previous = h;
@@ -190,8 +214,9 @@ bool MpegFrameReader::AcceptsStream(const FrameHeader& first, size_t firstLength
         return false;
     ++probeAttempts_;
     // Rows of a picture repeat at one distance, as free-format frames do; the frames such
-    // rows make hold nothing but an empty allocation.
-    if (first.IsFreeFormat() && !sound)
+    // rows make hold nothing but an empty allocation. So do the periods of a tone in PCM
+    // samples, whose frames repeat byte for byte at a length no encoder chooses.
+    if (first.IsFreeFormat() && (!sound || !varied || !PlausibleFreeFormat(first, freeLength)))
         return false;
     const int64_t lead = ConsumedOffset() - probeStart_;
     const int64_t seen = lead + static_cast<int64_t>(at);

@@ -51,7 +51,10 @@ private:
 //   of what the probe saw, or one part in kLeadShare of the whole stream when its size is
 //   known;
 // - a free-format stream has a frame that carries sound (rows of a picture repeat at one
-//   distance too, and the frames they make are empty).
+//   distance too, and the frames they make are empty), frames that are not copies of the
+//   one before (the periods of a tone in PCM samples are), and a frame length that gives a
+//   bit rate an encoder could choose (PlausibleFreeFormat), in a version and layer that
+//   exist together.
 // Anything else is refused as not MPEG audio, so executables, pictures, drawings and other
 // foreign files do not decode into noise. Later, a header found while searching (after a
 // seek or damage) is taken when the header one frame further on belongs to the same stream

@@ -52,7 +52,8 @@ protected:
                 const uint8_t a = x == 0 ? 0 : x == 6 ? 128 : 255;
                 rgba.insert(rgba.end(), {uint8_t(x * 36), uint8_t(y * 60), uint8_t(200 - x * 20), a});
             }
-        std::ofstream(path + ".in", std::ios::binary).write(reinterpret_cast<const char*>(rgba.data()), long(rgba.size()));
+        std::ofstream(path + ".in", std::ios::binary)
+            .write(reinterpret_cast<const char*>(rgba.data()), long(rgba.size()));
         EXPECT_TRUE(Run("convert -size 7x5 -depth 8 rgba:'" + path + ".in' " + options + " '" + path + "'")) << path;
         return rgba;
     }
@@ -61,7 +62,8 @@ protected:
 
 uint32_t Argb(const std::vector<uint8_t>& rgba, size_t i)
 {
-    return uint32_t(rgba[i * 4 + 3]) << 24 | uint32_t(rgba[i * 4]) << 16 | uint32_t(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+    return uint32_t(rgba[i * 4 + 3]) << 24 | uint32_t(rgba[i * 4]) << 16 | uint32_t(rgba[i * 4 + 1]) << 8 |
+        rgba[i * 4 + 2];
 }
 
 // The largest channel difference between our picture and ImageMagick's RGB.
@@ -101,7 +103,7 @@ std::string Bmp(uint32_t infoSize)
     Le(b, 28, 24, 2);
     if (infoSize > 40)
         b.replace(14 + 56, 4, "BGRs");  // colour space: sRGB
-    for (int y = 0; y < 2; ++y)  // bottom row first
+    for (int y = 0; y < 2; ++y)         // bottom row first
         for (int x = 0; x < 3; ++x) {
             const size_t p = at + size_t(y) * stride + size_t(x) * 3;
             b[p] = char(10 * x), b[p + 1] = char(100 + y), b[p + 2] = char(200 + x);
@@ -161,8 +163,8 @@ TEST_F(PictureDecoders, TransparencyShowsOverTheBackgroundAndStaysHalfTransparen
         const std::string path = Path(name);
         MakeRgba(Path("src.png"));
         const std::string kind = std::string(name) == "p.png" ? "PNG8:" : "";
-        ASSERT_TRUE(Run("convert -size 7x5 -depth 8 rgba:'" + Path("src.png") + ".in' -channel A -threshold 60% +channel " +
-            kind + "'" + path + "'"));
+        ASSERT_TRUE(Run("convert -size 7x5 -depth 8 rgba:'" + Path("src.png") +
+            ".in' -channel A -threshold 60% +channel " + kind + "'" + path + "'"));
         RasterFile file;
         const FileResult r = LoadRasterPicture(path, file, background);
         ASSERT_TRUE(r) << name << ": " << r.error;
@@ -188,7 +190,7 @@ TEST_F(PictureDecoders, SavingKeepsAlphaWhereTheFormatHoldsIt)
         ASSERT_EQ(back.size(), rgba.size()) << name;
         for (size_t i = 0; i < 35; ++i)
             if (i == 28)
-                continue;  // the recoloured pixel, below
+                continue;                   // the recoloured pixel, below
             else if (rgba[i * 4 + 3] != 0)  // the colour under alpha 0 is nobody's
                 EXPECT_EQ(Argb(back, i), Argb(rgba, i)) << name << " pixel " << i;
             else
@@ -229,8 +231,8 @@ TEST_F(PictureDecoders, CmykJpegMatchesImageMagick)
 std::string FloatTiff(const std::vector<float>& values)
 {
     const uint32_t w = uint32_t(values.size());
-    const uint16_t tags[][2] = {{256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3}, {273, 4}, {277, 3}, {278, 4},
-        {279, 4}, {339, 3}};
+    const uint16_t tags[][2] = {
+        {256, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3}, {273, 4}, {277, 3}, {278, 4}, {279, 4}, {339, 3}};
     const uint32_t count = 10, pixelsAt = 8 + 2 + count * 12 + 4;
     const uint32_t values32[] = {w, 1, 32, 1, 1, pixelsAt, 1, 1, w * 4, 3};
     std::string t(pixelsAt + w * 4, '\0');
@@ -260,9 +262,55 @@ TEST_F(PictureDecoders, FloatTiffIsClampedAndScaled)
     // As ImageMagick writes one: 32-bit floating-point RGB.
     const std::string im = Path("im-float.tif");
     MakeRgba(Path("ramp.png"));
-    ASSERT_TRUE(Run("convert '" + Path("ramp.png") + "' -alpha off -define quantum:format=floating-point -depth 32 '" + im + "'"));
+    ASSERT_TRUE(Run(
+        "convert '" + Path("ramp.png") + "' -alpha off -define quantum:format=floating-point -depth 32 '" + im + "'"));
     ASSERT_TRUE(LoadRasterPicture(im, file)) << "float RGB";
     EXPECT_LE(Worst(file.image, MagickRgba(im)), 1);
+}
+
+// An Exif block (APP1) holding only an orientation, in either byte order,
+// put right after the JPEG's start marker.
+std::string WithOrientation(const std::string& jpeg, int orientation, bool little)
+{
+    std::string tiff(8 + 2 + 12 + 4, '\0');
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) tiff[at + i] = char(v >> (8 * (little ? i : bytes - 1 - i)));
+    };
+    tiff.replace(0, 4, little ? std::string("II*\0", 4) : std::string("MM\0*", 4));
+    put(4, 8, 4);
+    put(8, 1, 2);
+    put(10, 0x0112, 2);
+    put(12, 3, 2);
+    put(14, 1, 4);
+    put(18, uint32_t(orientation), 2);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const size_t length = body.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + char(length >> 8) + char(length & 0xFF) + body + jpeg.substr(2);
+}
+
+// A photo is turned and mirrored as its Exif orientation says, the way
+// ImageMagick's -auto-orient shows it; an orientation out of range is ignored.
+TEST_F(PictureDecoders, JpegFollowsItsExifOrientation)
+{
+    // 32 x 16, a red block in the top-left quarter: every orientation differs.
+    ASSERT_TRUE(Run(
+        "convert -size 32x16 xc:white -fill red -draw 'rectangle 0,0 15,7' -quality 95 '" + Path("base.jpg") + "'"));
+    std::ifstream in(Path("base.jpg"), std::ios::binary);
+    const std::string base{std::istreambuf_iterator<char>(in), {}};
+    for (int orientation = 0; orientation <= 9; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string path = Path("o" + std::to_string(orientation) + ".jpg");
+        std::ofstream(path, std::ios::binary) << WithOrientation(base, orientation, orientation % 2 == 0);
+        RasterFile file;
+        const FileResult r = LoadRasterPicture(path, file);
+        ASSERT_TRUE(r) << r.error;
+        const bool across = orientation >= 5 && orientation <= 8;
+        EXPECT_EQ(file.image.Width(), across ? 16 : 32);
+        const std::string upright = path + ".png";
+        ASSERT_TRUE(Run("convert '" + path + "' " + (orientation >= 1 && orientation <= 8 ? "-auto-orient " : "") +
+            "'" + upright + "'"));
+        EXPECT_LE(Worst(file.image, MagickRgba(upright)), 2);
+    }
 }
 
 uint32_t Be32(const std::string& s, size_t at)
@@ -357,7 +405,8 @@ TEST(TargaReader, ReadsRunLengthMappedAndGreyPixels)
     };
     auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
     // Three red in a run, then green, blue and white in a raw packet.
-    const std::string rle = header(10, 16) + "\x82" + le16(0x7C00) + "\x02" + le16(0x03E0) + le16(0x001F) + le16(0x7FFF);
+    const std::string rle =
+        header(10, 16) + "\x82" + le16(0x7C00) + "\x02" + le16(0x03E0) + le16(0x001F) + le16(0x7FFF);
     // Indices 0..2 into red, green and blue (stored B, G, R), then 2, 1, 0.
     const std::string mapped = header(1, 8, 1, 3, 24) + std::string("\x00\x00\xFF\x00\xFF\x00\xFF\x00\x00", 9) +
         std::string("\x00\x01\x02\x02\x01\x00", 6);

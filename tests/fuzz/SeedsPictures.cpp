@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "MetaWriter.h"
 #include "PictureFiles.h"
 #include "PngCodec.h"
@@ -74,11 +76,51 @@ std::string FloatTiff()
     return t;
 }
 
+// A 2 x 1 RGB PNG of 16 bits a sample that names no gamma.
+std::string SixteenBitPng()
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c(4, '\0');
+        for (int i = 0; i < 4; ++i) c[size_t(i)] = char(data.size() >> (24 - 8 * i));
+        const std::string body = type + data;
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+        std::string tail(4, '\0');
+        for (int i = 0; i < 4; ++i) tail[size_t(i)] = char(crc >> (24 - 8 * i));
+        return c + body + tail;
+    };
+    const std::string header("\0\0\0\x02\0\0\0\x01\x10\x02\0\0\0", 13);
+    const std::string row("\0\x80\x80\x40\x40\xC0\xC0\x14\x14\xC8\xC8\x28\x28", 13);
+    std::string packed(64, '\0');
+    uLongf packedSize = packed.size();
+    compress(
+        reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(row.data()), row.size());
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A GIF of a 2 x 1 screen and three one-pixel frames, the second interlaced.
+std::string ThreeFrameGif()
+{
+    std::string g("GIF89a\x02\x00\x01\x00\x80\x00\x00\x0A\x14\x1E\xC8\x64\x32", 19);
+    for (char flags : {'\0', '\x40', '\0'})
+        g += std::string("\x2C\x01\x00\x00\x00\x01\x00\x01\x00", 9) + flags + std::string("\x02\x02\x4C\x01\x00", 5);
+    return g + "\x3B";
+}
+
+// The JPEG with an Exif block that turns it a quarter clockwise.
+std::string TurnedJpeg(const std::string& jpeg)
+{
+    if (jpeg.size() < 2)
+        return {};
+    const std::string exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+    return jpeg.substr(0, 2) + std::string("\xFF\xE1\0\x22", 4) + exif + jpeg.substr(2);
+}
+
 void Pictures(const fs::path& folder)
 {
-    ui::Image picture(9, 7);
+    geo::Image picture(9, 7);
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) picture.SetPixel(x, y, ui::Rgb(x * 28, y * 36, (x * y) % 256));
+        for (int x = 0; x < 9; ++x) picture.SetPixel(x, y, geo::Rgb(x * 28, y * 36, (x * y) % 256));
     fs::create_directories(folder);
     for (const char* name : {"seed.png", "seed.bmp", "seed.tif", "seed.jpg", "seed.gif", "seed.tga"})
         (void)SaveRasterPicture((folder / name).string(), picture);
@@ -89,20 +131,32 @@ void Pictures(const fs::path& folder)
         tga += '\x01';
         Put(folder, "seed-tga", tga);
     }
-    ui::Image clear = picture;
+    geo::Image clear = picture;
     for (int x = 0; x < 9; ++x) clear.Row(3)[x] = (clear.Row(3)[x] & 0xFFFFFF) | uint32_t(x * 30) << 24;
     std::string png;
     if (EncodePng(clear, true, png))
         Put(folder, "alpha.png", png);
     Put(folder, "v5-alpha.bmp", AlphaBmp());
     Put(folder, "float.tif", FloatTiff());
+    Put(folder, "sixteen.png", SixteenBitPng());
+    Put(folder, "frames.gif", ThreeFrameGif());
+    std::ifstream jpeg(folder / "seed.jpg", std::ios::binary);
+    Put(folder, "turned.jpg", TurnedJpeg(std::string{std::istreambuf_iterator<char>(jpeg), {}}));
+    // The width listed twice: the rows-per-strip entry made a second width.
+    std::string twice = FloatTiff();
+    Le(twice, 10 + 7 * 12, 256, 2);
+    Le(twice, 10 + 7 * 12 + 8, 9, 4);
+    Put(folder, "twice.tif", twice);
 }
 
 void Places(const fs::path& folder)
 {
     Put(folder, "seeds.json", R"({"places": [{"seeds": [[1, 2], [3, 4]], "tolerance": 12}, {"seeds": [[0, 0]]}]})");
     Put(folder, "area.json", R"({"places": [{"seeds": [], "tolerance": 5, "area": [[0, 0, 4, 1], [2, 1, 6, 2]]}]})");
-    Put(folder, "objects.json", "\xEF\xBB\xBF{\"places\": [{\"seeds\": [], \"tolerance\": 0, \"objects\": [0, 2, 5]}]}");
+    Put(folder, "alike.json",
+        R"({"places": [{"seeds": [[0, 0], [1, 0], [2, 1], [3, 2], [0, 0], [9, 9]], "tolerance": 3}]})");
+    Put(folder, "objects.json",
+        "\xEF\xBB\xBF{\"places\": [{\"seeds\": [], \"tolerance\": 0, \"objects\": [0, 2, 5]}]}");
 }
 
 void Drawings(const fs::path& folder)

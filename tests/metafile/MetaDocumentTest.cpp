@@ -434,3 +434,91 @@ TEST_F(MetaDocumentTest, RecolourCommandRefusesADrawingTooLargeToDraw)
         EXPECT_FALSE(std::filesystem::exists(dir_ / "out.wmf"));
     }
 }
+
+namespace {
+
+void Put(Bytes& b, size_t at, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// 46 bytes: a placeable WMF of 20000 x 20000 inches with no drawing records.
+Bytes WmfOfTwentyThousandInches()
+{
+    Bytes b(46, 0);
+    Put(b, 0, 0x9AC6CDD7u, 4);
+    Put(b, 10, 20000, 2);  // right
+    Put(b, 12, 20000, 2);  // bottom
+    Put(b, 14, 1, 2);      // one unit an inch
+    uint16_t sum = 0;
+    for (size_t i = 0; i < 20; i += 2) sum ^= uint16_t(b[i] | b[i + 1] << 8);
+    Put(b, 20, sum, 2);
+    Put(b, 22, 1, 2);       // in memory
+    Put(b, 24, 9, 2);       // header words
+    Put(b, 26, 0x0300, 2);  // version
+    Put(b, 28, 12, 4);      // file words
+    Put(b, 34, 3, 4);       // largest record
+    Put(b, 40, 3, 4);       // end record
+    return b;
+}
+
+// 108 bytes: an EMF whose frame is 20000 inches a side, header and end only.
+Bytes EmfOfTwentyThousandInches()
+{
+    Bytes b(108, 0);
+    Put(b, 0, 1, 4);
+    Put(b, 4, 88, 4);
+    Put(b, 16, 100, 4), Put(b, 20, 100, 4);            // bounds
+    Put(b, 32, 50800000, 4), Put(b, 36, 50800000, 4);  // frame, 0.01 mm
+    Put(b, 40, 0x464D4520, 4);
+    Put(b, 44, 0x10000, 4);
+    Put(b, 48, 108, 4);
+    Put(b, 52, 2, 4);
+    Put(b, 56, 1, 2);
+    Put(b, 72, 1920, 4), Put(b, 76, 1080, 4);  // device, pixels
+    Put(b, 80, 508, 4), Put(b, 84, 286, 4);    // device, mm
+    Put(b, 88, 14, 4);                         // end record
+    Put(b, 92, 20, 4);
+    Put(b, 100, 16, 4);
+    Put(b, 104, 20, 4);
+    return b;
+}
+
+}  // namespace
+
+// A few header bytes that declare a drawing of 20000 inches are refused at
+// once, with the budget named, unless --width asks for a size within it.
+TEST_F(MetaDocumentTest, RenderKeepsToThePictureBudget)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* options;
+        bool renders;
+        const char* says;
+    } cases[] = {
+        {"inches.wmf", WmfOfTwentyThousandInches(), "", false,
+            "20000 x 20000 pixels is more than the 100-megapixel limit; --width draws it smaller"},
+        {"inches.wmf", WmfOfTwentyThousandInches(), "--width 20000", false, "100-megapixel limit\n"},
+        {"inches.wmf", WmfOfTwentyThousandInches(), "--width 300", true, ""},
+        {"inches.emf", EmfOfTwentyThousandInches(), "", false, "20000 x 20000 pixels is more than"},
+        {"inches.emf", EmfOfTwentyThousandInches(), "--width 300", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.options);
+        ASSERT_EQ(c.bytes.size(), std::string(c.name).ends_with("wmf") ? 46u : 108u);
+        const std::string in = Write(c.name, c.bytes);
+        const fs::path out = dir_ / "out.png";
+        fs::remove(out);
+        const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli render '" + in + "' '" +
+            out.string() + "' " + c.options + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+        EXPECT_EQ(pclose(pipe) == 0, c.renders) << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(fs::exists(out), c.renders);
+    }
+}

@@ -49,16 +49,15 @@ TEST(AnalyseMidi, ANoteGivesItsColourAtEveryBeatWhileItSounds)
     int status = 0;
     const auto lines = Analyse(path, &status);
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(lines.size(), 5u) << "beats at 0, 0.5, 1, 1.5 s while it sounds and one at its end";
-    for (size_t i = 0; i < 4; ++i) {
-        std::istringstream in(lines[i]);
-        std::string time, colour, hz, level;
-        in >> time >> colour >> hz >> level;
-        EXPECT_DOUBLE_EQ(std::stod(time), 0.5 * i);
-        EXPECT_EQ(colour, "#A300FF") << lines[i];
-        EXPECT_EQ(hz, "440.0Hz");
-    }
-    EXPECT_EQ(lines[4], "2.000\n") << "released at 2 s: no voice";
+    ASSERT_EQ(lines.size(), 3u) << "the note's frame, the beats at 0.5, 1 and 1.5 s that repeat it, its end";
+    std::istringstream in(lines[0]);
+    std::string time, colour, hz, level;
+    in >> time >> colour >> hz >> level;
+    EXPECT_EQ(time, "0.000");
+    EXPECT_EQ(colour, "#A300FF") << lines[0];
+    EXPECT_EQ(hz, "440.0Hz");
+    EXPECT_EQ(lines[1], "0.500 unchanged until 2.000 (3 beats)\n");
+    EXPECT_EQ(lines[2], "2.000\n") << "released at 2 s: no voice";
     const auto scheme = Analyse(path + " --scheme 1", &status);
     ASSERT_EQ(status, 0);
     ASSERT_EQ(scheme.size(), 1u);
@@ -100,6 +99,21 @@ TEST(AnalyseMidi, ALongRestOrALongNoteFinishesAtOnce)
     EXPECT_EQ(status, 0) << errors;
     ASSERT_EQ(scheme.size(), 1u);
     EXPECT_EQ(scheme[0].substr(0, 11), "#A300FF A4 ");
+
+    // 37 bytes at the usual tempo: the note's frame, then one line for the
+    // millions of beats that repeat it, however long they last.
+    smf::Track usual;
+    usual.Event(0, {0x90, 69, 127}).Event(0x0FFFFFFF, {0x80, 69, 0}).End();
+    const smf::Bytes small = smf::File({usual}, 96, 0);
+    ASSERT_EQ(small.size(), 37u);
+    smf::Write(path, small);
+    const auto frames = AnalyseWithErrors(path, &status, &errors);
+    EXPECT_EQ(status, 0) << errors;
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_LE(frames.size(), 3u);
+    EXPECT_EQ(frames[0].substr(0, 13), "0.000 #A300FF");
+    EXPECT_NE(frames[1].find(" unchanged until "), std::string::npos) << frames[1];
+    EXPECT_NE(frames[1].find(" beats)"), std::string::npos) << frames[1];
     std::filesystem::remove(path);
 }
 
@@ -116,7 +130,7 @@ TEST(AnalyseMidi, TheReadersReasonReachesTheUser)
         const char* says;
         std::size_t lines;
     } cases[] = {
-        {"a song cut short plays what is there", cut, 0, "cut short by the end of the file", 5},
+        {"a song cut short plays what is there", cut, 0, "cut short by the end of the file", 3},
         {"a damaged header", badHeader, 1, "no 6-byte MThd header", 0},
         {"SMPTE time", smf::File({smf::Track().End()}, 0xE728), 1, "SMPTE", 0},
     };

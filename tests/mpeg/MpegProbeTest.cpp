@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <random>
 #include <vector>
 
@@ -16,25 +18,29 @@ namespace {
 
 // One layer I frame, MPEG-1, 44.1 kHz, no CRC, at bit rate index 9 (288 kbit/s, 312 bytes)
 // or free format (index 0) of the given length. mono picks the channel mode; sound gives
-// the lowest subband of each channel two bits and a scale factor (316 bits in stereo).
-std::vector<uint8_t> LayerOneFrame(bool mono, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false)
+// the lowest subband of each channel two bits and a scale factor (316 bits in stereo),
+// the low bits of the scale factor byte taken from `variant`, as frames of music differ.
+std::vector<uint8_t> LayerOneFrame(
+    bool mono, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false, int variant = 0)
 {
     const uint8_t modeBits = mono ? 0xC0 : 0x00;
     std::vector<uint8_t> frame = {0xFF, 0xFF, static_cast<uint8_t>(bitRateIndex << 4), modeBits};
     frame.resize(bitRateIndex == 0 ? freeLength : 312, 0);
     if (sound && frame.size() > 4 + 32) {
-        frame[4] = mono ? 0x10 : 0x11;       // allocation 1 (two-bit samples) in subband 0
-        frame[4 + (mono ? 16 : 32)] = 0x55;  // scale factors and the first samples
+        frame[4] = mono ? 0x10 : 0x11;  // allocation 1 (two-bit samples) in subband 0
+        frame[4 + (mono ? 16 : 32)] =
+            static_cast<uint8_t>(0x54 | (variant & 3));  // scale factors and the first samples
     }
     return frame;
 }
 
+// count frames; with `copies` each is the same as the one before, else they vary.
 std::vector<uint8_t> Frames(
-    int count, bool mono = false, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false)
+    int count, bool mono = false, int bitRateIndex = 9, size_t freeLength = 0, bool sound = false, bool copies = false)
 {
     std::vector<uint8_t> stream;
     for (int i = 0; i < count; ++i) {
-        const std::vector<uint8_t> f = LayerOneFrame(mono, bitRateIndex, freeLength, sound);
+        const std::vector<uint8_t> f = LayerOneFrame(mono, bitRateIndex, freeLength, sound, copies ? 1 : i);
         stream.insert(stream.end(), f.begin(), f.end());
     }
     return stream;
@@ -190,6 +196,39 @@ TEST(StreamProbe, FreeFormatLengthIsConfirmedBySpacing)
     const Outcome bad = Decode(bytes);
     EXPECT_TRUE(bad.refused);
     EXPECT_EQ(bad.frames, 0);
+}
+
+// The periods of a tone in PCM samples repeat at one distance as free-format frames do,
+// and their bytes can parse as headers and allocations: free format is taken only from
+// frames that are not copies of each other, at a bit rate an encoder could choose, in a
+// version and layer that exist together.
+TEST(StreamProbe, FreeFormatNeedsVaryingFramesAtARateAnEncoderChooses)
+{
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    } cases[] = {
+        {"varying frames of 40 kbit/s", Frames(30, false, 0, 44, true), true},
+        {"copies of one frame", Frames(30, false, 0, 44, true, true), false},
+        {"1837 kbit/s", Frames(30, false, 0, 2000, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome o = Decode(c.bytes);
+        EXPECT_EQ(o.refused, !c.accepted);
+        EXPECT_EQ(o.frames, c.accepted ? 30 : 0);
+    }
+    // Half a second of a 440 Hz tone as 24-bit mono PCM at 44.1 kHz, which once opened
+    // as free-format MPEG-2 layer II.
+    std::vector<uint8_t> tone;
+    for (int i = 0; i < 22050; ++i) {
+        const int32_t v = static_cast<int32_t>(12000 * std::sin(2 * M_PI * 440 * i / 44100.0)) * 256;
+        for (int b = 0; b < 3; ++b) tone.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    }
+    const Outcome o = Decode(tone);
+    EXPECT_TRUE(o.refused);
+    EXPECT_EQ(o.frames, 0);
 }
 
 TEST(StreamProbe, PlayerDoesNotOpenAProgram)

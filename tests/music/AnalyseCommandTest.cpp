@@ -302,4 +302,59 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
     std::filesystem::remove(blip);
 }
 
+// Half a second of a 440 Hz tone as 24-bit mono PCM, whose bytes once opened as
+// free-format MPEG; behind a WAVE header with the given fields when `channels` is
+// not 0, else headerless.
+void WriteTonePcm(const std::string& path, uint16_t channels, uint32_t rate, uint16_t align)
+{
+    std::string data;
+    for (int i = 0; i < 22050; ++i) {
+        const int32_t v = static_cast<int32_t>(12000 * std::sin(2 * M_PI * 440 * i / 44100.0)) * 256;
+        for (int b = 0; b < 3; ++b) data += static_cast<char>(static_cast<uint32_t>(v) >> (8 * b));
+    }
+    std::string head;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) head += static_cast<char>(v >> (8 * b));
+    };
+    if (channels != 0) {
+        head = "RIFF";
+        put(uint32_t(36 + data.size()), 4);
+        head += "WAVEfmt ";
+        put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * align, 4), put(align, 2), put(24, 2);
+        head += "data";
+        put(uint32_t(data.size()), 4);
+    }
+    std::ofstream(path, std::ios::binary) << head << data;
+}
+
+// A file whose header says WAVE is judged by the WAVE reader alone, whatever its
+// name, and its reason is the one given; a headerless tone is no MPEG audio either.
+TEST(AnalyseCommand, AWaveFileIsJudgedByTheWaveReaderAlone)
+{
+    const struct {
+        const char* name;
+        uint16_t channels;
+        uint32_t rate;
+        uint16_t align;
+        const char* says;
+    } cases[] = {
+        {"channels.wav", 65535, 44100, 3, "WAVE file with 65535 channels cannot be played"},
+        {"channels.mp3", 65535, 44100, 3, "WAVE file with 65535 channels cannot be played"},
+        {"rate.mp3", 1, 0, 3, "WAVE format with zero channels, rate, bits per sample or block alignment"},
+        {"align.wav", 1, 44100, 0, "WAVE format with zero channels, rate, bits per sample or block alignment"},
+        {"headerless.mp3", 0, 0, 0, "not a WAVE, MPEG audio or MIDI file that can be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Temp(std::string("tna-analyse-") + c.name);
+        WriteTonePcm(path, c.channels, c.rate, c.align);
+        int status = 0;
+        std::string errors;
+        EXPECT_TRUE(RunAnalyse(path + " --scheme 2", &status, &errors).empty());
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        std::filesystem::remove(path);
+    }
+}
+
 }  // namespace

@@ -219,6 +219,35 @@ TEST_F(MusicPanelTest, FailedOpenClearsTheOldFileAndUnknownTypesChangeNothing)
     EXPECT_EQ(panel.fileName.Text(), "");
 }
 
+// A chosen file that its source refuses is named in a box with the source's reason;
+// a WAVE file goes to the WAVE source whatever its name.
+TEST_F(MusicPanelTest, AChosenFileThatCannotBePlayedSaysWhy)
+{
+    CMusicPanel& panel = Make();
+    const fs::path bad = folder_ / "bad.mp3";
+    WriteTone(bad, 0.2);
+    {
+        std::fstream patch(bad, std::ios::in | std::ios::out | std::ios::binary);
+        patch.seekp(22);
+        patch.write("\xFF\xFF", 2);  // 65535 channels
+    }
+    std::string shown;
+    ui::SetMessageBoxHook([&](const std::string& text, const std::string&, unsigned) {
+        shown = text;
+        return ui::IDOK;
+    });
+    ui::SetFileDialogHook([&](const ui::FileDialogRequest&) { return ui::FileDialogResult{true, bad.string()}; });
+    CSoundSourceChooser::SetHook([](const std::vector<SoundSourceChoice>&) { return 0; });  // a sound file
+    ui::harness::Click(panel.openButton, {5, 5});
+    ui::harness::Pump();
+    ui::SetMessageBoxHook(nullptr);
+    ui::SetFileDialogHook(nullptr);
+    CSoundSourceChooser::SetHook(nullptr);
+    EXPECT_FALSE(panel.FileLoaded());
+    EXPECT_NE(shown.find("bad.mp3 cannot be played"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("WAVE file with 65535 channels cannot be played"), std::string::npos) << shown;
+}
+
 // The open button offers the discs' tracks only where a CD drive is found; on a
 // machine without one the sound file leads to the file dialog.
 TEST_F(MusicPanelTest, AudioCdTracksAreOfferedOnlyWithADrive)

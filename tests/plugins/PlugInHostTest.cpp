@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,34 @@ TEST_F(PlugInHostTest, PicksTheSourceByExtension)
             EXPECT_STREQ(Current().lastOpen.fileName, c.file);
         }
     }
+}
+
+// A file whose content says WAVE of samples goes to the source that claims .wav,
+// whatever it is called, and only that source judges it; MPEG audio inside RIFF
+// (format tag 0x0055) keeps the name's source and the others after it.
+TEST_F(PlugInHostTest, WaveContentPicksTheWaveSourceAlone)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tna-host-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto wave = [&](const std::string& name, uint16_t tag) {
+        std::string b = std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20);
+        b += char(tag & 0xFF), b += char(tag >> 8);
+        b += std::string("\x01\0\x44\xAC\0\0\x88\x58\x01\0\x02\0\x10\0data\0\0\0\0", 22);
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << b;
+        return path;
+    };
+    const std::string pcm = wave("song.mp3", 1), failing = wave("fail.mp3", 1), mpeg = wave("fail-layer3.wav", 0x55);
+    ASSERT_EQ(host_.OpenFile(pcm.c_str()), 1);
+    EXPECT_EQ(CurrentName(), "b_wave");
+    std::vector<std::string> reasons;
+    EXPECT_EQ(host_.OpenFileWithAny(failing.c_str(), kSourcePcmFile, &reasons), 0);
+    EXPECT_EQ(CurrentName(), "b_wave") << "no other source was tried after it";
+    EXPECT_EQ(static_cast<FakePlayer*>(host_.PlugIn(0)->player)->opens, 0) << "the MPEG source never saw a WAVE file";
+    EXPECT_EQ(host_.OpenFileWithAny(mpeg.c_str(), kSourcePcmFile, &reasons), 0);
+    EXPECT_EQ(static_cast<FakePlayer*>(host_.PlugIn(0)->player)->opens, 1) << "MPEG inside RIFF";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlugInHostTest, OpenUsesTheDefaultsAndClosesTheSourceBefore)

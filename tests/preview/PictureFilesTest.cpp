@@ -11,6 +11,8 @@
 
 #include "GifCodec.h"
 #include "PictureFiles.h"
+#include "PlacesFile.h"
+#include "RegionOps.h"
 #include "ui/UiTypes.h"
 
 namespace fs = std::filesystem;
@@ -67,8 +69,8 @@ int MaxDifference(const geo::Image& image, const std::vector<uint8_t>& rgb)
 
 TEST_F(PictureFiles, WrittenFilesReadBackByImageMagick)
 {
-    const geo::Image picture = Bands(
-        {geo::Rgb(200, 30, 40), geo::Rgb(20, 180, 90), geo::Rgb(250, 250, 10), geo::Rgb(0, 0, 0), geo::Rgb(255, 255, 255)});
+    const geo::Image picture = Bands({geo::Rgb(200, 30, 40), geo::Rgb(20, 180, 90), geo::Rgb(250, 250, 10),
+        geo::Rgb(0, 0, 0), geo::Rgb(255, 255, 255)});
     // JPEG is lossy; flat bands of saturated colours stay within this.
     const struct {
         const char* name;
@@ -166,6 +168,55 @@ TEST_F(PictureFiles, AnAnimatedGifOpensAtItsFirstFrame)
     EXPECT_EQ(file.image.GetPixel(1, 1), geo::Rgb(255, 0, 0));
 }
 
+// A GIF of 1 x 1 pixels whose frames are each one pixel of colour 1, declared
+// at the given sizes (a frame of more pixels ends its data early).
+std::string TinyGif(const std::vector<std::pair<int, int>>& frames)
+{
+    std::string g("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    g += std::string("\x0A\x14\x1E\xC8\x64\x32", 6);  // colours 0 and 1
+    for (const auto& [w, h] : frames) {
+        g += std::string("\x2C\x00\x00\x00\x00", 5);
+        g += char(w & 0xFF), g += char(w >> 8), g += char(h & 0xFF), g += char(h >> 8), g += '\0';
+        // Minimum code size 2: clear, index 1, end, as 3-bit codes.
+        g += std::string("\x02\x02\x4C\x01\x00", 5);
+    }
+    return g + "\x3B";
+}
+
+// Only the first frame is decoded; the rest are counted from their
+// descriptors, whatever size they claim. A first frame past the budget is
+// refused before it is decoded.
+TEST_F(PictureFiles, OnlyTheFirstFrameOfAGifIsDecoded)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* says;  // in the note, or the error when refused
+        bool opens;
+    } cases[] = {
+        {"one frame", TinyGif({{1, 1}}), "", true},
+        {"huge later frames", TinyGif({{1, 1}, {60000, 60000}, {60000, 60000}}), "first of its 3 frames", true},
+        {"huge first frame", TinyGif({{60000, 60000}}), "60000 x 60000 pixels is more than the 100-megapixel limit",
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(Path("t.gif"), std::ios::binary) << c.bytes;
+        RasterFile file;
+        const FileResult r = LoadRasterPicture(Path("t.gif"), file);
+        ASSERT_EQ(bool(r), c.opens) << r.error;
+        EXPECT_NE((c.opens ? r.note : r.error).find(c.says), std::string::npos) << r.note << r.error;
+        if (c.opens) {
+            EXPECT_EQ(file.image.GetPixel(0, 0), geo::Rgb(0xC8, 0x64, 0x32));
+        }
+    }
+    // An interlaced frame's rows are put back in order, as ImageMagick reads them.
+    ASSERT_EQ(std::system(("convert -size 5x19 gradient:red-blue -interlace GIF '" + Path("i.gif") + "'").c_str()), 0);
+    RasterFile file;
+    ASSERT_TRUE(LoadRasterPicture(Path("i.gif"), file));
+    EXPECT_EQ(MaxDifference(file.image, MagickPixels(Path("i.gif"))), 0);
+}
+
 // Little-endian and big-endian fields of the hand-made headers below.
 void Le(std::string& s, size_t at, uint32_t v, int bytes)
 {
@@ -253,6 +304,122 @@ TEST_F(PictureFiles, HostileHeadersAreRefusedBeforeAnyDecoderSeesThem)
         EXPECT_NE(r.error.find(c.name), std::string::npos) << r.error;
         EXPECT_EQ(file.image.Width(), 37) << "the previous picture stays";
     }
+}
+
+// A little-endian TIFF of 144 grey pixels in one strip whose directory lists
+// the width and height twice, `first` x `first` before 10 x 10.
+std::string TiffWithTwoSizes(uint32_t first)
+{
+    const uint16_t tags[][2] = {
+        {256, 4}, {256, 4}, {257, 4}, {257, 4}, {258, 3}, {259, 3}, {262, 3}, {273, 4}, {277, 3}, {278, 4}, {279, 4}};
+    const uint32_t count = 11, pixelsAt = 8 + 2 + count * 12 + 4;
+    const uint32_t values[] = {first, 10, first, 10, 8, 1, 1, pixelsAt, 1, 12, 144};
+    std::string t(pixelsAt + 144, '\x80');
+    t.replace(0, 4, "II*\0", 4);
+    Le(t, 4, 8, 4);
+    Le(t, 8, count, 2);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t e = 10 + i * 12;
+        Le(t, e, tags[i][0], 2);
+        Le(t, e + 2, tags[i][1], 2);
+        Le(t, e + 4, 1, 4);
+        Le(t, e + 8, values[i], 4);
+    }
+    Le(t, 10 + count * 12, 0, 4);
+    return t;
+}
+
+// The budget holds for the size the decoder itself reads, not only the one
+// the header check saw: libtiff keeps the first of two width tags.
+TEST_F(PictureFiles, TheDecodersOwnSizeIsHeldToTheBudget)
+{
+    RasterFile file;
+    std::ofstream(Path("twice.tif"), std::ios::binary) << TiffWithTwoSizes(32768);
+    FileResult r = LoadRasterPicture(Path("twice.tif"), file);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("32768 x 32768 pixels is more than the 100-megapixel limit"), std::string::npos) << r.error;
+    std::ofstream(Path("small.tif"), std::ios::binary) << TiffWithTwoSizes(12);
+    r = LoadRasterPicture(Path("small.tif"), file);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(file.image.Width(), 12);
+}
+
+// A 16-bit PNG that says nothing of its gamma holds sRGB colours, as every
+// viewer shows it; one tagged with the sRGB gamma reads the same. Recolouring
+// one half leaves the other half's colour as it was.
+TEST_F(PictureFiles, Untagged16BitPngKeepsItsColours)
+{
+    const std::string untagged = "-depth 16 -strip -define png:exclude-chunks=gAMA,sRGB,cHRM,bKGD,iCCP png64:'";
+    const struct {
+        const char* name;
+        std::string make;
+        uint32_t shown;
+    } cases[] = {
+        {"opaque.png", "convert -size 8x4 xc:'rgb(128,64,192)' " + untagged, geo::Rgb(128, 64, 192)},
+        {"tagged.png", "convert -size 8x4 xc:'rgb(128,64,192)' -depth 16 png64:'", geo::Rgb(128, 64, 192)},
+        // Half see-through, over the white background.
+        {"half.png", "convert -size 8x4 xc:'rgba(128,64,192,0.5)' " + untagged, geo::Rgb(192, 160, 224)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(std::system((c.make + Path(c.name) + "'").c_str()), 0) << c.name;
+        RasterFile file;
+        ASSERT_TRUE(LoadRasterPicture(Path(c.name), file)) << c.name;
+        EXPECT_EQ(file.image.GetPixel(3, 2), c.shown) << c.name;
+    }
+    ASSERT_EQ(std::system(("convert -size 8x4 xc:'rgb(128,64,192)' xc:'rgb(20,200,40)' +append " + untagged +
+                  Path("halves.png") + "'")
+                              .c_str()),
+        0);
+    std::ofstream(Path("right.json")) << R"({"places": [{"seeds": [[12, 1]]}]})";
+    const std::string command = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli recolour '" + Path("halves.png") +
+        "' --places '" + Path("right.json") + "' --scheme '#FF0000' '" + Path("recoloured.png") + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<uint8_t> rgb = MagickPixels(Path("recoloured.png"));
+    ASSERT_EQ(rgb.size(), 16u * 4 * 3);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t* p = rgb.data() + (size_t(y) * 16 + x) * 3;
+            EXPECT_EQ(geo::Rgb(p[0], p[1], p[2]), x < 8 ? geo::Rgb(128, 64, 192) : geo::Rgb(255, 0, 0))
+                << x << "," << y;
+        }
+}
+
+// Seeds inside what an earlier seed of their place flooded add nothing and
+// are not flooded again; the area is the union of every seed's flood all the
+// same, with a tolerance too. A place of too many seeds is refused.
+TEST_F(PictureFiles, PlacesFloodEachAreaOnceAndCapTheirSeeds)
+{
+    // Columns of slowly changing grey, split by a black column.
+    geo::Image picture(40, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixel(x, y, x == 20 ? geo::Rgb(0, 0, 0) : geo::Rgb(100 + x, 100 + x, 100 + x));
+    for (int tolerance : {0, 3}) {
+        PlaceSeeds place;
+        place.tolerance = tolerance;
+        geo::Region expected;
+        for (int x = 0; x < 40; x += 3)
+            for (int y = 0; y < 20; y += 7) {
+                place.seeds.push_back({x, y});
+                RegionOps::Unite(expected, RegionOps::Flood(picture, x, y, tolerance));
+            }
+        std::vector<geo::Region> areas;
+        ASSERT_TRUE(AreasOfPlaces(picture, {place}, areas));
+        ASSERT_EQ(areas.size(), 1u);
+        geo::Region difference = areas[0];
+        RegionOps::Subtract(difference, expected);
+        EXPECT_TRUE(difference.IsEmpty()) << tolerance;
+        RegionOps::Subtract(expected, areas[0]);
+        EXPECT_TRUE(expected.IsEmpty()) << tolerance;
+    }
+    std::string many = R"({"places": [{"seeds": [)";
+    for (size_t i = 0; i <= kMostSeedsPerPlace; ++i) many += (i ? ", [" : "[") + std::to_string(i % 40) + ", 1]";
+    std::vector<PlaceSeeds> places;
+    const FileResult r = ParsePlaces(many + "]}]}", places);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("more than 1000 seeds"), std::string::npos) << r.error;
+    many.resize(many.rfind(", ["));
+    EXPECT_TRUE(ParsePlaces(many + "]}]}", places));
 }
 
 TEST_F(PictureFiles, TheContentDecidesTheFormatNotTheName)

@@ -1,12 +1,14 @@
 // Fuzz target for the places JSON reader: whatever it accepts must be
 // written back by FormatPlaces into text it reads to the same places, and
-// its floods must stay inside a small picture.
+// each area on a small picture must be the union of its seeds' floods, however
+// many of them are passed over as already flooded.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "PlacesFile.h"
+#include "RegionOps.h"
 
 namespace {
 
@@ -42,11 +44,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<PlaceSeeds> again;
     Check(bool(ParsePlaces(FormatPlaces(places), again)));
     Check(Same(places, again));
-    ui::Image picture(16, 12);
+    // Blocks of a few colours, some alike, so that floods join pixels and seeds fall
+    // inside each other's floods.
+    geo::Image picture(16, 12);
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, ui::Rgb(x * 16, y * 20, (x + y) * 8));
-    std::vector<ui::Region> areas;
-    if (AreasOfPlaces(picture, places, areas))
-        Check(areas.size() == places.size());
+        for (int x = 0; x < 16; ++x) {
+            const int block = (x / 4 + y / 3 * 4) % 5;
+            picture.SetPixel(x, y, geo::Rgb(block * 40, block * 40 + (x % 2), 200 - block * 30));
+        }
+    std::vector<geo::Region> areas;
+    if (!AreasOfPlaces(picture, places, areas))
+        return 0;
+    Check(areas.size() == places.size());
+    // Each area is the union of every one of its seeds' floods and its rectangles.
+    for (size_t i = 0; i < places.size(); ++i) {
+        geo::Region all;
+        for (const geo::Point& p : places[i].seeds)
+            RegionOps::Unite(all, RegionOps::Flood(picture, p.x, p.y, places[i].tolerance));
+        if (!places[i].area.empty())
+            RegionOps::Unite(all, geo::Region::FromRects(places[i].area));
+        geo::Region extra = areas[i], missing = all;
+        RegionOps::Subtract(extra, all);
+        RegionOps::Subtract(missing, areas[i]);
+        Check(extra.IsEmpty() && missing.IsEmpty());
+    }
     return 0;
 }

@@ -39,7 +39,8 @@ const char kUsage[] =
 int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, const char* sound);
 
 // A frame at every beat of the song, played by the MIDI source on its virtual
-// clock; a beat with no event since the last frame repeats that frame.
+// clock; a beat with no event since the last frame repeats that frame, and a
+// run of such beats is printed as one line that says how long it lasts.
 // The summary is of pitches, so the drums of the percussion channel stay out of it.
 void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summary, bool print)
 {
@@ -56,9 +57,12 @@ void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summa
                 count = analyser.AnalyseMidi(beat.notes, voices);
             }
         }
-        if (print)
+        const std::uint32_t beats = beat.changed ? 1 : std::max<std::uint32_t>(beat.beats, 1);
+        if (print && beats > 1)
+            std::printf("%.3f unchanged until %.3f (%u beats)\n", beat.beatMs / 1000.0, beat.untilMs / 1000.0, beats);
+        else if (print)
             PrintFrame(beat.beatMs / 1000.0, voices, count);
-        summary.Add(voices, count, beat.quarterMs / 1000.0);
+        summary.Add(voices, count, beats * beat.quarterMs / 1000.0);
     }
 }
 
@@ -185,7 +189,8 @@ int RunAnalyse(int argc, char** argv)
         std::fprintf(stderr,
             "analyse: %s: the sound (%.2f s) ends before its first frame, which needs %.2f s played and a tick "
             "of --every %d ms\n",
-            sound, static_cast<double>(total) / bytesPerSecond, static_cast<double>(pull) / bytesPerSecond, static_cast<int>(every));
+            sound, static_cast<double>(total) / bytesPerSecond, static_cast<double>(pull) / bytesPerSecond,
+            static_cast<int>(every));
         return 1;
     }
     return Summarise(summary, static_cast<int>(scheme), exportPath, sound);

@@ -1,7 +1,8 @@
 // tintonia-cli render DRAWING.{wmf,emf,cmf}[#ENTRY] OUT.png [--width W]: draws a
 // metafile (entry ENTRY of a .cmf container, 0 unless given) on white through
 // the program's metafile player and writes the picture (OUT's extension
-// chooses the format). The height follows the picture's aspect ratio.
+// chooses the format). The height follows the picture's aspect ratio; a
+// picture past the pixel budget is refused.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "MetaContainer.h"
 #include "MetaPlayer.h"
 #include "PictureFiles.h"
+#include "geometry/PictureBudget.h"
 #include "ui/MetaCanvas.h"
 
 namespace {
@@ -70,16 +72,24 @@ int Render(int argc, char** argv)
         std::fprintf(stderr, "render: %s: %s\n", input.c_str(), r.error.c_str());
         return 1;
     }
-    if (width == 0)
+    const bool chosen = width != 0;
+    if (!chosen)
         width = std::min(pw, 20000);
-    const int height = std::max(1, int(int64_t(ph) * width / pw));
+    const int64_t height = std::max<int64_t>(1, int64_t(ph) * width / pw);
     if (height > 20000) {
-        std::fprintf(stderr, "render: %s: the picture would be %d pixels high\n", input.c_str(), height);
+        std::fprintf(stderr, "render: %s: the picture would be %lld pixels high\n", input.c_str(), (long long)height);
         return 1;
     }
-    ui::Image image(width, height);
+    // A few header bytes can declare any size: the picture is drawn only
+    // within the budget every picture keeps.
+    if (!geo::WithinPictureBudget(width, height)) {
+        std::fprintf(stderr, "render: %s: %s%s\n", input.c_str(), geo::PictureBudgetRefusal(width, height).c_str(),
+            chosen ? "" : "; --width draws it smaller");
+        return 1;
+    }
+    ui::Image image(width, int(height));
     image.Fill(ui::Rgb(255, 255, 255));
-    if (FileResult r = ui::DrawMetafile(bytes, image, ui::Rect{0, 0, width, height}); !r) {
+    if (FileResult r = ui::DrawMetafile(bytes, image, ui::Rect{0, 0, width, int(height)}); !r) {
         std::fprintf(stderr, "render: %s: %s\n", input.c_str(), r.error.c_str());
         return 1;
     }
