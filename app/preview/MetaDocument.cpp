@@ -1,6 +1,7 @@
 #include "MetaDocument.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 #include "MetaContainer.h"
@@ -9,6 +10,7 @@
 #include "MetaPlayer.h"
 #include "MetaRecordTables.h"
 #include "MetaRecordView.h"
+#include "MetaWriter.h"
 #include "SafeFile.h"
 
 namespace {
@@ -55,64 +57,43 @@ Drawn DrawnBy(uint32_t type)
     }
 }
 
-// Where a colour sits in its EMF creation record, 0 when the record is not of the entry's kind.
+// The kind of colour a record sets or creates, Invalid for records without one.
+MetaColourKind EmfColourKind(uint32_t type)
+{
+    switch (type) {
+    case meta::emr::CreateBrushIndirect: return MetaColourKind::Brush;
+    case meta::emr::CreatePen:
+    case meta::emr::ExtCreatePen: return MetaColourKind::Pen;
+    case meta::emr::SetTextColor: return MetaColourKind::Text;
+    default: return MetaColourKind::Invalid;
+    }
+}
+
+MetaColourKind WmfColourKind(uint16_t function)
+{
+    switch (function) {
+    case meta::wmf::CreateBrushIndirect: return MetaColourKind::Brush;
+    case meta::wmf::CreatePenIndirect: return MetaColourKind::Pen;
+    case meta::wmf::SetTextColor: return MetaColourKind::Text;
+    default: return MetaColourKind::Invalid;
+    }
+}
+
+// Where a colour sits in its creation record, 0 when the record is not of the entry's kind.
 size_t EmfColourOffset(MetaColourKind kind, uint32_t type)
 {
-    if (kind == MetaColourKind::Brush && type == meta::emr::CreateBrushIndirect)
-        return 16;
-    if (kind == MetaColourKind::Pen && type == meta::emr::CreatePen)
-        return 24;
-    if (kind == MetaColourKind::Pen && type == meta::emr::ExtCreatePen)
-        return 40;
-    if (kind == MetaColourKind::Text && type == meta::emr::SetTextColor)
-        return 8;
-    return 0;
+    return EmfColourKind(type) == kind ? meta::EmfColourAt(type) : 0;
 }
 
 size_t WmfColourOffset(MetaColourKind kind, uint16_t function)
 {
-    if (kind == MetaColourKind::Brush && function == meta::wmf::CreateBrushIndirect)
-        return 8;
-    if (kind == MetaColourKind::Pen && function == meta::wmf::CreatePenIndirect)
-        return 12;
-    if (kind == MetaColourKind::Text && function == meta::wmf::SetTextColor)
-        return 6;
-    return 0;
+    return WmfColourKind(function) == kind ? meta::WmfColourAt(function) : 0;
 }
 
-bool CreatesWmfObject(uint16_t function)
-{
-    switch (function) {
-    case meta::wmf::CreatePenIndirect:
-    case meta::wmf::CreateFontIndirect:
-    case meta::wmf::CreateBrushIndirect:
-    case 0x00F7:
-    case 0x01F9:
-    case 0x0142:
-    case 0x06FF: return true;
-    default: return false;
-    }
-}
-
-Bytes EmfRecord(uint32_t type, std::initializer_list<uint32_t> values)
-{
-    Bytes b;
-    meta::Append32(b, type);
-    meta::Append32(b, uint32_t(8 + 4 * values.size()));
-    for (uint32_t v : values) meta::Append32(b, v);
-    return b;
-}
-
-Bytes WmfRecord(uint16_t function, std::initializer_list<uint16_t> words)
-{
-    Bytes b;
-    meta::Append32(b, uint32_t(3 + words.size()));
-    meta::Append16(b, function);
-    for (uint16_t w : words) meta::Append16(b, w);
-    return b;
-}
-
-// Plays the records and builds the colour table and the objects.
+// Plays the records and builds the objects and the colour table: each drawn
+// object takes the entries of the brush, pen or text colour the player had
+// selected for it, keyed by the record that made that colour; a stock or null
+// object, or one without a colour of its own, gives no entry.
 class TableBuilder : public meta::PlayObserver {
 public:
     TableBuilder(
@@ -124,119 +105,76 @@ public:
     {
     }
 
-    void BeforeRecord(size_t, const meta::EmfRecord&, const uint8_t*, bool) override { canvas_.Take(); }
-
-    void AfterRecord(size_t index, const meta::EmfRecord& r, const uint8_t* p, bool inPath) override
+    void BeforeRecord(size_t, const meta::EmfRecord&, const uint8_t*, const meta::PlayState&) override
     {
-        using namespace meta;
-        const int at = int(index);
-        const EmfRecordView v(p, r.size);
-        switch (r.type) {
-        case emr::SetWindowExtEx:
-            if (v.Has(16) && v.S32(8) != 0 && v.S32(12) != 0)
-                windowExtent_ = {v.S32(8), v.S32(12)};
+        canvas_.Take();
+    }
+
+    void AfterRecord(size_t index, const meta::EmfRecord& r, const uint8_t* p, const meta::PlayState& state) override
+    {
+        if (r.type == meta::emr::SetWindowExtEx) {
+            NoteWindowExtent(meta::EmfRecordView(p, r.size));
             return;
-        case emr::SetTextColor:
-            if (v.Has(12)) {
-                table_.colours.push_back({MetaColourKind::Text, v.Colour(8), at, -1, -1, {}});
-                table_.lastText = int(table_.colours.size()) - 1;
-            }
-            return;
-        case emr::CreatePen:
-        case emr::ExtCreatePen:
-        case emr::CreateBrushIndirect: {
-            const bool brush = r.type == emr::CreateBrushIndirect;
-            const size_t need = brush ? 24 : r.type == emr::CreatePen ? 28 : 52;
-            if (!v.Has(need))
-                return;
-            const uint32_t handle = v.U32(8);
-            bool null = false;
-            if (brush)
-                null = v.U32(12) == kBrushNull;
-            else if (r.type == emr::CreatePen)
-                null = (v.U32(12) & 0xF) == kPenNull;
-            else
-                null = (v.U32(28) & 0xF) == kPenNull || v.U32(36) == kBrushNull;
-            if (null) {
-                // Nothing drawn with it can be recoloured: selecting it selects no entry.
-                nullHandles_[handle] = brush;
-                table_.handles.erase(handle);
-                return;
-            }
-            nullHandles_.erase(handle);
-            const uint32_t colour =
-                v.Colour(EmfColourOffset(brush ? MetaColourKind::Brush : MetaColourKind::Pen, r.type));
-            table_.colours.push_back(
-                {brush ? MetaColourKind::Brush : MetaColourKind::Pen, colour, at, -1, int(handle), {}});
-            table_.handles[handle] = int(table_.colours.size()) - 1;
-            return;
-        }
-        case emr::SelectObject: {
-            if (!v.Has(12))
-                return;
-            const uint32_t handle = v.U32(8);
-            if (handle & kStockObject) {
-                // A stock brush or pen replaces the selected one: what follows is drawn with no entry.
-                const uint32_t n = handle & ~kStockObject;
-                if (n <= 5 || n == 18)
-                    table_.currentBrush = -1;
-                else if ((n >= 6 && n <= 8) || n == 19)
-                    table_.currentPen = -1;
-                return;
-            }
-            if (auto it = table_.handles.find(handle); it != table_.handles.end()) {
-                if (table_.colours[size_t(it->second)].kind == MetaColourKind::Brush)
-                    table_.currentBrush = it->second;
-                else
-                    table_.currentPen = it->second;
-            } else if (auto n = nullHandles_.find(handle); n != nullHandles_.end()) {
-                (n->second ? table_.currentBrush : table_.currentPen) = -1;
-            }
-            return;
-        }
-        case emr::DeleteObject:
-            // Deleting a selected object leaves it selected, so the current entries stay.
-            if (v.Has(12)) {
-                table_.handles.erase(v.U32(8));
-                nullHandles_.erase(v.U32(8));
-            }
-            return;
-        default: break;
         }
         const Drawn drawn = DrawnBy(r.type);
-        if (drawn == Drawn::None || inPath)
+        if (drawn == Drawn::None || state.inPath)
             return;
         geo::Region region = canvas_.Take();
-        if (region.IsEmpty())
-            return;
-        MetaObject object;
-        object.emfRecord = at;
-        switch (drawn) {
-        case Drawn::Filled:
-            object.brush = table_.currentBrush;
-            object.pen = table_.currentPen;
-            break;
-        case Drawn::FillOnly: object.brush = table_.currentBrush; break;
-        case Drawn::Open:
-        case Drawn::StrokeOnly: object.pen = table_.currentPen; break;
-        case Drawn::Text: object.brush = table_.lastText; break;
-        default: break;
-        }
-        object.region = std::move(region);
-        const int added = int(objects_.size());
-        if (object.brush >= 0)
-            table_.colours[size_t(object.brush)].users.push_back(added);
-        if (object.pen >= 0)
-            table_.colours[size_t(object.pen)].users.push_back(added);
-        objects_.push_back(std::move(object));
+        if (!region.IsEmpty())
+            AddObject(int(index), drawn, state, std::move(region));
     }
 
 private:
+    void NoteWindowExtent(const meta::EmfRecordView& v)
+    {
+        const meta::RecordPoint extent = v.Point(8);
+        if (v.Has(16) && extent.x != 0 && extent.y != 0)
+            windowExtent_ = {extent.x, extent.y};
+    }
+
+    void AddObject(int at, Drawn drawn, const meta::PlayState& state, geo::Region region)
+    {
+        MetaObject object;
+        object.emfRecord = at;
+        const bool fills = drawn == Drawn::Filled || drawn == Drawn::FillOnly;
+        const bool strokes = drawn == Drawn::Filled || drawn == Drawn::Open || drawn == Drawn::StrokeOnly;
+        if (fills)
+            object.brush = Entry(MetaColourKind::Brush, state.brush);
+        if (strokes)
+            object.pen = Entry(MetaColourKind::Pen, state.pen);
+        if (drawn == Drawn::Text)
+            object.brush = Entry(MetaColourKind::Text, state.textColourAt, state.textColour, -1);
+        object.region = std::move(region);
+        const int added = int(objects_.size());
+        for (const int e : {object.brush, object.pen})
+            if (e >= 0)
+                table_.colours[size_t(e)].users.push_back(added);
+        objects_.push_back(std::move(object));
+    }
+
+    int Entry(MetaColourKind kind, const meta::PlayedObject& o)
+    {
+        if (o.null || o.madeAt < 0 || EmfColourKind(o.madeBy) != kind)
+            return -1;  // stock objects, pattern brushes and null objects: nothing to recolour
+        return Entry(kind, o.madeAt, o.colour, int(o.handle));
+    }
+
+    // The entry of the colour made or set by record `madeAt`, added on its first use.
+    int Entry(MetaColourKind kind, int madeAt, uint32_t colour, int handle)
+    {
+        if (madeAt < 0)
+            return -1;
+        const auto [it, added] = entryOf_.try_emplace(madeAt, int(table_.colours.size()));
+        if (added)
+            table_.colours.push_back({kind, colour, madeAt, -1, handle, {}});
+        return it->second;
+    }
+
     MetaColourTable& table_;
     std::vector<MetaObject>& objects_;
     meta::RegionCanvas& canvas_;
     geo::Point& windowExtent_;
-    std::map<uint32_t, bool> nullHandles_;  // handle -> is a brush
+    std::map<int, int> entryOf_;  // creation record -> entry
 };
 
 }  // namespace
@@ -272,7 +210,8 @@ bool MetaDocument::TakeEmf(Bytes emf)
     emf.resize(file.records.back().offset + file.records.back().size);  // bytes after the end record are not kept
     // The player stretches the bounds over the picture; the size shown is the frame's.
     const meta::PictureExtent size = meta::EmfPictureSize(file.header);
-    if (meta::WideWidth(file.header.bounds) <= 0 || meta::WideHeight(file.header.bounds) <= 0 || size.width <= 0 || size.height <= 0)
+    if (meta::WideWidth(file.header.bounds) <= 0 || meta::WideHeight(file.header.bounds) <= 0 || size.width <= 0 ||
+        size.height <= 0)
         return Fail("the picture's bounds are empty");
     if (size.width > (1 << 16) || size.height > (1 << 16))
         return Fail("the picture is too large (" + std::to_string(size.width) + " × " + std::to_string(size.height) +
@@ -352,7 +291,8 @@ bool MetaDocument::Tables()
 {
     objects_.clear();
     table_ = {};
-    const std::unique_ptr<meta::RegionCanvas> canvas = regions_(std::max(1, target_.right), std::max(1, target_.bottom));
+    const std::unique_ptr<meta::RegionCanvas> canvas =
+        regions_(std::max(1, target_.right), std::max(1, target_.bottom));
     TableBuilder builder(table_, objects_, *canvas, windowExtent_);
     meta::PlayRect rect{double(target_.left), double(target_.top), double(target_.Width()), double(target_.Height())};
     if (FileResult r = meta::PlayEmf(emf_, *canvas, rect, &builder); !r)
@@ -477,20 +417,20 @@ bool MetaDocument::IsolateEmf(int object, int e, geo::Colour colour)
     Bytes before, after;
     uint32_t records = 0;
     if (entry.kind == MetaColourKind::Text) {
-        before = EmfRecord(meta::emr::SetTextColor, {colour & 0xFFFFFF});
-        after = EmfRecord(meta::emr::SetTextColor, {entry.colour});
+        before = meta::EmfRecordBytes(meta::emr::SetTextColor, {int32_t(colour & 0xFFFFFF)});
+        after = meta::EmfRecordBytes(meta::emr::SetTextColor, {int32_t(entry.colour)});
         records = 2;
     } else {
         const uint32_t handle = file.header.handles;
         if (handle >= 0xFFFF)
             return Fail("the picture's object table is full");
         before.assign(emf_.begin() + long(createRec.offset), emf_.begin() + long(createRec.offset + createRec.size));
-        meta::Put32(before.data() + 8, handle);
+        meta::Put32(before.data() + meta::kEmfHandleAt, handle);
         meta::Put32(before.data() + offset, colour & 0xFFFFFF);
-        Bytes select = EmfRecord(meta::emr::SelectObject, {handle});
+        Bytes select = meta::EmfRecordBytes(meta::emr::SelectObject, {int32_t(handle)});
         before.insert(before.end(), select.begin(), select.end());
-        after = EmfRecord(meta::emr::SelectObject, {uint32_t(entry.handle)});
-        Bytes remove = EmfRecord(meta::emr::DeleteObject, {handle});
+        after = meta::EmfRecordBytes(meta::emr::SelectObject, {int32_t(entry.handle)});
+        Bytes remove = meta::EmfRecordBytes(meta::emr::DeleteObject, {int32_t(handle)});
         after.insert(after.end(), remove.begin(), remove.end());
         meta::Put16(emf_.data() + 56, handle + 1);
         records = 4;
@@ -521,9 +461,9 @@ bool MetaDocument::IsolateWmf(int object, int e, geo::Colour colour)
     Bytes before, after;
     uint16_t slot = 0;
     if (entry.kind == MetaColourKind::Text) {
-        before = WmfRecord(meta::wmf::SetTextColor, {uint16_t(colour & 0xFFFF), uint16_t((colour >> 16) & 0xFF)});
-        after = WmfRecord(
-            meta::wmf::SetTextColor, {uint16_t(entry.colour & 0xFFFF), uint16_t((entry.colour >> 16) & 0xFF)});
+        before = meta::WmfRecordBytes(meta::wmf::SetTextColor, {int(colour & 0xFFFF), int((colour >> 16) & 0xFF)});
+        after = meta::WmfRecordBytes(
+            meta::wmf::SetTextColor, {int(entry.colour & 0xFFFF), int((entry.colour >> 16) & 0xFF)});
     } else {
         // The object table as it stands just before the object: which slot the
         // shared object has, and the lowest free one the copy will take.
@@ -531,7 +471,7 @@ bool MetaDocument::IsolateWmf(int object, int e, geo::Colour colour)
         int entrySlot = -1;
         for (int i = 0; i < objectIndex; ++i) {
             const meta::WmfRecord& r = file.records[size_t(i)];
-            if (CreatesWmfObject(r.function)) {
+            if (meta::wmf::CreatesObject(r.function)) {
                 size_t s = 0;
                 while (s < used.size() && used[s]) ++s;
                 if (s == used.size())
@@ -552,10 +492,10 @@ bool MetaDocument::IsolateWmf(int object, int e, geo::Colour colour)
         slot = uint16_t(s);
         before.assign(wmf_.begin() + long(createRec.offset), wmf_.begin() + long(createRec.offset + createRec.size));
         meta::Put32(before.data() + offset, colour & 0xFFFFFF);
-        Bytes select = WmfRecord(meta::wmf::SelectObject, {slot});
+        Bytes select = meta::WmfRecordBytes(meta::wmf::SelectObject, {slot});
         before.insert(before.end(), select.begin(), select.end());
-        after = WmfRecord(meta::wmf::SelectObject, {uint16_t(entrySlot)});
-        Bytes remove = WmfRecord(meta::wmf::DeleteObject, {slot});
+        after = meta::WmfRecordBytes(meta::wmf::SelectObject, {entrySlot});
+        Bytes remove = meta::WmfRecordBytes(meta::wmf::DeleteObject, {slot});
         after.insert(after.end(), remove.begin(), remove.end());
     }
     const size_t added = before.size() + after.size();

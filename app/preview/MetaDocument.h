@@ -20,7 +20,6 @@
 // pixels cannot shift the numbering. Every failure is a false result; the
 // reason is kept in LastError() for the preview's message.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,9 +49,7 @@ struct MetaColour {
 };
 
 struct MetaColourTable {
-    int currentBrush = -1, currentPen = -1, lastText = -1;
-    std::vector<MetaColour> colours;
-    std::map<uint32_t, int> handles;  // EMF object handle -> entry
+    std::vector<MetaColour> colours;  // in the order objects first use them
 };
 
 class MetaDocument {

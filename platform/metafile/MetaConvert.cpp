@@ -97,7 +97,7 @@ private:
                 out_.RestoreDc(v.SWord(0) < 0 ? v.SWord(0) : -1);
             return true;
         case wmf::IntersectClipRect:
-        case 0x0415:  // exclude clip rectangle
+        case wmf::ExcludeClipRect:
             if (v.HasParams(4))
                 out_.Fields(function == wmf::IntersectClipRect ? emr::IntersectClipRect : emr::ExcludeClipRect,
                     {v.SWord(3), v.SWord(2), v.SWord(1), v.SWord(0)});
@@ -133,10 +133,10 @@ private:
             out_.CreateFontAt(h, f);
             return true;
         }
-        case 0x00F7:  // palette
-        case 0x01F9:  // pattern brush
-        case 0x0142:  // DIB pattern brush
-        case 0x06FF:  // region
+        case wmf::CreatePalette:
+        case wmf::CreatePatternBrush:
+        case wmf::DibCreatePatternBrush:
+        case wmf::CreateRegion:  // objects not converted, whose slots stay taken
             NewSlot(Occupied);
             return true;
         case wmf::SelectObject:
@@ -243,17 +243,15 @@ private:
     {
         switch (function) {
         case wmf::StretchDib:
-        case 0x0B41:  // DIB stretch blit
-        case 0x0940:  // DIB bit blit
-            Blit(function, v);
-            return true;
-        case 0x061D: {  // pattern blit: a rectangle filled with the brush
+        case wmf::DibStretchBlt:
+        case wmf::DibBitBlt: Blit(function, v); return true;
+        case wmf::PatBlt: {  // a rectangle filled with the brush
             if (!v.HasParams(6))
                 return true;
             const int32_t h = v.SWord(2), w = v.SWord(3), y = v.SWord(4), x = v.SWord(5);
             std::vector<int32_t> fields{x, y, x + w, y + h, x, y, w, h, int32_t(v.Long(0))};
             fields.resize(23, 0);
-            out_.Fields(76, fields);  // BITBLT without a source
+            out_.Fields(emr::BitBlt, fields);  // without a source bitmap
             return true;
         }
         default: return false;
@@ -263,7 +261,7 @@ private:
     void Blit(uint16_t function, const WmfRecordView& v)
     {
         // The bitmap follows the fixed parameters, whose number differs by record.
-        const size_t dibAt = function == wmf::StretchDib ? 11 : function == 0x0B41 ? 10 : 8;
+        const size_t dibAt = function == wmf::StretchDib ? 11 : function == wmf::DibStretchBlt ? 10 : 8;
         const size_t bytes = v.BytesFrom(dibAt);
         if (bytes <= 40)
             return;
@@ -271,7 +269,7 @@ private:
         if (function == wmf::StretchDib) {
             hs = v.SWord(3), ws = v.SWord(4), ys = v.SWord(5), xs = v.SWord(6);
             hd = v.SWord(7), wd = v.SWord(8), yd = v.SWord(9), xd = v.SWord(10);
-        } else if (function == 0x0B41) {
+        } else if (function == wmf::DibStretchBlt) {
             hs = v.SWord(2), ws = v.SWord(3), ys = v.SWord(4), xs = v.SWord(5);
             hd = v.SWord(6), wd = v.SWord(7), yd = v.SWord(8), xd = v.SWord(9);
         } else {

@@ -238,7 +238,8 @@ private:
         case emr::ExcludeClipRect:
             if (v.Has(24)) {
                 const RecordPoint a = v.Point(8), b = v.Point(16);
-                Rec(type == emr::IntersectClipRect ? wmf::IntersectClipRect : 0x0415, {Y(b), X(b), Y(a), X(a)}, idx_);
+                Rec(type == emr::IntersectClipRect ? wmf::IntersectClipRect : wmf::ExcludeClipRect,
+                    {Y(b), X(b), Y(a), X(a)}, idx_);
             }
             return true;
         default: return false;
@@ -251,15 +252,16 @@ private:
         case emr::CreateBrushIndirect:
         case emr::CreatePen:
         case emr::ExtCreatePen:
-        case emr::ExtCreateFontIndirectW: Create(type, v); return true;
+        case emr::ExtCreateFontIndirectW: Create(v); return true;
         case emr::SelectObject:
-            if (v.Has(12))
-                SelectHandle(v.U32(8));
+            if (uint32_t h = 0; v.Handle(h))
+                SelectHandle(h);
             return true;
-        case emr::DeleteObject:
-            if (!v.Has(12))
+        case emr::DeleteObject: {
+            uint32_t h = 0;
+            if (!v.Handle(h))
                 return true;
-            if (auto it = slotOf_.find(v.U32(8)); it != slotOf_.end()) {
+            if (auto it = slotOf_.find(h); it != slotOf_.end()) {
                 Tag(idx_);
                 out_.Delete(it->second);
                 if (penSlot_ == it->second)
@@ -267,42 +269,42 @@ private:
                 slotOf_.erase(it);
             }
             return true;
+        }
         default: return false;
         }
     }
 
-    void Create(uint32_t type, const EmfRecordView& v)
+    void Create(const EmfRecordView& v)
     {
-        const size_t need = type == emr::CreateBrushIndirect ? 24
-            : type == emr::CreatePen                         ? 28
-            : type == emr::ExtCreatePen                      ? 52
-                                                             : 104;
-        if (!v.Has(need))
+        PenRecord pen;
+        BrushRecord brush;
+        FontRecord font;
+        const bool isPen = v.Pen(pen);
+        const bool isBrush = !isPen && v.Brush(brush);
+        const bool isFont = !isPen && !isBrush && v.Font(font);
+        if (!isPen && !isBrush && !isFont)
             return;
-        const uint32_t handle = v.U32(8);
+        const uint32_t handle = isPen ? pen.handle : isBrush ? brush.handle : font.handle;
         if (auto it = slotOf_.find(handle); it != slotOf_.end()) {
             out_.Delete(it->second);
             slotOf_.erase(it);
         }
         int slot = -1;
-        if (type == emr::CreateBrushIndirect) {
-            const uint32_t c = v.Colour(16);
+        if (isBrush) {
+            const uint32_t c = brush.colour;
             slot = NewObject(wmf::CreateBrushIndirect,
-                {int(v.U32(12) & 0xFFFF), int(c & 0xFFFF), int(c >> 16), int(v.U32(20) & 0xFFFF)}, idx_);
-        } else if (type == emr::CreatePen) {
-            const uint32_t c = v.Colour(24);
-            slot = NewObject(
-                wmf::CreatePenIndirect, {int(v.U32(12) & 0xF), Len(v.S32(16)), 0, int(c & 0xFFFF), int(c >> 16)}, idx_);
-        } else if (type == emr::ExtCreatePen) {
-            const uint32_t c = v.Colour(40), style = v.U32(28);
-            const int wmfStyle = v.U32(36) == kBrushNull ? 5 : int(style & 0xF);
-            const int w = (style & 0x10000) ? Len(v.S32(32)) : 0;
-            slot = NewObject(wmf::CreatePenIndirect, {wmfStyle, w, 0, int(c & 0xFFFF), int(c >> 16)}, idx_);
+                {int(brush.style & 0xFFFF), int(c & 0xFFFF), int(c >> 16), int(brush.hatch & 0xFFFF)}, idx_);
+        } else if (isPen) {
+            // A Windows metafile's pen has no brush: an extended pen with a null brush becomes a null pen,
+            // and only a geometric pen keeps its width.
+            const uint32_t c = pen.colour;
+            const int style = pen.extended && pen.brushStyle == kBrushNull ? int(kPenNull) : int(pen.Dash());
+            const int width = !pen.extended || pen.Geometric() ? Len(pen.width) : 0;
+            slot = NewObject(wmf::CreatePenIndirect, {style, width, 0, int(c & 0xFFFF), int(c >> 16)}, idx_);
         } else {
-            const int32_t height = v.S32(12);
-            LogFont f{std::clamp(height < 0 ? -Len(height) : Len(height), -32768, 32767), Len(v.S32(16)), v.S32(20),
-                v.S32(24), v.S32(28), {}, v.Utf16z(40, 31)};
-            for (size_t k = 0; k < 8; ++k) f.flags[k] = v.U8(32 + k);
+            LogFont f{std::clamp(font.height < 0 ? -Len(font.height) : Len(font.height), -32768, 32767),
+                Len(font.width), font.escapement, font.orientation, font.weight, {}, font.face.substr(0, 31)};
+            for (size_t k = 0; k < 8; ++k) f.flags[k] = font.flags[k];
             Tag(idx_);
             slot = out_.CreateFont(f);
         }
@@ -313,22 +315,25 @@ private:
     {
         int slot = -1;
         bool pen = false;
-        if (h & kStockObject) {
+        if (StockObject stock; h & kStockObject) {
+            if (!StockObjectOf(h, stock))
+                return;
+            // Stock brushes and pens are made once, on their first selection; the device
+            // context's own brush and pen and the stock fonts are not carried over.
             const uint32_t n = h & ~kStockObject;
             if (auto it = stockSlot_.find(n); it != stockSlot_.end()) {
                 slot = it->second;
-            } else if (n <= 8) {
-                static const uint32_t greys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0};
-                if (n <= 4)
-                    slot = NewObject(wmf::CreateBrushIndirect, {0, int(greys[n] & 0xFFFF), int(greys[n] >> 16), 0}, -1);
-                else if (n == 5)
-                    slot = NewObject(wmf::CreateBrushIndirect, {1, 0, 0, 0}, -1);
-                else
+            } else if (stock.kind != StockObject::Font && !stock.dc) {
+                const int lo = int(stock.colour & 0xFFFF), hi = int(stock.colour >> 16);
+                if (stock.kind == StockObject::Brush)
                     slot = NewObject(
-                        wmf::CreatePenIndirect, {n == 8 ? 5 : 0, 0, 0, n == 6 ? 0xFFFF : 0, n == 6 ? 0xFF : 0}, -1);
+                        wmf::CreateBrushIndirect, {int(stock.null ? kBrushNull : kBrushSolid), lo, hi, 0}, -1);
+                else
+                    slot =
+                        NewObject(wmf::CreatePenIndirect, {int(stock.null ? kPenNull : kPenSolid), 0, 0, lo, hi}, -1);
                 stockSlot_[n] = slot;
             }
-            pen = n >= 6 && n <= 8;
+            pen = stock.kind == StockObject::Pen && !stock.dc;
         } else if (auto it = slotOf_.find(h); it != slotOf_.end()) {
             slot = it->second;
             pen = MadeByPen(h);
@@ -345,9 +350,9 @@ private:
     {
         for (size_t k = index_; k-- > 1;) {
             const EmfRecord& c = file_.records[k];
-            if ((c.type == emr::CreatePen || c.type == emr::ExtCreatePen || c.type == emr::CreateBrushIndirect ||
-                    c.type == emr::ExtCreateFontIndirectW) &&
-                EmfRecordView(emf_, c).Has(12) && EmfRecordView(emf_, c).U32(8) == h)
+            uint32_t made = 0;
+            if (emr::CreatesObject(c.type) && c.type != emr::CreateMonoBrush &&
+                c.type != emr::CreateDibPatternBrushPt && EmfRecordView(emf_, c).Handle(made) && made == h)
                 return c.type == emr::CreatePen || c.type == emr::ExtCreatePen;
         }
         return false;

@@ -32,6 +32,7 @@ struct PenInfo {
     bool cosmetic = true;
     int cap = 0, join = 0;
     bool null = false;
+    PlayedObject origin;
 };
 
 struct FontInfo {
@@ -46,6 +47,7 @@ struct BrushInfo {
     uint32_t colour = 0xFFFFFF;
     int hatch = -1;
     bool null = false;
+    PlayedObject origin;
 };
 
 struct Object {
@@ -60,6 +62,7 @@ struct DcState {
     PenInfo pen;
     FontInfo font;
     uint32_t textColour = 0, bkColour = 0xFFFFFF;
+    int textColourAt = -1;
     bool bkOpaque = true;
     uint32_t textAlign = 0;
     bool winding = false;
@@ -72,46 +75,29 @@ struct DcState {
     std::vector<CanvasClip> clips;
 };
 
-bool Stock(uint32_t index, Object& out)
+bool Stock(uint32_t handle, Object& out)
 {
-    const uint32_t n = index & ~kStockObject;
     out = {};
-    switch (n) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4: {
-        static const uint32_t greys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+    StockObject stock;
+    if (!StockObjectOf(handle, stock))
+        return false;
+    switch (stock.kind) {
+    case StockObject::Brush:
         out.kind = Object::Brush;
-        out.brush.colour = greys[n];
-        return true;
-    }
-    case 5:
-        out.kind = Object::Brush;
-        out.brush.null = true;
-        return true;
-    case 6:
-    case 7:
-    case 8:
+        out.brush.colour = stock.colour;
+        out.brush.null = stock.null;
+        break;
+    case StockObject::Pen:
         out.kind = Object::Pen;
-        out.pen.colour = n == 6 ? 0xFFFFFF : 0;
-        out.pen.null = n == 8;
-        return true;
-    case 18: out.kind = Object::Brush; return true;
-    case 19: out.kind = Object::Pen; return true;
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 16:
-    case 17:
+        out.pen.colour = stock.colour;
+        out.pen.null = stock.null;
+        break;
+    case StockObject::Font:
         out.kind = Object::Font;
-        out.font.face = (n == 10 || n == 11 || n == 16) ? "Courier New" : "Arial";
-        return true;
-    default: return false;
+        out.font.face = stock.fixedPitch ? "Courier New" : "Arial";
+        break;
     }
+    return true;
 }
 
 std::vector<CanvasPoint> Bezier(CanvasPoint p0, CanvasPoint p1, CanvasPoint p2, CanvasPoint p3)
@@ -146,15 +132,31 @@ public:
         for (size_t i = 1; i < file_.records.size(); ++i) {
             const EmfRecord& r = file_.records[i];
             const uint8_t* p = data_.data() + r.offset;
+            index_ = int(i - 1);
             if (observer)
-                observer->BeforeRecord(i - 1, r, p, inPath_);
+                observer->BeforeRecord(i - 1, r, p, State());
             Record(r, p);
             if (observer)
-                observer->AfterRecord(i - 1, r, p, inPath_);
+                observer->AfterRecord(i - 1, r, p, State());
         }
     }
 
 private:
+    PlayState State() const
+    {
+        PlayState state;
+        state.pen = s_.pen.origin;
+        state.pen.colour = s_.pen.colour;
+        state.pen.null = s_.pen.null;
+        state.brush = s_.brush.origin;
+        state.brush.colour = s_.brush.colour;
+        state.brush.null = s_.brush.null;
+        state.textColour = s_.textColour;
+        state.textColourAt = s_.textColourAt;
+        state.inPath = inPath_;
+        return state;
+    }
+
     // ---- coordinates ----
     void Update()
     {
@@ -546,14 +548,16 @@ private:
                 s_.textAlign = v.U32(8);
             return true;
         case emr::SetTextColor:
-            if (one)
-                s_.textColour = v.Colour(8);
+            if (one) {
+                s_.textColour = v.Colour(EmfColourAt(type));
+                s_.textColourAt = index_;
+            }
             return true;
         case emr::SetBkColor:
             if (one)
                 s_.bkColour = v.Colour(8);
             return true;
-        case 57:  // arc direction
+        case emr::SetArcDirection:
             if (one)
                 s_.clockwise = v.U32(8) == 2;
             return true;
@@ -585,14 +589,14 @@ private:
         switch (type) {
         case emr::SelectObject: Select(v); return true;
         case emr::DeleteObject:
-            if (v.Has(12))
-                objects_.erase(v.U32(8));
+            if (uint32_t h = 0; v.Handle(h))
+                objects_.erase(h);
             return true;
         case emr::CreatePen:
         case emr::ExtCreatePen:
         case emr::CreateBrushIndirect:
-        case 93:
-        case 94:  // pattern brushes: drawn as a mid grey
+        case emr::CreateMonoBrush:
+        case emr::CreateDibPatternBrushPt:  // pattern brushes: drawn as a mid grey
         case emr::ExtCreateFontIndirectW: Create(type, v); return true;
         default: return false;
         }
@@ -600,9 +604,9 @@ private:
 
     void Select(const EmfRecordView& v)
     {
-        if (!v.Has(12))
+        uint32_t h = 0;
+        if (!v.Handle(h))
             return;
-        const uint32_t h = v.U32(8);
         Object o;
         if (h & kStockObject) {
             if (!Stock(h, o))
@@ -613,64 +617,61 @@ private:
                 return;
             o = it->second;
         }
-        if (o.kind == Object::Brush)
+        if (o.kind == Object::Brush) {
             s_.brush = o.brush;
-        else if (o.kind == Object::Pen)
+            s_.brush.origin.handle = h;
+        } else if (o.kind == Object::Pen) {
             s_.pen = o.pen;
-        else if (o.kind == Object::Font)
+            s_.pen.origin.handle = h;
+        } else if (o.kind == Object::Font) {
             s_.font = o.font;
+        }
     }
 
     void Create(uint32_t type, const EmfRecordView& v)
     {
-        const size_t need = type == emr::CreatePen ? 28
-            : type == emr::ExtCreatePen            ? 52
-            : type == emr::CreateBrushIndirect     ? 24
-            : type == emr::ExtCreateFontIndirectW  ? 104
-                                                   : 12;
-        if (!v.Has(need))
-            return;
+        uint32_t handle = 0;
         Object o;
-        if (type == emr::CreatePen) {
+        PenRecord pen;
+        BrushRecord brush;
+        FontRecord font;
+        if (v.Pen(pen)) {
+            handle = pen.handle;
             o.kind = Object::Pen;
-            const uint32_t style = v.U32(12);
-            o.pen.style = int(style & 0xF);
-            o.pen.null = (style & 0xF) == kPenNull;
-            o.pen.width = v.S32(16);
-            o.pen.cosmetic = o.pen.width <= 1;
-            o.pen.colour = v.Colour(24);
-        } else if (type == emr::ExtCreatePen) {
-            o.kind = Object::Pen;
-            const uint32_t style = v.U32(28);
-            o.pen.style = int(style & 0xF);
-            o.pen.cosmetic = !(style & 0x10000);
-            o.pen.cap = (style & 0xF00) == 0x100 ? 1 : (style & 0xF00) == 0x200 ? 2 : 0;
-            o.pen.join = (style & 0xF000) == 0x1000 ? 1 : (style & 0xF000) == 0x2000 ? 2 : 0;
-            o.pen.width = v.S32(32);
-            o.pen.null = (style & 0xF) == kPenNull || v.U32(36) == kBrushNull;
-            o.pen.colour = v.Colour(40);
-        } else if (type == emr::CreateBrushIndirect) {
+            o.pen.style = int(pen.Dash());
+            o.pen.null = pen.Null();
+            o.pen.width = pen.width;
+            o.pen.cosmetic = pen.extended ? !pen.Geometric() : pen.width <= 1;
+            o.pen.cap = pen.Cap();
+            o.pen.join = pen.Join();
+            o.pen.colour = pen.colour;
+        } else if (v.Brush(brush)) {
+            handle = brush.handle;
             o.kind = Object::Brush;
-            const uint32_t style = v.U32(12);
-            o.brush.colour = v.Colour(16);
-            o.brush.null = style == kBrushNull;
-            o.brush.hatch = style == kBrushHatched && v.U32(20) <= 5 ? int(v.U32(20)) : -1;
-        } else if (type == emr::ExtCreateFontIndirectW) {
+            o.brush.colour = brush.colour;
+            o.brush.null = brush.Null();
+            o.brush.hatch = brush.Hatch();
+        } else if (v.Font(font)) {
+            handle = font.handle;
             o.kind = Object::Font;
-            o.font.height = v.S32(12);
-            o.font.escapement = v.S32(20);
-            o.font.weight = v.S32(28);
-            o.font.italic = v.U8(32) != 0;
-            o.font.underline = v.U8(33) != 0;
-            o.font.strikeOut = v.U8(34) != 0;
+            o.font.height = font.height;
+            o.font.escapement = font.escapement;
+            o.font.weight = font.weight;
+            o.font.italic = font.Italic();
+            o.font.underline = font.Underline();
+            o.font.strikeOut = font.StrikeOut();
             std::string face;
-            for (char16_t c : v.Utf16z(40, 32)) face.push_back(c < 0x80 ? char(c) : '?');
+            for (char16_t c : font.face) face.push_back(c < 0x80 ? char(c) : '?');
             o.font.face = face;
-        } else {
+        } else if ((type == emr::CreateMonoBrush || type == emr::CreateDibPatternBrushPt) && v.Handle(handle)) {
             o.kind = Object::Brush;
             o.brush.colour = 0x808080;
+        } else {
+            return;
         }
-        objects_[v.U32(8)] = o;
+        o.pen.origin.madeAt = o.brush.origin.madeAt = index_;
+        o.pen.origin.madeBy = o.brush.origin.madeBy = type;
+        objects_[handle] = o;
     }
 
     // Records made of counted points: polygons, polylines, Béziers and poly-polygons.
@@ -961,32 +962,30 @@ private:
                 Picture(v.S32(24), v.S32(28), v.S32(72), v.S32(76), w, h, pixels, v.S32(32), v.S32(36), v.S32(40),
                     v.S32(44));
             return true;
-        case 80:  // SETDIBITSTODEVICE
+        case emr::SetDiBitsToDevice:
             if (v.Has(76) && v.Dib(48, dib) && Dib(dib, w, h, pixels))
                 Picture(v.S32(24), v.S32(28), v.S32(40), v.S32(44), w, h, pixels, v.S32(32), v.S32(36), v.S32(40),
                     v.S32(44));
             return true;
-        case 76:  // BITBLT
-        case 77:  // STRETCHBLT
-            BlockTransfer(type, v);
-            return true;
+        case emr::BitBlt:
+        case emr::StretchBlt: BlockTransfer(type, v); return true;
         default: return false;
         }
     }
 
     void BlockTransfer(uint32_t type, const EmfRecordView& v)
     {
-        if (!v.Has(type == 77 ? 108 : 100))
+        if (!v.Has(type == emr::StretchBlt ? 108 : 100))
             return;
         const double x = v.S32(24), y = v.S32(28), cx = v.S32(32), cy = v.S32(36);
         const uint32_t rop = v.U32(40);
         if (v.U32(88) == 0) {  // no source: a fill with the brush or a fixed colour
             CanvasBrush brush = Brush();
-            if (rop == 0x00000042)
+            if (rop == rop::Blackness)
                 brush = {0, -1, 0, true};
-            else if (rop == 0x00FF0062)
+            else if (rop == rop::Whiteness)
                 brush = {0xFFFFFF, -1, 0, true};
-            else if (rop != 0x00F00021 || s_.brush.null)
+            else if (rop != rop::PatCopy || s_.brush.null)
                 return;
             canvas_.Fill(RectPath(x, y, x + cx, y + cy), brush, false);
             return;
@@ -996,7 +995,8 @@ private:
         DibBytes dib;
         if (!v.Dib(84, dib) || !Dib(dib, w, h, pixels))
             return;
-        const int32_t cxSrc = type == 77 ? v.S32(100) : int32_t(cx), cySrc = type == 77 ? v.S32(104) : int32_t(cy);
+        const bool stretched = type == emr::StretchBlt;
+        const int32_t cxSrc = stretched ? v.S32(100) : int32_t(cx), cySrc = stretched ? v.S32(104) : int32_t(cy);
         Picture(x, y, cx, cy, w, h, pixels, v.S32(44), v.S32(48), cxSrc, cySrc);
     }
 
@@ -1016,6 +1016,7 @@ private:
     DcState s_;
     std::vector<DcState> saved_;
     std::unordered_map<uint32_t, Object> objects_;
+    int index_ = -1;  // of the record being played
     bool inPath_ = false;
     bool figureOpen_ = false;
     CanvasPath path_;

@@ -18,7 +18,9 @@
 // than copy, comments) is skipped.
 //
 // An observer sees every record before and after it is played, with its
-// index counted from 0 after the header, and whether a path bracket is open.
+// index counted from 0 after the header, the selected pen and brush with the
+// records and handles that made and selected them, the text colour and
+// whether a path bracket is open.
 #include <cstddef>
 #include <cstdint>
 
@@ -48,13 +50,33 @@ struct PlayRect {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
+// The pen or the brush selected in the device context, and what made it.
+struct PlayedObject {
+    static constexpr uint32_t kDefault = 0xFFFFFFFF;  // the context's own, before any selection
+    uint32_t handle = kDefault;                       // the handle that selected it; a stock object's has the high bit
+    int madeAt = -1;      // index of the record that created it; -1 for stock and default objects
+    uint32_t madeBy = 0;  // that record's type
+    uint32_t colour = 0;  // 0x00BBGGRR
+    bool null = false;    // draws nothing
+};
+
+// The state an observer is handed with each record.
+struct PlayState {
+    PlayedObject pen, brush;
+    uint32_t textColour = 0;
+    int textColourAt = -1;  // index of the SETTEXTCOLOR that set the text colour, -1 for the default
+    bool inPath = false;    // a path bracket is open
+};
+
 class PlayObserver {
 public:
     virtual ~PlayObserver() = default;
-    virtual void BeforeRecord(size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, bool /*inPath*/)
+    virtual void BeforeRecord(
+        size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, const PlayState& /*state*/)
     {
     }
-    virtual void AfterRecord(size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, bool /*inPath*/)
+    virtual void AfterRecord(
+        size_t /*index*/, const EmfRecord& /*record*/, const uint8_t* /*bytes*/, const PlayState& /*state*/)
     {
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Record type numbers of enhanced metafiles and function numbers of Windows
-// metafiles, with the stock-object and style numbers the readers need.
+// metafiles, with the stock-object, style and raster-operation numbers the
+// readers and writers need. Every such number is named here and only here.
 #include <cstdint>
 
 namespace meta {
@@ -52,6 +53,7 @@ enum : uint32_t {
     LineTo = 54,
     ArcTo = 55,
     PolyDraw = 56,
+    SetArcDirection = 57,
     BeginPath = 59,
     EndPath = 60,
     CloseFigure = 61,
@@ -62,6 +64,9 @@ enum : uint32_t {
     AbortPath = 68,
     GdiComment = 70,
     ExtSelectClipRgn = 75,
+    BitBlt = 76,
+    StretchBlt = 77,
+    SetDiBitsToDevice = 80,
     StretchDiBits = 81,
     ExtCreateFontIndirectW = 82,
     ExtTextOutA = 83,
@@ -74,8 +79,17 @@ enum : uint32_t {
     PolyPolyline16 = 90,
     PolyPolygon16 = 91,
     PolyDraw16 = 92,
+    CreateMonoBrush = 93,
+    CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
 };
+
+// Records that put a pen, brush or font into the object table.
+constexpr bool CreatesObject(uint32_t type)
+{
+    return type == CreatePen || type == CreateBrushIndirect || type == ExtCreatePen || type == ExtCreateFontIndirectW ||
+        type == CreateMonoBrush || type == CreateDibPatternBrushPt;
+}
 
 // The one-figure point records with 16-bit points (PolyBezier16 to PolylineTo16)
 // mirror the 32-bit ones from PolyBezier, in the same order.
@@ -87,6 +101,7 @@ namespace wmf {
 enum : uint16_t {
     Eof = 0x0000,
     SaveDc = 0x001E,
+    CreatePalette = 0x00F7,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
     SetRop2 = 0x0104,
@@ -95,7 +110,9 @@ enum : uint16_t {
     RestoreDc = 0x0127,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
+    DibCreatePatternBrush = 0x0142,
     DeleteObject = 0x01F0,
+    CreatePatternBrush = 0x01F9,
     SetBkColor = 0x0201,
     SetTextColor = 0x0209,
     SetWindowOrg = 0x020B,
@@ -113,14 +130,30 @@ enum : uint16_t {
     Ellipse = 0x0418,
     Rectangle = 0x041B,
     TextOut = 0x0521,
+    ExcludeClipRect = 0x0415,
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
+    PatBlt = 0x061D,
+    CreateRegion = 0x06FF,
     Arc = 0x0817,
     Pie = 0x081A,
     Chord = 0x0830,
+    DibBitBlt = 0x0940,
     ExtTextOut = 0x0A32,
+    DibStretchBlt = 0x0B41,
     StretchDib = 0x0F43,
 };
+
+// Records that take a slot of the object table, the kinds a converter
+// skips included, so that the slots of the others are counted right.
+constexpr bool CreatesObject(uint16_t function)
+{
+    return function == CreatePenIndirect || function == CreateFontIndirect || function == CreateBrushIndirect ||
+        function == CreatePalette || function == CreatePatternBrush || function == DibCreatePatternBrush ||
+        function == CreateRegion;
+}
+
+constexpr uint16_t kVersion3 = 0x0300;  // the header's version of a metafile with bitmaps
 }  // namespace wmf
 
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
@@ -139,11 +172,37 @@ enum : uint32_t {
     WhitePen = 6,
     BlackPen = 7,
     NullPen = 8,
-    DefaultFont = 13,
+    OemFixedFont = 10,
+    AnsiFixedFont = 11,
+    AnsiVarFont = 12,
+    SystemFont = 13,
+    DeviceDefaultFont = 14,
+    DefaultPalette = 15,
+    SystemFixedFont = 16,
+    DefaultGuiFont = 17,
+    DcBrush = 18,
+    DcPen = 19,
 };
 }
 
 constexpr uint32_t kBrushSolid = 0, kBrushNull = 1, kBrushHatched = 2;
+constexpr uint32_t kHatchLast = 5;  // hatch styles run from 0 to 5
 constexpr uint32_t kPenSolid = 0, kPenNull = 5;
+// Parts of an extended pen's style: the dash kind, the end caps, the joins
+// and whether the pen is geometric (its width in logical units).
+constexpr uint32_t kPenStyleMask = 0x0000000F;
+constexpr uint32_t kPenCapMask = 0x00000F00, kPenCapSquare = 0x00000100, kPenCapFlat = 0x00000200;
+constexpr uint32_t kPenJoinMask = 0x0000F000, kPenJoinBevel = 0x00001000, kPenJoinMiter = 0x00002000;
+constexpr uint32_t kPenGeometric = 0x00010000;
+
+// Raster operations of the block transfers.
+namespace rop {
+enum : uint32_t {
+    Blackness = 0x00000042,
+    SrcCopy = 0x00CC0020,
+    PatCopy = 0x00F00021,
+    Whiteness = 0x00FF0062,
+};
+}
 
 }  // namespace meta

@@ -7,7 +7,10 @@
 // whether a record is long enough for the fields a decoder needs, and Array()
 // hands out a run of items only when all of them fit. The typed readers
 // (points, counted polygons, strings, bitmaps) return false, and leave their
-// output empty, when a count claims more items than the record holds.
+// output empty, when a count claims more items than the record holds; the
+// object readers (pens, brushes, fonts) return false for a record too short
+// for the object. Where an object's fields sit in its record is known here
+// alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +19,137 @@
 
 #include "MetaBytes.h"
 #include "MetaFiles.h"
+#include "MetaRecordTables.h"
 
 namespace meta {
+
+// A pen of a CREATEPEN or EXTCREATEPEN record.
+struct PenRecord {
+    uint32_t handle = 0;
+    uint32_t style = 0;  // the dash kind; for an extended pen also its caps, joins and geometric bit
+    int32_t width = 0;
+    uint32_t colour = 0;                // 0x00BBGGRR
+    uint32_t brushStyle = kBrushSolid;  // an extended pen's brush; a null brush draws nothing
+    bool extended = false;
+
+    uint32_t Dash() const { return style & kPenStyleMask; }
+    bool Null() const { return Dash() == kPenNull || brushStyle == kBrushNull; }
+    bool Geometric() const { return extended && (style & kPenGeometric); }
+    // Caps and joins as 0 round, 1 square or bevel, 2 flat or miter.
+    int Cap() const
+    {
+        return (style & kPenCapMask) == kPenCapSquare ? 1 : (style & kPenCapMask) == kPenCapFlat ? 2 : 0;
+    }
+    int Join() const
+    {
+        return (style & kPenJoinMask) == kPenJoinBevel ? 1 : (style & kPenJoinMask) == kPenJoinMiter ? 2 : 0;
+    }
+};
+
+// A brush of a CREATEBRUSHINDIRECT record.
+struct BrushRecord {
+    uint32_t handle = 0;
+    uint32_t style = kBrushSolid;
+    uint32_t colour = 0;  // 0x00BBGGRR
+    uint32_t hatch = 0;
+
+    bool Null() const { return style == kBrushNull; }
+    // The hatch of a hatched brush, -1 for any other brush or an unknown hatch.
+    int Hatch() const { return style == kBrushHatched && hatch <= kHatchLast ? int(hatch) : -1; }
+};
+
+// A font of an EXTCREATEFONTINDIRECTW record (its logical font part).
+struct FontRecord {
+    uint32_t handle = 0;
+    int32_t height = 0, width = 0, escapement = 0, orientation = 0, weight = 0;
+    // italic, underline, strike-out, character set, output precision,
+    // clip precision, quality, pitch and family
+    uint8_t flags[8] = {};
+    std::u16string face;  // at most 32 characters
+
+    bool Italic() const { return flags[0] != 0; }
+    bool Underline() const { return flags[1] != 0; }
+    bool StrikeOut() const { return flags[2] != 0; }
+};
+
+// What a stock object's handle (high bit set) stands for.
+struct StockObject {
+    enum Kind { Brush, Pen, Font } kind = Brush;
+    uint32_t colour = 0;  // of brushes and pens
+    bool null = false;
+    bool dc = false;          // the device context's own brush or pen, in its default colour
+    bool fixedPitch = false;  // of fonts
+};
+
+// The stock object a handle names; false for a handle without the high bit
+// and for stock objects that are neither brush, pen nor font.
+inline bool StockObjectOf(uint32_t handle, StockObject& out)
+{
+    out = {};
+    if (!(handle & kStockObject))
+        return false;
+    const uint32_t n = handle & ~kStockObject;
+    static constexpr uint32_t kGreys[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+    switch (n) {
+    case stock::WhiteBrush:
+    case stock::LtGrayBrush:
+    case stock::GrayBrush:
+    case stock::DkGrayBrush:
+    case stock::BlackBrush: out.colour = kGreys[n]; return true;
+    case stock::NullBrush: out.null = true; return true;
+    case stock::DcBrush:
+        out.colour = 0xFFFFFF;
+        out.dc = true;
+        return true;
+    case stock::WhitePen:
+    case stock::BlackPen:
+    case stock::NullPen:
+        out.kind = StockObject::Pen;
+        out.colour = n == stock::WhitePen ? 0xFFFFFF : 0;
+        out.null = n == stock::NullPen;
+        return true;
+    case stock::DcPen:
+        out.kind = StockObject::Pen;
+        out.dc = true;
+        return true;
+    case stock::OemFixedFont:
+    case stock::AnsiFixedFont:
+    case stock::AnsiVarFont:
+    case stock::SystemFont:
+    case stock::DeviceDefaultFont:
+    case stock::SystemFixedFont:
+    case stock::DefaultGuiFont:
+        out.kind = StockObject::Font;
+        out.fixedPitch = n == stock::OemFixedFont || n == stock::AnsiFixedFont || n == stock::SystemFixedFont;
+        return true;
+    default: return false;
+    }
+}
+
+// Where the colour a record sets or creates sits, in bytes from the record's
+// start: the text colour of SETTEXTCOLOR, the colour of a pen or a brush;
+// 0 for records without one. A recolouring patches the bytes there.
+constexpr size_t EmfColourAt(uint32_t type)
+{
+    switch (type) {
+    case emr::SetTextColor: return 8;
+    case emr::CreateBrushIndirect: return 16;
+    case emr::CreatePen: return 24;
+    case emr::ExtCreatePen: return 40;
+    default: return 0;
+    }
+}
+constexpr size_t WmfColourAt(uint16_t function)
+{
+    switch (function) {
+    case wmf::SetTextColor: return 6;
+    case wmf::CreateBrushIndirect: return 8;
+    case wmf::CreatePenIndirect: return 12;
+    default: return 0;
+    }
+}
+// Where an EMF object record (creation, selection, deletion) keeps its handle.
+constexpr size_t kEmfHandleAt = 8;
 
 // A point as a record stores it, 16- or 32-bit coordinates widened.
 struct RecordPoint {
@@ -189,6 +321,54 @@ public:
         if (!Has(fieldsAt + 16) || infoSize < 40 || !Array(offInfo, infoSize, 1) || !Array(offBits, bitsSize, 1))
             return false;
         out = {p_ + offInfo, infoSize, p_ + offBits, bitsSize};
+        return true;
+    }
+
+    // The handle of an object record (creation, selection, deletion).
+    bool Handle(uint32_t& out) const
+    {
+        out = U32(kEmfHandleAt);
+        return Has(kEmfHandleAt + 4);
+    }
+    // The pen of a CREATEPEN (28 bytes) or EXTCREATEPEN (52 bytes, its
+    // style-entry array not read) record.
+    bool Pen(PenRecord& out) const
+    {
+        out = {};
+        const uint32_t type = U32(0);
+        if (type == emr::CreatePen && Has(28)) {
+            out = {U32(8), U32(12), S32(16), Colour(EmfColourAt(type)), kBrushSolid, false};
+            return true;
+        }
+        if (type == emr::ExtCreatePen && Has(52)) {
+            out = {U32(8), U32(28), S32(32), Colour(EmfColourAt(type)), U32(36), true};
+            return true;
+        }
+        return false;
+    }
+    // The brush of a CREATEBRUSHINDIRECT record (24 bytes).
+    bool Brush(BrushRecord& out) const
+    {
+        out = {};
+        if (U32(0) != emr::CreateBrushIndirect || !Has(24))
+            return false;
+        out = {U32(8), U32(12), Colour(EmfColourAt(emr::CreateBrushIndirect)), U32(20)};
+        return true;
+    }
+    // The font of an EXTCREATEFONTINDIRECTW record (at least 104 bytes).
+    bool Font(FontRecord& out) const
+    {
+        out = {};
+        if (U32(0) != emr::ExtCreateFontIndirectW || !Has(104))
+            return false;
+        out.handle = U32(8);
+        out.height = S32(12);
+        out.width = S32(16);
+        out.escapement = S32(20);
+        out.orientation = S32(24);
+        out.weight = S32(28);
+        for (size_t k = 0; k < 8; ++k) out.flags[k] = U8(32 + k);
+        out.face = Utf16z(40, 32);
         return true;
     }
 

@@ -62,6 +62,24 @@ WmfWriter::WmfWriter(int width, int height, uint16_t unitsPerInch)
     SetWindowExt(width, height);
 }
 
+Bytes EmfRecordBytes(uint32_t type, const std::vector<int32_t>& values)
+{
+    Bytes b;
+    Append32(b, type);
+    Append32(b, uint32_t(8 + 4 * values.size()));
+    for (int32_t v : values) Append32(b, uint32_t(v));
+    return b;
+}
+
+Bytes WmfRecordBytes(uint16_t function, const std::vector<int>& words)
+{
+    Bytes b;
+    Append32(b, uint32_t(3 + words.size()));
+    Append16(b, function);
+    for (int w : words) Append16(b, uint16_t(w));
+    return b;
+}
+
 void WmfWriter::RecordBytes(uint16_t function, const Bytes& params)
 {
     Bytes padded = params;
@@ -237,8 +255,8 @@ void WmfWriter::StretchDib(int l, int t, int r, int b, int width, int height, co
 void WmfWriter::StretchDib(int x, int y, int cx, int cy, int xSrc, int ySrc, int cxSrc, int cySrc, const DibBytes& dib)
 {
     Bytes p;
-    Append32(p, 0x00CC0020);  // source copy
-    Append16(p, 0);           // colours are RGB values
+    Append32(p, rop::SrcCopy);
+    Append16(p, 0);  // colours are RGB values
     for (int v : {cySrc, cxSrc, ySrc, xSrc, cy, cx, y, x}) Append16(p, uint16_t(v));
     p.insert(p.end(), dib.info, dib.info + dib.infoSize);
     p.insert(p.end(), dib.bits, dib.bits + dib.bitsSize);
@@ -280,7 +298,7 @@ Bytes WmfWriter::FinishPlain() const
     const uint32_t words = uint32_t(9 + records_.size() / 2 + 3);
     Append16(out, 1);
     Append16(out, 9);
-    Append16(out, 0x0300);
+    Append16(out, wmf::kVersion3);
     Append32(out, words);
     Append16(out, uint16_t(std::max<size_t>(slots_.size(), 1)));
     Append32(out, maxRecordWords_);
@@ -305,9 +323,8 @@ EmfWriter::EmfWriter(int width, int height) : width_(width), height_(height) { h
 
 void EmfWriter::Record(uint32_t type, const std::vector<int32_t>& values)
 {
-    Append32(records_, type);
-    Append32(records_, uint32_t(8 + 4 * values.size()));
-    for (int32_t v : values) Append32(records_, uint32_t(v));
+    const Bytes record = EmfRecordBytes(type, values);
+    records_.insert(records_.end(), record.begin(), record.end());
     ++records_count_;
 }
 
@@ -543,8 +560,8 @@ void EmfWriter::StretchDiBits(
     Append32(p, dib.infoSize);
     Append32(p, 80 + dib.infoSize);
     Append32(p, dib.bitsSize);
-    Append32(p, 0);           // colours are RGB values
-    Append32(p, 0x00CC0020);  // source copy
+    Append32(p, 0);  // colours are RGB values
+    Append32(p, rop::SrcCopy);
     Append32(p, uint32_t(cx));
     Append32(p, uint32_t(cy));
     p.insert(p.end(), dib.info, dib.info + dib.infoSize);

@@ -55,6 +55,12 @@ using TextBox = std::array<int, 4>;
 enum class TextAlign : uint16_t { Left = 0, Right = 2, Center = 6, Top = 0, Bottom = 8, Baseline = 24 };
 constexpr uint16_t operator|(TextAlign a, TextAlign b) { return uint16_t(a) | uint16_t(b); }
 
+// One record on its own, for an editor that splices records into a file:
+// an EMF record of 32-bit fields, or a WMF record of 16-bit parameters (each
+// taken modulo 2^16).
+Bytes EmfRecordBytes(uint32_t type, const std::vector<int32_t>& values);
+Bytes WmfRecordBytes(uint16_t function, const std::vector<int>& words);
+
 class WmfWriter {
 public:
     // unitsPerInch sets the picture's size on paper and on screen: 96 makes one
@@ -147,7 +153,7 @@ public:
 
     int CreateBrush(MetaColour colour, uint32_t style = 0, uint32_t hatch = 0);
     int CreatePen(MetaColour colour, int width = 1, uint32_t style = 0);
-    int ExtCreatePen(MetaColour colour, int width = 1, uint32_t style = 0x00010000);  // geometric solid
+    int ExtCreatePen(MetaColour colour, int width = 1, uint32_t style = kPenGeometric | kPenSolid);
     int CreateFont(const std::string& face, int height, int weight = 400, bool italic = false);
     void Select(int handle);
     void SelectStock(uint32_t stockObject);

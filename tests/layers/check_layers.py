@@ -6,10 +6,15 @@ The folders are ranked in LAYERS, bottom first. A source file in a ranked
 folder may include headers of its own folder or of a folder in a lower layer;
 a library's CMake link line may name libraries of its own folder or of lower
 layers. Folders in one layer do not depend on each other. Qt headers (and Qt
-libraries on link lines) belong to platform/ui alone; tools/ and tests/ sit on
-top of everything and are not checked. A library of rules (named ...Rules or
-...Logic) includes no platform/ui header and links no PlatformUi, so that it
-builds and tests without Qt.
+libraries on link lines) belong to platform/ui alone. A library of rules
+(named ...Rules or ...Logic) includes no platform/ui header and links no
+PlatformUi, so that it builds and tests without Qt.
+
+tools/ sits on top of every library, but the plug-ins are found at run time by
+the program and the tools alike: a tool includes no header of a plug-in's
+folder and links no plug-in's library, except as TOOL_EXCEPTIONS lists.
+plugins/common, the interface they share, is open to the tools. tests/ is not
+checked.
 
 Usage: check_layers.py [SOURCE_DIR]; prints each violation and exits 1 if any.
 """
@@ -43,11 +48,24 @@ WINDOW_BEHIND = {
     "TnaCodecs",
 }
 
+# The plug-in folders a tool may not reach (the layer of the plug-ins).
+PLUGIN_FOLDERS = set(next(layer for layer in LAYERS if "plugins/mpeg" in layer))
+
+# What a tool may reach in a plug-in's folder all the same, each with its reason;
+# an entry is (tool source file or CMake target, plug-in folder).
+TOOL_EXCEPTIONS = {
+    # `tintonia-cli decode` is the MPEG decoder's own command line: it reports the
+    # stream's version, layer and mode, which the source interface does not carry.
+    ("tools/cli/DecodeCommand.cpp", "plugins/mpeg"),
+    ("tintonia-cli", "plugins/mpeg"),
+}
+
 QT_INCLUDE = re.compile(r'#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]')
 INCLUDE = re.compile(r'#\s*include\s*"([^"]+)"')
 ADD_LIBRARY = re.compile(r'add_library\(\s*([A-Za-z0-9_]+)([^)]*)\)', re.S)
 RULES = re.compile(r'(Rules|Logic)$')
 LINK = re.compile(r'target_link_libraries\(\s*([A-Za-z0-9_]+)([^)]*)\)', re.S)
+TOOL_LINK = re.compile(r'target_link_libraries\(\s*([A-Za-z0-9_.-]+)([^)]*)\)', re.S)
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".cc")
 
 
@@ -65,6 +83,8 @@ def folder_of(top, path):
         return parts[0] + "/" + parts[1]
     if parts[0] in ("colormodel", "peaks") and len(parts) > 1:
         return parts[0]
+    if parts[0] == "tools" and len(parts) > 1:
+        return "tools"
     return None
 
 
@@ -75,10 +95,30 @@ def allowed(source, target):
     return a is not None and b is not None and b < a
 
 
+def check_tool(top, f, homes, tool_links, problems):
+    """A tool's includes of plug-in headers go to problems; its link lines to tool_links."""
+    rel = os.path.relpath(f, top).replace(os.sep, "/")
+    text = open(f, encoding="utf-8", errors="replace").read()
+    if f.endswith(SOURCES):
+        for n, line in enumerate(text.splitlines(), 1):
+            m = INCLUDE.search(line)
+            if not m:
+                continue
+            targets = homes.get(m.group(1))
+            if not targets or not targets <= PLUGIN_FOLDERS:
+                continue  # the tool's own header, or one a library outside the plug-ins has
+            if not any((rel, t) in TOOL_EXCEPTIONS for t in targets):
+                problems.append(f"{rel}:{n}: includes \"{m.group(1)}\" from {'/'.join(sorted(targets))}; "
+                                f"plug-ins are loaded at run time")
+    elif os.path.basename(f) == "CMakeLists.txt":
+        for m in TOOL_LINK.finditer(text):
+            tool_links.append((rel, m.group(1), m.group(2).split()))
+
+
 def main():
     top = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
     files = []
-    for root in ("colormodel", "peaks", "platform", "plugins", "app"):
+    for root in ("colormodel", "peaks", "platform", "plugins", "app", "tools"):
         for dirpath, _, names in os.walk(os.path.join(top, root)):
             for n in names:
                 files.append(os.path.join(dirpath, n))
@@ -95,6 +135,7 @@ def main():
                 homes.setdefault(folder.split("/")[-1] + "/" + rel, set()).add(folder)
 
     problems = []
+    tool_links = []
     unranked = set()
     libraries = {}
     rules_sources = {}
@@ -103,6 +144,9 @@ def main():
     for f in sorted(files):
         folder = folder_of(top, f)
         if folder is None:
+            continue
+        if folder == "tools":
+            check_tool(top, f, homes, tool_links, problems)
             continue
         if rank_of(folder) is None:
             unranked.add(folder)
@@ -167,6 +211,13 @@ def main():
         from_ui = "platform/ui" in targets and (header.startswith("ui/") or targets == {"platform/ui"})
         if library and (library, "ui") not in EXCEPTIONS and from_ui:
             problems.append(f"{rel}:{n}: {library} has no window but includes \"{header}\"")
+
+    for rel, target, names in tool_links:
+        for name in names:
+            home = libraries.get(name)
+            if home in PLUGIN_FOLDERS and (target, home) not in TOOL_EXCEPTIONS:
+                problems.append(f"{rel}: the tool {target} links {name} from {home}; "
+                                f"plug-ins are loaded at run time")
 
     for folder in sorted(unranked):
         problems.append(f"{folder}: not in the declared order of folders (add it to LAYERS)")

@@ -322,6 +322,43 @@ TEST_F(MetaDocumentTest, SelectionRulesKeepEachObjectsOwnColour)
     EXPECT_FALSE(doc.Recolour(2, Rgb(1, 2, 3)));
 }
 
+TEST_F(MetaDocumentTest, ObjectsTakeTheBrushThePictureIsDrawnWith)
+{
+    // A restored state brings its brush back; a pattern brush (drawn grey) has no colour of its own.
+    meta::EmfWriter w(100, 100);
+    const int red = w.CreateBrush(Rgb(255, 0, 0));
+    w.Select(red);
+    w.SelectStock(meta::stock::NullPen);
+    w.SaveDc();
+    const int green = w.CreateBrush(Rgb(0, 255, 0));
+    w.Select(green);
+    w.Rectangle(10, 10, 40, 40);
+    w.RestoreDc();
+    w.Rectangle(50, 10, 90, 40);
+    Bytes pattern;  // handle, usage, then an empty bitmap's offsets and sizes
+    for (uint32_t v : {9u, 0u, 0u, 0u, 0u, 0u}) meta::Append32(pattern, v);
+    w.Raw(meta::emr::CreateMonoBrush, pattern);
+    w.Select(9);
+    w.Rectangle(10, 50, 40, 90);
+    MetaDocument doc(ui::MakeRegionCanvas);
+    ASSERT_TRUE(doc.Load(Write("state.emf", w.Finish())));
+    ASSERT_TRUE(doc.BuildRegions({}));
+    doc.RecordInitialColours();
+    ASSERT_EQ(doc.Objects().size(), 3u);
+    EXPECT_EQ(doc.ColourOf(0), Rgb(0, 255, 0));
+    EXPECT_EQ(doc.ColourOf(1), Rgb(255, 0, 0));
+    EXPECT_EQ(doc.ColourOf(2), ui::kInvalidColour);
+    EXPECT_FALSE(doc.Recolour(2, Rgb(1, 2, 3)));
+    ASSERT_TRUE(doc.Recolour(1, Rgb(0, 0, 255))) << doc.LastError();
+    EXPECT_EQ(doc.CurrentColourOf(1), Rgb(0, 0, 255));
+    EXPECT_EQ(doc.CurrentColourOf(0), Rgb(0, 255, 0));
+    MetaDocument back(ui::MakeRegionCanvas);
+    ASSERT_TRUE(doc.Save((dir_ / "state-out.emf").string()));
+    ASSERT_TRUE(back.Load((dir_ / "state-out.emf").string()));
+    ASSERT_TRUE(back.BuildRegions({}));
+    EXPECT_EQ(back.CurrentColourOf(1), Rgb(0, 0, 255)) << "the restored brush's own record was patched";
+}
+
 TEST_F(MetaDocumentTest, EmfToWmfToEmfKeepsEveryObjectsColour)
 {
     meta::EmfWriter w(300, 200);

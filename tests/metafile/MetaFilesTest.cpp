@@ -280,6 +280,101 @@ Bytes Joined(std::initializer_list<Bytes> parts)
 // A record whose count claims one item more than it holds is refused by its
 // typed reader, and so drawn by nobody and converted to nothing; with the
 // count it holds, the same record is read, drawn and converted.
+TEST(MetaFiles, ObjectRecordsReadTheirFieldsAndRefuseShortRecords)
+{
+    EmfWriter w(10, 10);
+    w.CreatePen(Rgb(1, 2, 3), 4, kPenNull);
+    w.ExtCreatePen(Rgb(4, 5, 6), 7, kPenGeometric | kPenCapFlat | kPenJoinBevel | 2);
+    w.CreateBrush(Rgb(7, 8, 9), kBrushHatched, 3);
+    w.CreateFont("Courier", -20, 700, true);
+    const Bytes emf = w.Finish();
+    EmfFile file;
+    ASSERT_TRUE(ReadEmf(emf, file));
+    ASSERT_GE(file.records.size(), 5u);
+    auto view = [&](size_t i, uint32_t cut = 0) {
+        return EmfRecordView(emf.data() + file.records[i].offset, file.records[i].size - cut);
+    };
+
+    PenRecord pen;
+    ASSERT_TRUE(view(1).Pen(pen));
+    EXPECT_EQ(pen.handle, 1u);
+    EXPECT_EQ(pen.width, 4);
+    EXPECT_EQ(pen.colour, Rgb(1, 2, 3));
+    EXPECT_TRUE(pen.Null());
+    EXPECT_FALSE(pen.Geometric()) << "a plain pen has no geometric bit";
+    ASSERT_TRUE(view(2).Pen(pen));
+    EXPECT_EQ(pen.handle, 2u);
+    EXPECT_EQ(pen.width, 7);
+    EXPECT_EQ(pen.colour, Rgb(4, 5, 6));
+    EXPECT_EQ(pen.Dash(), 2u);
+    EXPECT_EQ(pen.Cap(), 2);
+    EXPECT_EQ(pen.Join(), 1);
+    EXPECT_TRUE(pen.Geometric());
+    EXPECT_FALSE(pen.Null());
+    EXPECT_FALSE(view(3).Pen(pen)) << "a brush is not a pen";
+
+    BrushRecord brush;
+    ASSERT_TRUE(view(3).Brush(brush));
+    EXPECT_EQ(brush.handle, 3u);
+    EXPECT_EQ(brush.colour, Rgb(7, 8, 9));
+    EXPECT_EQ(brush.Hatch(), 3);
+    EXPECT_FALSE(brush.Null());
+    EXPECT_FALSE(view(1).Brush(brush)) << "a pen is not a brush";
+
+    FontRecord font;
+    ASSERT_TRUE(view(4).Font(font));
+    EXPECT_EQ(font.handle, 4u);
+    EXPECT_EQ(font.height, 20);  // the writer stores a character height
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_TRUE(font.Italic());
+    EXPECT_FALSE(font.Underline());
+    EXPECT_EQ(font.face, u"Courier");
+
+    // One byte short of its fixed part, each record is refused.
+    EXPECT_FALSE(view(1, file.records[1].size - 27).Pen(pen));
+    EXPECT_FALSE(view(2, file.records[2].size - 51).Pen(pen));
+    EXPECT_FALSE(view(3, file.records[3].size - 23).Brush(brush));
+    EXPECT_FALSE(view(4, file.records[4].size - 103).Font(font));
+    EXPECT_EQ(pen.handle, 0u) << "a refused record leaves its output empty";
+}
+
+TEST(MetaFiles, StockObjectsByTheirHandles)
+{
+    struct Case {
+        uint32_t handle;
+        bool known;
+        StockObject::Kind kind;
+        uint32_t colour;
+        bool null, dc, fixedPitch;
+    };
+    const Case cases[] = {
+        {kStockObject | stock::WhiteBrush, true, StockObject::Brush, 0xFFFFFF, false, false, false},
+        {kStockObject | stock::DkGrayBrush, true, StockObject::Brush, 0x404040, false, false, false},
+        {kStockObject | stock::NullBrush, true, StockObject::Brush, 0, true, false, false},
+        {kStockObject | stock::WhitePen, true, StockObject::Pen, 0xFFFFFF, false, false, false},
+        {kStockObject | stock::NullPen, true, StockObject::Pen, 0, true, false, false},
+        {kStockObject | stock::DcBrush, true, StockObject::Brush, 0xFFFFFF, false, true, false},
+        {kStockObject | stock::DcPen, true, StockObject::Pen, 0, false, true, false},
+        {kStockObject | stock::AnsiFixedFont, true, StockObject::Font, 0, false, false, true},
+        {kStockObject | stock::DefaultGuiFont, true, StockObject::Font, 0, false, false, false},
+        {kStockObject | stock::DefaultPalette, false, StockObject::Brush, 0, false, false, false},
+        {kStockObject | 20, false, StockObject::Brush, 0, false, false, false},
+        {stock::BlackPen, false, StockObject::Brush, 0, false, false, false},  // no high bit: a made object
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handle);
+        StockObject o;
+        ASSERT_EQ(StockObjectOf(c.handle, o), c.known);
+        if (!c.known)
+            continue;
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.colour, c.colour);
+        EXPECT_EQ(o.null, c.null);
+        EXPECT_EQ(o.dc, c.dc);
+        EXPECT_EQ(o.fixedPitch, c.fixedPitch);
+    }
+}
+
 TEST(MetaFiles, CountsBeyondTheRecordAreRefusedForEveryCountedRecord)
 {
     struct Case {
