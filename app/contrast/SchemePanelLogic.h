@@ -128,6 +128,7 @@ public:
     SchemeColors contrastBase{}, contrastShown{};
 
 private:
+    void ApplySliders(int luminance, int saturation);
     SchemeColors& ModeColors();
     void Requantize();
     void StepLabel(int step);

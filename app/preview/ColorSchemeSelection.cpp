@@ -158,8 +158,12 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
     tolerancePlus_.SetImages(
         &ControlImage("AUTOCONT_PLUS_ON"), &ControlImage("AUTOCONT_PLUS_OFF"), &ControlImage("AUTOCONT_PLUS_DIS"));
     // Drawings are picked object by object: the tolerance is for pictures.
+    toleranceField_.Create(InBand(kToleranceValue, thumbH_), this, kChildVisible, CsEditCtrl::kNumeric, 3);
+    toleranceField_.SetMax(255);
     toleranceMinus_.Enable(!drawing_);
     tolerancePlus_.Enable(!drawing_);
+    toleranceField_.EnableWindow(!drawing_);
+    toleranceField_.SetText(drawing_ ? "-" : std::to_string(tolerance_));
     apply_.Create(kApply, this, kChildVisible);
     apply_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
     clear_.Create(kClear, this, kChildVisible);
@@ -201,7 +205,8 @@ void CColorSchemeSelection::SetTolerance(int tolerance)
 {
     tolerance_ = std::clamp(tolerance, 0, 255);
     view_.SetTolerance(tolerance_);
-    Invalidate();
+    if (toleranceField_.IsCreated() && !drawing_)
+        toleranceField_.SetText(std::to_string(tolerance_));
 }
 
 void CColorSchemeSelection::ChooseMode(SelectionMode mode)
@@ -295,6 +300,26 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
         Redraw();
         return 0;
     }
+    case WM_AREA_ROW_AT: {
+        const ui::Point at{int(lParam & 0xFFFF), int((uint32_t(lParam) >> 16) & 0xFFFF)};
+        for (int row = 0; row < rows.Count(); ++row) {
+            if (row != rows.Current() && rows.Row(row).HasArea() && rows.Row(row).image.Contains(at)) {
+                rows.SetCurrent(row);
+                ShowCurrentRow();
+                list_.Invalidate();
+                Invalidate();
+                break;
+            }
+        }
+        return 0;
+    }
+    case CSN_EDIT_CHANGED:
+        // A typed tolerance takes effect as it is typed; the field keeps its text.
+        if (wParam == toleranceField_.AsWParam() && !drawing_) {
+            tolerance_ = std::clamp(int(lParam), 0, 255);
+            view_.SetTolerance(tolerance_);
+        }
+        return 0;
     case CSN_CHECK_CHANGED:
         if (wParam == connected_.AsWParam()) {
             view_.SetConnected(connected_.GetState() != 0);
@@ -373,7 +398,6 @@ void CColorSchemeSelection::OnPaint(ui::DeviceContext& dc)
         dc.DrawText(kModeNames[i], ModeLabel(i, thumbH_), ui::DT_LEFT | kLine);
     }
     dc.DrawText("Tolerance", InBand(kToleranceLabel, thumbH_), ui::DT_RIGHT | kLine);
-    dc.DrawText(drawing_ ? "-" : std::to_string(tolerance_), InBand(kToleranceValue, thumbH_), ui::DT_CENTER | kLine);
     dc.DrawText(AreaLine(), InBand(kAreaLine, thumbH_), ui::DT_LEFT | kLine);
     dc.SetTextColor(ui::Palette::kTextMuted);
     dc.DrawText(kHintText, kHint, ui::DT_LEFT | kLine);

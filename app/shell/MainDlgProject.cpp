@@ -35,10 +35,11 @@ CProjectDoc StartDocument()
 bool ValidCount(int n) { return n >= 2 && n <= 7; }
 
 // The contrast word says which of the two arrays is the scheme: the base while
-// a contrast step or luminance position is set, the shown colours otherwise.
+// a contrast step or a slider position is set, the shown colours otherwise.
 bool SchemeIsBase(int32_t contrastWord)
 {
-    return CProjectDoc::Byte(contrastWord, 0) != 0 || CProjectDoc::Byte(contrastWord, 2) != 0;
+    return CProjectDoc::Byte(contrastWord, 0) != 0 || CProjectDoc::Byte(contrastWord, 2) != 0 ||
+        CProjectDoc::Byte(contrastWord, 3) != 0;
 }
 
 ui::FileDialogRequest TnaDialog(bool open, const std::string& initialPath)

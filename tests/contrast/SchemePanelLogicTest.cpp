@@ -94,6 +94,34 @@ TEST_F(PanelLogicTest, SlidersFollowTheirLimits)
     EXPECT_EQ(state.schemeColors, before);
 }
 
+// Each slider keeps its position and readout while the other moves, and the
+// colours are what the two readouts say, in whichever order they were moved.
+TEST_F(PanelLogicTest, OneSliderKeepsTheOthersReadout)
+{
+    const std::initializer_list<uint32_t> scheme{Rgb(0xA0, 0x50, 0x50), Rgb(0x50, 0xA0, 0x50), Rgb(0x30, 0x30, 0x70)};
+    auto oneWay = Panel(scheme);
+    ASSERT_GT(oneWay->view().slider1Max, 4);
+    ASSERT_GT(oneWay->view().slider2Max, 2);
+    oneWay->MoveLuminance(4);
+    oneWay->MoveSaturation(2);
+    const SchemeColors luminanceFirst = state.schemeColors;
+    EXPECT_EQ(oneWay->view().luminanceText, "4");
+
+    auto other = Panel(scheme);
+    const SchemeColors original = state.schemeColors;
+    other->MoveSaturation(2);
+    other->MoveLuminance(4);
+    EXPECT_EQ(other->view().saturationText, "2") << "the saturation's effect stays, so does its readout";
+    EXPECT_EQ(other->view().slider2Pos, 2);
+    EXPECT_EQ(other->view().luminanceText, "4");
+    EXPECT_EQ(state.schemeColors, luminanceFirst);
+    EXPECT_NE(state.schemeColors, original);
+    // Both back to 0: the scheme as it came.
+    other->MoveLuminance(0);
+    other->MoveSaturation(0);
+    EXPECT_EQ(state.schemeColors, original);
+}
+
 TEST_F(PanelLogicTest, ContrastBaseFollowsTheSchemeUnderAutomaticContrast)
 {
     auto p = Panel({kRed, kGreen});
