@@ -198,6 +198,16 @@ bool CConsonaPreview::OpenFile(const std::string& path)
     return true;
 }
 
+bool CConsonaPreview::ShowProjectPicture(const std::string& path)
+{
+    if (path.empty() || (doc_.HasPicture() && doc_.Path() == path))
+        return true;
+    if (!SavePrompt())
+        return false;
+    ClosePopup();
+    return LoadFile(path);
+}
+
 bool CConsonaPreview::LoadFile(const std::string& path)
 {
     const FileResult r = doc_.Open(path);
@@ -212,6 +222,7 @@ bool CConsonaPreview::LoadFile(const std::string& path)
     doc_.SetZoom(FitZoom(doc_.Picture().image.Width(), doc_.Picture().image.Height(), client.Width(),
         client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight));
     scrollX_ = scrollY_ = 0;
+    readout_.clear();  // the last picture's colour under the pointer
     SetWindowText(std::string("Preview Files - ") + path.substr(path.find_last_of('/') + 1));
     Invalidate();
     return true;
@@ -758,7 +769,8 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
             shown.Fill(ui::Rgb(255, 255, 255));
             const int left = -int(int64_t(v.srcLeft) * doc_.Zoom() / 10);
             const int top = -int(int64_t(v.srcTop) * doc_.Zoom() / 10);
-            ui::DrawMetafile(doc_.ColouredDrawing().EmfBits(), shown, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
+            ui::DrawMetafile(
+                doc_.ColouredDrawing().EmfBits(), shown, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
             if (viewFilter_)
                 viewFilter_(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
             dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);

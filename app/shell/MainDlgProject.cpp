@@ -97,6 +97,8 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     doc.editCurrent = editWnd_.Color();
     doc.editStart = editWnd_.GetColor(1);
     doc.editColors = s.editColors;
+    doc.editName = editWnd_.Name() == "noname" ? std::string() : editWnd_.Name();
+    doc.previewPath = previewWnd_.HasImage() ? previewWnd_.LastOpened() : std::string();
 }
 
 void CMainDlg::StartUntitled()
@@ -200,6 +202,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     if (ValidCount(editCount))
         editWnd_.SetCount(editCount);
     editWnd_.ApplyDocument(doc.editWord, doc.editCurrent, doc.editStart);
+    // The name of the scheme the edit mode holds is the project's, or none.
+    editWnd_.SetName(doc.editName.empty() ? "noname" : doc.editName);
 
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
@@ -229,6 +233,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     OnSchemeChanged(s.colorCount);
     // The panel hands what it now shows on to the preview.
     panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
+    previewWnd_.ShowProjectPicture(doc.previewPath);
 }
 
 void CMainDlg::ShowModeWindow(Mode mode)

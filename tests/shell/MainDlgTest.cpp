@@ -578,7 +578,9 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_EQ(asked_[0].filters[0].patterns, "*.tna");
     EXPECT_TRUE(asked_[0].flags & ui::OFN_OVERWRITEPROMPT);
     EXPECT_FALSE(asked_[0].flags & ui::OFN_FILEMUSTEXIST);  // a new file need not exist
-    EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes);
+    // The fixed part and the view block: the preview shows its sample picture.
+    ASSERT_TRUE(dlg.Preview().HasImage());
+    EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes + 4 + 4 + 1024 + 128);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
     EXPECT_EQ(Scheme().projectPath, mine);
     dlg.Frame()->UpdateMenuStates();
