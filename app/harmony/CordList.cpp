@@ -154,6 +154,11 @@ ui::LRESULT CCordList::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM
 
 bool CCordList::OnKeyDown(int vk, ui::Modifiers)
 {
+    // Enter is OK: the chosen chord is taken.
+    if (vk == ui::VK_RETURN) {
+        NotifyParent(CSN_CHORD_PICKED, current_);
+        return true;
+    }
     if (vk != ui::VK_ESCAPE)
         return false;
     PostParent(WM_HARMONY_CLOSE_LIST, 0);

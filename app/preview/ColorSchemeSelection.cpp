@@ -410,3 +410,11 @@ bool CColorSchemeSelection::OnClose()
         preview_->Post(WM_PREVIEW_POPUP_CLOSED, AsWParam(), 0);
     return false;
 }
+
+bool CColorSchemeSelection::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_ESCAPE)
+        return false;
+    OnClose();
+    return true;
+}

@@ -11,7 +11,7 @@
 // area is shown under the picture. Auto-assign shows the rows in the scheme
 // colours they will get instead of the clicked colours; the three order
 // buttons choose how the scheme colours are ordered over the places.
-// Closing the window through its frame applies nothing (WM_PREVIEW_POPUP_CLOSED
+// Closing the window through its frame or with Escape applies nothing (WM_PREVIEW_POPUP_CLOSED
 // to the preview, which closes it).
 //
 // A drawing (metafile picture) is opened with OpenDrawing: its thumbnail is a
@@ -93,6 +93,7 @@ protected:
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     bool OnClose() override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     bool OpenFor(ui::Window* preview, const ui::Rect& rect, int w, int h, const uint32_t* colours, int count,
