@@ -278,12 +278,23 @@ void SchemePanelLogic::ChooseNamedItem(int item)
         RefreshContrast();
         return;
     }
+    if (!NamedItemMissing(item).empty())
+        return;
     nameSystem = SystemOfListItem(item);
     contrastState = kNamed;
     engine_.SnapToSystem(nameSystem, s_.colorCount, s_.namedColors.data());
     namedActive = false;
     RefreshContrast();
     namedActive = true;
+}
+
+std::string SchemePanelLogic::NamedItemMissing(int item)
+{
+    const int system = SystemOfListItem(item);
+    if (item <= 0 || system == kNoReferenceSystem || engine_.HasSystemData(system))
+        return {};
+    return std::string("The ") + ReferenceSystemTitle(system) +
+        " colour values are not shipped with Tintonia, so its names cannot be given.";
 }
 
 int SchemePanelLogic::NamedItem() const

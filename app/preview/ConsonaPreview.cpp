@@ -469,7 +469,12 @@ bool CConsonaPreview::SchemeFromPicture()
         return false;
     const std::vector<ColourWeight> colours =
         doc_.IsMetafile() ? DrawingColours(doc_.Drawing()) : PictureColours(doc_.Reference());
-    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(count_, 2, 7), monitor_);
+    // As many colours as the picture has places, so that each place gets one;
+    // without two places, as many as the current scheme has.
+    int places = 0;
+    for (int i = 0; i < kPlaceCount; ++i) places += std::as_const(doc_).Places().At(i).HasArea() ? 1 : 0;
+    const int wanted = places >= 2 ? places : count_;
+    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(wanted, 2, 7), monitor_);
     if (taken.size() < 2) {
         ui::MessageBox(this, "The picture has one colour only; a scheme needs two at least.", kCaption,
             ui::MB_OK | ui::MB_ICONINFORMATION);

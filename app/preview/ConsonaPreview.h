@@ -61,7 +61,8 @@ public:
     bool SelectColorationArea();
     void RefreshColoration();
     // "Scheme From Picture": the colours that sum up the picture shown, as many
-    // as the current scheme has, handed to onSchemeTaken with a name
+    // as the picture has places (as the current scheme has, without two
+    // places), handed to onSchemeTaken with a name
     // "From FILE". False when there is no picture or it has one colour only.
     bool SchemeFromPicture();
     std::function<void(const std::array<uint32_t, 7>&, int, const std::string&)> onSchemeTaken;

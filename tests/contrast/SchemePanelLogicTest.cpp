@@ -140,13 +140,26 @@ TEST_F(PanelLogicTest, QuantiseAndNamingChangeOnlyTheShownForms)
     EXPECT_EQ(p->Shown()[0], Rgb(0, 51, 255));
     p->ChooseQuantize(3);
     EXPECT_EQ(p->Shown()[1], Rgb(8, 4, 33));
+    int shipped = 0;
     for (int item = 1; item < kColorSystemListSize; ++item) {
+        const int before = p->NamedItem();
+        const std::string missing = p->NamedItemMissing(item);
         p->ChooseNamedItem(item);
+        if (!p->Engine().HasSystemData(SystemOfListItem(item))) {
+            // Not shipped: refused, and the reason names the system.
+            EXPECT_NE(missing.find(ReferenceSystemTitle(SystemOfListItem(item))), std::string::npos) << missing;
+            EXPECT_EQ(p->NamedItem(), before) << item;
+            continue;
+        }
+        ++shipped;
+        EXPECT_TRUE(missing.empty()) << item;
         EXPECT_EQ(p->contrastState, SchemePanelLogic::kNamed);
         EXPECT_FALSE(p->view().autoEnabled);
         EXPECT_FALSE(p->view().slider1Enabled);
         EXPECT_EQ(p->NamedItem(), item);
     }
+    EXPECT_GT(shipped, 0);
+    EXPECT_EQ(p->NamedItemMissing(0), "") << "System";
     p->ChooseQuantize(1);  // back to "System"
     EXPECT_EQ(p->nameSystem, kNoReferenceSystem);
     EXPECT_EQ(p->contrastState, SchemePanelLogic::kSliders);
@@ -168,13 +181,12 @@ TEST_F(PanelLogicTest, TooltipTellsValuesNamesAndContrast)
     EXPECT_NE(tip.find("vs black"), std::string::npos);
     EXPECT_EQ(p->TipText(0).find("vs 1st"), std::string::npos);
     for (int item = 1; item < kColorSystemListSize; ++item) {
-        p->ChooseNamedItem(item);
         const int system = SystemOfListItem(item);
+        if (!p->Engine().HasSystemData(system))
+            continue;  // refused (QuantiseAndNamingChangeOnlyTheShownForms)
+        p->ChooseNamedItem(item);
         tip = p->TipText(1);
-        if (p->Engine().HasSystemData(system))
-            EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
-        else
-            EXPECT_NE(tip.find("no values shipped"), std::string::npos) << tip;
+        EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
     }
     EXPECT_EQ(p->TipText(5), "");
 }

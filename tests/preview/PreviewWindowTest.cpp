@@ -424,14 +424,19 @@ TEST_F(PreviewWindow, SchemeFromPictureHandsOnThePicturesColours)
     harness::Pump();
     ui::SetPopupMenuHook(nullptr);
     EXPECT_TRUE(entry());
-    // As many colours as the scheme shown has, from the picture as read (not as painted).
+    // As many colours as the picture has places (not the two of the scheme
+    // shown), from the picture as read (not as painted).
+    int places = 0;
+    for (int i = 0; i < kPlaceCount; ++i) places += preview_.Document().Places().At(i).HasArea() ? 1 : 0;
+    ASSERT_GT(places, 2);
     MonitorState monitor;
-    std::vector<ExtractedColour> expected = ClusterColours(PictureColours(preview_.Document().Reference()), 2, monitor);
+    std::vector<ExtractedColour> expected =
+        ClusterColours(PictureColours(preview_.Document().Reference()), places, monitor);
     OrderAsPlaces(expected, 0, monitor);
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].second, "From House.bmp");
-    ASSERT_EQ(taken[0].first.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
+    ASSERT_EQ(taken[0].first.size(), size_t(places));
+    for (size_t i = 0; i < size_t(places); ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
     EXPECT_TRUE(boxes_.empty());
 
     // A picture of one colour cannot make a scheme: it says so and hands on nothing.
