@@ -11,6 +11,7 @@
 #include "SchemeExtraction.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/MetaCanvas.h"
 #include "ui/Palette.h"
@@ -47,6 +48,8 @@ const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuUndo, "&Un
     ui::MenuEntry::Command(kMenuPrint, "&Print")};
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
 constexpr int kPopupWidth = 420, kPopupDrop = 20;
+// Room for the popup's title bar and frame above and below its client.
+constexpr int kPopupFrame = 40;
 constexpr ui::Point kMenuAt{328, 15};
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 // The toolbar: four tool buttons in one group, Rotate and the menu button.
@@ -370,7 +373,17 @@ bool CConsonaPreview::SelectColorationArea()
     const ui::Rect outer = WindowRect();
     const int centre = (outer.left + outer.right) / 2;
     const ui::Point top = ClientToScreen({0, 0});
-    const ui::Rect at{centre - kPopupWidth / 2, top.y + kPopupDrop, centre + kPopupWidth / 2, top.y + kPopupDrop + 100};
+    // The popup fits the screen's work area with its title bar: on a low
+    // screen a tall picture gets a smaller thumbnail, and the popup goes up.
+    const ui::Rect area = ui::AvailableArea(top);
+    const int chrome = CColorSchemeSelection::SizeFor(0, 0).height;
+    SetThumbnailHeightLimit(area.Height() - kPopupFrame - chrome);
+    const int pictureW = doc_.IsMetafile() ? doc_.Drawing().Width() : reference.Width();
+    const int pictureH = doc_.IsMetafile() ? doc_.Drawing().Height() : reference.Height();
+    const int height = CColorSchemeSelection::SizeFor(pictureW, pictureH).height;
+    const int y =
+        std::clamp(top.y + kPopupDrop, area.top + kPopupFrame, std::max(area.top + kPopupFrame, area.bottom - height));
+    const ui::Rect at{centre - kPopupWidth / 2, y, centre + kPopupWidth / 2, y + 100};
     popup_ = std::make_unique<CColorSchemeSelection>(monitor_);
     bool opened = false;
     if (doc_.IsMetafile()) {

@@ -270,7 +270,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
     favWnd_.SetOwner(this);
     favWnd_.SetMinimumClientSize(kFavouritesMinimum);
-    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
     favWnd_.Show(true);
     Log("favourites");
     previewWnd_.Create(
@@ -289,7 +289,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
-    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
 
     s.startPath = CleanStartPath(s.startPath);
@@ -332,7 +332,7 @@ void CMainDlg::PlaceMain()
     metrics.frameHeight = m.bottom;
     metrics.captionHeight = m.top - m.bottom;
     mainHeight_ = MainWindowHeight(metrics);
-    mainRect_ = StartMainRect(ScreenPlaceSize(), mainHeight_);
+    mainRect_ = StartMainRect(ScreenWorkArea(), mainHeight_);
     PlaceAt(*frame_, mainRect_);
 }
 
@@ -631,7 +631,7 @@ void CMainDlg::DockCompanions()
 
 void CMainDlg::DefaultAlign()
 {
-    const Arrangement a = ::DefaultAlign(ScreenPlaceSize(), mainHeight_);
+    const Arrangement a = ::DefaultAlign(ScreenWorkArea(), mainHeight_);
     frame_->Show(true);
     PlaceAt(*frame_, a.main);
     mainRect_ = a.main;

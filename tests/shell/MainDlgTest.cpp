@@ -148,11 +148,12 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     const ui::Margins m = ui::FrameMargins(*dlg.Frame());
     const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
     ASSERT_EQ(dlg.MainHeight(), h);
-    const PlaceRect main = StartMainRect(ScreenPlaceSize(), h);
+    const PlaceRect main = StartMainRect(ScreenWorkArea(), h);
     EXPECT_EQ(OuterPlace(*dlg.Frame()), main);
     EXPECT_EQ(main.Width(), 352);
-    EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
-    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
+    const PlaceRect favourites = StartFavouritesRect(main, ScreenWorkArea());
+    EXPECT_EQ(Outer(dlg.Favourites()), favourites);
+    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, favourites));
     // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
     dlg_.reset();
@@ -405,7 +406,7 @@ TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
 
     dlg.OnCommand(cmd::DefaultAlign);
     ui::harness::Pump();
-    const Arrangement a = DefaultAlign(ScreenPlaceSize(), dlg.MainHeight());
+    const Arrangement a = DefaultAlign(ScreenWorkArea(), dlg.MainHeight());
     EXPECT_EQ(OuterPlace(*dlg.Frame()), a.main);
     EXPECT_EQ(Outer(dlg.Favourites()), a.favourites);
     EXPECT_EQ(Outer(dlg.Preview()), a.preview);
