@@ -35,7 +35,7 @@ def journey(j):
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…
     file_dialog(j, "Open File", photo)
     popup = j.window(POPUP)
-    for i in range(3):  # a tolerance of 12 takes the whole sky
+    for i in range(5):  # a tolerance of 16 or more takes the whole sky and nothing of the grass
         popup.click(PLUS[0] + i % 2, PLUS[1])
     popup.click(*SKY)
     j.wait(lambda: not near(popup.pixel(*FIRST_ROW), EMPTY_CELL, 2), "the sky in the first place")

@@ -7,12 +7,12 @@ import os
 import re
 import subprocess
 
-from journey import file_dialog, main
+from journey import SchemeBar, file_dialog, main
 
 POPUP = "Select The Coloration Area"
 OK_BUTTON = (380, 20)  # the popup's OK
 MENU_BUTTON = (442, 18)  # the preview's menu button
-LABEL = (15, 412, 100, 12)  # the scheme's name under the bar: x, y, width, height
+LABEL = (15, 412, 100, 12)  # the scheme's name under the bar: x, y, width, height (with no menu bar)
 
 
 def journey(j):
@@ -21,6 +21,8 @@ def journey(j):
                     "-fill", "#e8d040", "-draw", "circle 250,50 270,50", photo], check=True, timeout=60)
     window = j.start()
     window.activate()
+    below_menu = SchemeBar(window).offset  # how far the panel lies below its place
+    label = (LABEL[0], LABEL[1] + below_menu, LABEL[2], LABEL[3])
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…
     file_dialog(j, "Open File", photo)
     popup = j.window(POPUP)
@@ -28,11 +30,11 @@ def journey(j):
     j.no_window(POPUP)
     preview = j.window(re.compile(r"^Preview Files - meadow\.jpg$"))
 
-    before = window.shot().crop(*LABEL).data
+    before = window.shot().crop(*label).data
     preview.click(*MENU_BUTTON)
     j.key("h")  # Scheme From Picture
-    j.wait(lambda: window.shot().crop(*LABEL).data != before, "the scheme's name to change")
-    named = window.shot().crop(*LABEL).data
+    j.wait(lambda: window.shot().crop(*label).data != before, "the scheme's name to change")
+    named = window.shot().crop(*label).data
 
     project = os.path.join(j.files, "meadow.tna")
     window.activate()
@@ -45,7 +47,7 @@ def journey(j):
 
     window = j.start(project)
     j.window(re.compile(r"^Preview Files - meadow\.jpg$"))
-    j.wait(lambda: window.shot().crop(*LABEL).data == named, "the scheme's name as it was saved")
+    j.wait(lambda: window.shot().crop(*label).data == named, "the scheme's name as it was saved")
     j.expect_alive()
 
 

@@ -23,18 +23,30 @@ def journey(j):
     j.key("ctrl+a")
     j.type("123456")
     j.wait(lambda: window.pixel(*SCHEME_FIRST) == (0x12, 0x34, 0x56), "the typed colour in the scheme bar")
-    hex_field = window.shot().crop(*HEX_BOX).data
 
     def outside_the_field(shot):
         x, y, w, h = HEX_BOX
         return shot.crop(0, 0, shot.width, y).data + shot.crop(0, y + h, shot.width, shot.height - y - h).data
 
-    before = outside_the_field(window.shot())
+    shots = [outside_the_field(window.shot())]
+
+    def settled():
+        shots.append(outside_the_field(window.shot()))
+        return shots[-1] == shots[-2]
+
+    j.wait(settled, "the window to show the typed colour everywhere")
+    before = shots[-1]
     j.key("Tab")
     j.wait(lambda: outside_the_field(window.shot()) != before, "Tab to show the focus on the next control")
+    # Keys now go to that control, not to the field: erasing and typing
+    # there leaves the colour as it is.
+    j.key(*(["BackSpace"] * 6))
     j.type("654321")
-    if window.shot().crop(*HEX_BOX).data != hex_field or window.pixel(*SCHEME_FIRST) != (0x12, 0x34, 0x56):
-        raise AssertionError("typing after Tab still went into the # field")
+    after = outside_the_field(window.shot())
+    j.key("Tab")  # the keys before it have been handled once the focus moves on again
+    j.wait(lambda: outside_the_field(window.shot()) != after, "Tab to move the focus on again")
+    if window.pixel(*SCHEME_FIRST) != (0x12, 0x34, 0x56):
+        raise AssertionError("typing after Tab still went into the # field: %s" % (window.pixel(*SCHEME_FIRST),))
 
     window.click(*CHORD_BUTTON)
     chords = j.window("Chord list")
