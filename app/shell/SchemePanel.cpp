@@ -233,6 +233,9 @@ void SchemePanel::ApplyView(bool handAlways)
     fix.Enable(!logic_->ConfusablePairs().empty());
     luminance.Enable(v.slider1Enabled);
     saturation.Enable(v.slider2Enabled);
+    // Their readouts grey with them (under automatic contrast, say).
+    luminanceValue.Enable(v.slider1Enabled);
+    saturationValue.Enable(v.slider2Enabled);
     if (!appliedOnce_ || v.luminanceText != applied_.luminanceText)
         luminanceValue.SetText(v.luminanceText, "MS Sans Serif", kLabelPoints);
     if (!appliedOnce_ || v.saturationText != applied_.saturationText)
