@@ -29,7 +29,7 @@ bool CCordList::Open(ui::Point at, ui::Window* harmonyWindow, ui::Window* owner,
     const ChordDef& circleState, bool arpeggio, int midiDevice)
 {
     if (!player_.Open(midiDevice)) {
-        ui::MessageBox(owner, kNoMidiText, "error", ui::MB_OK | ui::MB_ICONSTOP);
+        ui::MessageBox(owner, kNoMidiText, "Error", ui::MB_OK | ui::MB_ICONSTOP);
         return false;
     }
     chords_ = std::move(chords);

@@ -368,7 +368,8 @@ void CMusicPanel::ChooseFile()
     const std::vector<SoundSourceChoice> choices =
         SoundSourceChoices(host_ ? host_->OfferedItems() : std::vector<PlugInHost::OfferedItem>{});
     if (choices.size() > 1) {
-        const int row = CSoundSourceChooser::Run(this, choices);
+        const ui::Rect button = openButton.WindowRect();
+        const int row = CSoundSourceChooser::Run(this, choices, ClientToScreen({button.left, button.bottom}));
         if (row < 0)
             return;
         const SoundSourceChoice& chosen = choices[size_t(row)];

@@ -15,7 +15,7 @@ constexpr int kViewTop = 93;  // the thumbnail, centred on x = kViewCentre
 constexpr int kViewCentre = 210;
 constexpr int kBelowView = 55;  // from the picking band's bottom edge to the window's
 constexpr ui::Rect kList{34, 37, 409, 88};
-constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{303, 6, 354, 33};
+constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{299, 6, 350, 33};  // apart at any scale
 constexpr ui::Point kConnectedBox{216, 12};
 constexpr ui::Rect kConnectedLabel{232, 11, 300, 26};
 constexpr int kCheckSize = 13;

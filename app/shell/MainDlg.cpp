@@ -134,7 +134,7 @@ bool CMainDlg::Missing(const char* file, const std::string& folder)
             "\" is missing or cannot be read.\n"
             "It was looked for in " +
             folder,
-        "error", ui::MB_OK | ui::MB_ICONSTOP);
+        "Error", ui::MB_OK | ui::MB_ICONSTOP);
     return false;
 }
 
@@ -149,7 +149,7 @@ bool CMainDlg::CreateObjects()
         shell.setup = std::make_unique<CSetupData>(*shell.colors, Scheme().SetupFolder());
         Log("CSetupData");
     } catch (const std::exception& e) {
-        ui::MessageBox(nullptr, e.what(), "error", ui::MB_OK | ui::MB_ICONSTOP);
+        ui::MessageBox(nullptr, e.what(), "Error", ui::MB_OK | ui::MB_ICONSTOP);
         shell.Release();
         return false;
     }
@@ -348,14 +348,14 @@ std::string CMainDlg::WindowText() const { return frame_ ? frame_->Title() : std
 
 void CMainDlg::SoundCardWarning()
 {
-    ui::MessageBox(this, kSoundCardText, "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, kSoundCardText, "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::ChooseTab(Mode chosen)
 {
     // A panel that could not start (its hearing threshold is missing) says why.
     if (chosen == ModeMusic && mode_ != ModeMusic && Scheme().soundAvailable != 0 && !musicWnd_.Unavailable().empty()) {
-        ui::MessageBox(this, musicWnd_.Unavailable(), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        ui::MessageBox(this, musicWnd_.Unavailable(), "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         tabs_[mode_].SetState(1, true);
         return;
     }
@@ -741,7 +741,7 @@ void CMainDlg::Shutdown()
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SettingsFolder() +
                     (saved.error.empty() ? std::string() : "\n" + saved.error),
-                "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+                "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }
     // Whether or not the settings were saved, everything is taken down.

@@ -112,7 +112,7 @@ bool CMainDlg::WriteProject(const CProjectDoc& doc, const std::string& path)
 {
     const FileResult written = ProjectFile::Write(doc, path);
     if (!written) {
-        ui::MessageBox(this, "The project could not be saved to " + path + ".\n" + written.error, "error",
+        ui::MessageBox(this, "The project could not be saved to " + path + ".\n" + written.error, "Error",
             ui::MB_OK | ui::MB_ICONEXCLAMATION);
     }
     return written.ok;
@@ -160,7 +160,7 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     CProjectDoc doc;
     const FileResult result = ProjectFile::Read(doc, path);
     if (!result) {
-        ui::MessageBox(this, path + " cannot be opened as a Tintonia project.\n" + result.error, "error",
+        ui::MessageBox(this, path + " cannot be opened as a Tintonia project.\n" + result.error, "Error",
             ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return false;
     }

@@ -487,7 +487,7 @@ void SchemePanel::AddToFavourites()
             status = logic_->AddToFavourites(*list, *name, true);
         }
         if (status != FavoriteList::Status::Ok)
-            ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            ui::MessageBox(this, FavoriteList::MessageText(status), "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         else if (hooks.favouriteAdded)
             hooks.favouriteAdded();
         return;

@@ -478,6 +478,25 @@ def choose_file_type(j, dialog, prefix):
     j.key("Return")
 
 
+def menus(j):
+    """The drop-down and context menus (and tips) on the screen: the windows
+    the window manager leaves alone (override-redirect), shown."""
+    out = []
+    tree = j.x(["xwininfo", "-root", "-children"], check=False)
+    for wid in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+        info = j.x(["xwininfo", "-id", wid], check=False)
+        if "IsViewable" in info and re.search(r"Override Redirect State:\s+yes", info):
+            out.append(Window(j, int(wid, 16)))
+    return out
+
+
+def choose_from_menu(j, row, timeout=DEFAULT_TIMEOUT):
+    """Waits for a drop-down menu and chooses its entry `row` (0 the first,
+    counting the entries that can be chosen) from the keyboard."""
+    j.wait(lambda: menus(j), "a menu", timeout)
+    j.key(*(["Down"] * (row + 1)), "Return")
+
+
 def answer_message(j, title, key="Return", timeout=DEFAULT_TIMEOUT):
     """Waits for a message box titled `title` and answers it with a key
     (Return for the default button, Escape to cancel, or a mnemonic such as

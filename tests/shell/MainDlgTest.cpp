@@ -295,7 +295,7 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     CMainDlg& dlg = Start();
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, CMainDlg::kSoundCardText);
-    EXPECT_EQ(shown_[0].caption, "warning");
+    EXPECT_EQ(shown_[0].caption, "Warning");
     EXPECT_EQ(Scheme().soundAvailable, 0);
 
     ui::harness::ClickAt(dlg, {200, 8});  // colour edit first, then music
@@ -482,7 +482,7 @@ TEST_F(MainDlgTest, MissingSetupFilesAreNamedAndEndTheStart)
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_NE(shown_[0].text.find(std::string("\"") + c.file + "\""), std::string::npos) << shown_[0].text;
         EXPECT_NE(shown_[0].text.find((folder_ / c.folder).string() + "/"), std::string::npos) << shown_[0].text;
-        EXPECT_EQ(shown_[0].caption, "error");
+        EXPECT_EQ(shown_[0].caption, "Error");
         EXPECT_EQ(dlg->Frame(), nullptr);
         EXPECT_EQ(Shell().setup, nullptr);
         dlg.reset();
