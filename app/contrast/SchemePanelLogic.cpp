@@ -224,29 +224,34 @@ void SchemePanelLogic::MoveLuminance(int p)
 {
     if (contrastState != kSliders || p < 0 || p > view_.slider1Max)
         return;
-    engine_.ApplyLuminanceStep(p);
-    view_.slider1Pos = p;
-    view_.luminanceText = std::to_string(p);
-    view_.slider2Max = engine_.SaturationRange();
-    view_.slider2Enabled = view_.slider2Max > 0;
-    view_.slider2Pos = 0;
-    view_.saturationText = "0";
-    contrastShown = s_.schemeColors;
-    Requantize();
+    ApplySliders(p, view_.slider2Pos);
 }
 
 void SchemePanelLogic::MoveSaturation(int p)
 {
     if (contrastState != kSliders || p < 0 || p > view_.slider2Max)
         return;
-    engine_.ApplySaturationStep(p);
-    view_.slider2Pos = p;
-    view_.saturationText = std::to_string(p);
+    ApplySliders(view_.slider1Pos, p);
+}
+
+// Both sliders work from the scheme as it came: its luminance spread by the
+// first, then the saturation of that result by the second. So each slider
+// keeps its position and readout while the other moves, and together they
+// say what was done to the scheme.
+void SchemePanelLogic::ApplySliders(int luminance, int saturation)
+{
+    s_.schemeColors = contrastBase;
     view_.slider1Max = engine_.LuminanceRange(false);
+    view_.slider1Pos = std::clamp(luminance, 0, view_.slider1Max);
+    engine_.ApplyLuminanceStep(view_.slider1Pos);
+    view_.slider2Max = engine_.SaturationRange();
+    view_.slider2Pos = std::clamp(saturation, 0, view_.slider2Max);
+    engine_.ApplySaturationStep(view_.slider2Pos);
     view_.slider1Enabled = view_.slider1Max > 0;
-    view_.slider1Pos = 0;
-    view_.luminanceText = "0";
-    contrastBase = s_.schemeColors;
+    view_.slider2Enabled = view_.slider2Max > 0;
+    view_.luminanceText = std::to_string(view_.slider1Pos);
+    view_.saturationText = std::to_string(view_.slider2Pos);
+    contrastShown = s_.schemeColors;
     Requantize();
 }
 
@@ -273,12 +278,23 @@ void SchemePanelLogic::ChooseNamedItem(int item)
         RefreshContrast();
         return;
     }
+    if (!NamedItemMissing(item).empty())
+        return;
     nameSystem = SystemOfListItem(item);
     contrastState = kNamed;
     engine_.SnapToSystem(nameSystem, s_.colorCount, s_.namedColors.data());
     namedActive = false;
     RefreshContrast();
     namedActive = true;
+}
+
+std::string SchemePanelLogic::NamedItemMissing(int item)
+{
+    const int system = SystemOfListItem(item);
+    if (item <= 0 || system == kNoReferenceSystem || engine_.HasSystemData(system))
+        return {};
+    return std::string("The ") + ReferenceSystemTitle(system) +
+        " colour values are not shipped with Tintonia, so its names cannot be given.";
 }
 
 int SchemePanelLogic::NamedItem() const
@@ -451,7 +467,7 @@ void SchemePanelLogic::ApplyDocument(
     engine_.SetCount(s_.colorCount);
     contrastBase = base;
     contrastShown = shown;
-    s_.schemeColors = step != 0 || luminancePos != 0 ? base : shown;
+    s_.schemeColors = step != 0 || luminancePos != 0 || saturationPos != 0 ? base : shown;
     view_ = View{};
     namedActive = false;
     if (nameSystem != kNoReferenceSystem) {
@@ -475,11 +491,8 @@ void SchemePanelLogic::ApplyDocument(
         contrastStep = 0;
         view_.slider1Max = engine_.LuminanceRange(false);
         view_.slider2Max = engine_.SaturationRange();
-        if (luminancePos != 0 && luminancePos <= view_.slider1Max) {
-            MoveLuminance(luminancePos);
-        } else if (saturationPos != 0 && saturationPos <= view_.slider2Max) {
-            MoveSaturation(saturationPos);
-        }
+        if ((luminancePos != 0 && luminancePos <= view_.slider1Max) || saturationPos != 0)
+            ApplySliders(luminancePos <= view_.slider1Max ? luminancePos : 0, saturationPos);
         view_.slider1Enabled = view_.slider1Max > 0;
         view_.slider2Enabled = view_.slider2Max > 0;
     } else {

@@ -66,8 +66,13 @@ public:
     void MoveLuminance(int p);
     void MoveSaturation(int p);
     void ChooseQuantize(int kind);
-    // List item 0 "System", then Pantone, Ncs, Dic, Cos, Toyo.
+    // List item 0 "System", then Pantone, NCS, DIC, COS, Toyo. A system whose
+    // values are not shipped (see NamedItemMissing) is refused and changes
+    // nothing.
     void ChooseNamedItem(int item);
+    // Why the list item cannot be chosen ("The Pantone values are not
+    // shipped…"), or empty when it can.
+    std::string NamedItemMissing(int item);
     int NamedItem() const;
     void ChooseVision(VisionDeficiency v) { vision_ = v; }
     VisionDeficiency Vision() const { return vision_; }
@@ -128,6 +133,7 @@ public:
     SchemeColors contrastBase{}, contrastShown{};
 
 private:
+    void ApplySliders(int luminance, int saturation);
     SchemeColors& ModeColors();
     void Requantize();
     void StepLabel(int step);

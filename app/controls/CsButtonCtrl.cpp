@@ -1,11 +1,15 @@
 #include "CsButtonCtrl.h"
 
 #include "ControlMessages.h"
+#include "ui/TabOrder.h"
 
 bool CsButtonCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int kind)
 {
     kind_ = kind;
-    return Window::Create(rect, parent, style, "CsButtonCtrl");
+    if (!Window::Create(rect, parent, style, "CsButtonCtrl"))
+        return false;
+    ui::SetTabStop(*this);
+    return true;
 }
 
 void CsButtonCtrl::SetImages(const SkinImage* pressed, const SkinImage* normal, const SkinImage* disabled)
@@ -23,6 +27,7 @@ void CsButtonCtrl::OnPaint(ui::DeviceContext& dc)
     const SkinImage* image = IsDisabled() ? disabledImage_ : pressed_ ? pressedImage_ : normalImage_;
     if (image)
         image->Draw(dc, 0, 0);
+    ui::DrawFocusFrame(*this, dc);
 }
 
 void CsButtonCtrl::EndPress(bool clicked)
@@ -65,4 +70,23 @@ void CsButtonCtrl::OnCaptureLost()
         EndPress(false);
         Redraw();
     }
+}
+
+// Space or Enter on a focused button is a whole click.
+bool CsButtonCtrl::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_RETURN || IsDisabled())
+        return false;
+    OnChar(ui::kSpaceChar);
+    return true;
+}
+
+void CsButtonCtrl::OnChar(char32_t ch)
+{
+    if (ch != ui::kSpaceChar || IsDisabled() || pressed_)
+        return;
+    PostParent(CSN_BUTTON_PRESSED, 0);
+    clickFlag_ ^= 1;
+    PostParent(CSN_BUTTON_CLICKED, clickFlag_);
+    EndPress(true);
 }

@@ -19,6 +19,8 @@ protected:
     void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnCaptureLost() override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
+    void OnChar(char32_t ch) override;
 
 private:
     void EndPress(bool clicked);

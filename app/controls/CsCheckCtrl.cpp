@@ -1,6 +1,7 @@
 #include "CsCheckCtrl.h"
 
 #include "ControlMessages.h"
+#include "ui/TabOrder.h"
 
 CsCheckCtrl::~CsCheckCtrl() { group_.Leave(this); }
 
@@ -11,6 +12,7 @@ bool CsCheckCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t styl
     if (!Window::Create(rect, parent, style, "CsCheckCtrl"))
         return false;
     group_.Join(this, kind & kGroupMember, kind & kGroupEnd);
+    ui::SetTabStop(*this);
     return true;
 }
 
@@ -38,6 +40,7 @@ void CsCheckCtrl::OnPaint(ui::DeviceContext& dc)
     const SkinImage* image = IsDisabled() ? disabledImage_ : state_ == 0 ? offImage_ : onImage_;
     if (image)
         image->Draw(dc, 0, 0);
+    ui::DrawFocusFrame(*this, dc);
 }
 
 void CsCheckCtrl::SetState(int state, bool clearGroup)
@@ -93,4 +96,11 @@ void CsCheckCtrl::OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers)
     } else if (kind_ & (kToggle | kTwoWay)) {
         Press();
     }
+}
+
+// Space on a focused box is a click on it.
+void CsCheckCtrl::OnChar(char32_t ch)
+{
+    if (ch == ui::kSpaceChar && !IsDisabled())
+        Press();
 }

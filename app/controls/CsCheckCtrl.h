@@ -28,6 +28,7 @@ protected:
     void OnMouseDown(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnDoubleClick(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
+    void OnChar(char32_t ch) override;
 
 private:
     friend class ControlGroup<CsCheckCtrl>;

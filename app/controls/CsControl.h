@@ -6,6 +6,9 @@
 // which ends a press or drag in progress (OnCaptureLost), and repaints the
 // control in its disabled picture; there is no second flag to keep in step.
 //
+// Keyboard: buttons, check boxes and sliders are tab stops (ui/TabOrder.h);
+// Space presses a focused button or check box, the arrows move a slider.
+//
 // Notifications follow the one rule written in ControlMessages.h: wParam is
 // always the control, values the user is choosing are sent, button and check
 // box actions are posted, and changes made by the program notify nobody.
@@ -25,4 +28,7 @@ public:
 
 protected:
     void OnEnable(bool) override { Redraw(); }
+    // The focus frame a control shows while Tab has put the keyboard on it.
+    void OnSetFocus() override { Invalidate(); }
+    void OnKillFocus() override { Invalidate(); }
 };

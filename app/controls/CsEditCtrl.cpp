@@ -5,6 +5,7 @@
 
 #include "ControlMessages.h"
 #include "ui/Desktop.h"
+#include "ui/TabOrder.h"
 
 CsEditCtrl::CsEditCtrl() = default;
 
@@ -20,6 +21,7 @@ bool CsEditCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style
         SetMaxLength(limit);
     SetText("0");
     group_.Join(this, kind & kTabMember, kind & kTabEnd);
+    ui::SetTabStop(*this);
     return true;
 }
 
@@ -79,14 +81,17 @@ bool CsEditCtrl::OnFieldKey(const FieldKey& key)
     if (key.vk == ui::VK_RETURN)
         return !(kind_ & kEnter);
     if (key.vk == ui::VK_TAB) {
+        // On through the tab group; from its last member (or backwards) on
+        // to the window's next control.
         const std::vector<CsEditCtrl*> members = group_.Members();
-        for (size_t i = 0; i + 1 < members.size(); ++i)
+        for (size_t i = 0; i + 1 < members.size() && !key.mods.shift; ++i)
             if (members[i] == this) {
                 CsEditCtrl* next = members[i + 1];
                 next->SetFocus();
                 next->SetSel(0, -1);
-                break;
+                return true;
             }
+        ui::MoveFocus(*this, !key.mods.shift);
         return true;
     }
     // A read-only field (one that shows a value) lets only moving, selecting

@@ -5,7 +5,9 @@
 // refuse a value above the maximum or below -100 and report each accepted
 // change with CSN_EDIT_CHANGED (sent); hexadecimal fields accept 0-9 and A-F.
 // Pasted text passes the same filter as typed text, one character at a time.
-// Tab moves to the next member of the tab group with its text selected.
+// Tab moves to the next member of the tab group with its text selected, and
+// from the group's last member (Shift+Tab from any) to the window's next
+// control (ui/TabOrder.h).
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,11 +5,13 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "ui/Palette.h"
+#include "ui/TabOrder.h"
 
 bool CsSlideCtrl::Create(const ui::Rect& rect, ui::Window* parent, uint32_t style, int)
 {
     if (!Window::Create(rect, parent, style, "CsSlideCtrl"))
         return false;
+    ui::SetTabStop(*this);
     active_ = ClientRect();
     return true;
 }
@@ -81,6 +83,7 @@ void CsSlideCtrl::OnPaint(ui::DeviceContext& dc)
         if (thumb)
             thumb->Draw(off, x, 4);
     }
+    ui::DrawFocusFrame(*this, off);
     dc.BitBlt(0, 0, client.Width(), client.Height(), frame, 0, 0);
 }
 
@@ -136,4 +139,13 @@ void CsSlideCtrl::OnMouseWheel(int delta, ui::Point, ui::Modifiers)
     lastSent_ = index;
     NotifyParent(CSN_SLIDER_MOVED, index);
     Redraw();
+}
+
+// The arrows move a focused slider a step, as the wheel does.
+bool CsSlideCtrl::OnKeyDown(int vk, ui::Modifiers mods)
+{
+    if (vk != ui::VK_LEFT && vk != ui::VK_RIGHT && vk != ui::VK_UP && vk != ui::VK_DOWN)
+        return false;
+    OnMouseWheel(vk == ui::VK_RIGHT || vk == ui::VK_UP ? 1 : -1, {}, mods);
+    return true;
 }

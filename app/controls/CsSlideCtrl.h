@@ -31,6 +31,7 @@ protected:
     void OnMouseUp(ui::Point p, ui::MouseButton b, ui::Modifiers mods) override;
     void OnMouseWheel(int delta, ui::Point p, ui::Modifiers mods) override;
     void OnCaptureLost() override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     const SkinImage* trackImage_ = nullptr;

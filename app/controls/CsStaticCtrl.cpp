@@ -21,7 +21,8 @@ void CsStaticCtrl::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     dc.SetFont(face_, points_);
-    dc.SetTextColor(ui::Palette::kText);
+    // A disabled static says so: its text is faint, as its control's is.
+    dc.SetTextColor(IsDisabled() ? ui::Palette::kTextFaint : ui::Palette::kText);
     if (image) {
         image->DrawTransparent(dc, ui::Palette::kSkinKey, 0, 0);
         dc.SetBkMode(ui::BkMode::Transparent);

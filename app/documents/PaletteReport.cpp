@@ -36,7 +36,7 @@ std::string PaletteReport(
 {
     std::string out;
     out += "Favorites Scheme : " + favoritesPath + "\n\n";
-    out += "ProFileName : " + source.ProfileName() + "\n";
+    out += "Profile     : " + source.ProfileName() + "\n";
     out += "\nWhitePoint  : " + source.WhitePointName() + "\n";
     const std::array<double, 3> gamma = source.Gammas();
     out += "\nRed Gamma   : " + TwoDecimals(gamma[0]) + "\nGreen Gamma : " + TwoDecimals(gamma[1]) +
@@ -55,7 +55,7 @@ std::string PaletteReport(
             const std::array<float, 4> cmyk = source.Cmyk(c);
             Append(out, "CMYK : %3d, %3d, %3d, %3d ", static_cast<int>(cmyk[0]), static_cast<int>(cmyk[1]),
                 static_cast<int>(cmyk[2]), static_cast<int>(cmyk[3]));
-            Append(out, "\nHEXA : %06X / ", static_cast<unsigned>(r * 65536 + g * 256 + b));
+            Append(out, "\nHex : %06X / ", static_cast<unsigned>(r * 65536 + g * 256 + b));
             out += "Pantone : " + source.NearestName(ReportColorSource::Pantone, c) + " / ";
             out += "NCS : " + source.NearestName(ReportColorSource::Ncs, c) + "\n";
             out += "TOYO : " + source.NearestName(ReportColorSource::Toyo, c) + " / ";

@@ -26,6 +26,11 @@ std::string Checked(const std::string& field, int value, int low, int high)
 constexpr float kMaxFrequency = 384000.0f;
 constexpr float kMaxAmplitude = 100.0f;
 
+// The view block after the history.
+constexpr std::string_view kViewMagic = "TNAX";
+constexpr int32_t kViewVersion = 1;
+constexpr std::size_t kViewBytes = 4 + 4 + CProjectDoc::kPathField + CProjectDoc::kNameField;
+
 // What a lenient read replaced, said once per kind.
 class Repairs {
 public:
@@ -161,6 +166,12 @@ std::string Encode(const CProjectDoc& d)
             out.U8(0);
         }
     }
+    if (!d.previewPath.empty() || !d.editName.empty()) {
+        out.Bytes(kViewMagic);
+        out.I32(kViewVersion);
+        out.Text(d.previewPath, CProjectDoc::kPathField);
+        out.Text(d.editName, CProjectDoc::kNameField);
+    }
     return std::move(out.Data());
 }
 
@@ -257,6 +268,17 @@ FileResult Decode(std::string_view bytes, CProjectDoc& doc)
     if (offPitch > 0)
         repairs.Add(std::to_string(offPitch) + " history frequency(ies) outside 0.." +
             std::to_string(static_cast<int>(kMaxFrequency)) + " Hz replaced by the nearer end");
+    // The view block, when the file has one and it is whole.
+    if (in.Remaining() >= kViewBytes && bytes.substr(in.Offset(), 4) == kViewMagic) {
+        in.Skip(4);
+        if (const int32_t version = in.I32(); version == kViewVersion) {
+            d.previewPath = text(CProjectDoc::kPathField, "preview picture path");
+            d.editName = text(CProjectDoc::kNameField, "scheme name");
+        } else {
+            in.Skip(kViewBytes - 8);
+            repairs.Add("a view block of version " + std::to_string(version) + " left out");
+        }
+    }
     // The history is complete: whatever follows it cannot be told apart from damage.
     if (in.Remaining() > 0)
         repairs.Add(std::to_string(in.Remaining()) + " byte(s) after the last history frame left out");

@@ -26,7 +26,10 @@ using HistoryFrame = std::vector<HistoryItem>;
 //
 // On disk: a fixed part of 2500 bytes, then per history frame its item count
 // and 13 bytes per item (amplitude, frequency, red, green, blue, two zero
-// bytes). Little-endian, no header.
+// bytes). Little-endian, no header. When the preview showed a picture or the
+// colour edit mode holds a named scheme, the view block follows the history:
+// "TNAX", its version (1), the picture's path (1024 bytes) and the scheme's
+// name (128 bytes), texts ended by a NUL as in the fixed part.
 class CProjectDoc {
 public:
     static constexpr std::size_t kFixedBytes = 2500;
@@ -67,6 +70,12 @@ public:
     uint32_t editCurrent = 0;
     uint32_t editStart = 0;
     Colors editColors{};
+
+    // Kept after the history, in the view block (see below): the picture the
+    // preview showed and the name of the scheme the colour edit mode held (a
+    // favourite's, "From PICTURE"). Empty when there was none.
+    std::string previewPath;
+    std::string editName;
 
     // Byte fields of the packed words.
     static int Byte(int32_t word, int index) { return (static_cast<uint32_t>(word) >> (8 * index)) & 0xFF; }

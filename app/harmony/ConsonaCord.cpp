@@ -445,7 +445,7 @@ ui::LRESULT CConsonaCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPA
             const int k = model.KeyCount();
             Post(WM_HARMONY_CLOSE_PIANO, 0, 0);
             if (k == 0) {
-                ui::MessageBox(PopupOwner(), "A coloration selected by keyboard does not exist.", "warning", ui::MB_OK);
+                ui::MessageBox(PopupOwner(), "A coloration selected by keyboard does not exist.", "Warning", ui::MB_OK);
                 return 0;
             }
             const bool recognised = model.ChordIndex() != PianoModel::kNoChord;

@@ -29,7 +29,7 @@ bool CCordList::Open(ui::Point at, ui::Window* harmonyWindow, ui::Window* owner,
     const ChordDef& circleState, bool arpeggio, int midiDevice)
 {
     if (!player_.Open(midiDevice)) {
-        ui::MessageBox(owner, kNoMidiText, "error", ui::MB_OK | ui::MB_ICONSTOP);
+        ui::MessageBox(owner, kNoMidiText, "Error", ui::MB_OK | ui::MB_ICONSTOP);
         return false;
     }
     chords_ = std::move(chords);
@@ -154,6 +154,11 @@ ui::LRESULT CCordList::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARAM
 
 bool CCordList::OnKeyDown(int vk, ui::Modifiers)
 {
+    // Enter is OK: the chosen chord is taken.
+    if (vk == ui::VK_RETURN) {
+        NotifyParent(CSN_CHORD_PICKED, current_);
+        return true;
+    }
     if (vk != ui::VK_ESCAPE)
         return false;
     PostParent(WM_HARMONY_CLOSE_LIST, 0);

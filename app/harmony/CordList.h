@@ -1,8 +1,8 @@
 #pragma once
 // CCordList: the chord list popup of the harmony chord window. One button per
 // chord of the current note count (its icon, name and colours at the circle's
-// state), an arpeggio box and OK. Choosing a chord sounds it; a double click
-// or OK sends CSN_CHORD_PICKED (lParam the chord index) to the harmony window;
+// state), an arpeggio box and OK. Choosing a chord sounds it; a double click,
+// OK or Enter sends CSN_CHORD_PICKED (lParam the chord index) to the harmony window;
 // Escape or the close box posts WM_HARMONY_CLOSE_LIST to it. The list owns
 // its note player: without a MIDI output it shows the MIDI message and is not
 // created.

@@ -13,7 +13,7 @@ bool CFreePicker::Open(ui::Window* owner, PixelReader reader)
         ui::MessageBox(owner,
             "The desktop does not let programs read the screen's colours (" + screen_.reason +
                 ").\nPick the colour in the preview instead.",
-            "warning", ui::MB_OK | ui::MB_ICONSTOP);
+            "Warning", ui::MB_OK | ui::MB_ICONSTOP);
         Finish(kScreenPickCancelled);
         return false;
     }

@@ -23,7 +23,7 @@ bool CMidiDeviceDlg::Reopen()
 {
     if (player_.Open(Scheme().midiOutDevice))
         return true;
-    ui::MessageBox(owner_, kNoMidiText, "error", ui::MB_OK | ui::MB_ICONSTOP);
+    ui::MessageBox(owner_, kNoMidiText, "Error", ui::MB_OK | ui::MB_ICONSTOP);
     return false;
 }
 

@@ -60,7 +60,7 @@ bool CPianoCord::Open(
     ui::Point at, ui::Window* harmonyWindow, ui::Window* owner, bool arpeggio, bool mute, int midiDevice)
 {
     if (!player_.Open(midiDevice)) {
-        ui::MessageBox(owner, kNoMidiText, "error", ui::MB_OK | ui::MB_ICONSTOP);
+        ui::MessageBox(owner, kNoMidiText, "Error", ui::MB_OK | ui::MB_ICONSTOP);
         return false;
     }
     ChordSet chords;
@@ -255,7 +255,7 @@ ui::LRESULT CPianoCord::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPARA
             }
         } else if (wParam == ok_.AsWParam() && !model_->CanAccept()) {
             // OK stays offered, so that it can say what it still needs.
-            ui::MessageBox(this, kTooFewKeysText, "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            ui::MessageBox(this, kTooFewKeysText, "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         } else if (wParam == ok_.AsWParam()) {
             okValues_ = model_->OkValues();
             NotifyParent(CSN_CHECK_ALT, reinterpret_cast<ui::LPARAM>(okValues_.data()));

@@ -390,7 +390,8 @@ void CMusicPanel::ChooseFile()
     const std::vector<SoundSourceChoice> choices =
         SoundSourceChoices(host_ ? host_->OfferedItems() : std::vector<PlugInHost::OfferedItem>{});
     if (choices.size() > 1) {
-        const int row = CSoundSourceChooser::Run(this, choices);
+        const ui::Rect button = openButton.WindowRect();
+        const int row = CSoundSourceChooser::Run(this, choices, ClientToScreen({button.left, button.bottom}));
         if (row < 0)
             return;
         const SoundSourceChoice& chosen = choices[size_t(row)];
@@ -652,11 +653,15 @@ void CMusicPanel::ShowView(bool flow)
 
 void CMusicPanel::OnCheck(ui::WPARAM sender)
 {
-    if (sender == flowView.AsWParam())
-        ShowView(true);
-    else if (sender == instantView.AsWParam())
-        ShowView(false);
-    else if (sender == flowScale.AsWParam())
+    // Only a change of view starts the music colours afresh: a click on the
+    // view already shown keeps the scheme.
+    if (sender == flowView.AsWParam()) {
+        if (!flowShown_)
+            ShowView(true);
+    } else if (sender == instantView.AsWParam()) {
+        if (flowShown_)
+            ShowView(false);
+    } else if (sender == flowScale.AsWParam())
         flow_.Columns().SetScale(flowScale.GetState() != 0);
     else if (sender == flowOrder.AsWParam())
         flow_.Columns().SetOrder(flowOrder.GetState() != 0);

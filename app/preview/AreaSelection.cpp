@@ -14,23 +14,14 @@ SelectionMode SelectionModeFor(bool shift, bool remove, SelectionMode chosen)
     return remove ? SelectionMode::Subtract : chosen;
 }
 
-namespace {
-constexpr int kToleranceSteps[] = {0, 2, 4, 8, 12, 16, 24, 32, 48, 64, 96, 128};
-}
-
 int ToleranceStep(int tolerance, int direction)
 {
-    if (direction > 0) {
-        for (int step : kToleranceSteps)
-            if (step > tolerance)
-                return step;
-        return std::max(tolerance, kToleranceSteps[std::size(kToleranceSteps) - 1]);
-    }
-    int below = 0;
-    for (int step : kToleranceSteps)
-        if (step < tolerance)
-            below = step;
-    return direction < 0 ? below : tolerance;
+    tolerance = std::clamp(tolerance, 0, 255);
+    if (direction > 0)
+        return std::min(255, (tolerance / kToleranceStep + 1) * kToleranceStep);
+    if (direction < 0)
+        return std::max(0, ((tolerance + kToleranceStep - 1) / kToleranceStep - 1) * kToleranceStep);
+    return tolerance;
 }
 
 std::string AreaText(int64_t area, int64_t pictureArea)
@@ -61,7 +52,9 @@ SelectionOutcome CombineSelection(geo::Region& selection, const geo::Region& pic
     case SelectionMode::Add: RegionOps::Unite(selection, picked); break;
     case SelectionMode::Subtract: RegionOps::Subtract(selection, picked); break;
     case SelectionMode::Replace:
-        if (RegionOps::Overlaps(selection, picked))
+        // Clicking the selection again deselects it; a pick that differs
+        // (another tolerance, another part) regrows it.
+        if (selection == picked)
             selection = geo::Region();
         else
             selection = picked;
@@ -141,14 +134,21 @@ AreaPicker::Pick AreaPicker::Click(int x, int y, const std::vector<const geo::Re
         return pick;
     pick.onPicture = true;
     pick.colour = reference_->GetPixel(px, py);
-    const geo::Region picked = connected_ ? RegionOps::Flood(*reference_, px, py, tolerance_)
-                                         : RegionOps::ColourRegion(*reference_, pick.colour, false, tolerance_);
+    const geo::Region picked = AreaAt(px, py);
     pick.outcome = CombineSelection(image_, picked, mode_, otherRows);
     if (pick.outcome == SelectionOutcome::Changed) {
         thumbArea_ = ThumbnailRegion(image_, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q);
         outline_ = thumbArea_.IsEmpty() ? geo::Region() : RegionOps::Outline(thumbArea_, thumb_.p, thumb_.q);
     }
     return pick;
+}
+
+geo::Region AreaPicker::AreaAt(int px, int py) const
+{
+    if (!reference_)
+        return {};
+    return connected_ ? RegionOps::Flood(*reference_, px, py, tolerance_)
+                      : RegionOps::ColourRegion(*reference_, reference_->GetPixel(px, py), false, tolerance_);
 }
 
 void AreaPicker::ShowRow(const geo::Region& image, const geo::Region& thumb, const geo::Region& outline)

@@ -2,9 +2,10 @@
 // AreaSelection: what a click in the area-selection thumbnail does to the
 // current place's area. The picked area is refused when it overlaps the area of
 // another enabled place, whatever the mode. Add unites it with the selection,
-// Subtract takes it away, Replace makes it the selection, or clears the
-// selection when the picked area was already part of it (a second click
-// deselects). An empty result clears the selection.
+// Subtract takes it away, Replace makes it the selection (so a click inside
+// the selection with another tolerance regrows it), or clears the selection
+// when the picked area is exactly the selection (a second click deselects).
+// An empty result clears the selection.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ enum class SelectionOutcome { Changed, Unchanged, Refused };
 // without them the mode the person chose.
 SelectionMode SelectionModeFor(bool shift, bool remove, SelectionMode chosen = SelectionMode::Replace);
 
-// The tolerance steps offered for a pick (per channel, 0..255, as in the
-// places file): the next step up (direction > 0) or down from `tolerance`.
+// The tolerance's − and + buttons move by even steps (per channel, 0..255,
+// as in the places file): the next multiple of the step up (direction > 0)
+// or down from `tolerance`, ending at 255.
+constexpr int kToleranceStep = 4;
 int ToleranceStep(int tolerance, int direction);
 // "Area: 38 % of the picture" for `area` pixels of a picture of `pictureArea`
 // pixels (tenths below 10 %, at least 0.1 %); "Area: nothing picked yet" for none.
@@ -66,6 +69,15 @@ public:
         uint32_t colour = 0;  // the clicked picture colour
     };
     Pick Click(int x, int y, const std::vector<const geo::Region*>& otherRows);
+    // The area a click at picture point (px, py) picks, by the connected
+    // mode and the tolerance.
+    geo::Region AreaAt(int px, int py) const;
+    // The picture point under thumbnail point (x, y); false off the picture.
+    bool PicturePoint(int x, int y, int& px, int& py) const
+    {
+        return reference_ &&
+            ThumbnailToPicture(x, y, reference_->Width(), reference_->Height(), thumb_.p, thumb_.q, px, py);
+    }
     // Shows a row's area (or nothing).
     void ShowRow(const geo::Region& image, const geo::Region& thumb, const geo::Region& outline);
     void Clear() { ShowRow({}, {}, {}); }

@@ -15,7 +15,7 @@ constexpr int kViewTop = 93;  // the thumbnail, centred on x = kViewCentre
 constexpr int kViewCentre = 210;
 constexpr int kBelowView = 55;  // from the picking band's bottom edge to the window's
 constexpr ui::Rect kList{34, 37, 409, 88};
-constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{303, 6, 354, 33};
+constexpr ui::Rect kApply{357, 6, 408, 33}, kClear{299, 6, 350, 33};  // apart at any scale
 constexpr ui::Point kConnectedBox{216, 12};
 constexpr ui::Rect kConnectedLabel{232, 11, 300, 26};
 constexpr int kCheckSize = 13;
@@ -158,8 +158,12 @@ bool CColorSchemeSelection::OpenFor(ui::Window* preview, const ui::Rect& rect, i
     tolerancePlus_.SetImages(
         &ControlImage("AUTOCONT_PLUS_ON"), &ControlImage("AUTOCONT_PLUS_OFF"), &ControlImage("AUTOCONT_PLUS_DIS"));
     // Drawings are picked object by object: the tolerance is for pictures.
+    toleranceField_.Create(InBand(kToleranceValue, thumbH_), this, kChildVisible, CsEditCtrl::kNumeric, 3);
+    toleranceField_.SetMax(255);
     toleranceMinus_.Enable(!drawing_);
     tolerancePlus_.Enable(!drawing_);
+    toleranceField_.EnableWindow(!drawing_);
+    toleranceField_.SetText(drawing_ ? "-" : std::to_string(tolerance_));
     apply_.Create(kApply, this, kChildVisible);
     apply_.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
     clear_.Create(kClear, this, kChildVisible);
@@ -201,7 +205,8 @@ void CColorSchemeSelection::SetTolerance(int tolerance)
 {
     tolerance_ = std::clamp(tolerance, 0, 255);
     view_.SetTolerance(tolerance_);
-    Invalidate();
+    if (toleranceField_.IsCreated() && !drawing_)
+        toleranceField_.SetText(std::to_string(tolerance_));
 }
 
 void CColorSchemeSelection::ChooseMode(SelectionMode mode)
@@ -295,6 +300,26 @@ ui::LRESULT CColorSchemeSelection::OnMessage(uint32_t message, ui::WPARAM wParam
         Redraw();
         return 0;
     }
+    case WM_AREA_ROW_AT: {
+        const ui::Point at{int(lParam & 0xFFFF), int((uint32_t(lParam) >> 16) & 0xFFFF)};
+        for (int row = 0; row < rows.Count(); ++row) {
+            if (row != rows.Current() && rows.Row(row).HasArea() && rows.Row(row).image.Contains(at)) {
+                rows.SetCurrent(row);
+                ShowCurrentRow();
+                list_.Invalidate();
+                Invalidate();
+                break;
+            }
+        }
+        return 0;
+    }
+    case CSN_EDIT_CHANGED:
+        // A typed tolerance takes effect as it is typed; the field keeps its text.
+        if (wParam == toleranceField_.AsWParam() && !drawing_) {
+            tolerance_ = std::clamp(int(lParam), 0, 255);
+            view_.SetTolerance(tolerance_);
+        }
+        return 0;
     case CSN_CHECK_CHANGED:
         if (wParam == connected_.AsWParam()) {
             view_.SetConnected(connected_.GetState() != 0);
@@ -373,7 +398,6 @@ void CColorSchemeSelection::OnPaint(ui::DeviceContext& dc)
         dc.DrawText(kModeNames[i], ModeLabel(i, thumbH_), ui::DT_LEFT | kLine);
     }
     dc.DrawText("Tolerance", InBand(kToleranceLabel, thumbH_), ui::DT_RIGHT | kLine);
-    dc.DrawText(drawing_ ? "-" : std::to_string(tolerance_), InBand(kToleranceValue, thumbH_), ui::DT_CENTER | kLine);
     dc.DrawText(AreaLine(), InBand(kAreaLine, thumbH_), ui::DT_LEFT | kLine);
     dc.SetTextColor(ui::Palette::kTextMuted);
     dc.DrawText(kHintText, kHint, ui::DT_LEFT | kLine);
@@ -385,4 +409,12 @@ bool CColorSchemeSelection::OnClose()
     if (preview_)
         preview_->Post(WM_PREVIEW_POPUP_CLOSED, AsWParam(), 0);
     return false;
+}
+
+bool CColorSchemeSelection::OnKeyDown(int vk, ui::Modifiers)
+{
+    if (vk != ui::VK_ESCAPE)
+        return false;
+    OnClose();
+    return true;
 }

@@ -11,7 +11,7 @@
 // area is shown under the picture. Auto-assign shows the rows in the scheme
 // colours they will get instead of the clicked colours; the three order
 // buttons choose how the scheme colours are ordered over the places.
-// Closing the window through its frame applies nothing (WM_PREVIEW_POPUP_CLOSED
+// Closing the window through its frame or with Escape applies nothing (WM_PREVIEW_POPUP_CLOSED
 // to the preview, which closes it).
 //
 // A drawing (metafile picture) is opened with OpenDrawing: its thumbnail is a
@@ -26,6 +26,7 @@
 
 #include "CsButtonCtrl.h"
 #include "CsCheckCtrl.h"
+#include "CsEditCtrl.h"
 #include "ImageRgnSelection.h"
 #include "MetaObjectSelection.h"
 #include "SchemeRgnList.h"
@@ -59,7 +60,8 @@ public:
     const std::vector<std::vector<int>>& PlaceObjects() const { return appliedObjects_; }
     int ColourOrder() const { return colourOrder_; }
     bool Connected() const { return connected_.GetState() != 0; }
-    // The pick tolerance, per channel (0..255).
+    // The pick tolerance, per channel (0..255): stepped by the − and +
+    // buttons or typed into the field between them.
     int Tolerance() const { return tolerance_; }
     void SetTolerance(int tolerance);
     SelectionMode ChosenMode() const { return chosen_; }
@@ -77,6 +79,7 @@ public:
     // The tolerance's − and + buttons and the Replace, Add and Remove buttons.
     ui::Rect ToleranceMinusRect() const;
     ui::Rect TolerancePlusRect() const;
+    CsEditCtrl& ToleranceField() { return toleranceField_; }
     ui::Rect ModeRect(SelectionMode mode) const;
     // The hint beside the buttons and its text.
     static ui::Rect HintRect();
@@ -90,6 +93,7 @@ protected:
     void OnPaint(ui::DeviceContext& dc) override;
     void OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers mods) override;
     bool OnClose() override;
+    bool OnKeyDown(int vk, ui::Modifiers mods) override;
 
 private:
     bool OpenFor(ui::Window* preview, const ui::Rect& rect, int w, int h, const uint32_t* colours, int count,
@@ -110,6 +114,7 @@ private:
     std::array<CsCheckCtrl, 3> order_;
     std::array<CsCheckCtrl, 3> modes_;  // Replace, Add, Remove
     CsButtonCtrl apply_, clear_, toleranceMinus_, tolerancePlus_;
+    CsEditCtrl toleranceField_;  // the tolerance, typed or stepped
     int tolerance_ = 0;
     SelectionMode chosen_ = SelectionMode::Replace;
     int pictureW_ = 0, pictureH_ = 0;

@@ -11,6 +11,7 @@
 #include "SchemeExtraction.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
+#include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/MetaCanvas.h"
 #include "ui/Palette.h"
@@ -47,6 +48,8 @@ const std::vector<ui::MenuEntry> kMenu = {ui::MenuEntry::Command(kMenuUndo, "&Un
     ui::MenuEntry::Command(kMenuPrint, "&Print")};
 // The popup opens 420 pixels wide, centred over the preview, 20 pixels below its top.
 constexpr int kPopupWidth = 420, kPopupDrop = 20;
+// Room for the popup's title bar and frame above and below its client.
+constexpr int kPopupFrame = 40;
 constexpr ui::Point kMenuAt{328, 15};
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 // The toolbar: four tool buttons in one group, Rotate and the menu button.
@@ -198,6 +201,16 @@ bool CConsonaPreview::OpenFile(const std::string& path)
     return true;
 }
 
+bool CConsonaPreview::ShowProjectPicture(const std::string& path)
+{
+    if (path.empty() || (doc_.HasPicture() && doc_.Path() == path))
+        return true;
+    if (!SavePrompt())
+        return false;
+    ClosePopup();
+    return LoadFile(path);
+}
+
 bool CConsonaPreview::LoadFile(const std::string& path)
 {
     const FileResult r = doc_.Open(path);
@@ -212,6 +225,7 @@ bool CConsonaPreview::LoadFile(const std::string& path)
     doc_.SetZoom(FitZoom(doc_.Picture().image.Width(), doc_.Picture().image.Height(), client.Width(),
         client.Height() - kPreviewToolbarHeight - kPreviewStatusHeight));
     scrollX_ = scrollY_ = 0;
+    readout_.clear();  // the last picture's colour under the pointer
     SetWindowText(std::string("Preview Files - ") + path.substr(path.find_last_of('/') + 1));
     Invalidate();
     return true;
@@ -359,7 +373,17 @@ bool CConsonaPreview::SelectColorationArea()
     const ui::Rect outer = WindowRect();
     const int centre = (outer.left + outer.right) / 2;
     const ui::Point top = ClientToScreen({0, 0});
-    const ui::Rect at{centre - kPopupWidth / 2, top.y + kPopupDrop, centre + kPopupWidth / 2, top.y + kPopupDrop + 100};
+    // The popup fits the screen's work area with its title bar: on a low
+    // screen a tall picture gets a smaller thumbnail, and the popup goes up.
+    const ui::Rect area = ui::AvailableArea(top);
+    const int chrome = CColorSchemeSelection::SizeFor(0, 0).height;
+    SetThumbnailHeightLimit(area.Height() - kPopupFrame - chrome);
+    const int pictureW = doc_.IsMetafile() ? doc_.Drawing().Width() : reference.Width();
+    const int pictureH = doc_.IsMetafile() ? doc_.Drawing().Height() : reference.Height();
+    const int height = CColorSchemeSelection::SizeFor(pictureW, pictureH).height;
+    const int y =
+        std::clamp(top.y + kPopupDrop, area.top + kPopupFrame, std::max(area.top + kPopupFrame, area.bottom - height));
+    const ui::Rect at{centre - kPopupWidth / 2, y, centre + kPopupWidth / 2, y + 100};
     popup_ = std::make_unique<CColorSchemeSelection>(monitor_);
     bool opened = false;
     if (doc_.IsMetafile()) {
@@ -458,7 +482,12 @@ bool CConsonaPreview::SchemeFromPicture()
         return false;
     const std::vector<ColourWeight> colours =
         doc_.IsMetafile() ? DrawingColours(doc_.Drawing()) : PictureColours(doc_.Reference());
-    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(count_, 2, 7), monitor_);
+    // As many colours as the picture has places, so that each place gets one;
+    // without two places, as many as the current scheme has.
+    int places = 0;
+    for (int i = 0; i < kPlaceCount; ++i) places += std::as_const(doc_).Places().At(i).HasArea() ? 1 : 0;
+    const int wanted = places >= 2 ? places : count_;
+    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(wanted, 2, 7), monitor_);
     if (taken.size() < 2) {
         ui::MessageBox(this, "The picture has one colour only; a scheme needs two at least.", kCaption,
             ui::MB_OK | ui::MB_ICONINFORMATION);
@@ -758,7 +787,8 @@ void CConsonaPreview::OnPaint(ui::DeviceContext& dc)
             shown.Fill(ui::Rgb(255, 255, 255));
             const int left = -int(int64_t(v.srcLeft) * doc_.Zoom() / 10);
             const int top = -int(int64_t(v.srcTop) * doc_.Zoom() / 10);
-            ui::DrawMetafile(doc_.ColouredDrawing().EmfBits(), shown, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
+            ui::DrawMetafile(
+                doc_.ColouredDrawing().EmfBits(), shown, {left, top, left + v.zoomedWidth, top + v.zoomedHeight});
             if (viewFilter_)
                 viewFilter_(shown.Bits(), size_t(shown.Width()) * size_t(shown.Height()));
             dc.BitBlt(v.destLeft, view.top + v.destTop, v.destWidth, v.destHeight, shown, 0, 0);

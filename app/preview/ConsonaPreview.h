@@ -43,6 +43,10 @@ public:
     bool OpenDroppedFile(const std::string& path);
     // Opens a picture file and then the coloration-area popup over it.
     bool OpenFile(const std::string& path);
+    // Shows the picture a project was saved with, with the places of its
+    // places file and no popup; nothing when it is shown already. The save
+    // question comes first.
+    bool ShowProjectPicture(const std::string& path);
     // Opens a sample picture when no picture is shown; quiet when it cannot.
     bool OpenSample(const std::string& path);
     // The folder "Sample Load" opens (the bundled sample pictures).
@@ -57,7 +61,8 @@ public:
     bool SelectColorationArea();
     void RefreshColoration();
     // "Scheme From Picture": the colours that sum up the picture shown, as many
-    // as the current scheme has, handed to onSchemeTaken with a name
+    // as the picture has places (as the current scheme has, without two
+    // places), handed to onSchemeTaken with a name
     // "From FILE". False when there is no picture or it has one colour only.
     bool SchemeFromPicture();
     std::function<void(const std::array<uint32_t, 7>&, int, const std::string&)> onSchemeTaken;

@@ -104,6 +104,21 @@ void CImageRgnSelection::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Mo
     if (button != ui::MouseButton::Left)
         return;
     picker_.SetMode(SelectionModeFor(mods.shift, mods.alt || mods.ctrl, chosen_));
+    int px = 0, py = 0;
+    if (picker_.Mode() == SelectionMode::Replace && picker_.PicturePoint(p.x, p.y, px, py)) {
+        // A plain click inside another place's area is about that place: the
+        // popup makes it current, and the click regrows it when the pick
+        // differs (another tolerance); the same pick only chooses the place.
+        for (const ui::Region* other : others_) {
+            if (!other || !other->Contains({px, py}))
+                continue;
+            const bool same = picker_.AreaAt(px, py) == *other;
+            NotifyParent(WM_AREA_ROW_AT, ui::LPARAM(uint32_t(px) | (uint32_t(py) << 16)));
+            if (same)
+                return;
+            break;
+        }
+    }
     const AreaPicker::Pick pick = picker_.Click(p.x, p.y, others_);
     if (!pick.onPicture)
         return;

@@ -405,7 +405,18 @@ PreviewDocument::FillOutcome PreviewDocument::Fill(int x, int y, uint32_t colour
     if (metafile_)
         return FillObject(x, y, colour, takeFromPlace);
     const uint32_t old = Output().GetPixel(x, y);
-    const geo::Region area = RegionOps::Flood(picture_.image, x, y);
+    // The area of the clicked colour and, on an area a place paints, that
+    // whole area as it shows: on a photo the pixels of the exact colour under
+    // the pointer are a speck.
+    geo::Region area = RegionOps::Flood(picture_.image, x, y);
+    for (int i = places_.Count() - 1; i >= 0; --i) {
+        const geo::Region part =
+            RegionOps::PartAt(places_.At(i).applied, x, y, picture_.image.Width(), picture_.image.Height());
+        if (!part.IsEmpty()) {
+            RegionOps::Unite(area, part);
+            break;
+        }
+    }
     // The area is taken from every place it overlaps, after one question.
     bool taken = false;
     for (int i = 0; i < places_.Count(); ++i) {

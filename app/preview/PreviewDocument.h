@@ -121,9 +121,11 @@ public:
 
     // Result of a fill click.
     enum class FillOutcome { Painted, NeedsConfirm, Nothing };
-    // Fills the area at picture point (x, y) with `colour`. An area that a place
-    // paints is only taken from the place when `takeFromPlace`; otherwise the
-    // answer is NeedsConfirm and nothing changes.
+    // Fills the area at picture point (x, y) with `colour`: the connected
+    // pixels of its colour and, when a place paints the point, the connected
+    // part of that place's area. An area that a place paints is only taken
+    // from the place when `takeFromPlace`; otherwise the answer is
+    // NeedsConfirm and nothing changes.
     FillOutcome Fill(int x, int y, uint32_t colour, bool takeFromPlace);
     bool Undo();
     bool Redo();

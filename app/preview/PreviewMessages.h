@@ -10,5 +10,9 @@ constexpr uint32_t WM_PREVIEW_APPLY = 0x047D;
 constexpr uint32_t WM_SLOT_SELECTED = 0x047E;
 // Selection view -> popup: the selection changed; lParam the clicked colour.
 constexpr uint32_t WM_AREA_PICKED = 0x047F;
+// Selection view -> popup, sent before a Replace click: lParam the picture
+// point (x in the low 16 bits, y in the high). When another row's area holds
+// it, the popup makes that row current, so the click regrows that row.
+constexpr uint32_t WM_AREA_ROW_AT = 0x0481;
 // Popup -> preview: the user closed the popup without applying.
 constexpr uint32_t WM_PREVIEW_POPUP_CLOSED = 0x0480;

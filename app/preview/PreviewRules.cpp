@@ -47,6 +47,12 @@ int ScrollAfterZoom(int scroll, int x, int fromTenths, int toTenths, int maxScro
     return std::clamp(next, 0, std::max(maxScroll, 0));
 }
 
+namespace {
+float thumbnailHeightLimit = 1e9f;  // none until the popup sets one
+}
+
+void SetThumbnailHeightLimit(int pixels) { thumbnailHeightLimit = float(std::max(pixels, 100)); }
+
 ThumbSize ThumbnailSize(int w, int h)
 {
     ThumbSize t;
@@ -58,6 +64,10 @@ ThumbSize ThumbnailSize(int w, int h)
     } else {
         t.W = 400.0f;
         t.H = std::clamp(float(h) * 400.0f / float(w), 200.0f, 800.0f);
+    }
+    if (t.H > thumbnailHeightLimit) {
+        t.W = std::max(1.0f, std::floor(t.W * thumbnailHeightLimit / t.H));
+        t.H = thumbnailHeightLimit;
     }
     t.p = int(std::min(double(t.W), std::ceil(double(w) * t.H / h)));
     t.q = int(std::min(double(t.H), double(h) * t.W / w));

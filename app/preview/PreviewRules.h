@@ -55,6 +55,11 @@ struct ThumbSize {
     int p = 0, q = 0;    // the picture drawn in it
 };
 ThumbSize ThumbnailSize(int width, int height);
+// The tallest view ThumbnailSize gives (100 pixels at least; no limit until
+// set), so that the coloration popup fits the screen: a taller picture is
+// shown smaller, in its proportions. Process-wide, as the popup is one at a
+// time.
+void SetThumbnailHeightLimit(int pixels);
 
 // Where the picture goes on a page of the given resolution: a 1-inch margin,
 // 4 inches wide, the picture's proportions. Device pixels.

@@ -80,6 +80,17 @@ geo::Region RegionOps::Flood(const geo::Image& picture, int x, int y, int tolera
     return RegionOfMask(mask, w, top, bottom);
 }
 
+geo::Region RegionOps::PartAt(const geo::Region& region, int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0 || !region.Contains({x, y}))
+        return {};
+    // The region drawn white on black, flooded from the point.
+    geo::Image mask(width, height);
+    mask.Fill(0);
+    Fill(mask, region, 0x00FFFFFF);
+    return Flood(mask, x, y);
+}
+
 geo::Region RegionOps::ColourRegion(const geo::Image& picture, uint32_t colour, bool boundaryOnly, int tolerance)
 {
     const int w = picture.Width(), h = picture.Height();

@@ -16,6 +16,9 @@ public:
     // the seed pixel's by at most `tolerance` (0: exactly its colour). The seed
     // itself always belongs to the region.
     static geo::Region Flood(const geo::Image& picture, int x, int y, int tolerance = 0);
+    // The 4-connected part of `region` that holds (x, y), within a width x
+    // height picture; empty when the point is not in the region.
+    static geo::Region PartAt(const geo::Region& region, int x, int y, int width, int height);
     // All pixels of `colour` (every channel within `tolerance` of it, as for
     // Flood); with `boundaryOnly` only those on the border of their area (a
     // pixel is inside when all four neighbours have the colour and it does not
@@ -33,5 +36,6 @@ public:
     static void Fill(geo::Image& picture, const geo::Region& region, uint32_t colour);
     // Fills the parts of `rects` (a region's rectangles, top to bottom) within
     // rows top..bottom, clipped to the picture.
-    static void FillRows(geo::Image& picture, const std::vector<geo::Rect>& rects, uint32_t colour, int top, int bottom);
+    static void FillRows(
+        geo::Image& picture, const std::vector<geo::Rect>& rects, uint32_t colour, int top, int bottom);
 };

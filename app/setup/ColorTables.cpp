@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kHeaderSize = 4 * kColorSystemBlockCount;
 
 const char* const kSystemTitles[kReferenceSystemCount] = {"Pantone", "NCS", "Toyo", "DIC", "COS"};
-const char* const kListItems[kColorSystemListSize] = {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"};
+const char* const kListItems[kColorSystemListSize] = {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"};
 const int kListSystems[kColorSystemListSize] = {kNoReferenceSystem, kPantone, kNcs, kDic, kCos, kToyo};
 
 int32_t ReadInt32(const uint8_t* p)

@@ -52,8 +52,8 @@ int ReferenceNameCount(int system);
 // English name of system 0..4 as written in reports ("Pantone", "NCS", ...).
 const char* ReferenceSystemTitle(int system);
 
-// The main window's colour-system list: "System", "Pantone", "Ncs", "Dic",
-// "Cos", "Toyo". SystemOfListItem maps an item to its system index
+// The main window's colour-system list: "System", "Pantone", "NCS", "DIC",
+// "COS", "Toyo". SystemOfListItem maps an item to its system index
 // (kNoReferenceSystem for "System" and anything out of range).
 constexpr int kColorSystemListSize = 6;
 const char* ColorSystemListItem(int item);

@@ -19,8 +19,9 @@ constexpr int kTestLevels[kGammaSliderMax + 1] = {127, 131, 135, 139, 143, 146, 
 
 constexpr int kTemperatures[kWhitePointCount] = {5000, 5500, 6500, 7500, 9300};
 const char* const kWhitePointNames[kWhitePointCount] = {"5000K", "5500K", "6500K", "7500K", "9300K"};
-const char* const kWhitePointItems[kWhitePointCount] = {"5000\xcb\x9aK (warm white)", "5500\xcb\x9aK",
-    "6500\xcb\x9aK (daylight)", "7500\xcb\x9aK", "9300\xcb\x9aK (cool white)"};
+// Kelvin take no degree sign.
+const char* const kWhitePointItems[kWhitePointCount] = {
+    "5000 K (warm white)", "5500 K", "6500 K (daylight)", "7500 K", "9300 K (cool white)"};
 
 const GammaPreset kPresets[3] = {
     {{2.5, 2.65, 1.55}, {30, 33, 11}},

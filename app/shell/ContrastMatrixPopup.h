@@ -12,7 +12,7 @@
 
 class ContrastMatrixPopup : public ui::Window {
 public:
-    static constexpr int kHeaderSize = 20, kCellWidth = 92, kCellHeight = 18, kSampleWidth = 22;
+    static constexpr int kHeaderSize = 20, kCellWidth = 98, kCellHeight = 18, kSampleWidth = 22;
 
     // Opens at `screenTopLeft` for colours 0x00BBGGRR; replaces what is shown
     // when already open.

@@ -136,7 +136,7 @@ bool CMainDlg::Missing(const char* file, const std::string& folder)
             "\" is missing or cannot be read.\n"
             "It was looked for in " +
             folder,
-        "error", ui::MB_OK | ui::MB_ICONSTOP);
+        "Error", ui::MB_OK | ui::MB_ICONSTOP);
     return false;
 }
 
@@ -151,7 +151,7 @@ bool CMainDlg::CreateObjects()
         shell.setup = std::make_unique<CSetupData>(*shell.colors, Scheme().SetupFolder());
         Log("CSetupData");
     } catch (const std::exception& e) {
-        ui::MessageBox(nullptr, e.what(), "error", ui::MB_OK | ui::MB_ICONSTOP);
+        ui::MessageBox(nullptr, e.what(), "Error", ui::MB_OK | ui::MB_ICONSTOP);
         shell.Release();
         return false;
     }
@@ -279,7 +279,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     favWnd_.Create({0, 0, kMainWidth, kFavouritesHeight}, nullptr, kCompanionStyle | ui::WS_TOOLWINDOW, "CFavorite");
     favWnd_.SetOwner(this);
     favWnd_.SetMinimumClientSize(kFavouritesMinimum);
-    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
     favWnd_.Show(true);
     Log("favourites");
     previewWnd_.Create(
@@ -298,7 +298,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
-    PlaceAt(favWnd_, StartFavouritesRect(mainRect_));
+    PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
     PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
 
     s.startPath = CleanStartPath(s.startPath);
@@ -341,7 +341,7 @@ void CMainDlg::PlaceMain()
     metrics.frameHeight = m.bottom;
     metrics.captionHeight = m.top - m.bottom;
     mainHeight_ = MainWindowHeight(metrics);
-    mainRect_ = StartMainRect(ScreenPlaceSize(), mainHeight_);
+    mainRect_ = StartMainRect(ScreenWorkArea(), mainHeight_);
     PlaceAt(*frame_, mainRect_);
 }
 
@@ -357,14 +357,14 @@ std::string CMainDlg::WindowText() const { return frame_ ? frame_->Title() : std
 
 void CMainDlg::SoundCardWarning()
 {
-    ui::MessageBox(this, kSoundCardText, "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, kSoundCardText, "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::ChooseTab(Mode chosen)
 {
     // A panel that could not start (its hearing threshold is missing) says why.
     if (chosen == ModeMusic && mode_ != ModeMusic && Scheme().soundAvailable != 0 && !musicWnd_.Unavailable().empty()) {
-        ui::MessageBox(this, musicWnd_.Unavailable(), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        ui::MessageBox(this, musicWnd_.Unavailable(), "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         tabs_[mode_].SetState(1, true);
         return;
     }
@@ -645,7 +645,7 @@ void CMainDlg::DockCompanions()
 
 void CMainDlg::DefaultAlign()
 {
-    const Arrangement a = ::DefaultAlign(ScreenPlaceSize(), mainHeight_);
+    const Arrangement a = ::DefaultAlign(ScreenWorkArea(), mainHeight_);
     frame_->Show(true);
     PlaceAt(*frame_, a.main);
     mainRect_ = a.main;
@@ -776,7 +776,7 @@ void CMainDlg::Shutdown()
             ui::MessageBox(nullptr,
                 "The monitor settings could not be saved to \"Monitor.csd\" in " + shell.setup->SettingsFolder() +
                     (saved.error.empty() ? std::string() : "\n" + saved.error),
-                "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+                "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         }
     }
     // Whether or not the settings were saved, everything is taken down.

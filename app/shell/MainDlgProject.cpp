@@ -36,10 +36,11 @@ CProjectDoc StartDocument()
 bool ValidCount(int n) { return n >= 2 && n <= 7; }
 
 // The contrast word says which of the two arrays is the scheme: the base while
-// a contrast step or luminance position is set, the shown colours otherwise.
+// a contrast step or a slider position is set, the shown colours otherwise.
 bool SchemeIsBase(int32_t contrastWord)
 {
-    return CProjectDoc::Byte(contrastWord, 0) != 0 || CProjectDoc::Byte(contrastWord, 2) != 0;
+    return CProjectDoc::Byte(contrastWord, 0) != 0 || CProjectDoc::Byte(contrastWord, 2) != 0 ||
+        CProjectDoc::Byte(contrastWord, 3) != 0;
 }
 
 ui::FileDialogRequest TnaDialog(bool open, const std::string& initialPath)
@@ -97,6 +98,8 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
     doc.editCurrent = editWnd_.Color();
     doc.editStart = editWnd_.GetColor(1);
     doc.editColors = s.editColors;
+    doc.editName = editWnd_.Name() == "noname" ? std::string() : editWnd_.Name();
+    doc.previewPath = previewWnd_.HasImage() ? previewWnd_.LastOpened() : std::string();
 }
 
 void CMainDlg::StartUntitled()
@@ -110,7 +113,7 @@ bool CMainDlg::WriteProject(const CProjectDoc& doc, const std::string& path)
 {
     const FileResult written = ProjectFile::Write(doc, path);
     if (!written) {
-        ui::MessageBox(this, "The project could not be saved to " + path + ".\n" + written.error, "error",
+        ui::MessageBox(this, "The project could not be saved to " + path + ".\n" + written.error, "Error",
             ui::MB_OK | ui::MB_ICONEXCLAMATION);
     }
     return written.ok;
@@ -158,7 +161,7 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     CProjectDoc doc;
     const FileResult result = ProjectFile::Read(doc, path);
     if (!result) {
-        ui::MessageBox(this, path + " cannot be opened as a Tintonia project.\n" + result.error, "error",
+        ui::MessageBox(this, path + " cannot be opened as a Tintonia project.\n" + result.error, "Error",
             ui::MB_OK | ui::MB_ICONEXCLAMATION);
         return false;
     }
@@ -201,6 +204,8 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     if (ValidCount(editCount))
         editWnd_.SetCount(editCount);
     editWnd_.ApplyDocument(doc.editWord, doc.editCurrent, doc.editStart);
+    // The name of the scheme the edit mode holds is the project's, or none.
+    editWnd_.SetName(doc.editName.empty() ? "noname" : doc.editName);
 
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
@@ -230,6 +235,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     OnSchemeChanged(s.colorCount);
     // The panel hands what it now shows on to the preview.
     panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
+    previewWnd_.ShowProjectPicture(doc.previewPath);
 }
 
 void CMainDlg::ShowModeWindow(Mode mode)

@@ -1,5 +1,7 @@
 #include "Placement.h"
 
+#include <algorithm>
+
 namespace {
 PlaceRect At(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 }  // namespace
@@ -9,17 +11,26 @@ int MainWindowHeight(const FrameMetrics& metrics)
     return metrics.menuHeight + 2 * metrics.frameHeight + metrics.captionHeight + kMainClientHeight;
 }
 
-PlaceRect StartMainRect(PlaceSize screen, int height)
+PlaceRect StartMainRect(const PlaceRect& area, int height)
 {
     // The main window with the preview to its right and the favourites below,
-    // 352 + 460 wide and height + 160 high, centred on the screen.
-    return At(screen.width / 2 - (kMainWidth + kPreviewWidth) / 2, screen.height / 2 - (height + kFavouritesHeight) / 2,
-        kMainWidth, height);
+    // 352 + 460 wide and height + 160 high, centred in the area.
+    const int left = area.left + area.Width() / 2 - (kMainWidth + kPreviewWidth) / 2;
+    const int top = area.top + area.Height() / 2 - (height + kFavouritesHeight) / 2;
+    return At(std::max(left, area.left), std::max(top, area.top), kMainWidth, height);
 }
 
-PlaceRect StartFavouritesRect(const PlaceRect& main)
+PlaceRect StartMainRect(PlaceSize screen, int height)
 {
-    return {main.left, main.bottom, main.right, main.bottom + kFavouritesHeight};
+    return StartMainRect({0, 0, screen.width, screen.height}, height);
+}
+
+PlaceRect StartFavouritesRect(const PlaceRect& main, const PlaceRect& area)
+{
+    int bottom = main.bottom + kFavouritesHeight;
+    if (!area.IsEmpty() && bottom > area.bottom)
+        bottom = std::max(area.bottom, main.bottom + kFavouritesShortest);
+    return {main.left, main.bottom, main.right, bottom};
 }
 
 PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites)
@@ -27,13 +38,20 @@ PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites)
     return {main.right, main.top, main.right + kPreviewWidth, favourites.bottom};
 }
 
-Arrangement DefaultAlign(PlaceSize screen, int height)
+Arrangement DefaultAlign(const PlaceRect& area, int height)
 {
     Arrangement a;
-    a.main = At(screen.width / 10, screen.height / 10, kMainWidth, height);
-    a.favourites = At(a.main.left, a.main.bottom, kMainWidth, kFavouritesHeight);
-    a.preview = At(a.main.right, a.main.top, kPreviewWidth, a.main.Height() + kFavouritesHeight);
+    const int lowest = area.bottom - height - kFavouritesHeight;  // the top that still fits them both
+    const int top = std::max(area.top, std::min(area.top + area.Height() / 10, lowest));
+    a.main = At(area.left + area.Width() / 10, top, kMainWidth, height);
+    a.favourites = StartFavouritesRect(a.main, area);
+    a.preview = StartPreviewRect(a.main, a.favourites);
     return a;
+}
+
+Arrangement DefaultAlign(PlaceSize screen, int height)
+{
+    return DefaultAlign({0, 0, screen.width, screen.height}, height);
 }
 
 PlaceRect DockFavourites(const PlaceRect& main, PlaceSize favouritesWindow)

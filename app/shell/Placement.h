@@ -28,13 +28,24 @@ inline constexpr int kPreviewWidth = 460;
 // Menu, both frame edges and the caption around a 426-pixel client area.
 int MainWindowHeight(const FrameMetrics& metrics);
 
-// Start-up: the main window, still hidden, with the companions it will get.
+// The favourites window is never made shorter than this to fit the screen.
+inline constexpr int kFavouritesShortest = 100;
+
+// Start-up: the main window, still hidden, with the companions it will get,
+// centred in the screen's work area (the screen less the desktop's panels),
+// but never above or left of it, so that every title bar can be reached. On a
+// screen too low for them all, the main window starts at the area's top and
+// the favourites window is shortened (to kFavouritesShortest at least) to end
+// with the area; the preview ends with the favourites. An empty area sets no
+// limit; a screen size stands for the area of the whole screen.
+PlaceRect StartMainRect(const PlaceRect& area, int height);
 PlaceRect StartMainRect(PlaceSize screen, int height);
-PlaceRect StartFavouritesRect(const PlaceRect& main);
+PlaceRect StartFavouritesRect(const PlaceRect& main, const PlaceRect& area = {});
 PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites);
 
 // Window › Default Align: everything back to its start size, from a tenth of the
-// screen.
+// work area, moved up and shortened as at start-up where the area is too low.
+Arrangement DefaultAlign(const PlaceRect& area, int height);
 Arrangement DefaultAlign(PlaceSize screen, int height);
 
 // The companions docked to the main window, each keeping its present window

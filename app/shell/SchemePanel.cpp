@@ -10,6 +10,7 @@
 #include "ShellObjects.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+#include "ui/Palette.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ constexpr ui::Rect kToFavourites{305, 374, 333, 400};
 constexpr ui::Rect kFix{166, 412, 204, 425};
 constexpr int kFixPoints = 7;
 constexpr int kLabelPoints = 9, kTipWidth = 170;  // room for the contrast lines
+// The tip saying why a colour system cannot be chosen: a timer of its own
+// (the contrast buttons' repeat uses SchemePanelLogic's timer ids).
+constexpr uint32_t kNamedTipTimer = 900;
+constexpr unsigned kNamedTipDelayMs = 150;
 // Static text formats: vertically centred and left, centred or right aligned.
 constexpr unsigned kLeft = 4, kCentred = 5, kRight = 6;
 
@@ -118,9 +123,21 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     namedSystem.Create(ui::ListControl::Kind::DropDown, Local(kNamedSystem), parent, kChildVisible, kNamedSystemId);
     namedSystem.SetItemHeight(kListItemHeight);
     namedSystem.SetDroppedWidth(kNamedSystemListWidth);
-    namedSystem.SetDrawer(
-        [this](const ui::ListItemDraw& item) { DrawListItem(item, namedSystem, item.selected, kLabelPoints); });
-    for (const char* name : {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"}) namedSystem.AddString(name);
+    namedSystem.SetDrawer([this](const ui::ListItemDraw& item) {
+        DrawListItem(item, namedSystem, item.selected, kLabelPoints);
+        // A system whose values are not shipped is shown greyed out.
+        if (logic_ && !logic_->NamedItemMissing(item.index).empty()) {
+            ui::DeviceContext& dc = *item.dc;
+            const ui::Colour back = item.selected ? ui::Palette::kAccent : ui::Palette::kField;
+            dc.FillSolidRect(item.rect, back);
+            dc.SetFont("Arial", kLabelPoints);
+            dc.SetBkMode(ui::BkMode::Transparent);
+            dc.SetTextColor(ui::Rgb(160, 160, 160));
+            dc.DrawText(item.text, {item.rect.left + 2, item.rect.top, item.rect.right, item.rect.bottom},
+                ui::DT_LEFT | ui::DT_SINGLELINE);
+        }
+    });
+    for (const char* name : {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"}) namedSystem.AddString(name);
     namedSystem.SetCurSel(0);
     vision.Create(ui::ListControl::Kind::DropDown, Local(kVision), parent, kChildVisible, kVisionId);
     vision.SetItemHeight(kVisionItemHeight);
@@ -216,6 +233,9 @@ void SchemePanel::ApplyView(bool handAlways)
     fix.Enable(!logic_->ConfusablePairs().empty());
     luminance.Enable(v.slider1Enabled);
     saturation.Enable(v.slider2Enabled);
+    // Their readouts grey with them (under automatic contrast, say).
+    luminanceValue.Enable(v.slider1Enabled);
+    saturationValue.Enable(v.slider2Enabled);
     if (!appliedOnce_ || v.luminanceText != applied_.luminanceText)
         luminanceValue.SetText(v.luminanceText, "MS Sans Serif", kLabelPoints);
     if (!appliedOnce_ || v.saturationText != applied_.saturationText)
@@ -295,9 +315,17 @@ ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
             logic_->MoveSaturation(static_cast<int>(lParam));
         break;
     case ui::CSN_LIST_CHANGED:
-        if (wParam == namedSystem.AsWParam())
+        if (wParam == namedSystem.AsWParam()) {
+            const std::string missing = logic_->NamedItemMissing(static_cast<int>(lParam));
             logic_->ChooseNamedItem(static_cast<int>(lParam));
-        else if (wParam == vision.AsWParam() || wParam == severity.AsWParam()) {
+            if (!missing.empty()) {
+                // Refused: the list goes back to what is in effect and, once
+                // it has closed (which would take a tip with it), says why.
+                namedSystem.SetCurSel(logic_->NamedItem());
+                namedTip_ = missing;
+                SetTimer(kNamedTipTimer, kNamedTipDelayMs);
+            }
+        } else if (wParam == vision.AsWParam() || wParam == severity.AsWParam()) {
             if (wParam == vision.AsWParam())
                 logic_->ChooseVision(static_cast<VisionDeficiency>(std::clamp(static_cast<int>(lParam), 0, 3)));
             else
@@ -315,6 +343,15 @@ ui::LRESULT SchemePanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
 
 void SchemePanel::OnTimer(uint32_t id)
 {
+    if (id == kNamedTipTimer) {
+        KillTimer(id);
+        const ui::Rect at = namedSystem.WindowRect();
+        tipBox_ = -1;
+        tip.Hide();
+        tip.Activate(true);
+        tip.Show(namedTip_, {at.left, at.bottom});
+        return;
+    }
     logic_->Tick(static_cast<int>(id));
     ApplyView();
     Invalidate();
@@ -450,7 +487,7 @@ void SchemePanel::AddToFavourites()
             status = logic_->AddToFavourites(*list, *name, true);
         }
         if (status != FavoriteList::Status::Ok)
-            ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            ui::MessageBox(this, FavoriteList::MessageText(status), "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         else if (hooks.favouriteAdded)
             hooks.favouriteAdded();
         return;

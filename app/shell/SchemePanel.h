@@ -127,6 +127,8 @@ private:
     bool appliedOnce_ = false;
     int activeTimer_ = 0;
     int tipBox_ = -1;
+    // Why a colour system cannot be chosen, shown once its list has closed.
+    std::string namedTip_;
     SchemeColors handed_{};
     int handedCount_ = -1;  // nothing handed yet
 };

@@ -14,6 +14,8 @@ inline PlaceRect OuterPlace(const ui::FrameWindow& frame) { return ToPlace(ui::O
 inline PlaceRect OuterPlace(const ui::Window& topLevel) { return ToPlace(ui::OuterRect(topLevel)); }
 inline void PlaceAt(ui::FrameWindow& frame, const PlaceRect& outer) { ui::PlaceOuter(frame, ToUiRect(outer)); }
 inline void PlaceAt(ui::Window& topLevel, const PlaceRect& outer) { ui::PlaceOuter(topLevel, ToUiRect(outer)); }
+// The screen's work area: the screen less the desktop's panels.
+inline PlaceRect ScreenWorkArea() { return ToPlace(ui::AvailableArea()); }
 inline PlaceSize ScreenPlaceSize()
 {
     const ui::Size s = ui::ScreenSize();

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
             "Tintonia cannot receive files from other starts: " + instance.Error() +
                 ".\nFiles opened from the file manager or the command line while this copy runs start another "
                 "copy of Tintonia.",
-            "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
     }
     const int result = app.Run();
     dialog.Shutdown();

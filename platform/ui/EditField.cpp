@@ -1,5 +1,6 @@
 #include "ui/EditField.h"
 #include "ui/KeysQt.h"
+#include "ui/TabOrder.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -76,6 +77,10 @@ protected:
         current_ = e;
         const bool used = owner_->OnFieldKey(key);
         current_ = nullptr;
+        if (!used && key.vk == VK_TAB && !key.mods.ctrl && !key.mods.alt) {
+            MoveFocus(*owner_, !(key.mods.shift || e->key() == Qt::Key_Backtab));
+            return;
+        }
         if (!used && !key.paste)
             QLineEdit::keyPressEvent(e);
     }
@@ -127,6 +132,7 @@ bool EditField::Create(const Rect& rect, Window* parent, uint32_t style, const s
     SetFieldStyle(FieldStyle());
     SetKeyTarget(line_);
     Widget()->setFocusProxy(line_);
+    SetTabStop(*this);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "ui/ListControl.h"
+#include "ui/TabOrder.h"
 
 #include "ui/Palette.h"
 
@@ -27,7 +28,10 @@ bool ListControl::Create(Kind kind, const Rect& rect, Window* parent, uint32_t s
         face.bottom = rect.top + itemHeight_ + 4;
         droppedHeight_ = std::max(itemHeight_ + 2, rect.Height() - face.Height());
     }
-    return Window::Create(face, parent, style, kind == Kind::DropDown ? "ComboBox" : "ListBox");
+    if (!Window::Create(face, parent, style, kind == Kind::DropDown ? "ComboBox" : "ListBox"))
+        return false;
+    SetTabStop(*this);
+    return true;
 }
 
 void ListControl::SetItemHeight(int pixels)

@@ -26,6 +26,7 @@
 #include "ui/ImageQt.h"
 #include "ui/MessageQueue.h"
 #include "ui/RegionQt.h"
+#include "ui/TabOrder.h"
 
 namespace ui {
 
@@ -178,7 +179,11 @@ WindowWidget::~WindowWidget()
 
 Window::Window() = default;
 
-Window::~Window() { Destroy(); }
+Window::~Window()
+{
+    Destroy();
+    ForgetTabStop(this);
+}
 
 bool Window::Create(const Rect& rect, Window* parent, uint32_t style, const std::string& name)
 {
@@ -591,6 +596,8 @@ void Window::DispatchMouse(int kind, Point p, MouseButton button, int wheelDelta
 {
     if (!widget_ || !IsWindowEnabled())
         return;
+    if (kind == kDown)
+        HideFocusFrames();
     if (capture_ && capture_ != this && capture_->widget_ && kind != kWheel) {
         const QPoint global = widget_->mapToGlobal(QPoint(p.x, p.y));
         const QPoint local = capture_->widget_->mapFromGlobal(global);
@@ -626,7 +633,11 @@ bool Window::DispatchKey(int qtKey, const std::u32string& text, Modifiers mods)
 {
     if (!widget_ || !IsWindowEnabled())
         return false;
-    if (OnKeyDown(VirtualKeyOf(qtKey), mods))
+    const int vk = VirtualKeyOf(qtKey);
+    if (OnKeyDown(vk, mods))
+        return true;
+    // Tab not used by the window itself goes on to the next control.
+    if (vk == VK_TAB && !mods.ctrl && !mods.alt && MoveFocus(*this, !(mods.shift || qtKey == Qt::Key_Backtab)))
         return true;
     bool used = false;
     for (char32_t ch : text) {

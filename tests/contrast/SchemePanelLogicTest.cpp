@@ -94,6 +94,34 @@ TEST_F(PanelLogicTest, SlidersFollowTheirLimits)
     EXPECT_EQ(state.schemeColors, before);
 }
 
+// Each slider keeps its position and readout while the other moves, and the
+// colours are what the two readouts say, in whichever order they were moved.
+TEST_F(PanelLogicTest, OneSliderKeepsTheOthersReadout)
+{
+    const std::initializer_list<uint32_t> scheme{Rgb(0xA0, 0x50, 0x50), Rgb(0x50, 0xA0, 0x50), Rgb(0x30, 0x30, 0x70)};
+    auto oneWay = Panel(scheme);
+    ASSERT_GT(oneWay->view().slider1Max, 4);
+    ASSERT_GT(oneWay->view().slider2Max, 2);
+    oneWay->MoveLuminance(4);
+    oneWay->MoveSaturation(2);
+    const SchemeColors luminanceFirst = state.schemeColors;
+    EXPECT_EQ(oneWay->view().luminanceText, "4");
+
+    auto other = Panel(scheme);
+    const SchemeColors original = state.schemeColors;
+    other->MoveSaturation(2);
+    other->MoveLuminance(4);
+    EXPECT_EQ(other->view().saturationText, "2") << "the saturation's effect stays, so does its readout";
+    EXPECT_EQ(other->view().slider2Pos, 2);
+    EXPECT_EQ(other->view().luminanceText, "4");
+    EXPECT_EQ(state.schemeColors, luminanceFirst);
+    EXPECT_NE(state.schemeColors, original);
+    // Both back to 0: the scheme as it came.
+    other->MoveLuminance(0);
+    other->MoveSaturation(0);
+    EXPECT_EQ(state.schemeColors, original);
+}
+
 TEST_F(PanelLogicTest, ContrastBaseFollowsTheSchemeUnderAutomaticContrast)
 {
     auto p = Panel({kRed, kGreen});
@@ -112,13 +140,26 @@ TEST_F(PanelLogicTest, QuantiseAndNamingChangeOnlyTheShownForms)
     EXPECT_EQ(p->Shown()[0], Rgb(0, 51, 255));
     p->ChooseQuantize(3);
     EXPECT_EQ(p->Shown()[1], Rgb(8, 4, 33));
+    int shipped = 0;
     for (int item = 1; item < kColorSystemListSize; ++item) {
+        const int before = p->NamedItem();
+        const std::string missing = p->NamedItemMissing(item);
         p->ChooseNamedItem(item);
+        if (!p->Engine().HasSystemData(SystemOfListItem(item))) {
+            // Not shipped: refused, and the reason names the system.
+            EXPECT_NE(missing.find(ReferenceSystemTitle(SystemOfListItem(item))), std::string::npos) << missing;
+            EXPECT_EQ(p->NamedItem(), before) << item;
+            continue;
+        }
+        ++shipped;
+        EXPECT_TRUE(missing.empty()) << item;
         EXPECT_EQ(p->contrastState, SchemePanelLogic::kNamed);
         EXPECT_FALSE(p->view().autoEnabled);
         EXPECT_FALSE(p->view().slider1Enabled);
         EXPECT_EQ(p->NamedItem(), item);
     }
+    EXPECT_GT(shipped, 0);
+    EXPECT_EQ(p->NamedItemMissing(0), "") << "System";
     p->ChooseQuantize(1);  // back to "System"
     EXPECT_EQ(p->nameSystem, kNoReferenceSystem);
     EXPECT_EQ(p->contrastState, SchemePanelLogic::kSliders);
@@ -140,13 +181,12 @@ TEST_F(PanelLogicTest, TooltipTellsValuesNamesAndContrast)
     EXPECT_NE(tip.find("vs black"), std::string::npos);
     EXPECT_EQ(p->TipText(0).find("vs 1st"), std::string::npos);
     for (int item = 1; item < kColorSystemListSize; ++item) {
-        p->ChooseNamedItem(item);
         const int system = SystemOfListItem(item);
+        if (!p->Engine().HasSystemData(system))
+            continue;  // refused (QuantiseAndNamingChangeOnlyTheShownForms)
+        p->ChooseNamedItem(item);
         tip = p->TipText(1);
-        if (p->Engine().HasSystemData(system))
-            EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
-        else
-            EXPECT_NE(tip.find("no values shipped"), std::string::npos) << tip;
+        EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
     }
     EXPECT_EQ(p->TipText(5), "");
 }

@@ -9,6 +9,7 @@
 #include "DrawListItem.h"
 #include "SlideTrack.h"
 #include "ui/Palette.h"
+#include "ui/TabOrder.h"
 
 namespace h = ui::harness;
 using ui::Rgb;
@@ -100,6 +101,57 @@ TEST_F(ControlTest, EnableWindowAloneShowsTheDisabledPicture)
         c.control->EnableWindow(true);
         EXPECT_EQ(c.control->Surface().GetPixel(c.probe.x, c.probe.y), before) << c.what;
     }
+}
+
+// Tab walks every control of the window in the order they were made, past a
+// disabled or hidden one and round again; Shift+Tab walks back. Space presses
+// a focused button or check box, the arrows move a slider, and the control
+// Tab reached shows a focus frame until the mouse is pressed.
+TEST_F(ControlTest, TabReachesEveryControlAndTheKeysWorkThem)
+{
+    const SkinImage on = Solid(20, 20, Rgb(10, 200, 10)), off = Solid(20, 20, Rgb(242, 242, 242));
+    CsButtonCtrl button, disabled, hidden;
+    button.Create({0, 0, 20, 20}, &owner, kChild);
+    disabled.Create({0, 25, 20, 45}, &owner, kChild);
+    hidden.Create({0, 50, 20, 70}, &owner, ui::WS_CHILD);
+    for (CsButtonCtrl* b : {&button, &disabled, &hidden}) b->SetImages(&on, &off, &off);
+    disabled.Enable(false);
+    CsCheckCtrl check;
+    check.Create({30, 0, 50, 20}, &owner, kChild, CsCheckCtrl::kToggle);
+    check.SetImages(&on, &off, &off);
+    CsSlideCtrl slider;
+    const SkinImage track = Solid(202, 6, Rgb(205, 205, 205));
+    slider.Create({0, 80, 210, 94}, &owner, kChild);
+    slider.SetImages(&track, &off, &off);
+    slider.SetRange(100);
+    EXPECT_EQ(ui::TabStops(owner), (std::vector<ui::Window*>{&button, &check, &slider}));
+
+    owner.SetFocus();
+    h::Key(ui::VK_TAB);
+    EXPECT_TRUE(button.HasFocus());
+    EXPECT_TRUE(ui::FocusShown(button));
+    EXPECT_EQ(h::Grab(button).GetPixel(0, 0), Rgb(0, 0, 0)) << "the focus frame";
+    h::Type(" ");
+    const N fromButton = owner.From(button);
+    ASSERT_EQ(fromButton.size(), 3u);
+    EXPECT_EQ(fromButton[1].message, CSN_BUTTON_CLICKED);
+    EXPECT_EQ(fromButton[2], (Note{CSN_BUTTON_RELEASED, button.AsWParam(), 1}));
+
+    h::Key(ui::VK_TAB);
+    EXPECT_TRUE(check.HasFocus());
+    EXPECT_EQ(h::Grab(button).GetPixel(0, 0), Rgb(242, 242, 242)) << "the frame went with the focus";
+    h::Type(" ");
+    EXPECT_EQ(check.GetState(), 1);
+    h::Key(ui::VK_TAB);
+    EXPECT_TRUE(slider.HasFocus());
+    h::Key(ui::VK_RIGHT);
+    EXPECT_EQ(owner.From(slider).size(), 1u);
+    h::Key(ui::VK_TAB);
+    EXPECT_TRUE(button.HasFocus()) << "round to the first";
+    h::Key(ui::VK_TAB, nullptr, ui::kShift);
+    EXPECT_TRUE(slider.HasFocus());
+    h::MouseDown(check, {3, 3});
+    EXPECT_FALSE(ui::FocusShown(slider));
 }
 
 TEST_F(Buttons, NothingIsDrawnWithoutAPressedImage)

@@ -97,7 +97,7 @@ TEST_F(Edit, PasteGoesThroughTheSameFilter)
     EXPECT_EQ(Values(e), (std::vector<int>{2, 29}));
 }
 
-TEST_F(Edit, TabMovesThroughTheGroupAndStopsAtTheLast)
+TEST_F(Edit, TabMovesThroughTheGroupAndOnToTheWindowsNextControl)
 {
     CsEditCtrl& a = Make(CsEditCtrl::kNumeric | CsEditCtrl::kTabMember, 3, 255, "1");
     CsEditCtrl& b = Make(CsEditCtrl::kNumeric | CsEditCtrl::kTabMember, 3, 255, "22");
@@ -109,10 +109,14 @@ TEST_F(Edit, TabMovesThroughTheGroupAndStopsAtTheLast)
     EXPECT_TRUE(b.HasSelection());
     h::Key(ui::VK_TAB);
     EXPECT_TRUE(c.HasFocus());
+    // The group's last member hands the keyboard on (here round to the first).
     h::Key(ui::VK_TAB);
-    EXPECT_TRUE(c.HasFocus());
+    EXPECT_TRUE(a.HasFocus());
     EXPECT_EQ(c.GetText(), "33");
     CsEditCtrl& loose = Make(CsEditCtrl::kNumeric, 3, 255, "4");
+    h::Key(ui::VK_TAB, nullptr, ui::kShift);
+    EXPECT_TRUE(c.HasFocus()) << "Shift+Tab goes back";
+    EXPECT_TRUE(c.HasSelection());
     h::Key(ui::VK_TAB);
     EXPECT_TRUE(loose.HasFocus());
 }

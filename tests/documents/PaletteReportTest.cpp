@@ -42,14 +42,14 @@ TEST(PaletteReport, Layout)
     const std::string text = PaletteReport(schemes, "/home/me/mine.fsp", FixedSource());
     EXPECT_EQ(text,
         "Favorites Scheme : /home/me/mine.fsp\r\n\r\n"
-        "ProFileName : sRGB Color Space Profile.icm\r\n"
+        "Profile     : sRGB Color Space Profile.icm\r\n"
         "\r\nWhitePoint  : 6500K\r\n"
         "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n"
         "\r\n\r\nScheme Name : warm\r\n"
         "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100,  99,   0 "
-        "\r\nHEXA : FF0000 / Pantone : P255 / NCS : N255\r\nTOYO : T255 / DIC : D255 / COS : C255\r\n"
+        "\r\nHex : FF0000 / Pantone : P255 / NCS : N255\r\nTOYO : T255 / DIC : D255 / COS : C255\r\n"
         "\r\nRGB :   0,   0, 255 / Lab :  30,  -3,   0 / CMYK : 100, 100,   0,   0 "
-        "\r\nHEXA : 0000FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
+        "\r\nHex : 0000FF / Pantone : P0 / NCS : N0\r\nTOYO : T0 / DIC : D0 / COS : C0\r\n"
         "\r\n\r\nScheme Name : empty\r\n");
 }
 
@@ -63,8 +63,8 @@ TEST(PaletteReport, ExportedThroughTheFrontEnd)
     const std::string text = ReadBytes(folder / "info.cpi");
     EXPECT_EQ(text.substr(0, 29), "Favorites Scheme : noname\r\n\r\n");
     // Six hexadecimal digits, leading zeros kept.
-    EXPECT_NE(text.find("\r\nHEXA : 0000FF / "), std::string::npos);
-    EXPECT_NE(text.find("\r\nHEXA : 00FF00 / "), std::string::npos);
+    EXPECT_NE(text.find("\r\nHex : 0000FF / "), std::string::npos);
+    EXPECT_NE(text.find("\r\nHex : 00FF00 / "), std::string::npos);
 }
 
 TEST(PaletteReport, CommaLocaleStillWritesDots)

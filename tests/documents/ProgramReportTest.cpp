@@ -52,22 +52,22 @@ TEST(ProgramReport, DefaultMonitorLines)
     // published sRGB values of white, red and blue appear.
     const char* expected[] = {
         "\r\nRGB : 255, 255, 255 / Lab : 100,   0,   0 / CMYK :   0,   0,   0,   0 "
-        "\r\nHEXA : FFFFFF / Pantone : ",
+        "\r\nHex : FFFFFF / Pantone : ",
         "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100, 100,   0 "
-        "\r\nHEXA : FF0000 / Pantone : ",
+        "\r\nHex : FF0000 / Pantone : ",
         "\r\nRGB :   0,   0, 255 / Lab :  32,  79, -107 / CMYK : 100, 100,   0,   0 "
-        "\r\nHEXA : 0000FF / Pantone : ",
+        "\r\nHex : 0000FF / Pantone : ",
         "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n",
     };
     for (const char* line : expected) EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
 
     // Nearest entries by squared RGB distance, the first of equals winning.
     auto name = [](int system, int k) { return std::string(ReferenceColorName(system, k)); };
-    EXPECT_NE(text.find("HEXA : FF0000 / Pantone : " + name(0, 1) + " / NCS : " + name(1, 1) +
+    EXPECT_NE(text.find("Hex : FF0000 / Pantone : " + name(0, 1) + " / NCS : " + name(1, 1) +
                   "\r\nTOYO : " + name(2, 0) + " / DIC : " + name(3, 0) + " / COS : " + name(4, 0) + "\r\n"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("HEXA : 0000FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) +
+    EXPECT_NE(text.find("Hex : 0000FF / Pantone : " + name(0, 2) + " / NCS : " + name(1, 0) +
                   "\r\nTOYO : " + name(2, 2) + " / DIC : " + name(3, 1) + " / COS : " + name(4, 2) + "\r\n"),
         std::string::npos)
         << text;

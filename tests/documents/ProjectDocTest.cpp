@@ -113,6 +113,32 @@ TEST(ProjectFile, WrittenAndReadBackIsByteIdentical)
     EXPECT_EQ(ReadBytes(folder / "a.tna"), ReadBytes(folder / "b.tna"));
 }
 
+// The preview's picture and the edit mode's scheme name follow the history in
+// a block of their own; a file without them is as before, and a block cut
+// short is left out and said.
+TEST(ProjectFile, ViewBlockAfterTheHistory)
+{
+    CProjectDoc sample = Sample();
+    const std::size_t plain = ProjectFile::Encode(sample).size();
+    sample.previewPath = "/home/me/ticotico.jpg";
+    sample.editName = "From ticotico.jpg";
+    const std::string bytes = ProjectFile::Encode(sample);
+    ASSERT_EQ(bytes.size(), plain + 4 + 4 + 1024 + 128);
+    EXPECT_EQ(bytes.substr(plain, 4), "TNAX");
+    CProjectDoc back;
+    const FileResult read = ProjectFile::Decode(bytes, back);
+    EXPECT_TRUE(read.ok && read.note.empty()) << read.note;
+    EXPECT_EQ(back.previewPath, sample.previewPath);
+    EXPECT_EQ(back.editName, sample.editName);
+    EXPECT_EQ(back.history, sample.history);
+
+    CProjectDoc cut;
+    const FileResult shortened = ProjectFile::Decode(bytes.substr(0, bytes.size() - 100), cut);
+    ASSERT_TRUE(shortened.ok);
+    EXPECT_TRUE(cut.previewPath.empty());
+    EXPECT_NE(shortened.note.find("after the last history frame left out"), std::string::npos) << shortened.note;
+}
+
 TEST(ProjectFile, IsSameLooksAtExactlyItsFields)
 {
     struct Case {

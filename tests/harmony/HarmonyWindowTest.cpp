@@ -416,7 +416,7 @@ TEST_F(HarmonyWindow, WithoutMidiOutputThePopupsSayWhyAndStayClosed)
     EXPECT_EQ(cord_.ChordList(), nullptr);
     EXPECT_EQ(cord_.Piano(), nullptr);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0].rfind("error: Midi program is not initialized.\n", 0), 0u);
+    EXPECT_EQ(boxes_[0].rfind("Error: Midi program is not initialized.\n", 0), 0u);
     EXPECT_TRUE(main_.IsWindowEnabled());
 }
 
@@ -433,7 +433,7 @@ TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
     harness::Click(piano->OkButton(), {10, 10});
     harness::Pump();
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], "warning: Press at least two keys for a scheme: a scheme has two to seven colours.");
+    EXPECT_EQ(boxes_[0], "Warning: Press at least two keys for a scheme: a scheme has two to seven colours.");
     EXPECT_EQ(cord_.Piano(), piano);
     EXPECT_EQ(Scheme().schemeColors, before);
     harness::Click(piano->Key(4, 0), {5, 100});
@@ -562,7 +562,7 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
     CMidiDeviceDlg refused;
     EXPECT_FALSE(refused.Open(&main_));
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].rfind("error: Midi program", 0), 0u);
+    EXPECT_EQ(boxes_[0].rfind("Error: Midi program", 0), 0u);
 }
 
 // Receives what the pickers post.

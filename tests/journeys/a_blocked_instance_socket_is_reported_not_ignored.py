@@ -11,8 +11,8 @@ def journey(j):
     squatter = os.path.join(j.runtime, "tintonia")
     os.makedirs(os.path.join(squatter, "inside"))
     window = j.start()
-    answer_message(j, "warning")
-    j.no_window("warning")
+    answer_message(j, "Warning")
+    j.no_window("Warning")
     j.expect_alive()
     assert window.visible()
     assert os.path.isdir(os.path.join(squatter, "inside")), "the folder in the socket's place was touched"

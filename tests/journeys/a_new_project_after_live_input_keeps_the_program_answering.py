@@ -11,14 +11,12 @@ unloaded; SDL's disk driver stands in for the microphone."""
 import os
 import signal
 
-from journey import main, answer_message, file_dialog, FLOW
+from journey import main, answer_message, choose_from_menu, file_dialog, FLOW
 
 MUSIC_TAB = (136, 28)
 HARMONY_TAB = (50, 28)
 # In the main window's client pixels (the music panel lies 34 px down).
 OPEN = (271, 279)
-FILE_ROW = (40, 8)
-LIVE_ROW = (40, 24)
 
 
 def flow_area(window):
@@ -28,8 +26,7 @@ def flow_area(window):
 
 def choose_live_input(j, window):
     window.click(*OPEN)
-    j.window("Sound source").click(*LIVE_ROW)
-    j.no_window("Sound source")
+    choose_from_menu(j, 1)  # the open button's menu: "Live input (default input)"
 
 
 def ended(j, process, what):
@@ -57,7 +54,7 @@ def journey(j):
     window.activate()
     window.click(*MUSIC_TAB)
     window.click(*OPEN)
-    j.window("Sound source").click(*FILE_ROW)
+    choose_from_menu(j, 0)  # "Sound file..."
     file_dialog(j, "Open Sound File", "a4.tone")
     j.wait(lambda: j.windows("^Open Sound File$") == [], "the file dialog to close")
     choose_live_input(j, window)

@@ -9,7 +9,7 @@ import struct
 import wave
 from collections import Counter
 
-from journey import main, file_dialog, flow_colours, near
+from journey import choose_from_menu, file_dialog, flow_colours, main, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows
@@ -32,8 +32,8 @@ def write_wave(path, seconds):
 
 def play(j, window, name):
     window.click(*OPEN)
-    # The sources offered: a sound file first, then the live inputs.
-    j.window("Sound source").click(40, 8)
+    # The open button's menu: a sound file first, then the live inputs.
+    choose_from_menu(j, 0)
     file_dialog(j, "Open Sound File", name)
 
 

@@ -39,7 +39,7 @@ def journey(j):
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…
     file_dialog(j, "Open File", photo)
     popup = j.window(POPUP)
-    for i in range(4):  # 0, 2, 4, 8, 12; the pointer moves a little between clicks
+    for i in range(3):  # 0, 4, 8, 12; the pointer moves a little between clicks
         popup.click(PLUS[0] + i % 2, PLUS[1])
     popup.click(*SKY)
     j.wait(lambda: not near(popup.pixel(*FIRST_ROW), EMPTY_CELL, 2), "the sky in the first place")

@@ -11,7 +11,7 @@ import os
 import struct
 import wave
 
-from journey import main, answer_message, file_dialog, flow_colours, near
+from journey import answer_message, choose_from_menu, file_dialog, flow_colours, main, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows
@@ -45,8 +45,8 @@ def dot(window, point):
 
 def play(j, window):
     window.click(*OPEN)
-    # The sources offered: a sound file first, then the live inputs.
-    j.window("Sound source").click(40, 8)
+    # The open button's menu: a sound file first, then the live inputs.
+    choose_from_menu(j, 0)
     file_dialog(j, "Open Sound File", "a3.wav")
     j.wait(lambda: j.windows("^Open Sound File$") == [], "the file dialog to close")
 

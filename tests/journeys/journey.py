@@ -204,9 +204,13 @@ class SchemeBar:
 
 
 class Journey:
-    def __init__(self, name=None, screen=SCREEN):
+    def __init__(self, name=None, screen=SCREEN, scale=None):
+        """`screen` is the virtual display's size in device pixels; `scale`
+        (QT_SCALE_FACTOR) makes the program see a screen `scale` times smaller,
+        as on a high-density panel at 200 %."""
         self.name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
         self.screen_size = screen
+        self.scale = scale
         self.bin = os.environ.get("JOURNEY_BIN") or os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin")
         self.bin = os.path.abspath(self.bin)
         out = os.environ.get("JOURNEY_OUT") or os.path.join(os.path.dirname(self.bin), "journeys")
@@ -234,6 +238,8 @@ class Journey:
         env.update(HOME=self.home, XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    TINTONIA_AUDIO="null", SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
                    NO_AT_BRIDGE="1")
+        if self.scale:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
         if os.environ.get("JOURNEY_WATCH") and os.environ.get("DISPLAY"):
             self.display = os.environ["DISPLAY"]
             env["DISPLAY"] = self.display
@@ -524,6 +530,25 @@ def choose_file_type(j, dialog, prefix):
     j.key("Return")
 
 
+def menus(j):
+    """The drop-down and context menus (and tips) on the screen: the windows
+    the window manager leaves alone (override-redirect), shown."""
+    out = []
+    tree = j.x(["xwininfo", "-root", "-children"], check=False)
+    for wid in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+        info = j.x(["xwininfo", "-id", wid], check=False)
+        if "IsViewable" in info and re.search(r"Override Redirect State:\s+yes", info):
+            out.append(Window(j, int(wid, 16)))
+    return out
+
+
+def choose_from_menu(j, row, timeout=DEFAULT_TIMEOUT):
+    """Waits for a drop-down menu and chooses its entry `row` (0 the first,
+    counting the entries that can be chosen) from the keyboard."""
+    j.wait(lambda: menus(j), "a menu", timeout)
+    j.key(*(["Down"] * (row + 1)), "Return")
+
+
 def answer_message(j, title, key="Return", timeout=DEFAULT_TIMEOUT):
     """Waits for a message box titled `title` and answers it with a key
     (Return for the default button, Escape to cancel, or a mnemonic such as
@@ -534,10 +559,11 @@ def answer_message(j, title, key="Return", timeout=DEFAULT_TIMEOUT):
     return box
 
 
-def main(body):
-    """Runs one journey: body(journey). Exit 0 when it passes."""
+def main(body, **options):
+    """Runs one journey: body(journey). Exit 0 when it passes. The options
+    go to Journey (screen, scale)."""
     try:
-        with Journey() as j:
+        with Journey(**options) as j:
             body(j)
     except Exception as e:
         traceback.print_exc()

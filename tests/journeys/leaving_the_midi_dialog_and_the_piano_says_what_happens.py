@@ -31,8 +31,8 @@ def journey(j):
     piano = j.window("Piano")
     piano.click(*PIANO_C)
     piano.click(*PIANO_OK)
-    answer_message(j, "warning")
-    j.no_window("warning")
+    answer_message(j, "Warning")
+    j.no_window("Warning")
     j.window("Piano")
     j.expect_alive()
 

@@ -11,7 +11,7 @@ import struct
 import time
 import wave
 
-from journey import main, file_dialog, flow_width
+from journey import choose_from_menu, file_dialog, flow_width, main
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area (menu bar and
@@ -101,8 +101,8 @@ def button_face_is_pause(window):
 
 def open_song(j, window, name):
     window.click(*OPEN)
-    # The sources offered: a sound file first, then the live inputs.
-    j.window("Sound source").click(40, 8)
+    # The open button's menu: a sound file first, then the live inputs.
+    choose_from_menu(j, 0)
     file_dialog(j, "Open Sound File", name)
 
 

@@ -8,14 +8,13 @@ import math
 import os
 import struct
 
-from journey import main, near, SchemeBar, FLOW, flow_width
+from journey import FLOW, SchemeBar, choose_from_menu, flow_width, main, near
 
 MUSIC_TAB = (136, 28)
 # In the main window's client pixels (the music panel lies 34 px down).
 OPEN = (271, 279)
 PLAY = (297, 278)
 METER = (22, 218)          # a point well inside the level bar
-LIVE_ROW = (40, 24)        # the chooser's second row: "Live input (default input)"
 
 
 def write_raw_chord(path, seconds):
@@ -41,9 +40,7 @@ def journey(j):
     window.click(*MUSIC_TAB)
 
     window.click(*OPEN)
-    chooser = j.window("Sound source")
-    chooser.click(*LIVE_ROW)
-    j.no_window("Sound source")
+    choose_from_menu(j, 1)  # the open button's menu: "Live input (default input)"
     before_play = flow_width(window)
     window.click(*PLAY)
 

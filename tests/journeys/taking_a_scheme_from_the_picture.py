@@ -1,7 +1,8 @@
 """A person chooses Scheme From Picture in the preview's menu with the House
 sample shown: the scheme bar in the main window takes the colours that sum up
-the picture (the sky's pale blue, the garden's olive as two colours), and the
-sample's places in the preview are painted in them."""
+the picture, one for each of the sample's places, and those places in the
+preview are painted in them."""
+import json
 import os
 import re
 import subprocess
@@ -23,17 +24,25 @@ def journey(j):
     scheme_bar = SchemeBar(window)
     top, bar = scheme_bar.offset, scheme_bar.colours
 
-    # The command line takes the same two colours from the same picture.
+    # The command line takes the same colours from the same picture, as many
+    # as the sample has places.
     sample = os.path.join(j.bin, "SetUp", "Preview_Samples", "House.bmp")
-    lines = subprocess.run([os.path.join(j.bin, "tintonia-cli"), "extract", sample, "--count", "2"],
+    with open(sample + ".places.json") as f:
+        places = len(json.load(f)["places"])
+    lines = subprocess.run([os.path.join(j.bin, "tintonia-cli"), "extract", sample, "--count", str(places)],
                            check=True, capture_output=True, text=True).stdout.split("\n")
     expected = [hex_rgb(line.split()[0]) for line in lines if line]
-    assert len(expected) == 2, lines
-    assert not any(near(c, e) for c in bar() for e in expected), "the bar %s already shows %s" % (bar(), expected)
+    assert len(expected) == places, lines
+    assert not any(near(c, e) for c in bar() for e in expected[:2]), "the bar %s already shows %s" % (bar(), expected)
+
+    def bar_row():
+        shot = window.shot()
+        y = SchemeBar.TOP + 18 + top
+        return [shot.pixel(x, y) for x in range(12, 250)]
 
     preview.click(*MENU_BUTTON)
     j.key("h")  # Sc&heme From Picture
-    j.wait(lambda: all(near(c, e, 3) for c, e in zip(bar(), expected)),
+    j.wait(lambda: all(any(near(c, e, 3) for c in bar_row()) for e in expected),
            "the scheme bar to take the picture's colours %s" % (expected,))
     j.wait(lambda: any(near(preview.pixel(*SKY), e, 3) for e in expected),
            "the sample's sky to be painted in one of them")

@@ -26,8 +26,12 @@ TEST(AreaSelection, ClicksByMode)
             100},
         {"subtract part", Box(0, 0, 10, 10), Box(5, 0, 15, 10), SelectionMode::Subtract, SelectionOutcome::Changed, 50},
         {"subtract all", Box(0, 0, 10, 10), Box(0, 0, 10, 10), SelectionMode::Subtract, SelectionOutcome::Changed, 0},
-        {"replace selected deselects", Box(0, 0, 10, 10), Box(2, 2, 4, 4), SelectionMode::Replace,
+        {"replace the selection itself deselects", Box(0, 0, 10, 10), Box(0, 0, 10, 10), SelectionMode::Replace,
             SelectionOutcome::Changed, 0},
+        {"replace from inside regrows", Box(0, 0, 10, 10), Box(0, 0, 20, 10), SelectionMode::Replace,
+            SelectionOutcome::Changed, 200},
+        {"replace from inside shrinks", Box(0, 0, 10, 10), Box(2, 2, 4, 4), SelectionMode::Replace,
+            SelectionOutcome::Changed, 4},
         {"replace elsewhere", Box(0, 0, 10, 10), Box(20, 0, 25, 10), SelectionMode::Replace, SelectionOutcome::Changed,
             50},
     };
@@ -61,8 +65,8 @@ TEST(AreaSelection, ToleranceStepsAndAreaText)
 {
     const struct {
         int from, direction, to;
-    } steps[] = {{0, 1, 2}, {2, 1, 4}, {8, 1, 12}, {12, -1, 8}, {0, -1, 0}, {10, -1, 8}, {10, 1, 12}, {128, 1, 128},
-        {255, -1, 128}};
+    } steps[] = {{0, 1, 4}, {4, 1, 8}, {8, 1, 12}, {12, -1, 8}, {0, -1, 0}, {10, -1, 8}, {10, 1, 12}, {128, 1, 132},
+        {252, 1, 255}, {255, 1, 255}, {255, -1, 252}, {3, -1, 0}};
     for (const auto& s : steps) EXPECT_EQ(ToleranceStep(s.from, s.direction), s.to) << s.from << " " << s.direction;
     const struct {
         int64_t area, picture;

@@ -20,7 +20,8 @@ protected:
         // Left half dark, right half light, one light pixel in the dark half.
         geo::Image picture(20, 10);
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) picture.SetPixel(x, y, x < 10 ? geo::Rgb(20, 20, 20) : geo::Rgb(200, 200, 200));
+            for (int x = 0; x < 20; ++x)
+                picture.SetPixel(x, y, x < 10 ? geo::Rgb(20, 20, 20) : geo::Rgb(200, 200, 200));
         picture.SetPixel(3, 3, geo::Rgb(200, 200, 200));
         ASSERT_TRUE(SaveRasterPicture(Path("pic.bmp"), picture));
     }
@@ -84,6 +85,33 @@ TEST_F(PreviewDocumentTest, FillTakesTheAreaFromEveryPlaceItOverlaps)
     EXPECT_FALSE(doc.Places().At(0).HasArea());
     EXPECT_FALSE(doc.Places().At(1).HasArea());
     EXPECT_EQ(doc.Output().GetPixel(19, 9), geo::Rgb(1, 2, 3));
+}
+
+TEST_F(PreviewDocumentTest, FillOnAPlaceTakesItsWholeAreaNotTheExactColour)
+{
+    // A photo's sky: no two neighbours share a colour, so an exact-colour
+    // flood would take one pixel. The place (the left half, picked with a
+    // tolerance) is what shows, and a fill on it takes that part whole.
+    geo::Image noisy(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) noisy.SetPixel(x, y, geo::Rgb(100 + (x + y) % 2, 150, 200 + x % 3));
+    ASSERT_TRUE(SaveRasterPicture(Path("noisy.bmp"), noisy));
+    PreviewDocument doc(monitor_);
+    ASSERT_TRUE(doc.Open(Path("noisy.bmp")));
+    // Two separate parts in the one place: only the clicked one is taken.
+    const geo::Region left(geo::Rect{0, 0, 8, 10}), island(geo::Rect{12, 2, 16, 6});
+    ASSERT_TRUE(doc.ApplyAreas({left | island}, 3));
+    const uint32_t scheme[] = {geo::Rgb(0, 255, 0)};
+    doc.SetSchemeColors(scheme, 1);
+    ASSERT_EQ(doc.Fill(4, 4, geo::Rgb(255, 0, 0), false), PreviewDocument::FillOutcome::NeedsConfirm);
+    ASSERT_EQ(doc.Fill(4, 4, geo::Rgb(255, 0, 0), true), PreviewDocument::FillOutcome::Painted);
+    for (const geo::Point p : {geo::Point{0, 0}, geo::Point{7, 9}, geo::Point{3, 5}})
+        EXPECT_EQ(doc.Output().GetPixel(p.x, p.y), geo::Rgb(255, 0, 0)) << p.x << "," << p.y;
+    EXPECT_EQ(doc.Output().GetPixel(14, 4), geo::Rgb(0, 255, 0)) << "the other part keeps the scheme";
+    EXPECT_EQ(doc.Output().GetPixel(9, 4), noisy.GetPixel(9, 4)) << "nothing outside the place";
+    EXPECT_TRUE(doc.Places().At(0).applied == island);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Output().GetPixel(7, 9), geo::Rgb(0, 255, 0));
 }
 
 TEST_F(PreviewDocumentTest, PlacesAreSavedWithThePictureAndReopened)

@@ -183,6 +183,18 @@ TEST(PreviewRules, ThumbnailAndPrintGeometry)
         EXPECT_EQ(t.p, c.p) << c.w << "x" << c.h;
         EXPECT_EQ(t.q, c.q) << c.w << "x" << c.h;
     }
+    // On a low screen the popup limits the view's height; the picture keeps
+    // its proportions within it.
+    SetThumbnailHeightLimit(300);
+    for (const auto& c : {cases[1], cases[3]}) {
+        const ThumbSize t = ThumbnailSize(c.w, c.h);
+        EXPECT_FLOAT_EQ(t.H, 300) << c.w << "x" << c.h;
+        EXPECT_EQ(t.q, 300) << c.w << "x" << c.h;
+        EXPECT_NEAR(double(t.p) / t.q, double(c.w) / c.h, 0.02) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(ThumbnailSize(800, 600).q, 300) << "a picture that fits is as before";
+    SetThumbnailHeightLimit(1 << 30);
+    EXPECT_EQ(ThumbnailSize(300, 2000).q, 2000);
     for (int dpi : {72, 150, 300, 600}) {
         const PrintBox box = PrintPlacement(dpi, dpi, 800, 600);
         EXPECT_EQ(box.left, dpi);

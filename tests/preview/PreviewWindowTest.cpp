@@ -274,10 +274,16 @@ TEST_F(ColorationPopup, RefusedPickAndMarchingAnts)
     Click(OnThumbnail(5, 10));
     Click(OnRow(2));
     EXPECT_TRUE(popup().View().Picker().Selection().IsEmpty()) << "the new row's (empty) area is shown";
-    Click(OnThumbnail(5, 10));
+    Click(OnThumbnail(5, 10), ui::kShift);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], "This area is already selected. Please select other area.");
     EXPECT_FALSE(popup().List().Rows().Row(2).HasArea());
+    // A plain click on another row's area chooses that row and keeps its area.
+    Click(OnThumbnail(5, 10));
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(popup().List().Rows().Current(), 0);
+    EXPECT_EQ(popup().List().Rows().Row(0).area, 600);
+    Click(OnRow(2));
     // Shift adds the top band to the third row; the outline runs round both.
     Click(OnThumbnail(5, 2));
     Click(OnThumbnail(5, 25), ui::kShift);
@@ -418,14 +424,19 @@ TEST_F(PreviewWindow, SchemeFromPictureHandsOnThePicturesColours)
     harness::Pump();
     ui::SetPopupMenuHook(nullptr);
     EXPECT_TRUE(entry());
-    // As many colours as the scheme shown has, from the picture as read (not as painted).
+    // As many colours as the picture has places (not the two of the scheme
+    // shown), from the picture as read (not as painted).
+    int places = 0;
+    for (int i = 0; i < kPlaceCount; ++i) places += preview_.Document().Places().At(i).HasArea() ? 1 : 0;
+    ASSERT_GT(places, 2);
     MonitorState monitor;
-    std::vector<ExtractedColour> expected = ClusterColours(PictureColours(preview_.Document().Reference()), 2, monitor);
+    std::vector<ExtractedColour> expected =
+        ClusterColours(PictureColours(preview_.Document().Reference()), places, monitor);
     OrderAsPlaces(expected, 0, monitor);
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].second, "From House.bmp");
-    ASSERT_EQ(taken[0].first.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
+    ASSERT_EQ(taken[0].first.size(), size_t(places));
+    for (size_t i = 0; i < size_t(places); ++i) EXPECT_EQ(taken[0].first[i], expected[i].colour) << i;
     EXPECT_TRUE(boxes_.empty());
 
     // A picture of one colour cannot make a scheme: it says so and hands on nothing.
@@ -691,11 +702,28 @@ TEST_F(ColorationPopup, ATolerancePickTakesTheWholeSkyAndRemoveTakesItAway)
     Click(OnThumbnail(40, 10));
     EXPECT_LT(p.List().Rows().Row(0).area, 80 * 40 / 4) << "no tolerance: a speck";
     Click(OnThumbnail(40, 10));  // a second click on it deselects
+    EXPECT_EQ(p.List().Rows().Row(0).area, 0);
+    Click(OnThumbnail(40, 10));
+    // The + button steps evenly; the speck, clicked again with a higher
+    // tolerance, regrows into the whole sky.
     const ui::Rect plus = p.TolerancePlusRect();
-    for (int i = 0; i < 4; ++i) Click({plus.left + 5, plus.top + 5});
+    for (int i = 0; i < 3; ++i) Click({plus.left + 5, plus.top + 5});
     EXPECT_EQ(p.Tolerance(), 12);
+    EXPECT_EQ(p.ToleranceField().Text(), "12");
     Click(OnThumbnail(40, 10));
     EXPECT_EQ(p.List().Rows().Row(0).area, 80 * 40);
+    // A typed tolerance is used as typed; a value past 255 is not taken.
+    p.ToleranceField().SetFocus();
+    p.ToleranceField().SetSel(0, -1);
+    harness::Type("2", &p.ToleranceField());
+    EXPECT_EQ(p.Tolerance(), 2);
+    harness::Type("59", &p.ToleranceField());
+    EXPECT_EQ(p.Tolerance(), 25);
+    EXPECT_EQ(p.ToleranceField().Text(), "25");
+    Click({plus.left + 5, plus.top + 5});
+    EXPECT_EQ(p.Tolerance(), 28);
+    for (int i = 0; i < 4; ++i) Click({p.ToleranceMinusRect().left + 5, p.ToleranceMinusRect().top + 5});
+    EXPECT_EQ(p.Tolerance(), 12);
     EXPECT_EQ(p.AreaLine(), "Area: 67 % of the picture");
     const ui::Rect minus = p.ToleranceMinusRect();
     Click({minus.left + 5, minus.top + 5});

@@ -87,7 +87,7 @@ TEST(ColorNames, TablesHaveTheirSizesAndEnds)
 
 TEST(ColorNames, SystemListMapsToSystems)
 {
-    const char* items[] = {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"};
+    const char* items[] = {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"};
     const int systems[] = {kNoReferenceSystem, 0, 1, 3, 4, 2};
     for (int i = 0; i < kColorSystemListSize; ++i) {
         EXPECT_STREQ(ColorSystemListItem(i), items[i]);

@@ -148,11 +148,12 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     const ui::Margins m = ui::FrameMargins(*dlg.Frame());
     const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
     ASSERT_EQ(dlg.MainHeight(), h);
-    const PlaceRect main = StartMainRect(ScreenPlaceSize(), h);
+    const PlaceRect main = StartMainRect(ScreenWorkArea(), h);
     EXPECT_EQ(OuterPlace(*dlg.Frame()), main);
     EXPECT_EQ(main.Width(), 352);
-    EXPECT_EQ(Outer(dlg.Favourites()), StartFavouritesRect(main));
-    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, StartFavouritesRect(main)));
+    const PlaceRect favourites = StartFavouritesRect(main, ScreenWorkArea());
+    EXPECT_EQ(Outer(dlg.Favourites()), favourites);
+    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, favourites));
     // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
     dlg_.reset();
@@ -294,7 +295,7 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     CMainDlg& dlg = Start();
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, CMainDlg::kSoundCardText);
-    EXPECT_EQ(shown_[0].caption, "warning");
+    EXPECT_EQ(shown_[0].caption, "Warning");
     EXPECT_EQ(Scheme().soundAvailable, 0);
 
     ui::harness::ClickAt(dlg, {200, 8});  // colour edit first, then music
@@ -405,7 +406,7 @@ TEST_F(MainDlgTest, CompanionsFollowAMoveOnlyWhileMagneticAndKeepTheirSize)
 
     dlg.OnCommand(cmd::DefaultAlign);
     ui::harness::Pump();
-    const Arrangement a = DefaultAlign(ScreenPlaceSize(), dlg.MainHeight());
+    const Arrangement a = DefaultAlign(ScreenWorkArea(), dlg.MainHeight());
     EXPECT_EQ(OuterPlace(*dlg.Frame()), a.main);
     EXPECT_EQ(Outer(dlg.Favourites()), a.favourites);
     EXPECT_EQ(Outer(dlg.Preview()), a.preview);
@@ -481,7 +482,7 @@ TEST_F(MainDlgTest, MissingSetupFilesAreNamedAndEndTheStart)
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_NE(shown_[0].text.find(std::string("\"") + c.file + "\""), std::string::npos) << shown_[0].text;
         EXPECT_NE(shown_[0].text.find((folder_ / c.folder).string() + "/"), std::string::npos) << shown_[0].text;
-        EXPECT_EQ(shown_[0].caption, "error");
+        EXPECT_EQ(shown_[0].caption, "Error");
         EXPECT_EQ(dlg->Frame(), nullptr);
         EXPECT_EQ(Shell().setup, nullptr);
         dlg.reset();
@@ -578,7 +579,9 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_EQ(asked_[0].filters[0].patterns, "*.tna");
     EXPECT_TRUE(asked_[0].flags & ui::OFN_OVERWRITEPROMPT);
     EXPECT_FALSE(asked_[0].flags & ui::OFN_FILEMUSTEXIST);  // a new file need not exist
-    EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes);
+    // The fixed part and the view block: the preview shows its sample picture.
+    ASSERT_TRUE(dlg.Preview().HasImage());
+    EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes + 4 + 4 + 1024 + 128);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
     EXPECT_EQ(Scheme().projectPath, mine);
     dlg.Frame()->UpdateMenuStates();

@@ -40,9 +40,28 @@ TEST(Placement, StartRectanglesCentreMainPreviewAndFavourites)
     }
 }
 
+// A screen too low for the three (960 x 540 to the program at 200 %, a panel
+// of 24 at the top): every window starts inside the work area, title bars
+// included, the favourites shortened to end with it.
+TEST(Placement, ALowScreenKeepsEveryTitleBarInTheWorkArea)
+{
+    const PlaceRect area{0, 24, 960, 540};
+    const PlaceRect main = StartMainRect(area, 477);
+    EXPECT_EQ(main, (PlaceRect{74, 24, 426, 501}));
+    const PlaceRect fav = StartFavouritesRect(main, area);
+    EXPECT_EQ(fav, (PlaceRect{74, 501, 426, 601})) << "shortened no further than kFavouritesShortest";
+    EXPECT_EQ(StartPreviewRect(main, fav).top, 24);
+    const PlaceRect roomy = StartFavouritesRect(PlaceRect{0, 0, 352, 400}, area);
+    EXPECT_EQ(roomy.bottom, 540) << "shortened to end with the area";
+    const Arrangement a = DefaultAlign(area, 477);
+    EXPECT_EQ(a.main.top, 24);
+    EXPECT_EQ(a.main.left, 96);
+    EXPECT_GE(a.favourites.top, a.main.bottom);
+}
+
 TEST(Placement, DefaultAlignStartsAtATenthOfTheScreen)
 {
-    const Arrangement a = DefaultAlign({1920, 1080}, 477);
+    const Arrangement a = DefaultAlign(PlaceSize{1920, 1080}, 477);
     EXPECT_EQ(a.main, (PlaceRect{192, 108, 544, 585}));
     EXPECT_EQ(a.favourites, (PlaceRect{192, 585, 544, 745}));
     EXPECT_EQ(a.preview, (PlaceRect{544, 108, 1004, 745}));

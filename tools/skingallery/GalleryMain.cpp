@@ -142,7 +142,7 @@ private:
         named->SetItemHeight(14);
         named->SetDroppedWidth(70);
         named->SetDrawer([named](const ui::ListItemDraw& item) { DrawListItem(item, *named, item.selected, 9); });
-        for (const char* s : {"System", "Pantone", "Ncs", "Dic", "Cos", "Toyo"}) named->AddString(s);
+        for (const char* s : {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"}) named->AddString(s);
         named->SetCurSel(0);
         auto* favourite = Add<CsButtonCtrl>();
         favourite->Create(At(305, 374, 333, 400), this, ui::WS_CHILD | ui::WS_VISIBLE);
