@@ -47,7 +47,7 @@ void ExpectNear(uint32_t got, uint32_t want, const std::string& what)
         EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 1) << what << std::hex << " got " << got;
 }
 
-TEST(PaletteImport, GimpPaletteFromItsDescriptionSplitsBySeven)
+TEST(PaletteImport, GimpPaletteFromItsDescriptionSplitsEvenlyBySeven)
 {
     // GIMP's layout: a "GIMP Palette" line, then Name, Columns, comments and
     // lines of red, green and blue with an optional name after them.
@@ -57,7 +57,8 @@ TEST(PaletteImport, GimpPaletteFromItsDescriptionSplitsBySeven)
     const std::vector<Seen> got = Schemes(gpl, "/x/ignored.gpl");
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].name, "Sea Side 1");
-    EXPECT_EQ(got[1], (Seen{"Sea Side 2", {Rgb(140, 7, 255), Rgb(160, 7, 255)}}));
+    EXPECT_EQ(got[0].colors.size(), 5u);
+    EXPECT_EQ(got[1], (Seen{"Sea Side 2", {Rgb(100, 7, 255), Rgb(120, 7, 255), Rgb(140, 7, 255), Rgb(160, 7, 255)}}));
     EXPECT_EQ(got[0].colors.front(), Rgb(0, 7, 255));
 }
 
@@ -80,8 +81,8 @@ TEST(PaletteImport, SwatchExchangeGroupsBecomeSchemesAndOtherModelsAreConverted)
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], (Seen{"Brand", {Rgb(255, 0, 0), Rgb(0, 128, 128)}}));
     EXPECT_EQ(got[1].name, "swatches 1");
-    EXPECT_EQ(got[1].colors.size(), 7u);
-    EXPECT_EQ(got[2], (Seen{"swatches 2", {Rgb(7, 0, 0)}}));
+    EXPECT_EQ(got[1].colors.size(), 4u);
+    EXPECT_EQ(got[2], (Seen{"swatches 2", {Rgb(4, 0, 0), Rgb(5, 0, 0), Rgb(6, 0, 0), Rgb(7, 0, 0)}}));
     ASSERT_EQ(got[3].name, "Print");
     ASSERT_EQ(got[3].colors.size(), 5u);
     EXPECT_EQ(got[3].colors[0], Rgb(0, 255, 255));
@@ -129,7 +130,7 @@ TEST(PaletteImport, KritaLibreOfficeTokensAndTextFiles)
                               "b=\"0\"/><Position row=\"0\" column=\"0\"/></ColorSetEntry>\n"
                               "<Group name=\"Cool &amp; calm\" rows=\"1\"><ColorSetEntry name=\"b\"><Gray "
                               "g=\"0\"/></ColorSetEntry></Group></ColorSet>"),
-            {{"Kit", {Rgb(255, 128, 0)}}, {"Cool & calm", {Rgb(0, 0, 0)}}}},
+            {{"Kit", {Rgb(255, 128, 0), Rgb(255, 128, 0)}}, {"Cool & calm", {Rgb(0, 0, 0), Rgb(0, 0, 0)}}}},
         {"o.soc",
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:color-table "
             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -143,12 +144,12 @@ TEST(PaletteImport, KritaLibreOfficeTokensAndTextFiles)
                  "blue": {"$value": {"colorSpace": "srgb", "components": [0, 0, 1], "hex": "#0000ff"}},
                  "spacing": {"$type": "dimension", "$value": {"value": 4, "unit": "px"}},
                  "dark": {"ink": {"$value": {"colorSpace": "oklch", "components": [0.1, 0, 0], "hex": "#010203"}}}}})",
-            {{"brand", {Rgb(255, 0, 0), Rgb(0, 0, 255)}}, {"brand.dark", {Rgb(1, 2, 3)}}}},
+            {{"brand", {Rgb(255, 0, 0), Rgb(0, 0, 255)}}, {"brand.dark", {Rgb(1, 2, 3), Rgb(1, 2, 3)}}}},
         {"s.scss",
             "/* #123456 in a comment */\n#main { color: #abc; }\n$warm-1: #FF8000;\n$warm-2: rgb(10, 20, 30);\n"
             "// #654321\n.x { background: rgba(100%, 0%, 50%, 0.5); }\n",
-            {{"s 1", {Rgb(0xaa, 0xbb, 0xcc)}}, {"warm", {Rgb(255, 128, 0), Rgb(10, 20, 30)}},
-                {"s 2", {Rgb(255, 0, 128)}}}},
+            {{"color", {Rgb(0xaa, 0xbb, 0xcc), Rgb(0xaa, 0xbb, 0xcc)}}, {"warm", {Rgb(255, 128, 0), Rgb(10, 20, 30)}},
+                {"background", {Rgb(255, 0, 128), Rgb(255, 0, 128)}}}},
     };
     for (const Case& c : cases) {
         FileResult r;
@@ -209,7 +210,7 @@ TEST(PaletteImport, MoreSchemesThanTheListHoldsAreRefusedWithTheCount)
     const std::vector<FavoriteScheme> before = list.Schemes();
     const FileResult r = PaletteImport::ImportBytes(gpl, "big.gpl", list);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("makes 6 schemes"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("makes at least 6 schemes"), std::string::npos) << r.error;
     EXPECT_EQ(list.Schemes(), before);
     // Five fit, and their names stay unique beside the ones already there.
     gpl = "GIMP Palette\nName: s1\n1 2 3\n";
@@ -257,16 +258,18 @@ TEST(PaletteImport, EveryPaletteGimpShipsImportsWithItsColourCount)
         if (schemes > FavoriteList::kMaxSchemes) {
             ++refused;
             EXPECT_FALSE(r) << entry.path();
-            EXPECT_NE(
-                r.error.find("makes " + std::to_string(schemes) + " schemes (" + std::to_string(lines) + " colours)"),
+            EXPECT_NE(r.error.find("makes at least " + std::to_string(schemes) + " schemes (" + std::to_string(lines) +
+                          " colours)"),
                 std::string::npos)
                 << r.error;
             EXPECT_TRUE(list.Empty());
             continue;
         }
         ASSERT_TRUE(r) << entry.path() << ": " << r.error;
+        // A colour that makes a scheme of its own is shown twice.
         int colours = 0;
-        for (const FavoriteScheme& s : list.Schemes()) colours += s.count;
+        for (const FavoriteScheme& s : list.Schemes())
+            colours += s.count == 2 && s.colors[0] == s.colors[1] ? 1 : s.count;
         EXPECT_EQ(colours, lines) << entry.path();
         EXPECT_EQ(added, list.Count());
     }

@@ -3,11 +3,14 @@
 #include "FspFile.h"
 #include "Oracle.h"
 #include "PaletteExport.h"
+#include "PaletteFormats.h"
 #include "PaletteImport.h"
 #include "SwatchSheet.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -17,7 +20,7 @@ const std::vector<FavoriteScheme> kSchemes = {
     Scheme("Nacht \xC3\xBC \xF0\x9F\x8E\xB5",
         {Rgb(1, 1, 1), Rgb(4, 5, 6), Rgb(250, 251, 252), Rgb(127, 128, 129), Rgb(0, 0, 0), Rgb(255, 255, 255),
             Rgb(17, 34, 51)}),
-    Scheme("Sea", {Rgb(9, 99, 199)}),
+    Scheme("Sea", {Rgb(9, 99, 199), Rgb(200, 10, 10)}),
 };
 
 std::vector<FavoriteScheme> RoundTrip(const std::string& file, const std::vector<FavoriteScheme>& schemes)
@@ -47,6 +50,96 @@ TEST(PaletteRoundTrip, EveryFormatWithNamesKeepsColoursExactlyAndNames)
             EXPECT_EQ(back[i].count, kSchemes[i].count) << c.file << " " << name;
             EXPECT_EQ(back[i].colors, kSchemes[i].colors) << c.file << " " << name;
         }
+    }
+}
+
+// Twenty favourites whose names the flat formats could confuse: names that
+// end in a number or a note, and one that is another's family with "Accent".
+std::vector<FavoriteScheme> TwentySchemes()
+{
+    std::vector<FavoriteScheme> schemes = kSchemes;
+    for (const auto& [name, count] : std::vector<std::pair<std::string, int>>{
+             {"Sea (dark)", 3}, {"Green", 2}, {"Green Accent", 2}, {"Green 2", 3}, {"Dark Gray 4", 4}, {"Night", 2}})
+        schemes.push_back({name, count, {}});
+    for (int k = 9; schemes.size() < 20; ++k) schemes.push_back({"Scheme " + std::to_string(k), 2 + k % 6, {}});
+    for (std::size_t k = 3; k < schemes.size(); ++k)
+        for (int i = 0; i < schemes[k].count; ++i)
+            schemes[k].colors[std::size_t(i)] = Rgb(int(k) * 12, 40 * i, 255 - int(k));
+    schemes[8].colors[1] = Rgb(0, 0, 0);  // "Night" ends in black, as the padding is
+    return schemes;
+}
+
+TEST(PaletteRoundTrip, EveryExportFormatImportsBackAsTheSameSchemesOrIsRefusedWithAWord)
+{
+    enum class Back { Names, Identifiers, NotRead };
+    const std::map<std::string, Back> expected = {{"aco", Back::Names}, {"ase", Back::Names}, {"gpl", Back::Names},
+        {"kpl", Back::Names}, {"soc", Back::Names}, {"tokens.json", Back::Names}, {"css", Back::Identifiers},
+        {"scss", Back::Identifiers}, {"tailwind.css", Back::Identifiers}, {"PspPalette", Back::NotRead},
+        {"txt", Back::NotRead}, {"cpl", Back::NotRead}, {"ai", Back::NotRead}, {"cpi", Back::NotRead},
+        {"svg", Back::NotRead}, {"png", Back::NotRead}};
+    const std::vector<FavoriteScheme> schemes = TwentySchemes();
+    TempFolder folder;
+    ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", schemes));
+    const std::string cli = std::string(TINTONIA_BIN_DIR) + "/tintonia-cli";
+    int formats = 0;
+    for (const PaletteFormats::Entry& entry : PaletteFormats::Writable()) {
+        ++formats;
+        const std::string ext = entry.extension;
+        ASSERT_EQ(expected.count(ext), 1u) << ext << " has no expectation here";
+        const std::string file = folder / ("p." + ext), into = folder / ("back-" + ext + ".fsp");
+        int status = -1;
+        std::string out = RunCommand(cli + " export " + folder / "fav.fsp" + " " + file + " 2>&1", &status);
+        ASSERT_EQ(status, 0) << ext << ": " << out;
+        out = RunCommand(cli + " import " + file + " --into " + into + " 2>&1", &status);
+        if (expected.at(ext) == Back::NotRead) {
+            EXPECT_EQ(status, 1) << ext << ": " << out;
+            EXPECT_NE(out.find("does not read them back"), std::string::npos) << ext << ": " << out;
+            continue;
+        }
+        ASSERT_EQ(status, 0) << ext << ": " << out;
+        std::vector<FavoriteScheme> back;
+        ASSERT_TRUE(FspFile::Load(into, back)) << ext;
+        ASSERT_EQ(back.size(), schemes.size()) << ext << ": " << out;
+        for (std::size_t k = 0; k < schemes.size(); ++k) {
+            const std::string name = expected.at(ext) == Back::Identifiers
+                ? ExchangeWriters::CssIdentifier(schemes[k].name)
+                : schemes[k].name;
+            EXPECT_EQ(back[k].name, name) << ext;
+            EXPECT_EQ(back[k].count, schemes[k].count) << ext << " " << name;
+            EXPECT_EQ(back[k].colors, schemes[k].colors) << ext << " " << name;
+        }
+    }
+    EXPECT_EQ(formats, 16);
+}
+
+TEST(PaletteRoundTrip, PhotoshopSwatchesWithoutTheirNamedCopyStillGiveOneSchemePerBlock)
+{
+    // Files this program wrote before they carried names: version 1 alone.
+    const std::vector<FavoriteScheme> schemes = TwentySchemes();
+    std::string bytes;
+    ASSERT_TRUE(PaletteExport::Render("p.aco", schemes, {}, bytes));
+    bytes.resize(4 + schemes.size() * 16 * 10);
+    Palette palette;
+    ASSERT_TRUE(PaletteImport::Read(bytes, "/x/old.aco", palette));
+    const std::vector<FavoriteScheme> back = PaletteImport::ToSchemes(palette);
+    ASSERT_EQ(back.size(), schemes.size());
+    EXPECT_EQ(back[0].name, "old 1");
+    EXPECT_EQ(back[19].name, "old 20");
+    EXPECT_EQ(back[1].colors, schemes[1].colors);
+    // Trailing black cannot be told from padding: "Night" keeps its first colour, shown twice.
+    EXPECT_EQ(back[8].count, 2);
+    EXPECT_EQ(back[8].colors[1], schemes[8].colors[0]);
+}
+
+TEST(PaletteRoundTrip, ASchemeOfOneColourComesBackShownTwice)
+{
+    const std::vector<FavoriteScheme> one = {Scheme("Lone", {Rgb(1, 2, 3)})};
+    for (const char* file : {"p.gpl", "p.soc", "p.aco", "p.ase", "p.css"}) {
+        const std::vector<FavoriteScheme> back = RoundTrip(file, one);
+        ASSERT_EQ(back.size(), 1u) << file;
+        EXPECT_EQ(back[0].name, std::string(file) == "p.css" ? "lone" : "Lone") << file;
+        EXPECT_EQ(back[0].count, 2) << file;
+        EXPECT_EQ(back[0].colors[1], Rgb(1, 2, 3)) << file;
     }
 }
 
@@ -111,7 +204,7 @@ TEST(PaletteRoundTrip, KritaAndLibreOfficeFilesOpenInPythonsReaders)
     const std::string out = RunCommand(
         "python3 " + folder / "check.py" + " " + folder / "p.kpl" + " " + folder / "p.soc" + " 2>&1", &status);
     ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(out, "['Warm & \"Spring\" <1>', 'Nacht \xC3\xBC \xF0\x9F\x8E\xB5', 'Sea']\n11\n");
+    EXPECT_EQ(out, "['Warm & \"Spring\" <1>', 'Nacht \xC3\xBC \xF0\x9F\x8E\xB5', 'Sea']\n12\n");
 }
 
 TEST(PaletteRoundTrip, PngSheetShowsEachColourAtItsSwatchCentre)
@@ -151,7 +244,7 @@ TEST(PaletteImportCommand, AddsToTheFavouritesFileOrRefusesLeavingItWhole)
     // Listing without --into names each scheme and its colours.
     out = RunCommand(cli + " import " + folder / "p.gpl 2>&1", &status);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("Sea: #0963C7\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Sea: #0963C7 #C80A0A\n"), std::string::npos) << out;
 
     std::string big = "GIMP Palette\n";
     for (int i = 0; i < 50 * 7; ++i) big += "1 2 3\n";
@@ -159,7 +252,7 @@ TEST(PaletteImportCommand, AddsToTheFavouritesFileOrRefusesLeavingItWhole)
     const std::string before = ReadBytes(folder / "fav.fsp");
     out = RunCommand(cli + " import " + folder / "big.gpl" + " --into " + folder / "fav.fsp 2>&1", &status);
     EXPECT_EQ(status, 1);
-    EXPECT_NE(out.find("makes 50 schemes"), std::string::npos) << out;
+    EXPECT_NE(out.find("makes at least 50 schemes"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(folder / "fav.fsp"), before);
 }
 

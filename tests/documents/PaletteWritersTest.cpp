@@ -54,7 +54,10 @@ std::vector<AcoSwatch> ReadAco(const std::string& bytes)
     };
     EXPECT_EQ(u16(0), 1);
     const int count = u16(2);
-    EXPECT_EQ(bytes.size(), 4u + 10u * count);
+    // The named version 2 copy follows, as long as the first.
+    EXPECT_GT(bytes.size(), 4u + 10u * count);
+    EXPECT_EQ(u16(4 + 10 * count), 2);
+    EXPECT_EQ(u16(6 + 10 * count), count);
     std::vector<AcoSwatch> swatches;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = 4 + 10 * i;
@@ -73,8 +76,20 @@ TEST(PaletteWriters, AcoBytes)
         "00000000"
         "0000FFFF0000";
     for (int i = 0; i < 10; ++i) expected += black;
+    // Then version 2: the same swatches, each with its name (a 32-bit length in
+    // UTF-16 units with the terminator, the units, the terminator): "warm 1",
+    // "warm 2" for the colours and an empty name for the padding.
+    const std::string unnamed = "000000010000";
+    const auto named = [](char n) {
+        return std::string("00000007") + "0077006100720" + "06D" + "002000" + "3" + std::string(1, n) + "0000";
+    };
+    expected += "0002"
+                "0010";
+    for (int i = 0; i < 4; ++i) expected += black + unnamed;
+    expected += "0000FFFF000000000000" + named('1') + "00000000" + "0000FFFF0000" + named('2');
+    for (int i = 0; i < 10; ++i) expected += black + unnamed;
     const std::string bytes = PaletteWriters::Aco(kRedBlue);
-    EXPECT_EQ(bytes.size(), 164u);
+    EXPECT_EQ(bytes.size(), 164u + 4u + 160u + 14 * 6u + 2 * 18u);
     EXPECT_EQ(Hex(bytes), expected);
 }
 
