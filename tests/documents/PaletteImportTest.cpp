@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -218,6 +219,151 @@ TEST(PaletteImport, MoreSchemesThanTheListHoldsAreRefusedWithTheCount)
     ASSERT_TRUE(PaletteImport::ImportBytes(gpl, "x.gpl", list, &added));
     EXPECT_EQ(added, 1);
     EXPECT_EQ(list.Schemes().back().name, "s1 (2)");
+}
+
+// A LibreOffice colour table of the given names, each a different grey.
+std::string SocFile(const std::vector<std::string>& names, const std::string& encoding = "UTF-8")
+{
+    std::string soc = "<?xml version=\"1.0\" encoding=\"" + encoding +
+        "\"?>\n<office:color-table xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\">\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", int(i), int(i), int(i));
+        soc += "<draw:color draw:name=\"" + names[i] + "\" draw:color=\"" + hex + "\"/>\n";
+    }
+    return soc + "</office:color-table>\n";
+}
+
+std::vector<std::string> Numbered(const std::string& base, std::vector<int> numbers)
+{
+    std::vector<std::string> out;
+    for (int n : numbers) out.push_back(base + " " + std::to_string(n));
+    return out;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST(PaletteImport, FamiliesAreNamesWithoutNumberAccentOrNoteAndLoneColoursKeepTheirNames)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::pair<std::string, int>> schemes;  // name and colour count
+    };
+    const Case cases[] = {
+        // As LibreOffice's own libreoffice.soc names its colours.
+        {"numbered from 0, with an accent",
+            Joined({Numbered("Green", {0, 1, 2, 3, 4}), {"Green Accent"}, Numbered("Blue", {0, 1, 2, 3, 4}),
+                {"Blue Accent"}}),
+            {{"Green", 6}, {"Blue", 6}}},
+        // As its standard.soc: counting down, lone colours, a family spread over rows.
+        {"counting down, lone and spread",
+            Joined({{"Black"}, Numbered("Dark Gray", {4, 3, 2, 1}), {"Gray"}, Numbered("Light Gray", {1, 2, 3, 4, 5}),
+                {"White", "Yellow", "Gold", "Orange", "Brick", "Red", "Magenta", "Purple", "Indigo", "Blue", "Teal",
+                    "Green", "Lime", "Light Yellow 4", "Light Gold 4", "Light Yellow 3", "Light Gold 3"}}),
+            {{"Black", 2}, {"Dark Gray", 4}, {"Gray", 2}, {"Light Gray", 5},
+                {"White, Yellow, Gold, Orange, Brick, Red, Magenta", 7}, {"Purple, Indigo, Blue, Teal, Green, Lime", 6},
+                {"Light Yellow", 2}, {"Light Gold", 2}}},
+        // As Inkscape's Tango palette, with a family longer than seven.
+        {"one-colour families between families",
+            Joined({Numbered("Scarlet Red", {1, 2, 3}), {"Snowy White"},
+                Numbered("Aluminium", {1, 2, 3, 4, 5, 6, 7, 8, 9}), {"Jet Black"}}),
+            {{"Scarlet Red", 3}, {"Snowy White", 2}, {"Aluminium", 5}, {"Aluminium (2)", 4}, {"Jet Black", 2}}},
+        {"number, accent and note in any order",
+            {"Rose 1", "Rose 2 (print)", "Rose (print) 3", "Rose Accent", "Rose 4 Accent", "Moss (dark)", "Moss"},
+            {{"Rose", 5}, {"Moss", 2}}},
+        {"a name that never varies is no family", {"Untitled", "Untitled", "Untitled", "Dusk 1", "Dusk 2", "Untitled"},
+            {{"p 1", 3}, {"Dusk", 2}, {"p 2", 2}}},
+    };
+    for (const Case& c : cases) {
+        FileResult r;
+        const std::vector<Seen> got = Schemes(SocFile(c.names), "/x/p.soc", &r);
+        std::vector<std::pair<std::string, int>> shape;
+        for (const Seen& s : got) shape.push_back({s.name, int(s.colors.size())});
+        EXPECT_EQ(shape, c.schemes) << c.what << ": " << r.error;
+    }
+    // The colours stay in the file's order within a family; a lone one is shown twice.
+    const std::vector<Seen> got =
+        Schemes(SocFile(Joined({{"Black"}, Numbered("Dark Gray", {4, 3, 2, 1})})), "/x/p.soc");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (Seen{"Black", {Rgb(0, 0, 0), Rgb(0, 0, 0)}}));
+    EXPECT_EQ(got[1], (Seen{"Dark Gray", {Rgb(1, 1, 1), Rgb(2, 2, 2), Rgb(3, 3, 3), Rgb(4, 4, 4)}}));
+}
+
+TEST(PaletteImport, RepeatedNamesAreNamedInOnePassAndTooManyColoursAreRefusedAtOnce)
+{
+    // Two thousand colours all called "X 1": one family cut into parts of
+    // seven, each named once.
+    std::string gpl = "GIMP Palette\n";
+    for (int i = 0; i < 2000; ++i) gpl += "1 2 3 X 1\n";
+    Palette palette;
+    ASSERT_TRUE(PaletteImport::Read(gpl, "x.gpl", palette));
+    const std::vector<FavoriteScheme> schemes = PaletteImport::ToSchemes(palette);
+    ASSERT_EQ(schemes.size(), 286u);
+    EXPECT_EQ(schemes[1].name, "X (2)");
+    EXPECT_EQ(schemes.back().name, "X (286)");
+
+    // 16,000 such colours, in a GIMP palette and in CSS: refused by their count.
+    std::string css;
+    for (int i = 0; i < 16000; ++i) css += "--x-1: #010203;\n";
+    for (int i = 2000; i < 16000; ++i) gpl += "1 2 3 X 1\n";
+    for (const auto& [file, bytes] : {std::pair{"big.gpl", gpl}, std::pair{"big.css", css}}) {
+        FavoriteList list;
+        const FileResult r = PaletteImport::ImportBytes(bytes, file, list);
+        EXPECT_FALSE(r) << file;
+        EXPECT_NE(r.error.find("makes at least 2286 schemes (16000 colours)"), std::string::npos) << r.error;
+        EXPECT_TRUE(list.Empty());
+    }
+}
+
+TEST(PaletteImport, PhotoshopNamedSectionIsUsedOnlyWhenItHoldsEverySwatch)
+{
+    const std::vector<fixtures::AcoSwatch> three = {
+        {0, 255 * 257, 0, 0, 0, "a"}, {0, 0, 255 * 257, 0, 0, "b"}, {0, 0, 0, 255 * 257, 0, "c"}};
+    const std::string named = fixtures::AcoFile({three[0]}, true);
+    // Three swatches in version 1, then a named section of only the first.
+    const std::string bytes = fixtures::AcoFile(three, false) + named.substr(4 + 10);
+    FavoriteList list;
+    const FileResult r = PaletteImport::ImportBytes(bytes, "/p/short.aco", list);
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Schemes()[0].count, 3);
+    EXPECT_EQ(list.Schemes()[0].name, "short");
+    EXPECT_NE(r.note.find("named section holds 1 swatches and the first 3"), std::string::npos) << r.note;
+}
+
+TEST(PaletteImport, NamesBecomeUtf8AtImport)
+{
+    struct Case {
+        const char* file;
+        std::string bytes;
+        std::string name;
+    };
+    const Case cases[] = {
+        // Raw Latin-1 in a GIMP palette, which declares no encoding.
+        {"l.gpl", "GIMP Palette\n1 2 3 Caf\xE9 1\n4 5 6 Caf\xE9 2\n", "Caf\xEF\xBF\xBD"},
+        // A stray continuation byte and a cut sequence.
+        {"c.gpl",
+            "GIMP Palette\n1 2 3 a\x80"
+            "b\xC3 1\n4 5 6 a\x80"
+            "b\xC3 2\n",
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"},
+        // A colour table that says it is Latin-1 is read as Latin-1.
+        {"g.soc", SocFile({"Gr\xFCn 1", "Gr\xFCn 2"}, "ISO-8859-1"), "Gr\xC3\xBCn"},
+    };
+    for (const Case& c : cases) {
+        FileResult r;
+        const std::vector<Seen> got = Schemes(c.bytes, std::string("/p/") + c.file, &r);
+        ASSERT_EQ(got.size(), 1u) << c.file << ": " << r.error;
+        EXPECT_EQ(got[0].name, c.name) << c.file;
+    }
 }
 
 int CountColourLines(const std::string& text)

@@ -170,6 +170,42 @@ TEST(PaletteRoundTrip, TokensFileFollowsTheColourType)
     EXPECT_NE(out.find("Sea 1 #0963c7"), std::string::npos) << out;
 }
 
+TEST(PaletteRoundTrip, XmlAndJsonOutputsStayWellFormedWhateverTheNames)
+{
+    TempFolder folder;
+    // Latin-1 and a control character in an imported GIMP palette, and names
+    // a damaged favourites file could hold: U+FFFE, U+FFFF, C0 controls, a
+    // stray byte.
+    Palette palette;
+    ASSERT_TRUE(
+        PaletteImport::Read("GIMP Palette\n1 2 3 Caf\xE9\x01 1\n4 5 6 Caf\xE9\x01 2\n", folder / "latin.gpl", palette));
+    std::vector<FavoriteScheme> schemes = PaletteImport::ToSchemes(palette);
+    schemes.push_back(Scheme("x\xEF\xBF\xBEy\xEF\xBF\xBFz\x01\x0B\x1F\x80", {Rgb(7, 8, 9), Rgb(10, 11, 12)}));
+    PaletteExport::Context context;
+    const std::string kpl = folder / "caf\xE9.kpl";
+    for (const std::string& file : {folder / "p.soc", folder / "p.svg", kpl, folder / "p.tokens.json"})
+        ASSERT_TRUE(PaletteExport::Export(file, schemes, context)) << file;
+    int status = -1;
+    std::string out = RunCommand("xmllint --noout " + folder / "p.soc" + " " + folder / "p.svg" + " 2>&1", &status);
+    if (status == 127)
+        ORACLE_MISSING("xmllint (libxml2-utils) is not installed");
+    EXPECT_EQ(status, 0) << out;
+    // Python's strict readers: expat refuses what XML forbids, the JSON file must be UTF-8.
+    WriteBytes(folder / "check.py",
+        "import sys, json, zipfile, xml.dom.minidom\n"
+        "doc = xml.dom.minidom.parseString(zipfile.ZipFile(sys.argv[1]).read('colorset.xml'))\n"
+        "print(doc.documentElement.getAttribute('name'))\n"
+        "print([g.getAttribute('name') for g in doc.getElementsByTagName('Group')])\n"
+        "print(list(json.load(open(sys.argv[2], encoding='utf-8', errors='strict'))))\n");
+    out =
+        RunCommand("python3 " + folder / "check.py" + " '" + kpl + "' " + folder / "p.tokens.json" + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out,
+        "caf\xC3\xA9 of Tintonia\n"
+        "['Caf\xEF\xBF\xBD', 'xyz\xEF\xBF\xBD']\n"
+        "['Caf\xEF\xBF\xBD\\x01', 'xyz\\x01\\x0b\\x1f\xEF\xBF\xBD']\n");
+}
+
 TEST(PaletteRoundTrip, SvgSheetIsWellFormedXml)
 {
     TempFolder folder;
