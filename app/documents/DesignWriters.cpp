@@ -74,8 +74,12 @@ std::string Tokens(const Schemes& schemes)
     std::set<std::string> used;
     bool firstGroup = true;
     for (const FavoriteScheme& s : schemes) {
-        // Token names may not start with '$' nor hold '{', '}' or '.'.
-        std::string key = s.name;
+        // Token names may not start with '$' nor hold '{', '}' or '.'. The key
+        // is made unique as the file will hold it: well-formed, without U+FFFE
+        // and U+FFFF, which JsonQuote drops.
+        std::string key = ValidUtf8(s.name);
+        for (const char* gone : {"\xEF\xBF\xBE", "\xEF\xBF\xBF"})
+            for (std::size_t at; (at = key.find(gone)) != std::string::npos;) key.erase(at, 3);
         for (char& c : key)
             if (c == '{' || c == '}' || c == '.')
                 c = '-';

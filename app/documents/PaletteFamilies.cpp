@@ -295,8 +295,9 @@ std::vector<PaletteGroup> Arrange(const Palette& palette)
         }
     }
     // Loose colours are named after the palette, numbered when they make several schemes.
+    const std::string base = palette.name.empty() ? "Palette" : palette.name;
     for (std::size_t n = 0; n < loose.size(); ++n)
-        out[loose[n]].name = loose.size() > 1 ? palette.name + " " + std::to_string(n + 1) : palette.name;
+        out[loose[n]].name = loose.size() > 1 ? base + " " + std::to_string(n + 1) : base;
     return out;
 }
 

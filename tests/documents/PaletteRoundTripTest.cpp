@@ -181,6 +181,8 @@ TEST(PaletteRoundTrip, XmlAndJsonOutputsStayWellFormedWhateverTheNames)
         PaletteImport::Read("GIMP Palette\n1 2 3 Caf\xE9\x01 1\n4 5 6 Caf\xE9\x01 2\n", folder / "latin.gpl", palette));
     std::vector<FavoriteScheme> schemes = PaletteImport::ToSchemes(palette);
     schemes.push_back(Scheme("x\xEF\xBF\xBEy\xEF\xBF\xBFz\x01\x0B\x1F\x80", {Rgb(7, 8, 9), Rgb(10, 11, 12)}));
+    // The same name once made well-formed: two keys of the tokens file, not one.
+    schemes.push_back(Scheme("xyz\x01\x0B\x1F\x81", {Rgb(7, 8, 9), Rgb(10, 11, 12)}));
     PaletteExport::Context context;
     const std::string kpl = folder / "caf\xE9.kpl";
     for (const std::string& file : {folder / "p.soc", folder / "p.svg", kpl, folder / "p.tokens.json"})
@@ -202,8 +204,8 @@ TEST(PaletteRoundTrip, XmlAndJsonOutputsStayWellFormedWhateverTheNames)
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out,
         "caf\xC3\xA9 of Tintonia\n"
-        "['Caf\xEF\xBF\xBD', 'xyz\xEF\xBF\xBD']\n"
-        "['Caf\xEF\xBF\xBD\\x01', 'xyz\\x01\\x0b\\x1f\xEF\xBF\xBD']\n");
+        "['Caf\xEF\xBF\xBD', 'xyz\xEF\xBF\xBD', 'xyz\xEF\xBF\xBD']\n"
+        "['Caf\xEF\xBF\xBD\\x01', 'xyz\\x01\\x0b\\x1f\xEF\xBF\xBD', 'xyz\\x01\\x0b\\x1f\xEF\xBF\xBD 2']\n");
 }
 
 TEST(PaletteRoundTrip, SvgSheetIsWellFormedXml)
