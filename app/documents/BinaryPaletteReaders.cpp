@@ -215,7 +215,7 @@ FileResult AcoColor(BigEndian& in, Palette& palette, PaletteColor& color)
 // black loses that end, which no unnamed file can tell from padding).
 // Fills `palette` with a group per block and gives true when every block
 // fits the layout.
-bool ProgramLayout(std::vector<PaletteColor>& swatches, Palette& palette)
+bool ProgramLayout(const std::vector<PaletteColor>& swatches, Palette& palette)
 {
     constexpr std::size_t kBlock = 16, kLead = 4, kMost = 7;
     if (swatches.empty() || swatches.size() % kBlock != 0)

@@ -76,9 +76,9 @@ std::string FloatTiff()
 
 void Pictures(const fs::path& folder)
 {
-    ui::Image picture(9, 7);
+    geo::Image picture(9, 7);
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 9; ++x) picture.SetPixel(x, y, ui::Rgb(x * 28, y * 36, (x * y) % 256));
+        for (int x = 0; x < 9; ++x) picture.SetPixel(x, y, geo::Rgb(x * 28, y * 36, (x * y) % 256));
     fs::create_directories(folder);
     for (const char* name : {"seed.png", "seed.bmp", "seed.tif", "seed.jpg", "seed.gif", "seed.tga"})
         (void)SaveRasterPicture((folder / name).string(), picture);
@@ -89,7 +89,7 @@ void Pictures(const fs::path& folder)
         tga += '\x01';
         Put(folder, "seed-tga", tga);
     }
-    ui::Image clear = picture;
+    geo::Image clear = picture;
     for (int x = 0; x < 9; ++x) clear.Row(3)[x] = (clear.Row(3)[x] & 0xFFFFFF) | uint32_t(x * 30) << 24;
     std::string png;
     if (EncodePng(clear, true, png))
