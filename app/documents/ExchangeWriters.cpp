@@ -88,7 +88,7 @@ std::string Ase(const Schemes& schemes)
 
 std::string Gpl(const Schemes& schemes, const std::string& path)
 {
-    std::string out = "GIMP Palette\nName: " + OneLine(FileStem(path)) + " of Tintonia\nColumns: 7\n#\n";
+    std::string out = "GIMP Palette\nName: " + OneLine(Utf8OrLatin1(FileStem(path))) + " of Tintonia\nColumns: 7\n#\n";
     for (const FavoriteScheme& s : schemes) {
         out += "# " + OneLine(s.name) + "\n";
         for (int i = 0; i < ColorCount(s); ++i) {

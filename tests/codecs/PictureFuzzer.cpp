@@ -23,7 +23,7 @@ void Check(bool condition)
 
 void RoundTrip(const RasterFile& file)
 {
-    const ui::Image& pixels = file.straight.IsValid() ? file.straight : file.image;
+    const geo::Image& pixels = file.straight.IsValid() ? file.straight : file.image;
     const bool alpha = file.straight.IsValid();
     for (int kind = 0; kind < 2; ++kind) {
         std::string bytes;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (CheckPictureHeader(data, size, extension, header) && header.width * header.height > (int64_t(1) << 22))
         return 0;
     RasterFile file;
-    if (!DecodeRasterPicture(bytes, extension, "fuzz", file, ui::Rgb(236, 236, 236)))
+    if (!DecodeRasterPicture(bytes, extension, "fuzz", file, geo::Rgb(236, 236, 236)))
         return 0;
     Check(file.image.IsValid());
     Check(!file.straight.IsValid() ||

@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<PlaceSeeds> again;
     Check(bool(ParsePlaces(FormatPlaces(places), again)));
     Check(Same(places, again));
-    ui::Image picture(16, 12);
+    geo::Image picture(16, 12);
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, ui::Rgb(x * 16, y * 20, (x + y) * 8));
-    std::vector<ui::Region> areas;
+        for (int x = 0; x < 16; ++x) picture.SetPixel(x, y, geo::Rgb(x * 16, y * 20, (x + y) * 8));
+    std::vector<geo::Region> areas;
     if (AreasOfPlaces(picture, places, areas))
         Check(areas.size() == places.size());
     return 0;
