@@ -267,14 +267,6 @@ void CutRun(const Piece& run, bool amongFamilies, std::vector<PaletteGroup>& out
 
 }  // namespace
 
-std::string FamilyOf(const std::string& name, bool* plain)
-{
-    const Parts parts = Split(name);
-    if (plain)
-        *plain = parts.plain;
-    return parts.key;
-}
-
 std::vector<PaletteGroup> Arrange(const Palette& palette)
 {
     std::vector<PaletteGroup> out;

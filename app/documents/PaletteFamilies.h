@@ -32,8 +32,4 @@ namespace PaletteFamilies {
 // The schemes, in palette order, each with its name (not yet unique).
 std::vector<PaletteGroup> Arrange(const Palette& palette);
 
-// The family a colour name belongs to ("Dark Gray" for "Dark Gray 4");
-// `plain` is set when nothing was taken off the name.
-std::string FamilyOf(const std::string& name, bool* plain = nullptr);
-
 }  // namespace PaletteFamilies
