@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace PaletteReaders {
 
@@ -207,12 +208,67 @@ FileResult AcoColor(BigEndian& in, Palette& palette, PaletteColor& color)
     return FileResult::Success();
 }
 
+// The layout this program writes: blocks of sixteen swatches, each four
+// black ones, the colours of one scheme, black to the end. With names the
+// colours are "<scheme> 1" ... and the black ones unnamed; without names a
+// block's colours are those before its trailing black (a scheme that ends in
+// black loses that end, which no unnamed file can tell from padding).
+// Fills `palette` with a group per block and gives true when every block
+// fits the layout.
+bool ProgramLayout(const std::vector<PaletteColor>& swatches, Palette& palette)
+{
+    constexpr std::size_t kBlock = 16, kLead = 4, kMost = 7;
+    if (swatches.empty() || swatches.size() % kBlock != 0)
+        return false;
+    bool anyName = false;
+    for (const PaletteColor& c : swatches) anyName = anyName || !c.name.empty();
+    std::vector<PaletteGroup> groups;
+    const std::size_t blocks = swatches.size() / kBlock;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const PaletteColor* block = &swatches[b * kBlock];
+        const auto padding = [&](std::size_t i) { return block[i].color == 0 && block[i].name.empty(); };
+        for (std::size_t i = 0; i < kLead; ++i)
+            if (!padding(i))
+                return false;
+        std::size_t count = 0;
+        PaletteGroup group;
+        if (anyName) {
+            if (!block[kLead].name.empty()) {
+                const std::string& firstName = block[kLead].name;
+                if (!firstName.ends_with(" 1"))
+                    return false;
+                group.name = firstName.substr(0, firstName.size() - 2);
+                while (count < kMost && block[kLead + count].name == group.name + " " + std::to_string(count + 1))
+                    ++count;
+            }
+        } else {
+            for (std::size_t i = kLead; i < kLead + kMost; ++i)
+                if (block[i].color != 0)
+                    count = i - kLead + 1;
+            count = count == 0 ? 1 : count;
+            group.name = palette.name + (blocks > 1 ? " " + std::to_string(b + 1) : "");
+        }
+        for (std::size_t i = kLead + count; i < kBlock; ++i)
+            if (!padding(i))
+                return false;
+        if (count == 0)
+            continue;  // an empty scheme leaves nothing to read back
+        for (std::size_t i = 0; i < count; ++i) group.colors.push_back(block[kLead + i]);
+        groups.push_back(std::move(group));
+    }
+    if (groups.empty())
+        return false;
+    for (PaletteGroup& g : groups) palette.groups.push_back(std::move(g));
+    return true;
+}
+
 }  // namespace
 
 FileResult Aco(std::string_view bytes, Palette& palette)
 {
     BigEndian in(bytes);
-    Palette first = palette, named = palette;
+    std::vector<PaletteColor> first, named;
+    int converted[2] = {};  // per section
     bool haveNamed = false;
     for (int section = 0; section < 2 && !in.AtEnd(); ++section) {
         const std::size_t offset = in.Offset();
@@ -224,10 +280,11 @@ FileResult Aco(std::string_view bytes, Palette& palette)
                 "swatch section" + At(offset) + " has version " + std::to_string(version) + "; 1 or 2 expected");
         if (version == 1 && section == 1)
             return FileResult::Failure("a second version 1 section" + At(offset));
-        Palette& target = version == 2 ? named : first;
+        std::vector<PaletteColor>& target = version == 2 ? named : first;
+        const int convertedBefore = palette.converted;
         for (uint16_t i = 0; i < count; ++i) {
             PaletteColor color;
-            if (FileResult r = AcoColor(in, target, color); !r)
+            if (FileResult r = AcoColor(in, palette, color); !r)
                 return r;
             if (version == 2) {
                 const std::size_t at = in.Offset();
@@ -236,12 +293,23 @@ FileResult Aco(std::string_view bytes, Palette& palette)
                     return FileResult::Failure(
                         "the name of swatch " + std::to_string(i + 1) + At(at) + " runs past the end of the file");
             }
-            target.AddLoose(std::move(color));
+            target.push_back(std::move(color));
         }
+        converted[version - 1] = palette.converted - convertedBefore;
+        palette.converted = convertedBefore;
         haveNamed = haveNamed || version == 2;
     }
-    // The named section repeats the first one; it is the fuller of the two.
-    palette = haveNamed ? std::move(named) : std::move(first);
+    // The named section repeats the first one and is the fuller of the two,
+    // but only when it holds as many swatches.
+    std::vector<PaletteColor>* chosen = &first;
+    if (haveNamed && (first.empty() || named.size() == first.size()))
+        chosen = &named;
+    else if (haveNamed)
+        palette.note = "the named section holds " + std::to_string(named.size()) + " swatches and the first " +
+            std::to_string(first.size()) + "; the first was read, without names";
+    palette.converted += converted[chosen == &named ? 1 : 0];
+    if (!ProgramLayout(*chosen, palette))
+        for (PaletteColor& c : *chosen) palette.AddLoose(std::move(c));
     return FileResult::Success();
 }
 

@@ -4,6 +4,7 @@
 #include "SmallJson.h"
 #include "SmallXml.h"
 #include "SwatchSheet.h"
+#include "Utf8.h"
 #include "WriterHelpers.h"
 #include "ZipArchive.h"
 
@@ -45,8 +46,7 @@ std::vector<std::string> Identifiers(const Schemes& schemes)
 // A comment's text: one line, and no "*/" to end it early.
 std::string CommentText(const std::string& name)
 {
-    std::string text;
-    for (char c : name) text.push_back(c == '\n' || c == '\r' ? ' ' : c);
+    std::string text = writerhelpers::OneLine(name);
     for (std::size_t at; (at = text.find("*/")) != std::string::npos;) text.replace(at, 2, "* /");
     return text;
 }
@@ -74,8 +74,12 @@ std::string Tokens(const Schemes& schemes)
     std::set<std::string> used;
     bool firstGroup = true;
     for (const FavoriteScheme& s : schemes) {
-        // Token names may not start with '$' nor hold '{', '}' or '.'.
-        std::string key = s.name;
+        // Token names may not start with '$' nor hold '{', '}' or '.'. The key
+        // is made unique as the file will hold it: well-formed, without U+FFFE
+        // and U+FFFF, which JsonQuote drops.
+        std::string key = ValidUtf8(s.name);
+        for (const char* gone : {"\xEF\xBF\xBE", "\xEF\xBF\xBF"})
+            for (std::size_t at; (at = key.find(gone)) != std::string::npos;) key.erase(at, 3);
         for (char& c : key)
             if (c == '{' || c == '}' || c == '.')
                 c = '-';
@@ -137,7 +141,7 @@ std::string Scss(const Schemes& schemes)
 std::string Kpl(const Schemes& schemes, const std::string& path)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ColorSet version=\"2.0\" name=\"" +
-        XmlEscape(FileStem(path) + " of Tintonia") +
+        XmlEscape(Utf8OrLatin1(FileStem(path)) + " of Tintonia") +
         "\" comment=\"Colour schemes from Tintonia\" columns=\"7\" rows=\"0\" readonly=\"false\">\n";
     for (const FavoriteScheme& s : schemes) {
         xml += " <Group name=\"" + XmlEscape(s.name) + "\" rows=\"1\">\n";

@@ -1,6 +1,7 @@
 #include "ExchangeWriters.h"
 
 #include "ByteIo.h"
+#include "Utf8.h"
 
 #include <cstdio>
 
@@ -14,39 +15,8 @@ namespace {
 using writerhelpers::Blue;
 using writerhelpers::ColorCount;
 using writerhelpers::Green;
+using writerhelpers::OneLine;
 using writerhelpers::Red;
-
-// UTF-8 to UTF-16 code units; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string Utf16(const std::string& text)
-{
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool good = extra >= 0;
-        for (int k = 1; good && k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                good = false;
-            else
-                cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if (!good || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 void U32Be(ByteWriter& out, uint32_t v)
 {
@@ -59,7 +29,7 @@ void U32Be(ByteWriter& out, uint32_t v)
 // 16-bit length can say.
 void AseName(ByteWriter& out, const std::string& name)
 {
-    std::u16string units = Utf16(name);
+    std::u16string units = Utf16FromUtf8(name);
     if (units.size() > 0xFFFE)
         units.resize(0xFFFE);
     out.U16Be(static_cast<uint16_t>(units.size() + 1));
@@ -83,15 +53,6 @@ std::string FileStem(const std::string& path)
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const auto dot = name.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// GIMP reads a palette line by line; a name cannot hold a line break.
-std::string OneLine(std::string text)
-{
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    return text;
 }
 
 }  // namespace
@@ -127,7 +88,7 @@ std::string Ase(const Schemes& schemes)
 
 std::string Gpl(const Schemes& schemes, const std::string& path)
 {
-    std::string out = "GIMP Palette\nName: " + OneLine(FileStem(path)) + " of Tintonia\nColumns: 7\n#\n";
+    std::string out = "GIMP Palette\nName: " + OneLine(Utf8OrLatin1(FileStem(path))) + " of Tintonia\nColumns: 7\n#\n";
     for (const FavoriteScheme& s : schemes) {
         out += "# " + OneLine(s.name) + "\n";
         for (int i = 0; i < ColorCount(s); ++i) {

@@ -96,7 +96,7 @@ FileResult Kpl(std::string_view bytes, Palette& palette)
     if (FileResult r = ZipArchive::Read(bytes, "colorset.xml", xml); !r)
         return r;
     std::vector<XmlTag> tags;
-    if (FileResult r = ReadXmlTags(xml, tags); !r)
+    if (FileResult r = ReadXmlTags(XmlAsUtf8(xml), tags); !r)
         return FileResult::Failure("colorset.xml " + r.error);
     if (tags.front().name != "ColorSet")
         return FileResult::Failure("colorset.xml line " + std::to_string(tags.front().line) + ": the root is <" +
@@ -136,7 +136,7 @@ FileResult Kpl(std::string_view bytes, Palette& palette)
 FileResult Soc(std::string_view bytes, Palette& palette)
 {
     std::vector<XmlTag> tags;
-    if (FileResult r = ReadXmlTags(bytes, tags); !r)
+    if (FileResult r = ReadXmlTags(XmlAsUtf8(bytes), tags); !r)
         return r;
     if (!tags.front().name.ends_with("color-table"))
         return FileResult::Failure("line " + std::to_string(tags.front().line) + ": the root is <" + tags.front().name +

@@ -21,6 +21,7 @@ struct Palette {
     std::string name;
     std::vector<PaletteGroup> groups;
     int converted = 0;
+    std::string note;  // what the reader wants the user to know, when it read well
 
     // Adds a colour to the last group when it has no name, else to a new unnamed one.
     void AddLoose(PaletteColor color);

@@ -1,14 +1,17 @@
 #include "PaletteImport.h"
 
+#include "PaletteFamilies.h"
 #include "PaletteFormats.h"
 #include "PaletteReaders.h"
 #include "SafeFile.h"
+#include "Utf8.h"
 #include "ZipArchive.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 void Palette::AddLoose(PaletteColor color)
 {
@@ -69,49 +72,6 @@ Format Sniff(std::string_view bytes, const std::string& path)
     return Format::HexText;
 }
 
-// "Warm 3" or "warm-3": the base and the number; false for other names.
-bool Numbered(const std::string& name, std::string& base, int& number)
-{
-    std::size_t digits = name.size();
-    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
-    if (digits == name.size() || name.size() - digits > 3 || digits < 2)
-        return false;
-    if (name[digits - 1] != ' ' && name[digits - 1] != '-')
-        return false;
-    base = name.substr(0, digits - 1);
-    number = std::stoi(name.substr(digits));
-    return true;
-}
-
-// Loose colours into groups: a run named "<base> 1", "<base> 2", ... (as
-// exchange formats name a scheme's colours) is a group called <base>; the
-// other colours stay loose.
-std::vector<PaletteGroup> FindRuns(const std::vector<PaletteColor>& colors)
-{
-    std::vector<PaletteGroup> out;
-    for (std::size_t i = 0; i < colors.size();) {
-        std::string base;
-        int number = 0;
-        if (Numbered(colors[i].name, base, number) && number == 1) {
-            PaletteGroup run{base, {colors[i]}};
-            std::size_t j = i + 1;
-            std::string next;
-            for (int n = 0; j < colors.size() && Numbered(colors[j].name, next, n) && next == base &&
-                 n == static_cast<int>(run.colors.size()) + 1;
-                 ++j)
-                run.colors.push_back(colors[j]);
-            out.push_back(std::move(run));
-            i = j;
-            continue;
-        }
-        if (out.empty() || !out.back().name.empty())
-            out.push_back({});
-        out.back().colors.push_back(colors[i]);
-        ++i;
-    }
-    return out;
-}
-
 }  // namespace
 
 FileResult Read(std::string_view bytes, const std::string& path, Palette& palette)
@@ -120,7 +80,7 @@ FileResult Read(std::string_view bytes, const std::string& path, Palette& palett
         return FileResult::Failure("the file is larger than a palette can be (" + std::to_string(bytes.size()) +
             " bytes; at most " + std::to_string(kMaxFileBytes) + ")");
     Palette read;
-    read.name = FileStem(path);
+    read.name = Utf8OrLatin1(FileStem(path));
     if (read.name.empty())
         read.name = "Palette";
     FileResult r;
@@ -134,53 +94,49 @@ FileResult Read(std::string_view bytes, const std::string& path, Palette& palett
     case Format::Tokens: r = PaletteReaders::Tokens(text, read); break;
     default: r = PaletteReaders::HexText(bytes, read); break;
     }
-    if (!r)
+    if (!r) {
+        // A format this program only writes keeps no scheme names to read back.
+        if (const std::optional<Format> named = PaletteFormats::FormatOf(path);
+            named && !PaletteFormats::EntryOf(*named).reads)
+            r.error += " (this program writes " + std::string(PaletteFormats::EntryOf(*named).description) +
+                " files but does not read them back: they keep no scheme names)";
         return r;
+    }
     if (read.ColorCount() == 0)
         return FileResult::Failure("the palette holds no colours");
+    // Names leave the program again in formats that take only UTF-8 (XML,
+    // JSON, the favourites file's readers), so bytes that are no UTF-8 go now.
+    read.name = ValidUtf8(read.name);
+    for (PaletteGroup& g : read.groups) {
+        g.name = ValidUtf8(g.name);
+        for (PaletteColor& c : g.colors) c.name = ValidUtf8(c.name);
+    }
     palette = std::move(read);
     return FileResult::Success();
 }
 
 std::vector<FavoriteScheme> ToSchemes(const Palette& palette, const std::vector<FavoriteScheme>& taken)
 {
-    std::vector<PaletteGroup> groups;
-    for (const PaletteGroup& g : palette.groups) {
-        if (!g.name.empty()) {
-            groups.push_back(g);
-            continue;
-        }
-        for (PaletteGroup& run : FindRuns(g.colors)) groups.push_back(std::move(run));
-    }
-    // Loose colours are numbered across the palette when they make several schemes.
-    int looseSchemes = 0;
-    for (const PaletteGroup& g : groups)
-        if (g.name.empty())
-            looseSchemes +=
-                static_cast<int>((g.colors.size() + FavoriteScheme::kMaxColors - 1) / FavoriteScheme::kMaxColors);
-
-    std::set<std::string> used;
+    std::unordered_set<std::string> used;
     for (const FavoriteScheme& s : taken) used.insert(s.name);
+    // The next suffix to try per name, so that a thousand schemes of one name
+    // cost a thousand look-ups and not half a million.
+    std::unordered_map<std::string, int> nextSuffix;
     std::vector<FavoriteScheme> out;
-    int looseNumber = 0;
-    for (const PaletteGroup& g : groups) {
-        const std::size_t chunks = (g.colors.size() + FavoriteScheme::kMaxColors - 1) / FavoriteScheme::kMaxColors;
-        for (std::size_t k = 0; k < chunks; ++k) {
-            FavoriteScheme s;
-            std::string name;
-            if (g.name.empty())
-                name = looseSchemes > 1 ? palette.name + " " + std::to_string(++looseNumber) : palette.name;
-            else
-                name = chunks > 1 ? g.name + " " + std::to_string(k + 1) : g.name;
-            std::string unique = FitName(name);
-            for (int n = 2; used.count(unique) != 0; ++n) unique = FitName(name, " (" + std::to_string(n) + ")");
-            used.insert(unique);
-            s.name = unique;
-            for (std::size_t i = k * FavoriteScheme::kMaxColors;
-                 i < g.colors.size() && s.count < FavoriteScheme::kMaxColors; ++i)
-                s.colors[std::size_t(s.count++)] = g.colors[i].color;
-            out.push_back(std::move(s));
+    for (const PaletteGroup& g : PaletteFamilies::Arrange(palette)) {
+        FavoriteScheme s;
+        std::string unique = FitName(g.name);
+        if (used.count(unique) != 0) {
+            int& n = nextSuffix.try_emplace(g.name, 2).first->second;
+            do unique = FitName(g.name, " (" + std::to_string(n++) + ")");
+            while (used.count(unique) != 0);
         }
+        used.insert(unique);
+        s.name = std::move(unique);
+        for (const PaletteColor& c : g.colors)
+            if (s.count < FavoriteScheme::kMaxColors)
+                s.colors[std::size_t(s.count++)] = c.color;
+        out.push_back(std::move(s));
     }
     return out;
 }
@@ -190,18 +146,29 @@ FileResult ImportBytes(std::string_view bytes, const std::string& path, Favorite
     Palette palette;
     if (FileResult r = Read(bytes, path, palette); !r)
         return r;
-    const std::vector<FavoriteScheme> schemes = ToSchemes(palette, list.Schemes());
     const int room = FavoriteList::kMaxSchemes - list.Count();
+    const auto refuse = [&](const std::string& makes) {
+        return FileResult::Failure("the palette makes " + makes + " schemes (" + std::to_string(palette.ColorCount()) +
+            " colours); the favourites hold " + std::to_string(list.Count()) + " of at most " +
+            std::to_string(FavoriteList::kMaxSchemes) + ", so " + std::to_string(room) + " more fit");
+    };
+    // A scheme holds at most seven colours, so the colour count alone can
+    // tell that a palette will not fit, before its names are sorted out.
+    const std::size_t fewest =
+        (std::size_t(palette.ColorCount()) + FavoriteScheme::kMaxColors - 1) / FavoriteScheme::kMaxColors;
+    if (fewest > std::size_t(room))
+        return refuse("at least " + std::to_string(fewest));
+    const std::vector<FavoriteScheme> schemes = ToSchemes(palette, list.Schemes());
     if (static_cast<int>(schemes.size()) > room)
-        return FileResult::Failure("the palette makes " + std::to_string(schemes.size()) + " schemes (" +
-            std::to_string(palette.ColorCount()) + " colours); the favourites hold " + std::to_string(list.Count()) +
-            " of at most " + std::to_string(FavoriteList::kMaxSchemes) + ", so " + std::to_string(room) + " more fit");
+        return refuse(std::to_string(schemes.size()));
     for (const FavoriteScheme& s : schemes) list.Insert(s, 0);
     if (added)
         *added = static_cast<int>(schemes.size());
     FileResult done = FileResult::Success();
     if (palette.converted > 0)
         done.note = std::to_string(palette.converted) + " colours were converted to RGB";
+    if (!palette.note.empty())
+        done.note += (done.note.empty() ? "" : "; ") + palette.note;
     return done;
 }
 

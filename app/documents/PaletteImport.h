@@ -10,9 +10,10 @@
 // Bringing another program's palette into the favourites. The format is
 // known from the file's first bytes where it has a signature, otherwise from
 // its extension (the format table), otherwise the text is searched for hex
-// colours. Each group becomes schemes of at most seven colours; colours in no
-// group are grouped by seven and named after the palette. Nothing is added
-// unless the whole file read well and all its schemes fit the list.
+// colours. Groups and families of colours become schemes of two to seven
+// colours as PaletteFamilies says. Nothing is added unless the whole file
+// read well and all its schemes fit the list; a palette with more colours
+// than the room left can hold is refused before its names are sorted.
 namespace PaletteImport {
 
 constexpr std::size_t kMaxFileBytes = 16u << 20;

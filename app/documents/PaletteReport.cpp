@@ -1,5 +1,6 @@
 #include "PaletteReport.h"
 #include "TextAppend.h"
+#include "WriterHelpers.h"
 
 #include <charconv>
 #include <cstdarg>
@@ -35,7 +36,8 @@ std::string PaletteReport(
     const std::vector<FavoriteScheme>& schemes, const std::string& favoritesPath, const ReportColorSource& source)
 {
     std::string out;
-    out += "Favorites Scheme : " + favoritesPath + "\n\n";
+    // A line break in a name or path would forge an entry of its own.
+    out += "Favorites Scheme : " + writerhelpers::OneLine(favoritesPath) + "\n\n";
     out += "Profile     : " + source.ProfileName() + "\n";
     out += "\nWhitePoint  : " + source.WhitePointName() + "\n";
     const std::array<double, 3> gamma = source.Gammas();
@@ -43,7 +45,7 @@ std::string PaletteReport(
         "\nBlue Gamma  : " + TwoDecimals(gamma[2]) + "\n";
 
     for (const FavoriteScheme& s : schemes) {
-        out += "\n\nScheme Name : " + s.name + "\n";
+        out += "\n\nScheme Name : " + writerhelpers::OneLine(s.name) + "\n";
         const int count =
             s.count < 0 ? 0 : (s.count > FavoriteScheme::kMaxColors ? FavoriteScheme::kMaxColors : s.count);
         for (int i = 0; i < count; ++i) {

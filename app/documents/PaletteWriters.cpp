@@ -2,6 +2,7 @@
 #include "TextAppend.h"
 
 #include "ByteIo.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,22 +33,51 @@ std::string FileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Text inside a PostScript string: its parentheses and backslashes escaped,
+// so the string ends where the writer ends it.
+std::string PostScriptText(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string Aco(const Schemes& schemes)
 {
     ByteWriter out;
-    out.U16Be(1);
-    out.U16Be(static_cast<uint16_t>(16 * schemes.size()));
-    for (const FavoriteScheme& s : schemes) {
-        const int count = ColorCount(s);
-        for (int i = 0; i < 16; ++i) {
-            const uint32_t c = (i >= 4 && i < count + 4) ? s.colors[i - 4] : 0;
-            out.U16Be(0);
-            out.U16Be(static_cast<uint16_t>(Red(c) * 257));
-            out.U16Be(static_cast<uint16_t>(Green(c) * 257));
-            out.U16Be(static_cast<uint16_t>(Blue(c) * 257));
-            out.U16Be(0);
+    // Version 1, then the same swatches again as version 2 with names:
+    // "<scheme> <n>" for a colour, nothing for the black padding, so that the
+    // file reads back as the schemes it was written from.
+    for (uint16_t version : {1, 2}) {
+        out.U16Be(version);
+        out.U16Be(static_cast<uint16_t>(16 * schemes.size()));
+        for (const FavoriteScheme& s : schemes) {
+            const int count = ColorCount(s);
+            for (int i = 0; i < 16; ++i) {
+                const bool colour = i >= 4 && i < count + 4;
+                const uint32_t c = colour ? s.colors[i - 4] : 0;
+                out.U16Be(0);
+                out.U16Be(static_cast<uint16_t>(Red(c) * 257));
+                out.U16Be(static_cast<uint16_t>(Green(c) * 257));
+                out.U16Be(static_cast<uint16_t>(Blue(c) * 257));
+                out.U16Be(0);
+                if (version == 2) {
+                    std::u16string name =
+                        colour ? Utf16FromUtf8(s.name + " " + std::to_string(i - 3)) : std::u16string();
+                    if (name.size() > 0xFFFE)
+                        name.resize(0xFFFE);
+                    out.U16Be(0);  // the length is 32-bit, in units, with the terminator
+                    out.U16Be(static_cast<uint16_t>(name.size() + 1));
+                    for (char16_t unit : name) out.U16Be(unit);
+                    out.U16Be(0);
+                }
+            }
         }
     }
     return std::move(out.Data());
@@ -182,13 +212,7 @@ std::string Illustrator(const Schemes& schemes, const std::string& path, const s
     Line(out, "%%Creator: Adobe Illustrator(R) 8.0");
     Line(out, "%%AI8_CreatorVersion: 10.0");
     Line(out, "%%For: (TNA) (Tintonia Works Co.,Ltd.)");
-    // A line break in the file name would end the comment and turn the rest
-    // of the name into PostScript.
-    std::string title = FileName(path);
-    for (char& c : title)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    Line(out, "%%Title: (" + title + ")");
+    Line(out, "%%Title: (" + PostScriptText(writerhelpers::OneLine(FileName(path))) + ")");
     Line(out, "%%CreationDate: " + IllustratorDate(now));
     Line(out, "%%BoundingBox: 0 0 0 0");
     Line(out, "%%HiResBoundingBox: 0 0 0 0");

@@ -14,7 +14,8 @@ namespace PaletteWriters {
 using Schemes = std::vector<FavoriteScheme>;
 
 // Photoshop colour swatches: 16 swatches per scheme (four black, the colours,
-// black padding), big-endian.
+// black padding), big-endian; a second, named copy of them follows, as
+// Photoshop writes its version 2.
 std::string Aco(const Schemes& schemes);
 // JASC palette as read by Paint Shop Pro and GIMP: 13 lines per scheme, padded
 // with black to 256 colours; the count line always matches the lines written.

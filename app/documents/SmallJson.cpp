@@ -280,18 +280,24 @@ FileResult ParseJson(std::string_view text, JsonValue& value)
 std::string JsonQuote(std::string_view text)
 {
     std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        uint32_t cp = 0;
+        // JSON text is UTF-8: a stray byte would make the whole file unreadable.
+        if (!NextUtf8(text, at, cp)) {
+            AppendUtf8(out, 0xFFFD);
+            continue;
+        }
+        if (cp == '"' || cp == '\\') {
             out.push_back('\\');
-            out.push_back(c);
-        } else if (u < 0x20) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x20) {
             static const char kHex[] = "0123456789abcdef";
             out += "\\u00";
-            out.push_back(kHex[u >> 4]);
-            out.push_back(kHex[u & 0xF]);
-        } else {
-            out.push_back(c);
+            out.push_back(kHex[cp >> 4]);
+            out.push_back(kHex[cp & 0xF]);
+        } else if (cp != 0xFFFE && cp != 0xFFFF) {  // not characters; some readers refuse them
+            out.append(text.substr(start, at - start));
         }
     }
     return out + "\"";

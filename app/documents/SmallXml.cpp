@@ -1,6 +1,7 @@
 #include "SmallXml.h"
 #include "Utf8.h"
 
+#include <cctype>
 #include <cstdint>
 
 namespace {
@@ -198,11 +199,43 @@ FileResult ReadXmlTags(std::string_view text, std::vector<XmlTag>& tags)
     return FileResult::Success();
 }
 
+std::string XmlAsUtf8(std::string_view text)
+{
+    std::string_view body = text;
+    if (body.starts_with("\xEF\xBB\xBF"))
+        return std::string(text);
+    if (!body.starts_with("<?xml"))
+        return std::string(text);
+    const std::size_t end = body.find("?>");
+    std::string declaration(body.substr(0, end == std::string_view::npos ? 0 : end));
+    for (char& c : declaration) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string::npos)
+        return std::string(text);
+    const std::size_t quote = declaration.find_first_of("\"'", key);
+    const std::size_t close = quote == std::string::npos ? quote : declaration.find(declaration[quote], quote + 1);
+    if (close == std::string::npos)
+        return std::string(text);
+    const std::string name = declaration.substr(quote + 1, close - quote - 1);
+    if (name != "iso-8859-1" && name != "latin1" && name != "latin-1" && name != "iso_8859-1" && name != "l1")
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (char c : text) AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
 std::string XmlEscape(std::string_view text)
 {
     std::string out;
-    for (char c : text) {
-        switch (c) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        uint32_t cp = 0;
+        if (!NextUtf8(text, at, cp)) {
+            AppendUtf8(out, 0xFFFD);
+            continue;
+        }
+        switch (cp) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
@@ -212,9 +245,10 @@ std::string XmlEscape(std::string_view text)
         case '\r': out += "&#13;"; break;
         case '\t': out += "&#9;"; break;
         default:
-            // Control characters cannot appear in XML 1.0 at all.
-            if (static_cast<unsigned char>(c) >= 0x20)
-                out.push_back(c);
+            // XML 1.0 has no place for the other control characters nor for
+            // U+FFFE and U+FFFF, not even as references.
+            if (cp >= 0x20 && cp != 0xFFFE && cp != 0xFFFF)
+                out.append(text.substr(start, at - start));
         }
     }
     return out;

@@ -27,5 +27,10 @@ struct XmlTag {
 
 FileResult ReadXmlTags(std::string_view text, std::vector<XmlTag>& tags);
 
-// Text made safe for an attribute value or element content.
+// The document as UTF-8: converted from Latin-1 when its declaration names
+// that encoding (ISO-8859-1, Latin1), otherwise the bytes as they are.
+std::string XmlAsUtf8(std::string_view text);
+
+// Text made safe for an attribute value or element content: well-formed
+// UTF-8 (a stray byte becomes U+FFFD) without the characters XML forbids.
 std::string XmlEscape(std::string_view text);

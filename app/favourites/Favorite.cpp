@@ -358,6 +358,10 @@ bool CFavorite::ImportPaletteFile(const std::string& path)
         const std::string reason = r.error.starts_with(path + ": ") ? r.error.substr(path.size() + 2) : r.error;
         ReportFile("The palette could not be imported from", path, FileResult::Failure(reason));
         return false;
+    } else if (!r.note.empty()) {
+        // What the reader had to leave out or change is said, not kept quiet.
+        ui::MessageBox(this, "The palette was imported from " + path + ": " + r.note + ".", "Import Palette",
+            ui::MB_OK | ui::MB_ICONINFORMATION);
     }
     ListChanged();
     Changed();

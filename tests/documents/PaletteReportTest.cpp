@@ -53,6 +53,19 @@ TEST(PaletteReport, Layout)
         "\r\n\r\nScheme Name : empty\r\n");
 }
 
+TEST(PaletteReport, LineBreaksInNamesForgeNoEntries)
+{
+    const std::vector<FavoriteScheme> schemes = {
+        Scheme("warm\r\nScheme Name : forged\nRGB : 1, 2, 3", {Rgb(255, 0, 0)}), Scheme("cold", {Rgb(0, 0, 255)})};
+    const std::string text = PaletteReport(schemes, "/home/me/a\nScheme Name : path.fsp", FixedSource());
+    int entries = 0;
+    for (std::size_t at = 0; (at = text.find("\nScheme Name : ", at)) != std::string::npos; ++at) ++entries;
+    EXPECT_EQ(entries, 2) << text;
+    EXPECT_NE(text.find("\r\nScheme Name : warm  Scheme Name : forged RGB : 1, 2, 3\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nRGB : 1,"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, 54), "Favorites Scheme : /home/me/a Scheme Name : path.fsp\r\n") << text;
+}
+
 TEST(PaletteReport, ExportedThroughTheFrontEnd)
 {
     TempFolder folder;

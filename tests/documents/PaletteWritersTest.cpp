@@ -54,7 +54,10 @@ std::vector<AcoSwatch> ReadAco(const std::string& bytes)
     };
     EXPECT_EQ(u16(0), 1);
     const int count = u16(2);
-    EXPECT_EQ(bytes.size(), 4u + 10u * count);
+    // The named version 2 copy follows, as long as the first.
+    EXPECT_GT(bytes.size(), 4u + 10u * count);
+    EXPECT_EQ(u16(4 + 10 * count), 2);
+    EXPECT_EQ(u16(6 + 10 * count), count);
     std::vector<AcoSwatch> swatches;
     for (int i = 0; i < count; ++i) {
         const std::size_t at = 4 + 10 * i;
@@ -73,8 +76,20 @@ TEST(PaletteWriters, AcoBytes)
         "00000000"
         "0000FFFF0000";
     for (int i = 0; i < 10; ++i) expected += black;
+    // Then version 2: the same swatches, each with its name (a 32-bit length in
+    // UTF-16 units with the terminator, the units, the terminator): "warm 1",
+    // "warm 2" for the colours and an empty name for the padding.
+    const std::string unnamed = "000000010000";
+    const auto named = [](char n) {
+        return std::string("00000007") + "0077006100720" + "06D" + "002000" + "3" + std::string(1, n) + "0000";
+    };
+    expected += "0002"
+                "0010";
+    for (int i = 0; i < 4; ++i) expected += black + unnamed;
+    expected += "0000FFFF000000000000" + named('1') + "00000000" + "0000FFFF0000" + named('2');
+    for (int i = 0; i < 10; ++i) expected += black + unnamed;
     const std::string bytes = PaletteWriters::Aco(kRedBlue);
-    EXPECT_EQ(bytes.size(), 164u);
+    EXPECT_EQ(bytes.size(), 164u + 4u + 160u + 14 * 6u + 2 * 18u);
     EXPECT_EQ(Hex(bytes), expected);
 }
 
@@ -274,6 +289,58 @@ TEST(PaletteWriters, IllustratorReadByPostScript)
     }
     EXPECT_EQ(colors, AllColors(schemes));
     EXPECT_EQ(dividers, 7 + 10);
+}
+
+TEST(PaletteWriters, IllustratorTitleRunsNoPostScriptWhateverTheFileName)
+{
+    int status = -1;
+    RunCommand("gs --version 2>&1", &status);
+    if (status == 127)
+        ORACLE_MISSING("Ghostscript (gs) is not installed");
+    TempFolder folder;
+    // A form feed (or any control character) would end the comment holding
+    // the title, and the rest of the name would run as PostScript.
+    const char* const names[] = {"x\f(OWNED-FF) print flush (.ai", "x\v(OWNED-VT) print flush (.ai",
+        "x\x1b\n(OWNED-NL) print flush (.ai", "x\r(OWNED-CR) print flush (.ai"};
+    for (const char* name : names) {
+        const std::string ai = PaletteWriters::Illustrator(kRedBlue, "/some/folder/" + std::string(name), std::tm{});
+        const std::size_t title = ai.find("%%Title: ");
+        const std::string line = ai.substr(title, ai.find("\r\n", title) - title);
+        for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << name;
+        WriteBytes(folder / "p.ai", ai);
+        // Stand-ins for Illustrator's operators, so that the file runs to its end.
+        const std::string out = RunCommand("gs -q -dSAFER -dNODISPLAY -dBATCH -dNOPAUSE -c '/Pb {pop pop} def "
+                                           "/Xs {pop pop pop pop pop pop} def /Pc {pop} def /Xa {pop pop pop} def "
+                                           "/PB {} def' -f " +
+                folder / "p.ai" + " 2>&1",
+            &status);
+        EXPECT_EQ(out.find("OWNED"), std::string::npos) << name << ": " << out;
+        EXPECT_EQ(status, 0) << out;
+    }
+    // Inside the title's parentheses, parentheses and backslashes are escaped.
+    const std::string ai = PaletteWriters::Illustrator(kRedBlue, "/f/a) (b\\.ai", std::tm{});
+    EXPECT_NE(ai.find("%%Title: (a\\) \\(b\\\\.ai)\r\n"), std::string::npos) << ai.substr(0, 200);
+}
+
+TEST(PaletteWriters, NamesInCommentsHoldNoControlCharacters)
+{
+    const std::vector<FavoriteScheme> schemes = {Scheme("a\fb\vc\x1b"
+                                                        "d\ne\x7F",
+        {Rgb(1, 2, 3), Rgb(4, 5, 6)})};
+    struct Case {
+        const char* file;
+        const char* keeps;  // the name as the comment shows it (the GIMP file parts its columns by tabs)
+    };
+    for (const Case c : {Case{"p.css", "/* a b c d e  */"}, Case{"p.scss", "/* a b c d e  */"},
+             Case{"p.tailwind.css", "/* a b c d e  */"}, Case{"p.gpl", "# a b c d e \n"}}) {
+        std::string bytes;
+        ASSERT_TRUE(PaletteExport::Render(c.file, schemes, {}, bytes)) << c.file;
+        for (char ch : bytes)
+            EXPECT_TRUE(
+                (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) || ch == '\n' || ch == '\r' || ch == '\t')
+                << c.file << " holds control character " << int(ch);
+        EXPECT_NE(bytes.find(c.keeps), std::string::npos) << c.file << ":\n" << bytes;
+    }
 }
 
 TEST(PaletteExport, FormatsOfPaths)

@@ -667,6 +667,22 @@ TEST_F(FavouritesWindow, ImportedAndDroppedPalettesAddSchemesAndBadOnesChangeNot
     EXPECT_NE(shown[0].find("offset 12"), std::string::npos) << shown[0];
 }
 
+TEST_F(FavouritesWindow, AnImportThatLeftSomethingOutSaysSo)
+{
+    // Photoshop swatches: three in version 1, a named version 2 of only one.
+    const auto swatch = [](int r, int g, int b) {
+        return std::string{0, 0, char(r), char(r), char(g), char(g), char(b), char(b), 0, 0};
+    };
+    std::string aco = std::string("\0\1\0\3", 4) + swatch(255, 0, 0) + swatch(0, 255, 0) + swatch(0, 0, 255);
+    aco += std::string("\0\2\0\1", 4) + swatch(255, 0, 0) + std::string("\0\0\0\2\0a\0\0", 8);
+    const fs::path file = folder_ / "short.aco";
+    std::ofstream(file, std::ios::binary) << aco;
+    fav.DispatchDrop({file.string()});
+    EXPECT_EQ(Names().back(), "short");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("named section holds 1 swatches and the first 3"), std::string::npos) << shown[0];
+}
+
 TEST_F(FavouritesWindow, CopyAsCssPutsTheSelectionOnTheClipboard)
 {
     EXPECT_FALSE(fav.CommandEnabled(favrules::CopyAsCss));

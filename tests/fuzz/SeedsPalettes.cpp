@@ -3,6 +3,7 @@
 #include "DesignWriters.h"
 #include "ExchangeWriters.h"
 #include "PaletteFixtures.h"
+#include "PaletteWriters.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,12 +52,23 @@ void PaletteSeeds(const std::filesystem::path& out)
             {{0, 65535, 0, 0, 0, "red"}, {1, 32768, 65535, 65535, 0, "hsb"}, {2, 0, 65535, 65535, 65535, "cyan"},
                 {7, 5000, 0, 0, 0, "lab"}, {8, 5000, 0, 0, 0, "grey"}},
             true));
+    Write(out / "PaletteAcoFuzzer", "program.aco", PaletteWriters::Aco(schemes));
     Write(out / "PaletteKplFuzzer", "own.kpl", DesignWriters::Kpl(schemes, "own.kpl"));
     Write(out / "PaletteKplFuzzer", "deflated.kpl",
         fixtures::KplFile("<ColorSet name=\"k\" columns=\"2\" rows=\"1\"><ColorSetEntry name=\"a\"><RGB r=\"1\" "
                           "g=\"0\" b=\"0.5\"/></ColorSetEntry><Group name=\"g\"><ColorSetEntry name=\"b\"><Lab "
                           "L=\"50\" a=\"10\" b=\"-10\"/></ColorSetEntry></Group></ColorSet>"));
     Write(out / "PaletteSocFuzzer", "own.soc", DesignWriters::Soc(schemes));
+    // Families as LibreOffice's own tables name them, and Latin-1 by declaration.
+    Write(out / "PaletteSocFuzzer", "families.soc",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<office:color-table>\n"
+        "<draw:color draw:name=\"Black\" draw:color=\"#000000\"/>\n"
+        "<draw:color draw:name=\"Dark Gray 2\" draw:color=\"#333333\"/>\n"
+        "<draw:color draw:name=\"Dark Gray 1\" draw:color=\"#666666\"/>\n"
+        "<draw:color draw:name=\"Green 0\" draw:color=\"#00aa00\"/>\n"
+        "<draw:color draw:name=\"Green Accent\" draw:color=\"#00ff00\"/>\n"
+        "<draw:color draw:name=\"Gr\xFCn (print) 1\" draw:color=\"#00cc00\"/>\n"
+        "<draw:color draw:name=\"Gold\" draw:color=\"#ffd700\"/>\n</office:color-table>\n");
     Write(out / "PaletteTokensFuzzer", "own.tokens.json", DesignWriters::Tokens(schemes));
     Write(out / "PaletteTokensFuzzer", "strings.tokens.json",
         "{\"brand\": {\"$type\": \"color\", \"red\": {\"$value\": \"#f00\"}, \"ref\": {\"$value\": \"{brand.red}\"},"
