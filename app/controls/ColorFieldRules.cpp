@@ -96,27 +96,7 @@ std::array<double, 3> ColorFieldRules::LabOf(uint32_t colour) const { return mon
 
 uint32_t ColorFieldRules::ColourOfLab(double l, double a, double b) const
 {
-    l = std::clamp(l, 0.0, 100.0);
-    a = std::clamp(a, -100.0, 100.0);
-    b = std::clamp(b, -100.0, 100.0);
-    const double yn = monitor_.white[1];
-    const double y = l > 7.9996248 ? yn * std::pow((l + 16) / 116, 3) : yn * l / 903.3;
-    const double fy = std::cbrt(y / yn);
-    const double xyz[3] = {
-        monitor_.white[0] * std::pow(fy + a / 500, 3), y, monitor_.white[2] * std::pow(fy - b / 200, 3)};
-    uint32_t colour = 0;
-    for (int c = 0; c < 3; ++c) {
-        double v = 0;
-        for (int i = 0; i < 3; ++i) v += monitor_.fromXyz.Get(c, i) * xyz[i];
-        // Outside the monitor's gamut a channel comes out negative or above
-        // its white: clamp before the power so it never turns into NaN.
-        const double w = monitor_.whiteScale.Get(c, 0);
-        const double ratio = w > 0 ? std::clamp(v / w, 0.0, 1.0) : 0.0;
-        int channel = int(std::pow(ratio, 1.0 / monitor_.gammas[c]) * 255);
-        channel = std::min(channel, 255);
-        colour |= uint32_t(channel) << (8 * c);
-    }
-    return colour;
+    return monitor_.ColourOfLab(std::clamp(l, 0.0, 100.0), std::clamp(a, -100.0, 100.0), std::clamp(b, -100.0, 100.0));
 }
 
 uint32_t ColorFieldRules::ColourOfHex(const std::string& text)

@@ -4,7 +4,8 @@
 // text that shows a colour, and the colour a group of typed fields stands for.
 // Colours are 0x00BBGGRR. H is a note hue in whole degrees (the hue the owner
 // keeps, so that a grey keeps its hue), S and V whole percent, L, a, b whole
-// CIE Lab units on the monitor, C, M, Y, K whole percent. RGB and hex are
+// CIE L*a*b* units relative to D50 (the monitor's colour adapted by Bradford,
+// as ICC profiles and CSS lab() give it), C, M, Y, K whole percent. RGB and hex are
 // exact both ways; the others hold a colour to their own whole numbers.
 #include <array>
 #include <cstdint>
@@ -43,9 +44,9 @@ public:
     // is its leading integer, clamped to its range.
     Typed ColourOf(int group, const Texts& texts) const;
 
-    // CIE Lab of a colour on the monitor, and the colour of a Lab triple
-    // (clamped to L 0..100, a and b -100..100; a result outside the monitor's
-    // gamut is clamped to its channel range).
+    // CIE Lab (D50) of a colour on the monitor, and the colour of a Lab
+    // triple (clamped to L 0..100, a and b -100..100; a result outside the
+    // monitor's gamut is clamped to its channel range).
     std::array<double, 3> LabOf(uint32_t colour) const;
     uint32_t ColourOfLab(double l, double a, double b) const;
     // Up to six hexadecimal digits read right-aligned; other characters count 0.

@@ -15,7 +15,7 @@ using namespace colorfields;
 class ColorFields : public ::testing::Test {
 protected:
     ColorSystem colors;
-    MonitorState monitor;
+    MonitorState monitor = MonitorState::Srgb();
     ColorFieldRules rules{colors, monitor};
 };
 
@@ -34,12 +34,13 @@ TEST_F(ColorFields, TextsOfKnownColours)
         float hue;
         Texts texts;
     } cases[] = {
-        // Red's Lab is the published value of sRGB red under D65.
-        {0x0000FF, 0, {"0", "100", "100", "53", "80", "67", "255", "0", "0", "0", "100", "100", "0", "FF0000"}},
-        {0x563412, 0, {"0", "79", "34", "", "", "", "18", "52", "86", "79", "40", "0", "66", "123456"}},
+        // Lab as CSS lab() and ICC profiles give it (D50): red 54.29 / 80.80
+        // / 69.89, #123456 20.68 / -2.28 / -24.59, grey 53.59 / 0 / 0.
+        {0x0000FF, 0, {"0", "100", "100", "54", "81", "70", "255", "0", "0", "0", "100", "100", "0", "FF0000"}},
+        {0x563412, 0, {"0", "79", "34", "21", "-2", "-25", "18", "52", "86", "79", "40", "0", "66", "123456"}},
         {0xFFFFFF, 0, {"0", "0", "100", "100", "0", "0", "255", "255", "255", "0", "0", "0", "0", "FFFFFF"}},
         // The hue shown is the owner's (a grey keeps the hue it was given).
-        {0x808080, 270, {"270", "0", "50", "", "", "", "128", "128", "128", "0", "0", "0", "50", "808080"}},
+        {0x808080, 270, {"270", "0", "50", "54", "0", "0", "128", "128", "128", "0", "0", "0", "50", "808080"}},
         {0x000000, 359.6f, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "100", "000000"}},
     };
     // An empty expectation is not compared.
