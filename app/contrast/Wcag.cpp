@@ -10,6 +10,16 @@ double WcagRelativeLuminance(uint32_t color) { return colormath::WcagLuminance(c
 
 double WcagContrastRatio(uint32_t a, uint32_t b) { return colormath::WcagRatio(a, b); }
 
+double ApcaLc(uint32_t text, uint32_t background) { return colormath::ApcaContrast(text, background); }
+
+std::string ApcaText(double lc)
+{
+    const double rounded = std::round(lc * 100.0) / 100.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "Lc %.2f", rounded == 0 ? 0.0 : rounded);
+    return text;
+}
+
 WcagMarks WcagMarksOf(double ratio)
 {
     WcagMarks m;
