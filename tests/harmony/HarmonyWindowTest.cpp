@@ -131,8 +131,9 @@ TEST_F(HarmonyWindow, FirstChordMakesTheScheme)
         "C");
     EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
     const std::pair<CConsonaCord::Field, const char*> fields[] = {{CConsonaCord::H, "0"}, {CConsonaCord::S, "100"},
-        {CConsonaCord::L, "53"}, {CConsonaCord::A, "80"}, {CConsonaCord::B, "67"}, {CConsonaCord::R, "255"},
-        {CConsonaCord::M, "100"}, {CConsonaCord::Hex, "FF0000"}};
+        {CConsonaCord::L, "54"}, {CConsonaCord::A, "81"}, {CConsonaCord::B, "70"}, {CConsonaCord::R, "255"},
+        {CConsonaCord::M, "100"}, {CConsonaCord::Hex, "FF0000"}, {CConsonaCord::OkL, "62.8"},
+        {CConsonaCord::OkC, "0.258"}, {CConsonaCord::OkH, "29.2"}};
     for (const auto& [f, text] : fields) EXPECT_EQ(Field(f), text) << f;
     ASSERT_FALSE(changes_.empty());
     EXPECT_EQ(changes_.back(), 2);
@@ -192,9 +193,9 @@ TEST_F(HarmonyWindow, TypedHexColourMovesTheCircle)
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, 0, 0.01);
     EXPECT_EQ(Field(CConsonaCord::Hex), "FF0000");
     EXPECT_EQ(Field(CConsonaCord::R), "255");
-    EXPECT_EQ(Field(CConsonaCord::L), "53");
-    EXPECT_EQ(Field(CConsonaCord::A), "80");
-    EXPECT_EQ(Field(CConsonaCord::B), "67");
+    EXPECT_EQ(Field(CConsonaCord::L), "54");
+    EXPECT_EQ(Field(CConsonaCord::A), "81");
+    EXPECT_EQ(Field(CConsonaCord::B), "70");
     Type(CConsonaCord::Hex, "00FF00");
     EXPECT_EQ(Field(CConsonaCord::G), "255");
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, Shell().colors->RgbToHHls(0x00FF00u, 255).hue, 0.01);
@@ -259,6 +260,9 @@ TEST_F(HarmonyWindow, TypedColoursAreTheSchemesExactly)
         {CConsonaCord::Hex, {{CConsonaCord::Hex, "123456"}}, 0x563412, "123456"},
         {CConsonaCord::R, {{CConsonaCord::R, "255"}, {CConsonaCord::G, "128"}, {CConsonaCord::Bl, "0"}}, 0x0080FF,
             "FF8000"},
+        // #3366CC as CSS writes it in OKLCH.
+        {CConsonaCord::OkL, {{CConsonaCord::OkL, "53.25"}, {CConsonaCord::OkC, "0.168"}, {CConsonaCord::OkH, "262.3"}},
+            0xCC6633, "3366CC"},
         {CConsonaCord::Hex, {{CConsonaCord::Hex, "FEDCBA"}}, 0xBADCFE, "FEDCBA"},
     };
     for (const auto& c : cases) {
@@ -586,7 +590,7 @@ TEST_F(HarmonyWindow, ColorPickerTakesTypedValuesAndHandsTheColourOver)
     CColorPicker picker;
     ASSERT_TRUE(picker.Open({200, 200, 200 + CColorPicker::kWidth, 200 + CColorPicker::kHeight}, &owner, 0x0000FF));
     EXPECT_EQ(picker.FieldCtrl(CColorPicker::Hex).GetText(), "FF0000");
-    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "53");
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "54");
     // The largest hue is 359: typing 360 is refused.
     CsEditCtrl& h = picker.FieldCtrl(CColorPicker::H);
     h.SetFocus();
