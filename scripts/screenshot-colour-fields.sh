@@ -22,16 +22,17 @@ trap 'kill \$app' TERM
 for i in \$(seq 100); do win=\$(xdotool search --onlyvisible --name '^Tintonia \\[' | head -1); [ -n "\$win" ] && break; sleep 0.2; done
 sleep 1
 eval "\$(xdotool getwindowgeometry --shell "\$win")"
-# The hex field (the harmony tab's fields start at 224, 88 of the client).
-xdotool mousemove \$((X + (224 + 28) * $scale)) \$((Y + (88 + 141) * $scale)) click 1
+# The hex field (the harmony tab's fields start at 224, 70 of what xdotool
+# gives as the window's corner).
+xdotool mousemove \$((X + (224 + 28) * $scale)) \$((Y + (70 + 141) * $scale)) click 1
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 3366CC
 sleep 0.5
 # Rest on the L field for its tip.
-xdotool mousemove \$((X + (224 + 77 + 16) * $scale)) \$((Y + (88 + 7) * $scale))
+xdotool mousemove \$((X + (224 + 77 + 16) * $scale)) \$((Y + (70 + 7) * $scale))
 sleep 2.5
-import -window root -crop \$((430 * $scale))x\$((250 * $scale))+\$((X + 170 * $scale))+\$((Y + 70 * $scale)) +repage "$out"
+import -window root -crop \$((520 * $scale))x\$((200 * $scale))+\$((X + 140 * $scale))+\$((Y + 60 * $scale)) +repage "$out"
 kill \$app
 wait \$app
 SH

@@ -13,8 +13,7 @@ namespace colorfields {
 
 namespace {
 
-constexpr const char* kLabTip = "CIE L*a*b* relative to the D50 white (Bradford-adapted from the monitor's "
-                                "white, as ICC profiles and CSS lab() give it)";
+constexpr const char* kLabTip = "CIE L*a*b* relative to D50 (Bradford), as CSS lab() gives it";
 constexpr FieldInfo kInfos[kFieldCount] = {
     {"H", "Hue on the note circle, degrees", kHsv, 3, 0, 359, false},
     {"S", "HSV saturation, %", kHsv, 3, 0, 100, false},
@@ -30,12 +29,12 @@ constexpr FieldInfo kInfos[kFieldCount] = {
     {"Y", "Yellow ink, %", kCmyk, 3, 0, 100, false},
     {"K", "Black ink, %", kCmyk, 3, 0, 100, false},
     {"#", "sRGB as hexadecimal RRGGBB", kHex, 6, 0, 0xFFFFFF, false},
-    {"OL", "OKLCH lightness, % (CSS oklch())", kOklch, 5, 0, 100, true},
-    {"OC",
+    {"OKLCH", "OKLCH lightness, % (CSS oklch())", kOklch, 5, 0, 100, true},
+    {"",
         "OKLCH chroma, 0 .. 0.4 (CSS oklch()); lowered at the same lightness and hue when the colour lies "
         "outside sRGB",
         kOklch, 5, 0, 0, true},
-    {"OH", "OKLCH hue, degrees (CSS oklch())", kOklch, 5, 0, 359, true},
+    {"", "OKLCH hue, degrees (CSS oklch())", kOklch, 5, 0, 359, true},
 };
 
 // Halves round up, also below zero, as the fields have always shown them.

@@ -27,7 +27,7 @@ enum Group { kHsv, kLab, kRgb, kCmyk, kHex, kOklch, kNoGroup };
 constexpr double kOklchMaxChroma = 0.4;
 
 struct FieldInfo {
-    const char* name;  // the letters shown left of the field
+    const char* name;  // the letters shown left of the field (none after "OKLCH")
     const char* tip;   // what the number means, shown over the field
     Group group;
     int chars;     // characters it takes (4 where a minus sign fits)

@@ -27,6 +27,9 @@ public:
     CsEditCtrl& Field(int field) { return fields_[field]; }
     // Where a field sits for a given origin (and OKLCH row).
     static ui::Rect FieldRect(ui::Point origin, int field, ui::Point oklchRow = kUnderHex);
+    // Where a field's letters (the OKLCH row's caption) are painted; empty
+    // for the OKLCH fields after the first.
+    static ui::Rect LabelRect(ui::Point origin, int field, ui::Point oklchRow = kUnderHex);
     static constexpr ui::Point kUnderHex{-1, -1};
 
 private:

@@ -27,7 +27,7 @@ constexpr ui::Rect kLabel2{104, 213, 162, 227}, kField2{164, 213, 196, 227};
 constexpr ui::Point kValuesOrigin{224, 72};
 // The OKLCH row between the mode radios and the swatches, between the names
 // "Current" and "Start" (under the values there is the OK button).
-constexpr ui::Point kOklchRow{148, 21};
+constexpr ui::Point kOklchRow{120, 21};
 constexpr ui::Rect kOk{290, 231, 341, 258};
 constexpr ui::Rect kCurrentSwatch{11, 37, 196, 62}, kStartSwatch{196, 37, 335, 62};
 constexpr ui::Point kColorBand{11, 233};

@@ -325,10 +325,11 @@ TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
     edit.SetColor(0x61E6D8, 0);
     harness::Pump();
     // No two controls cover each other, and none covers the names painted
-    // on the background: "Current" and "Start" above the swatches, "Hue"
+    // on the background (each box as wide as the name is drawn): "Current"
+    // and "Start" above the swatches, "Hue"
     // right of the colour band.
     std::vector<std::pair<std::string, ui::Rect>> boxes = {
-        {"Current", {11, 22, 131, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
+        {"Current", {11, 22, 60, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
     for (int i = 0; i < 4; ++i) boxes.push_back({"mode " + std::to_string(i), edit.modes[i].WindowRect()});
     boxes.push_back({"title", edit.title.WindowRect()});
     boxes.push_back({"picture", edit.picture.WindowRect()});
@@ -339,7 +340,9 @@ TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
     boxes.push_back({"OK", edit.ok.WindowRect()});
     for (int f = 0; f < colorfields::kFieldCount; ++f) {
         const ui::Rect r = edit.values.Field(f).WindowRect();
-        boxes.push_back({std::string("value ") + colorfields::InfoOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
+        const ui::Rect label = CsColorFields::LabelRect({224, 72}, f, {120, 21});
+        boxes.push_back(
+            {std::string("value ") + std::to_string(f), {std::min(label.left, r.left), r.top, r.right, r.bottom}});
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {

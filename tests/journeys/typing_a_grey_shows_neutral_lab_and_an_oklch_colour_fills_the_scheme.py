@@ -10,9 +10,9 @@ from journey import main
 # The fields in the main window (the harmony tab, under the menu bar): the H
 # field's corner, each field's offset from it and size.
 ORIGIN = (224, 88)
-OFFSETS = {"L": (77, 0), "a": (77, 21), "b": (77, 42), "#": (0, 134), "OL": (-24, 155), "OC": (29, 155),
-           "OH": (82, 155)}
-SIZES = {"#": (56, 14), "OL": (36, 14), "OC": (36, 14), "OH": (36, 14)}
+OFFSETS = {"L": (77, 0), "a": (77, 21), "b": (77, 42), "#": (0, 134), "OL": (-24, 155), "OC": (15, 155),
+           "OH": (62, 155)}
+SIZES = {"#": (56, 14), "OL": (36, 14), "OC": (44, 14), "OH": (44, 14)}
 SCHEME_FIRST = (40, 413)  # the first colour in the scheme bar
 
 
