@@ -223,9 +223,11 @@ std::string MonitorState::ComputeMatrices(const XyzValue primaries[3], const Chr
 
 MonitorState MonitorState::Srgb()
 {
+    // The luminance weights stay the program's own until the dialog's OK
+    // takes them from the primaries: the contrast steps of a scheme keep
+    // their levels.
     MonitorState state;
     state.ApplyGammaPreset(kSrgbPreset);
-    state.TakeWeightsFromWhiteScale();
     return state;
 }
 

@@ -113,7 +113,7 @@ public:
     std::string ComputeMatrices(const XyzValue primaries[3], const Chromaticity& white);
 
     // The state of a first start: the sRGB preset (curve, sRGB primaries,
-    // D65 white, no profile) with the luminance weights of its primaries.
+    // D65 white, no profile) with the default luminance weights.
     static MonitorState Srgb();
     bool SrgbCurve() const { return settings.gammaPreset == kSrgbPreset; }
     // Linear light 0..1 of byte 0..255 of channel 0..2 (red, green, blue).

@@ -171,8 +171,8 @@ TEST(MonitorModel, LabIsCieLabRelativeToD50)
     };
     const MonitorState srgb = MonitorState::Srgb();
     EXPECT_TRUE(srgb.SrgbCurve());
-    EXPECT_NEAR(srgb.weights[0], 21.26, 0.01);
-    EXPECT_NEAR(srgb.weights[1], 71.52, 0.01);
+    EXPECT_EQ(srgb.weights[0], 23.93);
+    EXPECT_EQ(srgb.weights[1], 66.07);
     for (const Case& c : cases) {
         const auto lab = srgb.Lab(c.colour);
         EXPECT_NEAR(lab[0], c.L, 2e-3) << std::hex << c.colour;
@@ -181,6 +181,7 @@ TEST(MonitorModel, LabIsCieLabRelativeToD50)
     }
     // The curve, not a single power: sRGB 128 is 21.59 % linear light.
     EXPECT_NEAR(srgb.Luminance(0x808080), 21.586, 1e-3);
+    EXPECT_NEAR(srgb.Luminance(0x00FFFF), 90.0, 1e-9);
 
     // Whatever the monitor's white, what it shows as neutral is neutral: the
     // Bradford adaptation takes its white to D50.

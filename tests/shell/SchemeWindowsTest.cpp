@@ -74,14 +74,12 @@ protected:
     std::unique_ptr<CMainDlg> dlg_;
 };
 
-TEST_F(SchemeWindowsTest, AutomaticStepsThroughTheButtons)
+TEST_F(SchemeWindowsTest, FiveAutomaticStepsThroughTheButtons)
 {
-    // Red and green on the sRGB monitor of a first start: green's luminance
-    // of 71.5 leaves room for two stronger steps below the ceiling of 93.
     SchemePanel& p = Panel();
     Click(p.autoContrast);
     EXPECT_EQ(p.contrastLabel.Text(), "Middle");
-    for (const char* label : {"Strong 1", "Strong 2"}) {
+    for (const char* label : {"Strong 1", "Strong 2", "Strong 3"}) {
         ASSERT_FALSE(p.plus.IsDisabled());
         Click(p.plus);
         EXPECT_EQ(p.contrastLabel.Text(), label);

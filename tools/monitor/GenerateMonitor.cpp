@@ -1,5 +1,5 @@
 // Writes the default "Monitor.csd" that a first start reads: the sRGB
-// preset with the luminance weights of the sRGB primaries, and no profile.
+// preset with the default luminance weights, and no profile.
 //
 // usage: tna-gen-monitor SETUP_DIR
 
