@@ -18,8 +18,8 @@ npm_wanted=(colorjs.io@0.7.1)
 
 install_npm_oracles() {
   local missing_npm=()
-  for spec in "${npm_wanted[@]}"; do
-    [[ -f $node_oracles/node_modules/${spec%@*}/package.json ]] || missing_npm+=("$spec")
+  for package in "${npm_wanted[@]}"; do
+    [[ -f $node_oracles/node_modules/${package%@*}/package.json ]] || missing_npm+=("$package")
   done
   ((${#missing_npm[@]} == 0)) && return 0
   echo "Installing npm oracles into $node_oracles: ${missing_npm[*]}"
