@@ -38,7 +38,7 @@ FileResult MonitorDialogRules::Start()
         texts_[kGreen] = FormatGamma(TableGamma(s.singleSlider));
         levels_.fill(::TestLevel(s.singleSlider));
     } else {
-        SelectGammaPreset(s.gammaPreset);
+        SelectGammaPreset(ItemOfPreset(s.gammaPreset));
     }
     return white;
 }
@@ -56,17 +56,22 @@ FileResult MonitorDialogRules::SelectWhitePoint(int item)
 
 void MonitorDialogRules::SelectGammaPreset(int item)
 {
-    if (item < 0 || item >= kGammaPresetCount)
+    const int index = PresetOfItem(item);
+    if (index < 0)
         return;
     MonitorSettings& s = working_.settings;
-    s.gammaPreset = static_cast<uint8_t>(item);
+    s.gammaPreset = static_cast<uint8_t>(index);
+    // The sRGB model has its own primaries and white; a later profile or
+    // white point choice replaces them again.
+    if (index == kSrgbPreset && (!working_.profilePath.empty() || s.whitePoint != 2))
+        working_.UseSrgbPrimaries();
     if (single_) {
         single_ = false;
         s.singleGamma = 0;
         sliders_[kGreen] = s.greenSlider;
     }
     GammaPreset preset;
-    if (GammaPresetOf(item, preset)) {
+    if (GammaPresetOf(index, preset)) {
         std::copy(preset.gammas, preset.gammas + 3, gammas_.begin());
         std::copy(preset.sliders, preset.sliders + 3, sliders_.begin());
     } else {
@@ -99,7 +104,7 @@ void MonitorDialogRules::MoveSlider(Channel channel, int position)
 {
     position = std::clamp(position, 0, kGammaSliderMax);
     MonitorSettings& s = working_.settings;
-    s.gammaPreset = 3;
+    s.gammaPreset = kUserPreset;
     if (channel == kGreen && single_) {
         SetFromSinglePosition(position);
         return;
@@ -116,7 +121,7 @@ void MonitorDialogRules::SetSingleGamma(bool on)
 {
     working_.settings.singleGamma = on ? 1 : 0;
     if (!on) {
-        SelectGammaPreset(0);
+        SelectGammaPreset(ItemOfPreset(0));
         return;
     }
     // The gammas stay as they are until the single slider is moved.

@@ -33,6 +33,7 @@ public:
     // is that of reading the profile for the white point.
     FileResult Start();
     FileResult SelectWhitePoint(int item);
+    // item is the combo's: 0 sRGB, then "Default Gamma" ... "UserGamma".
     void SelectGammaPreset(int item);
     void MoveSlider(Channel channel, int position);
     void SetSingleGamma(bool on);
@@ -50,7 +51,7 @@ public:
     bool Single() const { return single_; }
     bool SideSlidersShown() const { return !single_; }
     int WhitePointItem() const { return working_.settings.whitePoint; }
-    int PresetItem() const { return working_.settings.gammaPreset; }
+    int PresetItem() const { return ItemOfPreset(working_.settings.gammaPreset); }
     // The profile's file name without folder and extension ("" without one).
     std::string Description() const;
 

@@ -5,82 +5,37 @@
 #include <cmath>
 #include <cstring>
 
+#include "ColorScience.h"
 #include "VisionTables.h"
 
 namespace {
 
+using colormath::Mat3;
+using colormath::Vec3;
 using Matrix = double[3][3];
 
-const std::array<double, 256>& DecodeTable()
+const Mat3 kRgbToLms(kVienotRgbToLms);
+
+Vec3 Cross(const Vec3& a, const Vec3& b)
 {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const double c = i / 255.0;
-            t[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return t;
-    }();
-    return table;
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-uint32_t Encode(double linear)
-{
-    linear = std::clamp(linear, 0.0, 1.0);
-    const double c = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-    return static_cast<uint32_t>(std::lround(c * 255.0));
-}
-
-void Multiply(const Matrix& a, const Matrix& b, Matrix& out)
-{
-    Matrix r;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
-    std::memcpy(out, r, sizeof r);
-}
-
-void Invert(const Matrix& m, Matrix& out)
-{
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-        m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            // Cofactor of (j, i), cyclic indices keep the signs.
-            const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
-            out[i][j] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
-        }
-}
-
-void MatrixApply(const Matrix& m, const double in[3], double out[3])
-{
-    for (int row = 0; row < 3; ++row) out[row] = m[row][0] * in[0] + m[row][1] * in[1] + m[row][2] * in[2];
-}
-
-void Cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
+Vec3 FromArray(const double v[3]) { return {v[0], v[1], v[2]}; }
 
 // The RGB matrix that replaces the lost cone by the LMS rule `lms`.
-void FromLms(const Matrix& lms, Matrix& out)
+Mat3 FromLms(const Mat3& lms)
 {
-    Matrix inverse, tmp;
-    Invert(kVienotRgbToLms, inverse);
-    Multiply(lms, kVienotRgbToLms, tmp);
-    Multiply(inverse, tmp, out);
+    // The cone matrix is a published invertible table.
+    return *kRgbToLms.Inverse() * lms * kRgbToLms;
 }
 
 // The lost S cone moved onto the plane through black, white and the anchor.
-void TritanPlane(const double anchorXyz[3], const double white[3], Matrix& out)
+Mat3 TritanPlane(const double anchorXyz[3], const Vec3& white)
 {
-    double rgb[3], anchor[3], normal[3];
-    MatrixApply(kXyzToLinearSrgb, anchorXyz, rgb);
-    MatrixApply(kVienotRgbToLms, rgb, anchor);
-    Cross(white, anchor, normal);
-    const Matrix lms = {{1, 0, 0}, {0, 1, 0}, {-normal[0] / normal[2], -normal[1] / normal[2], 0}};
-    FromLms(lms, out);
+    const Vec3 anchor = kRgbToLms * (colormath::XyzToSrgb() * FromArray(anchorXyz));
+    const Vec3 normal = Cross(white, anchor);
+    return FromLms(Mat3({{1, 0, 0}, {0, 1, 0}, {-normal[0] / normal[2], -normal[1] / normal[2], 0}}));
 }
 
 const Matrix* MachadoTable(VisionDeficiency v)
@@ -129,30 +84,24 @@ VisionSimulator::VisionSimulator(VisionDeficiency v, int severityPercent)
     : v_(v),
       severity_(std::clamp(severityPercent, 0, 100))
 {
-    std::memcpy(dichromat_[0], kIdentityMatrix, sizeof kIdentityMatrix);
-    std::memcpy(dichromat_[1], kIdentityMatrix, sizeof kIdentityMatrix);
-    MachadoMatrix(v, std::min(severity_, 90) / 100.0, machado_);
+    dichromat_[0] = dichromat_[1] = Mat3::Identity();
+    MachadoMatrix(v, std::min(severity_, 90) / 100.0, machado_.m);
     if (v == VisionDeficiency::None || severity_ <= 90)
         return;
     dichromatWeight_ = (severity_ - 90) / 10.0;
     if (v == VisionDeficiency::Protanopia) {
-        const Matrix lms = {{0, kVienotProtanL[0], kVienotProtanL[1]}, {0, 1, 0}, {0, 0, 1}};
-        FromLms(lms, dichromat_[0]);
-        std::memcpy(dichromat_[1], dichromat_[0], sizeof(Matrix));
+        dichromat_[0] = dichromat_[1] =
+            FromLms(Mat3({{0, kVienotProtanL[0], kVienotProtanL[1]}, {0, 1, 0}, {0, 0, 1}}));
     } else if (v == VisionDeficiency::Deuteranopia) {
-        const Matrix lms = {{1, 0, 0}, {kVienotDeuteranM[0], 0, kVienotDeuteranM[1]}, {0, 0, 1}};
-        FromLms(lms, dichromat_[0]);
-        std::memcpy(dichromat_[1], dichromat_[0], sizeof(Matrix));
+        dichromat_[0] = dichromat_[1] =
+            FromLms(Mat3({{1, 0, 0}, {kVienotDeuteranM[0], 0, kVienotDeuteranM[1]}, {0, 0, 1}}));
     } else {
-        const double one[3] = {1, 1, 1};
-        double white[3], rgb[3], anchor[3];
-        MatrixApply(kVienotRgbToLms, one, white);
-        TritanPlane(kTritanAnchor485Xyz, white, dichromat_[0]);
-        TritanPlane(kTritanAnchor660Xyz, white, dichromat_[1]);
+        const Vec3 white = kRgbToLms * Vec3{1, 1, 1};
+        dichromat_[0] = TritanPlane(kTritanAnchor485Xyz, white);
+        dichromat_[1] = TritanPlane(kTritanAnchor660Xyz, white);
         // A colour lies on the 485 nm side when it is on the same side as the
         // anchor of the plane through white and the S axis.
-        MatrixApply(kXyzToLinearSrgb, kTritanAnchor485Xyz, rgb);
-        MatrixApply(kVienotRgbToLms, rgb, anchor);
+        const Vec3 anchor = kRgbToLms * (colormath::XyzToSrgb() * FromArray(kTritanAnchor485Xyz));
         const double lms[3] = {white[1], -white[0], 0};
         const double side = anchor[0] * lms[0] + anchor[1] * lms[1];
         const double sign = side >= 0 ? 1.0 : -1.0;
@@ -163,15 +112,14 @@ VisionSimulator::VisionSimulator(VisionDeficiency v, int severityPercent)
 
 void VisionSimulator::ApplyLinear(const double in[3], double out[3]) const
 {
-    double a[3];
-    MatrixApply(machado_, in, a);
+    const Vec3 rgb = FromArray(in);
+    const Vec3 a = machado_ * rgb;
     if (dichromatWeight_ == 0) {
-        std::copy(a, a + 3, out);
+        std::copy(a.begin(), a.end(), out);
         return;
     }
     const double side = separation_[0] * in[0] + separation_[1] * in[1] + separation_[2] * in[2];
-    double b[3];
-    MatrixApply(dichromat_[side >= 0 ? 0 : 1], in, b);
+    const Vec3 b = dichromat_[side >= 0 ? 0 : 1] * rgb;
     for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * dichromatWeight_;
 }
 
@@ -179,11 +127,10 @@ uint32_t VisionSimulator::Apply(uint32_t color) const
 {
     if (IsIdentity())
         return color & 0xFFFFFF;
-    const auto& decode = DecodeTable();
-    const double in[3] = {decode[color & 0xFF], decode[(color >> 8) & 0xFF], decode[(color >> 16) & 0xFF]};
-    double out[3];
-    ApplyLinear(in, out);
-    return Encode(out[0]) | Encode(out[1]) << 8 | Encode(out[2]) << 16;
+    const Vec3 in = colormath::LinearSrgbOf(color);
+    Vec3 out;
+    ApplyLinear(in.data(), out.data());
+    return colormath::ColourOfLinearSrgb(out);
 }
 
 void VisionSimulator::ApplyPixels(uint32_t* pixels, size_t count) const

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Mat3.h"
+
 enum class VisionDeficiency { None = 0, Protanopia, Deuteranopia, Tritanopia };
 
 // "none", "protan", "deutan", "tritan"; parsing also takes the older words
@@ -45,12 +47,12 @@ public:
 private:
     VisionDeficiency v_;
     int severity_;
-    double machado_[3][3];
+    colormath::Mat3 machado_;
     double dichromatWeight_ = 0;  // 0 below 90 %, 1 at 100 %
     // The dichromat: one matrix per half-plane and the normal that tells the
     // half-planes apart (both matrices the same for protan and deutan).
-    double dichromat_[2][3][3];
-    double separation_[3] = {0, 0, 0};
+    colormath::Mat3 dichromat_[2];
+    colormath::Vec3 separation_{0, 0, 0};
 };
 
 // Full-strength shortcuts kept for callers that have no severity.

@@ -63,7 +63,3 @@ constexpr double kVienotDeuteranM[2] = {0.494207, 1.24827};  // M' = a L + b S
 // 2° colour-matching values (x̄, ȳ, z̄):
 constexpr double kTritanAnchor485Xyz[3] = {0.05795, 0.16930, 0.61620};
 constexpr double kTritanAnchor660Xyz[3] = {0.16490, 0.06100, 0.00000};
-
-// IEC 61966-2-1 (sRGB): CIE XYZ (D65) to linear RGB.
-constexpr double kXyzToLinearSrgb[3][3] = {
-    {3.2404542, -1.5371385, -0.4985314}, {-0.9692660, 1.8760108, 0.0415560}, {0.0556434, -0.2040259, 1.0572252}};

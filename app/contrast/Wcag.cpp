@@ -4,27 +4,20 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+#include "ColorScience.h"
 
-// sRGB channel to linear light, with the WCAG 2.x threshold 0.03928 (the same
-// split as sRGB's 0.04045 for every 8-bit value).
-double Linear(int channel)
+double WcagRelativeLuminance(uint32_t color) { return colormath::WcagLuminance(color); }
+
+double WcagContrastRatio(uint32_t a, uint32_t b) { return colormath::WcagRatio(a, b); }
+
+double ApcaLc(uint32_t text, uint32_t background) { return colormath::ApcaContrast(text, background); }
+
+std::string ApcaText(double lc)
 {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-}  // namespace
-
-double WcagRelativeLuminance(uint32_t color)
-{
-    return 0.2126 * Linear(color & 0xFF) + 0.7152 * Linear((color >> 8) & 0xFF) + 0.0722 * Linear((color >> 16) & 0xFF);
-}
-
-double WcagContrastRatio(uint32_t a, uint32_t b)
-{
-    const double la = WcagRelativeLuminance(a), lb = WcagRelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const double rounded = std::round(lc * 100.0) / 100.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "Lc %.2f", rounded == 0 ? 0.0 : rounded);
+    return text;
 }
 
 WcagMarks WcagMarksOf(double ratio)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ColorScience.h"
 #include "ColorSystem.h"
 #include "MonitorState.h"
 
@@ -12,21 +13,28 @@ namespace colorfields {
 
 namespace {
 
+constexpr const char* kLabTip = "CIE L*a*b* relative to D50 (Bradford), as CSS lab() gives it";
 constexpr FieldInfo kInfos[kFieldCount] = {
-    {"H", kHsv, 3, 0, 359},
-    {"S", kHsv, 3, 0, 100},
-    {"V", kHsv, 3, 0, 100},
-    {"L", kLab, 3, 0, 100},
-    {"a", kLab, 4, -100, 100},
-    {"b", kLab, 4, -100, 100},
-    {"R", kRgb, 3, 0, 255},
-    {"G", kRgb, 3, 0, 255},
-    {"B", kRgb, 3, 0, 255},
-    {"C", kCmyk, 3, 0, 100},
-    {"M", kCmyk, 3, 0, 100},
-    {"Y", kCmyk, 3, 0, 100},
-    {"K", kCmyk, 3, 0, 100},
-    {"#", kHex, 6, 0, 0xFFFFFF},
+    {"H", "Hue on the note circle, degrees", kHsv, 3, 0, 359, false},
+    {"S", "HSV saturation, %", kHsv, 3, 0, 100, false},
+    {"V", "HSV value, %", kHsv, 3, 0, 100, false},
+    {"L", kLabTip, kLab, 3, 0, 100, false},
+    {"a", kLabTip, kLab, 4, -100, 100, false},
+    {"b", kLabTip, kLab, 4, -100, 100, false},
+    {"R", "Red, 0..255", kRgb, 3, 0, 255, false},
+    {"G", "Green, 0..255", kRgb, 3, 0, 255, false},
+    {"B", "Blue, 0..255", kRgb, 3, 0, 255, false},
+    {"C", "Cyan ink, %", kCmyk, 3, 0, 100, false},
+    {"M", "Magenta ink, %", kCmyk, 3, 0, 100, false},
+    {"Y", "Yellow ink, %", kCmyk, 3, 0, 100, false},
+    {"K", "Black ink, %", kCmyk, 3, 0, 100, false},
+    {"#", "sRGB as hexadecimal RRGGBB", kHex, 6, 0, 0xFFFFFF, false},
+    {"OKLCH", "OKLCH lightness, % (CSS oklch())", kOklch, 5, 0, 100, true},
+    {"",
+        "OKLCH chroma, 0 .. 0.4 (CSS oklch()); lowered at the same lightness and hue when the colour lies "
+        "outside sRGB",
+        kOklch, 5, 0, 0, true},
+    {"", "OKLCH hue, degrees (CSS oklch())", kOklch, 5, 0, 359, true},
 };
 
 // Halves round up, also below zero, as the fields have always shown them.
@@ -46,6 +54,32 @@ int NumberOf(const Texts& texts, int field)
     return int(std::clamp(negative ? -value : value, long(info.min), long(info.max)));
 }
 
+// A decimal field's number: its leading digits and decimals, clamped.
+double DecimalOf(const Texts& texts, int field, double high)
+{
+    const std::string& text = texts[std::size_t(field)];
+    std::size_t i = 0;
+    double value = 0, scale = 0;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || (text[i] == '.' && scale == 0)); ++i) {
+        if (text[i] == '.') {
+            scale = 1;
+        } else if (scale == 0) {
+            value = std::min(value * 10 + (text[i] - '0'), 1e6);
+        } else {
+            scale /= 10;
+            value += (text[i] - '0') * scale;
+        }
+    }
+    return std::clamp(value, 0.0, high);
+}
+
+std::string Fixed(double v, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
 }  // namespace
 
 const FieldInfo& InfoOf(int field) { return kInfos[std::clamp(field, 0, kFieldCount - 1)]; }
@@ -58,12 +92,18 @@ Texts ColorFieldRules::TextsOf(uint32_t colour, float noteHue) const
     const CMYKINFO cmyk = colors_.RgbToCmyk(colour);
     int hue = Round(noteHue);
     hue = ((hue % 360) + 360) % 360;
-    const int numbers[kFieldCount - 1] = {hue, Round(hsv.saturation), Round(hsv.value), Round(lab[0]), Round(lab[1]),
-        Round(lab[2]), int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF), Round(cmyk.cyan),
+    const colormath::Vec3 oklch = colormath::OklchOf(colour);
+    const int numbers[Hex] = {hue, Round(hsv.saturation), Round(hsv.value), Round(lab[0]), Round(lab[1]), Round(lab[2]),
+        int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF), Round(cmyk.cyan),
         Round(cmyk.magenta), Round(cmyk.yellow), Round(cmyk.black)};
     Texts texts;
     for (int f = 0; f < Hex; ++f) texts[std::size_t(f)] = std::to_string(numbers[f]);
     texts[Hex] = HexOf(colour);
+    // Hues that round to 360.0 show as 0.0.
+    const double okHue = std::floor(oklch[2] * 10 + 0.5) >= 3600 ? 0.0 : oklch[2];
+    texts[OkL] = Fixed(oklch[0] * 100, 1);
+    texts[OkC] = Fixed(oklch[1], 3);
+    texts[OkH] = Fixed(okHue, 1);
     return texts;
 }
 
@@ -77,6 +117,10 @@ Typed ColorFieldRules::ColourOf(int group, const Texts& texts) const
         typed.hue = float(NumberOf(texts, H));
         return typed;
     case kLab: typed.colour = ColourOfLab(NumberOf(texts, L), NumberOf(texts, A), NumberOf(texts, B)); break;
+    case kOklch:
+        typed.colour = colormath::ColourOfOklch({DecimalOf(texts, OkL, 100.0) / 100.0,
+            DecimalOf(texts, OkC, kOklchMaxChroma), DecimalOf(texts, OkH, 360.0)});
+        break;
     case kRgb:
         typed.colour =
             uint32_t(NumberOf(texts, R)) | (uint32_t(NumberOf(texts, G)) << 8) | (uint32_t(NumberOf(texts, Bl)) << 16);
@@ -85,7 +129,8 @@ Typed ColorFieldRules::ColourOf(int group, const Texts& texts) const
         typed.colour = colors_.CmykToRgb(NumberOf(texts, C) * 0.01f, NumberOf(texts, M) * 0.01f,
             NumberOf(texts, Y) * 0.01f, NumberOf(texts, K) * 0.01f);
         break;
-    default: typed.colour = ColourOfHex(texts[Hex]); break;
+    case kHex: typed.colour = ColourOfHex(texts[Hex]); break;
+    default: break;
     }
     const float hue = colors_.RgbToHHls(typed.colour, 255).hue;
     typed.hue = hue >= 360 ? hue - 360 : hue;
@@ -96,27 +141,7 @@ std::array<double, 3> ColorFieldRules::LabOf(uint32_t colour) const { return mon
 
 uint32_t ColorFieldRules::ColourOfLab(double l, double a, double b) const
 {
-    l = std::clamp(l, 0.0, 100.0);
-    a = std::clamp(a, -100.0, 100.0);
-    b = std::clamp(b, -100.0, 100.0);
-    const double yn = monitor_.white[1];
-    const double y = l > 7.9996248 ? yn * std::pow((l + 16) / 116, 3) : yn * l / 903.3;
-    const double fy = std::cbrt(y / yn);
-    const double xyz[3] = {
-        monitor_.white[0] * std::pow(fy + a / 500, 3), y, monitor_.white[2] * std::pow(fy - b / 200, 3)};
-    uint32_t colour = 0;
-    for (int c = 0; c < 3; ++c) {
-        double v = 0;
-        for (int i = 0; i < 3; ++i) v += monitor_.fromXyz.Get(c, i) * xyz[i];
-        // Outside the monitor's gamut a channel comes out negative or above
-        // its white: clamp before the power so it never turns into NaN.
-        const double w = monitor_.whiteScale.Get(c, 0);
-        const double ratio = w > 0 ? std::clamp(v / w, 0.0, 1.0) : 0.0;
-        int channel = int(std::pow(ratio, 1.0 / monitor_.gammas[c]) * 255);
-        channel = std::min(channel, 255);
-        colour |= uint32_t(channel) << (8 * c);
-    }
-    return colour;
+    return monitor_.ColourOfLab(std::clamp(l, 0.0, 100.0), std::clamp(a, -100.0, 100.0), std::clamp(b, -100.0, 100.0));
 }
 
 uint32_t ColorFieldRules::ColourOfHex(const std::string& text)

@@ -53,7 +53,9 @@ void CsEditCtrl::TypeChar(char c)
 {
     const bool numeric = kind_ & kNumeric, hex = kind_ & kHex;
     if (numeric) {
-        if (!((c >= '0' && c <= '9') || (c == '-' && limit_ != 3)))
+        const bool decimal = kind_ & kDecimal;
+        const bool point = decimal && c == '.' && GetText().find('.') == std::string::npos;
+        if (!((c >= '0' && c <= '9') || point || (c == '-' && limit_ != 3 && !decimal)))
             return;
         previous_ = GetText();
         const int cursor = CursorPosition();

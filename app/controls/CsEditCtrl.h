@@ -17,7 +17,9 @@
 
 class CsEditCtrl : public ui::EditField {
 public:
-    static constexpr int kEnter = 1, kNumeric = 2, kHex = 4, kTabMember = 8, kTabEnd = 0x10;
+    // kDecimal (with kNumeric): digits and one decimal point, no sign; the
+    // maximum applies to the whole part.
+    static constexpr int kEnter = 1, kNumeric = 2, kHex = 4, kTabMember = 8, kTabEnd = 0x10, kDecimal = 0x20;
     static constexpr int kControlId = 2000;
 
     CsEditCtrl();

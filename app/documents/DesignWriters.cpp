@@ -102,7 +102,7 @@ std::string Tokens(const Schemes& schemes)
     return out + "\n}\n";
 }
 
-std::string Tailwind(const Schemes& schemes)
+std::string Tailwind(const Schemes& schemes, ExchangeWriters::CssColor format)
 {
     const std::vector<std::string> ids = Identifiers(schemes);
     std::string out = "/* Colour schemes from Tintonia as a Tailwind CSS theme */\n@theme {\n";
@@ -110,13 +110,13 @@ std::string Tailwind(const Schemes& schemes)
         const FavoriteScheme& s = schemes[k];
         out += "  /* " + CommentText(s.name) + " */\n";
         for (int i = 0; i < ColorCount(s); ++i)
-            out +=
-                "  --color-" + ids[k] + "-" + std::to_string(i + 1) + ": " + LowerHex(s.colors[std::size_t(i)]) + ";\n";
+            out += "  --color-" + ids[k] + "-" + std::to_string(i + 1) + ": " +
+                ExchangeWriters::CssColorText(s.colors[std::size_t(i)], format) + ";\n";
     }
     return out + "}\n";
 }
 
-std::string Scss(const Schemes& schemes)
+std::string Scss(const Schemes& schemes, ExchangeWriters::CssColor format)
 {
     const std::vector<std::string> ids = Identifiers(schemes);
     std::string out = "// Colour schemes from Tintonia\n";
@@ -124,7 +124,8 @@ std::string Scss(const Schemes& schemes)
         const FavoriteScheme& s = schemes[k];
         out += "\n/* " + CommentText(s.name) + " */\n";
         for (int i = 0; i < ColorCount(s); ++i)
-            out += "$" + ids[k] + "-" + std::to_string(i + 1) + ": " + LowerHex(s.colors[std::size_t(i)]) + ";\n";
+            out += "$" + ids[k] + "-" + std::to_string(i + 1) + ": " +
+                ExchangeWriters::CssColorText(s.colors[std::size_t(i)], format) + ";\n";
     }
     out += "\n$tintonia-schemes: (\n";
     for (std::size_t k = 0; k < schemes.size(); ++k) {

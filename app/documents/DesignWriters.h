@@ -1,4 +1,5 @@
 #pragma once
+#include "ExchangeWriters.h"
 #include "FavoriteScheme.h"
 
 #include <string>
@@ -15,11 +16,12 @@ using Schemes = std::vector<FavoriteScheme>;
 // name, of colour tokens "1".."7" whose value is {"colorSpace": "srgb",
 // "components": [r, g, b], "hex": "#rrggbb"}, components as fractions of 255.
 std::string Tokens(const Schemes& schemes);
-// Tailwind CSS 4 theme: "@theme { --color-<scheme>-<n>: #rrggbb; }".
-std::string Tailwind(const Schemes& schemes);
-// SCSS: a variable per colour ("$warm-1: #rrggbb;") and a map of the schemes
-// whose lists name those variables.
-std::string Scss(const Schemes& schemes);
+// Tailwind CSS 4 theme: "@theme { --color-<scheme>-<n>: #rrggbb; }" (or
+// oklch(), as Tailwind's own palette is written).
+std::string Tailwind(const Schemes& schemes, ExchangeWriters::CssColor format = ExchangeWriters::CssColor::Hex);
+// SCSS: a variable per colour ("$warm-1: #rrggbb;", or oklch()) and a map of
+// the schemes whose lists name those variables.
+std::string Scss(const Schemes& schemes, ExchangeWriters::CssColor format = ExchangeWriters::CssColor::Hex);
 // Krita palette: a zip of "mimetype", "colorset.xml" (a group per scheme)
 // and "profiles.xml". The palette is named after the file.
 std::string Kpl(const Schemes& schemes, const std::string& path);

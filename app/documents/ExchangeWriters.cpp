@@ -3,7 +3,10 @@
 #include "ByteIo.h"
 #include "Utf8.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "ColorScience.h"
 
 #include "WriterHelpers.h"
 #include <set>
@@ -132,7 +135,29 @@ std::string CssIdentifier(const std::string& name)
     return id;
 }
 
-std::string Css(const Schemes& schemes)
+std::string CssColorText(uint32_t color, CssColor format)
+{
+    char value[64];
+    if (format == CssColor::Hex) {
+        std::snprintf(value, sizeof value, "#%02x%02x%02x", Red(color), Green(color), Blue(color));
+        return value;
+    }
+    const colormath::Vec3 oklch = colormath::OklchOf(color & 0xFFFFFF);
+    auto number = [](double v, int decimals) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        std::string s = text;
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.')
+            s.pop_back();
+        return s == "-0" ? std::string("0") : s;
+    };
+    // A hue that rounds to 360 is written as 0.
+    const double hue = std::round(oklch[2] * 100) >= 36000 ? 0.0 : oklch[2];
+    return "oklch(" + number(oklch[0] * 100, 3) + "% " + number(oklch[1], 5) + " " + number(hue, 2) + ")";
+}
+
+std::string Css(const Schemes& schemes, CssColor format)
 {
     std::string out = "/* Colour schemes from Tintonia */\n";
     std::set<std::string> used;
@@ -145,12 +170,8 @@ std::string Css(const Schemes& schemes)
         std::string comment = OneLine(s.name);
         for (std::size_t at; (at = comment.find("*/")) != std::string::npos;) comment.replace(at, 2, "* /");
         out += "\n/* " + comment + " */\n.tintonia-" + id + " {\n";
-        for (int i = 0; i < ColorCount(s); ++i) {
-            char value[16];
-            std::snprintf(
-                value, sizeof value, "#%02x%02x%02x", Red(s.colors[i]), Green(s.colors[i]), Blue(s.colors[i]));
-            out += "  --" + id + "-" + std::to_string(i + 1) + ": " + value + ";\n";
-        }
+        for (int i = 0; i < ColorCount(s); ++i)
+            out += "  --" + id + "-" + std::to_string(i + 1) + ": " + CssColorText(s.colors[i], format) + ";\n";
         out += "}\n";
     }
     return out;

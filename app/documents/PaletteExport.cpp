@@ -13,7 +13,22 @@ std::vector<Filter> Filters()
         const std::string pattern = PaletteFormats::Pattern(e);
         out.push_back({e.format, std::string(e.description) + " (" + pattern + ")", pattern});
     }
+    for (const PaletteFormats::Entry& e : PaletteFormats::Writable()) {
+        if (e.format != Format::Css && e.format != Format::Scss && e.format != Format::Tailwind)
+            continue;
+        const std::string pattern = PaletteFormats::Pattern(e);
+        out.push_back({e.format, std::string(e.description) + ", colours as oklch() (" + pattern + ")", pattern,
+            ExchangeWriters::CssColor::Oklch});
+    }
     return out;
+}
+
+ExchangeWriters::CssColor CssColorOfFilter(int filterIndex)
+{
+    const std::vector<Filter> filters = Filters();
+    if (filterIndex < 1 || filterIndex > int(filters.size()))
+        return ExchangeWriters::CssColor::Hex;
+    return filters[std::size_t(filterIndex - 1)].cssColor;
 }
 
 std::optional<Format> FormatOf(const std::string& path)
@@ -48,10 +63,10 @@ FileResult Render(
         break;
     case Format::Ase: bytes = ExchangeWriters::Ase(schemes); break;
     case Format::Gpl: bytes = ExchangeWriters::Gpl(schemes, path); break;
-    case Format::Css: bytes = ExchangeWriters::Css(schemes); break;
+    case Format::Css: bytes = ExchangeWriters::Css(schemes, context.cssColor); break;
     case Format::Tokens: bytes = DesignWriters::Tokens(schemes); break;
-    case Format::Tailwind: bytes = DesignWriters::Tailwind(schemes); break;
-    case Format::Scss: bytes = DesignWriters::Scss(schemes); break;
+    case Format::Tailwind: bytes = DesignWriters::Tailwind(schemes, context.cssColor); break;
+    case Format::Scss: bytes = DesignWriters::Scss(schemes, context.cssColor); break;
     case Format::Kpl: bytes = DesignWriters::Kpl(schemes, path); break;
     case Format::Soc: bytes = DesignWriters::Soc(schemes); break;
     case Format::Svg: bytes = DesignWriters::Svg(schemes); break;

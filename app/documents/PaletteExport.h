@@ -1,4 +1,5 @@
 #pragma once
+#include "ExchangeWriters.h"
 #include "FavoriteScheme.h"
 #include "PaletteFormats.h"
 #include "PaletteReport.h"
@@ -24,10 +25,16 @@ struct Filter {
     Format format;
     std::string description;  // "Photoshop Palette (*.aco)"
     std::string pattern;      // "*.aco"
+    ExchangeWriters::CssColor cssColor = ExchangeWriters::CssColor::Hex;
 };
 
-// The writable formats of the format table, in the order the export dialog lists them.
+// The writable formats of the format table, in the order the export dialog
+// lists them, then CSS, SCSS and Tailwind once more with their colours as
+// oklch().
 std::vector<Filter> Filters();
+// How the filter the user chose (1-based, as the dialog counts) writes CSS
+// colours; hex for any other number.
+ExchangeWriters::CssColor CssColorOfFilter(int filterIndex);
 
 // Draws the raster swatch sheet (a window library owns the fonts).
 class SwatchSheetPainter {
@@ -43,6 +50,8 @@ struct Context {
     std::string favoritesPath = "noname";  // named at the top of the report
     const ReportColorSource* report = nullptr;
     const SwatchSheetPainter* sheet = nullptr;  // needed for .png only
+    // How CSS, SCSS and Tailwind give colours.
+    ExchangeWriters::CssColor cssColor = ExchangeWriters::CssColor::Hex;
 };
 
 // The bytes of `path`'s format, or a reason why there are none.

@@ -46,6 +46,9 @@ public:
           source_(colorSystem_, tables_, monitor_)
     {
         const FileResult read = monitor_.ReadSettings(setupFolder);
+        // Without settings the report describes the monitor of a first start.
+        if (!read)
+            monitor_ = MonitorState::Srgb();
         if (!read && note)
             *note = "default monitor used: " + (read.error.empty() ? setupFolder + "/Monitor.csd missing" : read.error);
         // The colour-reference names come from the colour tables; say when they cannot be read.

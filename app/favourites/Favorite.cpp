@@ -298,6 +298,7 @@ void CFavorite::Export(bool selectedOnly)
     PaletteExport::Context context;
     context.now = PaletteExport::LocalNow();
     context.favoritesPath = doc_.Path();
+    context.cssColor = PaletteExport::CssColorOfFilter(chosen.filterIndex);
     std::unique_ptr<ReportColorSource> report;
     if (PaletteExport::FormatOf(path) == PaletteExport::Format::Report) {
         report = MakeProgramReportSource(setupFolder);

@@ -14,8 +14,8 @@ constexpr uint32_t WM_PREVIEW_PICKED = 0x041D;
 
 class CColorPicker : public ui::Window {
 public:
-    enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, kFieldCount };
-    static constexpr int kWidth = 345, kHeight = 240;
+    enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, OkL, OkC, OkH, kFieldCount };
+    static constexpr int kWidth = 345, kHeight = 250;
 
     ~CColorPicker() override;
     // `rect` in screen pixels is the client area.

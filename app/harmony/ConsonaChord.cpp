@@ -25,6 +25,9 @@ constexpr ui::Rect kPicture{4, 85, 204, 205};
 constexpr ui::Rect kLabel1{8, 213, 62, 227}, kField1{64, 213, 96, 227};
 constexpr ui::Rect kLabel2{104, 213, 162, 227}, kField2{164, 213, 196, 227};
 constexpr ui::Point kValuesOrigin{224, 72};
+// The OKLCH row between the mode radios and the swatches, between the names
+// "Current" and "Start" (under the values there is the OK button).
+constexpr ui::Point kOklchRow{120, 21};
 constexpr ui::Rect kOk{290, 231, 341, 258};
 constexpr ui::Rect kCurrentSwatch{11, 37, 196, 62}, kStartSwatch{196, 37, 335, 62};
 constexpr ui::Point kColorBand{11, 233};
@@ -66,7 +69,7 @@ void CConsonaChord::OnCreate()
     field2.Create(kField2, parent, kChildVisible, fieldKind | CsEditCtrl::kTabEnd, 3);
     field1.SetMax(255);
     field2.SetMax(255);
-    values.Create(parent, kValuesOrigin, true);
+    values.Create(parent, kValuesOrigin, true, kOklchRow);
     ok.Create(kOk, parent, kChildVisible);
     ok.SetImages(&ControlImage("OK_ON"), &ControlImage("OK_OFF"), nullptr);
     created_ = true;

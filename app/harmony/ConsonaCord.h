@@ -37,7 +37,7 @@ class CConsonaCord : public ui::Window {
 public:
     static constexpr int kUserChord = 100;
     static constexpr int kCountListId = 100;
-    enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, kFieldCount };
+    enum Field { H, S, V, L, A, B, R, G, Bl, C, M, Y, K, Hex, OkL, OkC, OkH, kFieldCount };
 
     CConsonaCord();
     ~CConsonaCord() override;

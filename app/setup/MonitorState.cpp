@@ -1,5 +1,6 @@
 #include "MonitorState.h"
 
+#include "ColorScience.h"
 #include "SafeFile.h"
 
 #include <algorithm>
@@ -28,8 +29,10 @@ const GammaPreset kPresets[3] = {
     {{1.8, 1.8, 1.8}, {16, 16, 16}},
     {{2.2, 2.2, 2.2}, {24, 24, 24}},
 };
+const GammaPreset kSrgbGammas = {{2.2, 2.2, 2.2}, {24, 24, 24}};
+// By combo item: the sRGB preset first, then the stored indices 0..3.
 const char* const kPresetItems[kGammaPresetCount] = {
-    "Default Gamma", "Macintosh Default - 1.8", "Windows Default - 2.2", "UserGamma"};
+    "sRGB (IEC 61966-2-1)", "Default Gamma", "Macintosh Default - 1.8", "Windows Default - 2.2", "UserGamma"};
 
 // Default primaries (sRGB / ITU-R BT.709) and white (D65) as xyz chromaticities.
 constexpr double kDefaultPrimaries[3][3] = {{0.64, 0.33, 0.03}, {0.30, 0.60, 0.10}, {0.15, 0.06, 0.79}};
@@ -102,13 +105,31 @@ const char* WhitePointItem(int index) { return index >= 0 && index < kWhitePoint
 
 bool GammaPresetOf(int index, GammaPreset& preset)
 {
+    if (index == kSrgbPreset) {
+        preset = kSrgbGammas;
+        return true;
+    }
     if (index < 0 || index > 2)
         return false;
     preset = kPresets[index];
     return true;
 }
 
-const char* GammaPresetItem(int index) { return index >= 0 && index < kGammaPresetCount ? kPresetItems[index] : ""; }
+int PresetOfItem(int item)
+{
+    if (item < 0 || item >= kGammaPresetCount)
+        return -1;
+    return item == 0 ? kSrgbPreset : item - 1;
+}
+
+int ItemOfPreset(int preset)
+{
+    if (preset < 0 || preset >= kGammaPresetCount)
+        return -1;
+    return preset == kSrgbPreset ? 0 : preset + 1;
+}
+
+const char* GammaPresetItem(int item) { return item >= 0 && item < kGammaPresetCount ? kPresetItems[item] : ""; }
 
 FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, XyzValue& out)
 {
@@ -178,7 +199,7 @@ MonitorState::MonitorState()
 
 std::string MonitorState::ComputeMatrices(const XyzValue primaries[3], const Chromaticity& w)
 {
-    Matrix m(3, 3);
+    colormath::Mat3 m;
     for (int i = 0; i < 3; ++i) {
         const XyzValue& p = primaries[i];
         if (!(p.Y > 0) || !std::isfinite(p.X) || !std::isfinite(p.Y) || !std::isfinite(p.Z))
@@ -189,43 +210,87 @@ std::string MonitorState::ComputeMatrices(const XyzValue primaries[3], const Chr
     }
     if (!(w.y > 0) || !std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z))
         return "white point has no usable luminance";
-    Matrix inverse;
-    try {
-        inverse = m.Inverse();
-    } catch (const Matrix::xNotExistInverse&) {
+    const std::optional<colormath::Mat3> inverse = m.Inverse();
+    if (!inverse)
         return "the primaries are linearly dependent: no inverse matrix";
-    }
-    const double whiteXyz[3] = {100 * w.x / w.y, 100.0, 100 * w.z / w.y};
-    const Matrix scale = inverse.Multiply(Matrix(3, 1, whiteXyz));
+    const colormath::Vec3 whiteXyz = {100 * w.x / w.y, 100.0, 100 * w.z / w.y};
+    const colormath::Vec3 scale = *inverse * whiteXyz;
     toXyz = m;
-    fromXyz = inverse;
-    std::copy(whiteXyz, whiteXyz + 3, white);
+    fromXyz = *inverse;
+    std::copy(whiteXyz.begin(), whiteXyz.end(), white);
     whiteScale = scale;
     return {};
 }
 
+MonitorState MonitorState::Srgb()
+{
+    // The luminance weights stay the program's own until the dialog's OK
+    // takes them from the primaries: the contrast steps of a scheme keep
+    // their levels.
+    MonitorState state;
+    state.ApplyGammaPreset(kSrgbPreset);
+    return state;
+}
+
+void MonitorState::UseSrgbPrimaries()
+{
+    XyzValue primaries[3];
+    for (int i = 0; i < 3; ++i)
+        primaries[i] = {kDefaultPrimaries[i][0], kDefaultPrimaries[i][1], kDefaultPrimaries[i][2]};
+    ComputeMatrices(primaries, kDefaultWhite);
+    settings.whitePoint = 2;
+    whitePointName = kWhitePointNames[2];
+    profilePath.clear();
+}
+
+double MonitorState::Linear(int channel, int byte) const
+{
+    const double v = std::clamp(byte, 0, 255) / 255.0;
+    return SrgbCurve() ? colormath::SrgbToLinear(v) : std::pow(v, gammas[std::clamp(channel, 0, 2)]);
+}
+
 double MonitorState::Luminance(uint32_t color) const
 {
-    const double channels[3] = {(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0};
     double y = 0;
-    for (int i = 0; i < 3; ++i) y += weights[i] * std::pow(channels[i], gammas[i]);
+    for (int i = 0; i < 3; ++i) y += weights[i] * Linear(i, int((color >> (8 * i)) & 0xFF));
     return y;
 }
 
+namespace {
+
+// Bradford adaptation between the monitor's white (Y = 100) and D50 (Y = 1).
+colormath::Mat3 ToD50(const double white[3])
+{
+    return colormath::BradfordAdaptation({white[0] / 100, 1.0, white[2] / 100}, colormath::kD50);
+}
+
+}  // namespace
+
 std::array<double, 3> MonitorState::Lab(uint32_t color) const
 {
-    const int channels[3] = {int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)};
-    double linear[3];
-    for (int i = 0; i < 3; ++i) linear[i] = std::pow(channels[i] / 255.0, gammas[i]) * whiteScale.Get(i, 0);
-    double xyz[3];
-    for (int row = 0; row < 3; ++row) {
-        xyz[row] = 0;
-        for (int i = 0; i < 3; ++i) xyz[row] += toXyz.Get(row, i) * linear[i];
+    colormath::Vec3 linear;
+    for (int i = 0; i < 3; ++i)
+        linear[std::size_t(i)] = Linear(i, int((color >> (8 * i)) & 0xFF)) * whiteScale[std::size_t(i)] / 100;
+    const colormath::Vec3 lab = colormath::XyzToLab(ToD50(white) * (toXyz * linear), colormath::kD50);
+    return {lab[0], lab[1], lab[2]};
+}
+
+uint32_t MonitorState::ColourOfLab(double l, double a, double b) const
+{
+    const std::optional<colormath::Mat3> fromD50 = ToD50(white).Inverse();
+    const colormath::Vec3 xyz =
+        fromD50 ? *fromD50 * colormath::LabToXyz({l, a, b}, colormath::kD50) : colormath::Vec3{};
+    const colormath::Vec3 rgb = fromXyz * xyz;
+    uint32_t colour = 0;
+    for (int c = 0; c < 3; ++c) {
+        const double w = whiteScale[std::size_t(c)] / 100;
+        // Outside the monitor's gamut a channel comes out negative or above
+        // its white: clamp before inverting the transfer so it stays defined.
+        const double linear = w > 0 ? std::clamp(rgb[std::size_t(c)] / w, 0.0, 1.0) : 0.0;
+        const double encoded = SrgbCurve() ? colormath::LinearToSrgb(linear) : std::pow(linear, 1.0 / gammas[c]);
+        colour |= uint32_t(std::lround(std::clamp(encoded, 0.0, 1.0) * 255)) << (8 * c);
     }
-    const double y = xyz[1] / white[1];
-    const double fy = std::cbrt(y);
-    const double lightness = y > 0.008856 ? 116.0 * fy - 16.0 : 903.3 * y;
-    return {lightness, 500.0 * (std::cbrt(xyz[0] / white[0]) - fy), 200.0 * (fy - std::cbrt(xyz[2] / white[2]))};
+    return colour;
 }
 
 Chromaticity MonitorState::SelectWhitePoint(int index)
@@ -259,13 +324,15 @@ bool MonitorState::ApplyGammaPreset(int index)
         return false;
     settings.gammaPreset = static_cast<uint8_t>(index);
     settings.singleGamma = 0;
-    if (index == 3) {
+    if (index == kUserPreset) {
         gammas[0] = TableGamma(settings.redSlider);
         gammas[1] = TableGamma(settings.greenSlider);
         gammas[2] = TableGamma(settings.blueSlider);
         return true;
     }
-    const GammaPreset& preset = kPresets[index];
+    const GammaPreset& preset = index == kSrgbPreset ? kSrgbGammas : kPresets[index];
+    if (index == kSrgbPreset)
+        UseSrgbPrimaries();
     std::copy(preset.gammas, preset.gammas + 3, gammas);
     settings.redSlider = preset.sliders[0];
     settings.greenSlider = preset.sliders[1];
@@ -275,7 +342,7 @@ bool MonitorState::ApplyGammaPreset(int index)
 
 void MonitorState::TakeWeightsFromWhiteScale()
 {
-    for (int i = 0; i < 3; ++i) weights[i] = whiteScale.Get(i, 0);
+    for (int i = 0; i < 3; ++i) weights[i] = whiteScale[std::size_t(i)];
 }
 
 std::string EncodeMonitorFile(const MonitorState& state, uint8_t* out)

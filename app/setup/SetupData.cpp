@@ -17,7 +17,11 @@ FileResult CSetupData::ReadMonitorSettings()
     std::error_code ignored;
     if (!settingsFolder_.empty() && std::filesystem::is_regular_file(settingsFolder_ + "/Monitor.csd", ignored))
         return monitor.ReadSettings(settingsFolder_);
-    return monitor.ReadSettings(setupFolder_);
+    const FileResult read = monitor.ReadSettings(setupFolder_);
+    // With no settings anywhere the program starts as a first start would.
+    if (!read)
+        monitor = MonitorState::Srgb();
+    return read;
 }
 
 FileResult CSetupData::WriteMonitorSettings() const

@@ -1,5 +1,7 @@
 #include "ContrastMatrixPopup.h"
 
+#include <cmath>
+
 #include "ui/Palette.h"
 
 namespace {
@@ -47,11 +49,16 @@ void ContrastMatrixPopup::OnPaint(ui::DeviceContext& dc)
         for (int j = 0; j < n; ++j) {
             const ui::Rect cell = Cell(i, j);
             const ui::Rect sample{cell.left + 2, cell.top + 2, cell.left + 2 + kSampleWidth, cell.bottom - 2};
+            const int middle = (cell.top + cell.bottom) / 2;
             dc.FillSolidRect(sample, matrix_.Color(j));
             dc.SetTextColor(matrix_.Color(i));
             dc.DrawText("Aa", sample, ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE);
             dc.SetTextColor(matrix_.Marks(i, j).aaLarge ? ui::Palette::kText : ui::Palette::kTextFaint);
-            dc.DrawText(matrix_.CellText(i, j), {sample.right + 4, cell.top, cell.right, cell.bottom}, kTextFormat);
+            dc.DrawText(matrix_.CellText(i, j), {sample.right + 4, cell.top + 1, cell.right, middle}, kTextFormat);
+            // APCA asks about Lc 45 for large text and 60 for body text.
+            dc.SetTextColor(std::abs(matrix_.Apca(i, j)) >= 45 ? ui::Palette::kText : ui::Palette::kTextFaint);
+            dc.DrawText(
+                matrix_.ApcaCellText(i, j), {sample.right + 4, middle, cell.right, cell.bottom - 1}, kTextFormat);
             dc.FillSolidRect({cell.left, cell.bottom - 1, cell.right, cell.bottom}, ui::Palette::kRule);
         }
     }

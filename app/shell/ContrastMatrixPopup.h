@@ -3,7 +3,8 @@
 // colours and white and black, as a popup over the main window that closes on
 // a click outside or Escape. Each cell shows a text sample in the row's colour
 // on the column's colour, the ratio and the highest marks passed (AAA, AA,
-// AA-large or "-"); the numbers and marks come from ContrastMatrix.
+// AA-large or "-") and under them the APCA Lc of that text on that colour; the
+// numbers and marks come from ContrastMatrix.
 #include <cstdint>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 class ContrastMatrixPopup : public ui::Window {
 public:
-    static constexpr int kHeaderSize = 20, kCellWidth = 98, kCellHeight = 18, kSampleWidth = 22;
+    static constexpr int kHeaderSize = 20, kCellWidth = 98, kCellHeight = 30, kSampleWidth = 22;
 
     // Opens at `screenTopLeft` for colours 0x00BBGGRR; replaces what is shown
     // when already open.

@@ -153,6 +153,14 @@ void EditField::SetFieldStyle(const FieldStyle& style)
                              .arg(Css(style.selection), Css(style.focusBorder)));
 }
 
+void EditField::SetTip(const std::string& text)
+{
+    if (line_)
+        line_->setToolTip(QString::fromStdString(text));
+}
+
+std::string EditField::Tip() const { return line_ ? line_->toolTip().toStdString() : std::string(); }
+
 void EditField::SetMaxLength(int characters)
 {
     if (line_)

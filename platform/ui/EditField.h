@@ -36,6 +36,9 @@ public:
 
     void SetFieldStyle(const FieldStyle& style);
     void SetMaxLength(int characters);
+    // The toolkit's tip shown while the pointer rests on the field.
+    void SetTip(const std::string& text);
+    std::string Tip() const;
     // A read-only field shows its text, which can be selected and copied, and
     // takes no typing, pasting, cutting or deleting.
     void SetReadOnly(bool readOnly);

@@ -86,11 +86,13 @@ protected:
 
 TEST_F(MonitorDialog, PresetSetsSlidersAndTexts)
 {
-    Open(MonitorState());  // preset 0 with the record's positions 25, 31, 4
-    EXPECT_EQ(dialog.PresetList().GetCurSel(), 0);
-    EXPECT_EQ(dialog.Slider(kRed).GetPosition(), 30);
-    Choose(dialog.PresetList(), 1);
+    // "Default Gamma" (stored preset 0, the second item after sRGB) with the
+    // record's positions 25, 31, 4.
+    Open(MonitorState());
     EXPECT_EQ(dialog.PresetList().GetCurSel(), 1);
+    EXPECT_EQ(dialog.Slider(kRed).GetPosition(), 30);
+    Choose(dialog.PresetList(), 2);
+    EXPECT_EQ(dialog.PresetList().GetCurSel(), 2);
     for (calibration::Channel c : {kRed, kGreen, kBlue}) {
         EXPECT_EQ(dialog.Slider(c).GetPosition(), 16);
         EXPECT_EQ(dialog.GammaLabel(c).Text(), "1.80");
@@ -99,6 +101,18 @@ TEST_F(MonitorDialog, PresetSetsSlidersAndTexts)
     ASSERT_TRUE(dialog.Result());
     EXPECT_DOUBLE_EQ(dialog.Result()->gammas[2], 1.8);
     EXPECT_EQ(dialog.Result()->settings.gammaPreset, 1);
+}
+
+TEST_F(MonitorDialog, FirstStartShowsTheSrgbPreset)
+{
+    Open(MonitorState::Srgb());
+    EXPECT_EQ(dialog.PresetList().GetCurSel(), 0);
+    EXPECT_EQ(dialog.PresetList().GetText(0), "sRGB (IEC 61966-2-1)");
+    EXPECT_EQ(dialog.GammaLabel(kGreen).Text(), "2.20");
+    Press(dialog.OkButton());
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_TRUE(dialog.Result()->SrgbCurve());
+    EXPECT_NEAR(dialog.Result()->weights[1], 71.52, 0.01);
 }
 
 TEST_F(MonitorDialog, GammaSliderSelectsUserGammaAndRepaintsItsSwatch)
@@ -112,8 +126,8 @@ TEST_F(MonitorDialog, GammaSliderSelectsUserGammaAndRepaintsItsSwatch)
 
     SlideTo(dialog.Slider(kRed), 10);
     EXPECT_EQ(dialog.Slider(kRed).GetPosition(), 10);
-    EXPECT_EQ(dialog.PresetList().GetCurSel(), 3);
-    EXPECT_EQ(dialog.PresetList().GetText(3), "UserGamma");
+    EXPECT_EQ(dialog.PresetList().GetCurSel(), 4);
+    EXPECT_EQ(dialog.PresetList().GetText(4), "UserGamma");
     EXPECT_EQ(dialog.GammaLabel(kRed).Text(), "1.50");
     EXPECT_EQ(harness::Grab(dialog).GetPixel(inner.x, inner.y), ui::Rgb(160, 0, 0));
 

@@ -47,15 +47,16 @@ void ExpectShown(const MonitorDialogRules& r, const Shown& s)
 TEST(MonitorRules, PresetsSetSlidersTextsAndTestLevels)
 {
     struct Case {
-        int preset;
+        int preset;  // the combo item: sRGB first
         Shown shown;
     };
     // Start from a user gamma of slider positions 25, 31, 4 (the settings' defaults).
     const Case cases[] = {
-        {0, {{30, 33, 11}, {"2.50", "2.65", "1.55"}, {193, 196, 163}}},
-        {1, {{16, 16, 16}, {"1.80", "1.80", "1.80"}, {173, 173, 173}}},
-        {2, {{24, 24, 24}, {"2.20", "2.20", "2.20"}, {186, 186, 186}}},
-        {3, {{25, 31, 4}, {"2.25", "2.55", "1.20"}, {187, 194, 143}}},
+        {0, {{24, 24, 24}, {"2.20", "2.20", "2.20"}, {186, 186, 186}}},
+        {1, {{30, 33, 11}, {"2.50", "2.65", "1.55"}, {193, 196, 163}}},
+        {2, {{16, 16, 16}, {"1.80", "1.80", "1.80"}, {173, 173, 173}}},
+        {3, {{24, 24, 24}, {"2.20", "2.20", "2.20"}, {186, 186, 186}}},
+        {4, {{25, 31, 4}, {"2.25", "2.55", "1.20"}, {187, 194, 143}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.preset);
@@ -89,7 +90,8 @@ TEST(MonitorRules, SlidersSwitchToUserGammaAndSingleGammaMovesAllThree)
     MonitorDialogRules rules(StateWith(0, 30, 33, 11));
     ASSERT_TRUE(rules.Start());
     rules.MoveSlider(kBlue, 20);
-    EXPECT_EQ(rules.PresetItem(), 3);
+    EXPECT_EQ(rules.PresetItem(), 4);  // "UserGamma"
+    EXPECT_EQ(rules.Working().settings.gammaPreset, kUserPreset);
     ExpectShown(rules, {{30, 33, 20}, {"2.50", "2.65", "2.00"}, {193, 196, 180}});
     rules.MoveSlider(kRed, 99);  // past the end of the track
     EXPECT_EQ(rules.SliderPosition(kRed), kGammaSliderMax);
@@ -111,7 +113,7 @@ TEST(MonitorRules, SlidersSwitchToUserGammaAndSingleGammaMovesAllThree)
 
     rules.SetSingleGamma(false);
     EXPECT_TRUE(rules.SideSlidersShown());
-    EXPECT_EQ(rules.PresetItem(), 0);
+    EXPECT_EQ(rules.PresetItem(), 1);  // "Default Gamma"
     ExpectShown(rules, {{30, 33, 11}, {"2.50", "2.65", "1.55"}, {193, 196, 163}});
     EXPECT_EQ(rules.Accept().settings.singleGamma, 0);
 }

@@ -60,6 +60,10 @@ TEST(ContrastMatrix, EveryPairWithWhiteAndBlack)
     EXPECT_FALSE(marks.aaNormal);
     EXPECT_EQ(m.Text().substr(0, 7), "       ");
     EXPECT_NE(m.Text().find("#FFFFFF 4.48 AA-large"), std::string::npos) << m.Text();
+    // APCA of the row's colour as text on the column's: black on white Lc
+    // 106.04, white on black -107.88, nothing on itself.
+    const Case apca[] = {{3, 2, "Lc 106.0"}, {2, 3, "Lc -107.9"}, {0, 0, "Lc 0.0"}, {0, 2, "Lc 71.1"}};
+    for (const Case& c : apca) EXPECT_EQ(m.ApcaCellText(c.i, c.j), c.text) << c.i << "," << c.j;
 }
 
 class ConfusedPairsInThePanel : public ::testing::Test, public ContrastFixture { };

@@ -98,6 +98,10 @@ TEST(SchemeCommand, MarksConfusedPairsAndPrintsTheMatrix)
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("#777777 1.00 -        4.69 AA       4.48 AA-large 4.69 AA\n"), std::string::npos) << out;
     EXPECT_NE(out.find("#FFFFFF 4.48 AA-large 21.00 AAA     1.00 -        21.00 AAA\n"), std::string::npos) << out;
+    // APCA beside it, text in the row on the column's colour, with its sign.
+    EXPECT_NE(out.find("\nAPCA: the row's colour as text on the column's colour\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#000000 Lc 33.0       Lc 0.0        Lc 106.0      Lc 0.0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#FFFFFF Lc -76.6      Lc -107.9     Lc 0.0        Lc -107.9\n"), std::string::npos) << out;
 }
 
 TEST(SchemeCommand, NamesInASystemOrSaysItHasNoValues)

@@ -146,10 +146,11 @@ TEST(VisionSimulation, TritanDichromatFollowsBrettelHalfPlanes)
     // Brettel et al. (1997): the tritanope keeps L and M; S moves onto the
     // half-plane from the neutral axis through the 485 nm or the 660 nm light,
     // whichever the colour's projection along S meets. The anchors from their
-    // CIE 1931 colour-matching values, through sRGB's XYZ matrix.
+    // CIE 1931 colour-matching values, through sRGB's XYZ matrix (in the
+    // exact rational form CSS Color 4 prints).
     const double xyz[2][3] = {{0.05795, 0.16930, 0.61620}, {0.16490, 0.06100, 0.0}};
-    const double toRgb[3][3] = {
-        {3.2404542, -1.5371385, -0.4985314}, {-0.9692660, 1.8760108, 0.0415560}, {0.0556434, -0.2040259, 1.0572252}};
+    const double toRgb[3][3] = {{12831.0 / 3959, -329.0 / 214, -1974.0 / 3959},
+        {-851781.0 / 878810, 1648619.0 / 878810, 36519.0 / 878810}, {705.0 / 12673, -2585.0 / 12673, 705.0 / 667}};
     double anchor[2][3], white[3];
     const double one[3] = {1, 1, 1};
     ToLms(one, white);

@@ -15,7 +15,7 @@ using namespace colorfields;
 class ColorFields : public ::testing::Test {
 protected:
     ColorSystem colors;
-    MonitorState monitor;
+    MonitorState monitor = MonitorState::Srgb();
     ColorFieldRules rules{colors, monitor};
 };
 
@@ -34,12 +34,13 @@ TEST_F(ColorFields, TextsOfKnownColours)
         float hue;
         Texts texts;
     } cases[] = {
-        // Red's Lab is the published value of sRGB red under D65.
-        {0x0000FF, 0, {"0", "100", "100", "53", "80", "67", "255", "0", "0", "0", "100", "100", "0", "FF0000"}},
-        {0x563412, 0, {"0", "79", "34", "", "", "", "18", "52", "86", "79", "40", "0", "66", "123456"}},
+        // Lab as CSS lab() and ICC profiles give it (D50): red 54.29 / 80.80
+        // / 69.89, #123456 20.68 / -2.28 / -24.59, grey 53.59 / 0 / 0.
+        {0x0000FF, 0, {"0", "100", "100", "54", "81", "70", "255", "0", "0", "0", "100", "100", "0", "FF0000"}},
+        {0x563412, 0, {"0", "79", "34", "21", "-2", "-25", "18", "52", "86", "79", "40", "0", "66", "123456"}},
         {0xFFFFFF, 0, {"0", "0", "100", "100", "0", "0", "255", "255", "255", "0", "0", "0", "0", "FFFFFF"}},
         // The hue shown is the owner's (a grey keeps the hue it was given).
-        {0x808080, 270, {"270", "0", "50", "", "", "", "128", "128", "128", "0", "0", "0", "50", "808080"}},
+        {0x808080, 270, {"270", "0", "50", "54", "0", "0", "128", "128", "128", "0", "0", "0", "50", "808080"}},
         {0x000000, 359.6f, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "100", "000000"}},
     };
     // An empty expectation is not compared.
@@ -62,7 +63,7 @@ TEST_F(ColorFields, EveryColourOfTheGridIsHeldToEachGroupsPrecision)
     // monitor's gamma) and two or three units round together; the bounds are
     // those measured with every channel at least 0x44. Nearer black one Lab
     // unit spans tens of levels.
-    int worst[3] = {0, 0, 0};
+    int worst[4] = {0, 0, 0, 0};
     for (uint32_t r = 0; r <= 0xFF; r += 0x11)
         for (uint32_t g = 0; g <= 0xFF; g += 0x11)
             for (uint32_t b = 0; b <= 0xFF; b += 0x11) {
@@ -72,13 +73,66 @@ TEST_F(ColorFields, EveryColourOfTheGridIsHeldToEachGroupsPrecision)
                 ASSERT_EQ(rules.ColourOf(kRgb, texts).colour, c) << texts[Hex];
                 if (r < 0x44 || g < 0x44 || b < 0x44)
                     continue;
-                const Group groups[3] = {kHsv, kLab, kCmyk};
-                for (int i = 0; i < 3; ++i)
+                const Group groups[4] = {kHsv, kLab, kCmyk, kOklch};
+                for (int i = 0; i < 4; ++i)
                     worst[i] = std::max(worst[i], ChannelError(rules.ColourOf(groups[i], texts).colour, c));
             }
     EXPECT_LE(worst[0], 7) << "HSV";
     EXPECT_LE(worst[1], 9) << "Lab";
     EXPECT_LE(worst[2], 2) << "CMYK";
+    // A tenth of a percent of OKLCH lightness, a thousandth of chroma and a
+    // tenth of a degree round to about a level.
+    EXPECT_LE(worst[3], 2) << "OKLCH";
+}
+
+TEST_F(ColorFields, OklchFieldsShowAndTakeCssOklch)
+{
+    // CSS Color 4 values: red oklch(62.8% 0.2577 29.23), #3366CC oklch(53.2%
+    // 0.1679 262.29), grey oklch(60% 0 0).
+    const struct {
+        uint32_t colour;
+        const char *l, *c, *h;
+    } cases[] = {
+        {0x0000FF, "62.8", "0.258", "29.2"}, {0xCC6633, "53.2", "0.168", "262.3"}, {0x808080, "60.0", "0.000", "0.0"}};
+    for (const auto& c : cases) {
+        const Texts texts = rules.TextsOf(c.colour, 0);
+        EXPECT_EQ(texts[OkL], c.l) << std::hex << c.colour;
+        EXPECT_EQ(texts[OkC], c.c) << std::hex << c.colour;
+        EXPECT_EQ(texts[OkH], c.h) << std::hex << c.colour;
+    }
+
+    // Typed far outside sRGB (a green of chroma 0.4): the colour taken keeps
+    // lightness and hue and loses chroma, and the fields of it say so.
+    Texts typed = rules.TextsOf(0, 0);
+    typed[OkL] = "70";
+    typed[OkC] = "0.4";
+    typed[OkH] = "142.5";
+    const uint32_t taken = rules.ColourOf(kOklch, typed).colour;
+    const Texts shown = rules.TextsOf(taken, 0);
+    EXPECT_NEAR(std::atof(shown[OkL].c_str()), 70, 1.5);
+    EXPECT_NEAR(std::atof(shown[OkH].c_str()), 142.5, 2);
+    EXPECT_LT(std::atof(shown[OkC].c_str()), 0.25);
+    EXPECT_GT(std::atof(shown[OkC].c_str()), 0.15) << "only as much chroma as sRGB lacks";
+    // Typed text beyond a field's range is held to it.
+    typed[OkC] = "7.5";
+    typed[OkH] = "1000";
+    EXPECT_EQ(rules.ColourOf(kOklch, typed).colour,
+        rules
+            .ColourOf(kOklch,
+                [&] {
+                    Texts t = typed;
+                    t[OkC] = "0.4";
+                    t[OkH] = "360";
+                    return t;
+                }())
+            .colour);
+    // Lightness 100 is white whatever the chroma; 0 is black.
+    typed[OkL] = "100";
+    EXPECT_EQ(rules.ColourOf(kOklch, typed).colour, 0xFFFFFFu);
+    typed[OkL] = "0";
+    EXPECT_EQ(rules.ColourOf(kOklch, typed).colour, 0u);
+    EXPECT_EQ(InfoOf(OkH).max, 359);
+    EXPECT_NE(std::string(InfoOf(L).tip).find("D50"), std::string::npos);
 }
 
 TEST_F(ColorFields, TypedTextsAreReadWithinEachFieldsRange)

@@ -61,6 +61,27 @@ TEST_F(Edit, NumericFieldsRefuseValuesOutOfRange)
     }
 }
 
+TEST_F(Edit, DecimalFieldsTakeOnePointAndNoSign)
+{
+    struct Case {
+        int max;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {359, "262.35", "262.3"},  // five characters
+        {359, "2.6.2", "2.62"},    // a second point is dropped
+        {359, "-12", "12"},        // no sign
+        {0, "0.168", "0.168"},     // the maximum holds the whole part
+        {0, "1", ""},
+        {100, "101.5", "10.5"},
+    };
+    for (const Case& c : cases) {
+        CsEditCtrl& e = Make(CsEditCtrl::kNumeric | CsEditCtrl::kDecimal, 5, c.max, "");
+        h::Type(c.typed);
+        EXPECT_EQ(e.GetText(), c.text) << c.typed;
+    }
+}
+
 TEST_F(Edit, BackspaceReportsEachValueAndLeavingRestoresTheLast)
 {
     CsEditCtrl& e = Make(CsEditCtrl::kNumeric, 3, 255, "255");

@@ -1,4 +1,6 @@
 #include "ExchangeWriters.h"
+#include "ColorScience.h"
+#include "DesignWriters.h"
 #include "Oracle.h"
 #include "PaletteExport.h"
 #include "TestFiles.h"
@@ -229,6 +231,54 @@ TEST(ExchangeWriters, ExportPicksTheNewFormatsByExtension)
 }  // namespace
 
 namespace {
+
+TEST(ExchangeWriters, OklchValuesReadBackAsTheSameColour)
+{
+    using ExchangeWriters::CssColor;
+    // CSS Color 4 gives sRGB red as oklch(62.796% 0.25768 29.23).
+    EXPECT_EQ(ExchangeWriters::CssColorText(Rgb(255, 0, 0), CssColor::Oklch), "oklch(62.796% 0.25768 29.23)");
+    EXPECT_EQ(ExchangeWriters::CssColorText(Rgb(255, 255, 255), CssColor::Oklch), "oklch(100% 0 0)");
+    EXPECT_EQ(ExchangeWriters::CssColorText(Rgb(0, 0, 0), CssColor::Oklch), "oklch(0% 0 0)");
+    EXPECT_EQ(ExchangeWriters::CssColorText(Rgb(128, 128, 128), CssColor::Oklch), "oklch(59.987% 0 0)");
+    EXPECT_EQ(ExchangeWriters::CssColorText(Rgb(255, 0, 0), CssColor::Hex), "#ff0000");
+    // Every third level of each channel (and every grey): the written text,
+    // read as CSS reads it, is the same 8-bit colour.
+    int checked = 0;
+    auto readBack = [&](uint32_t c) {
+        const std::string text = ExchangeWriters::CssColorText(c, CssColor::Oklch);
+        double l = -1, chroma = -1, h = -1;
+        ASSERT_EQ(std::sscanf(text.c_str(), "oklch(%lf%% %lf %lf)", &l, &chroma, &h), 3) << text;
+        ASSERT_EQ(colormath::ColourOfOklch({l / 100, chroma, h}), c) << text;
+        ++checked;
+    };
+    for (uint32_t r = 0; r < 256; r += 3)
+        for (uint32_t g = 0; g < 256; g += 3)
+            for (uint32_t b = 0; b < 256; b += 3) readBack(r | g << 8 | b << 16);
+    for (uint32_t v = 0; v < 256; ++v) readBack(v * 0x010101u);
+    EXPECT_EQ(checked, 86 * 86 * 86 + 256);
+
+    // The three CSS-like writers use it when asked, hex otherwise.
+    const std::vector<FavoriteScheme> one = {Scheme("Warm", {Rgb(255, 0, 0)})};
+    EXPECT_NE(ExchangeWriters::Css(one, CssColor::Oklch).find("  --warm-1: oklch(62.796% 0.25768 29.23);\n"),
+        std::string::npos);
+    EXPECT_NE(
+        DesignWriters::Scss(one, CssColor::Oklch).find("$warm-1: oklch(62.796% 0.25768 29.23);\n"), std::string::npos);
+    EXPECT_NE(DesignWriters::Tailwind(one, CssColor::Oklch).find("  --color-warm-1: oklch(62.796% 0.25768 29.23);\n"),
+        std::string::npos);
+    EXPECT_NE(DesignWriters::Tailwind(one).find("  --color-warm-1: #ff0000;\n"), std::string::npos);
+
+    // The export dialog offers the three once more with oklch() colours.
+    const auto filters = PaletteExport::Filters();
+    int oklchFilters = 0;
+    for (std::size_t i = 0; i < filters.size(); ++i)
+        if (PaletteExport::CssColorOfFilter(int(i) + 1) == CssColor::Oklch) {
+            ++oklchFilters;
+            EXPECT_NE(filters[i].description.find("oklch()"), std::string::npos) << filters[i].description;
+        }
+    EXPECT_EQ(oklchFilters, 3);
+    EXPECT_EQ(PaletteExport::CssColorOfFilter(0), CssColor::Hex);
+    EXPECT_EQ(PaletteExport::CssColorOfFilter(int(filters.size()) + 1), CssColor::Hex);
+}
 
 TEST(ExchangeWriters, HexLinesAreTheSchemesColoursInOrder)
 {

@@ -1,3 +1,4 @@
+#include "DesignWriters.h"
 #include "ExchangeWriters.h"
 #include "FspFile.h"
 #include "PaletteWriters.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -54,6 +56,35 @@ TEST(ExportCommand, WritesEachFormatChosenByExtension)
     }
     ASSERT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "p.ai"), 0);
     EXPECT_NE(ReadBytes(folder / "p.ai").find("%%Title: (p.ai)\r\n"), std::string::npos);
+}
+
+TEST(ExportCommand, CssLikeFormatsWriteOklchWhenAsked)
+{
+    using ExchangeWriters::CssColor;
+    TempFolder folder;
+    ASSERT_TRUE(FspFile::Save(folder / "fav.fsp", Favourites()));
+    struct Case {
+        const char* file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"o.css", ExchangeWriters::Css(Favourites(), CssColor::Oklch)},
+        {"o.scss", DesignWriters::Scss(Favourites(), CssColor::Oklch)},
+        {"o.tailwind.css", DesignWriters::Tailwind(Favourites(), CssColor::Oklch)},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        ASSERT_EQ(RunExport(folder / "fav.fsp" + " " + folder / c.file + " --color-format oklch", &output), 0)
+            << output;
+        EXPECT_EQ(ReadBytes(folder / c.file), c.expected) << c.file;
+        EXPECT_NE(c.expected.find("oklch(62.796% 0.25768 29.23)"), std::string::npos) << c.file;
+    }
+    ASSERT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "h.css --color-format hex"), 0);
+    EXPECT_EQ(ReadBytes(folder / "h.css"), ExchangeWriters::Css(Favourites()));
+    std::string output;
+    EXPECT_EQ(RunExport(folder / "fav.fsp" + " " + folder / "x.css --color-format lab", &output), 2);
+    EXPECT_NE(output.find("hex or oklch"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.css"));
 }
 
 TEST(ExportCommand, SelectedRowsLeadWithTheFirst)

@@ -48,14 +48,16 @@ TEST(ProgramReport, DefaultMonitorLines)
         Scheme("primaries", {Rgb(255, 255, 255), Rgb(255, 0, 0), Rgb(0, 0, 255)})};
     const std::string text = PaletteReport(schemes, "noname", source);
 
-    // The default monitor has the sRGB primaries and a D65 white, so the
-    // published sRGB values of white, red and blue appear.
+    // The default monitor has the sRGB primaries and a D65 white, and Lab is
+    // relative to D50, so the published values of sRGB white, red and blue
+    // appear (as CSS lab() gives them; the report adds a half and truncates,
+    // so blue's -112.03 prints as -111).
     const char* expected[] = {
         "\r\nRGB : 255, 255, 255 / Lab : 100,   0,   0 / CMYK :   0,   0,   0,   0 "
         "\r\nHex : FFFFFF / Pantone : ",
-        "\r\nRGB : 255,   0,   0 / Lab :  53,  80,  67 / CMYK :   0, 100, 100,   0 "
+        "\r\nRGB : 255,   0,   0 / Lab :  54,  81,  70 / CMYK :   0, 100, 100,   0 "
         "\r\nHex : FF0000 / Pantone : ",
-        "\r\nRGB :   0,   0, 255 / Lab :  32,  79, -107 / CMYK : 100, 100,   0,   0 "
+        "\r\nRGB :   0,   0, 255 / Lab :  30,  68, -111 / CMYK : 100, 100,   0,   0 "
         "\r\nHex : 0000FF / Pantone : ",
         "\r\nRed Gamma   : 2.50\r\nGreen Gamma : 2.65\r\nBlue Gamma  : 1.55\r\n",
     };
@@ -81,7 +83,7 @@ TEST(ProgramReport, MissingSetupFilesStillGiveAReport)
     EXPECT_NE(note.find("default monitor"), std::string::npos) << note;
     EXPECT_NE(note.find("colour-reference names left blank: cannot open"), std::string::npos) << note;
     const std::string text = PaletteReport({Scheme("r", {Rgb(255, 0, 0)})}, "noname", *source);
-    EXPECT_NE(text.find("Lab :  53,  80,  67 / "), std::string::npos) << text;
+    EXPECT_NE(text.find("Lab :  54,  81,  70 / "), std::string::npos) << text;
     EXPECT_NE(text.find("Pantone :  / NCS : \r\n"), std::string::npos) << "no tables, no names";
 }
 

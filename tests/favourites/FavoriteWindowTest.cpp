@@ -496,6 +496,16 @@ TEST_F(FavouritesWindow, ExportWritesTheChosenFormatForAllOrTheSelection)
     EXPECT_EQ(text.rfind("GIMP Palette", 0), 0u);
     EXPECT_NE(text.find("Autumn"), std::string::npos);
     EXPECT_EQ(text.find("Spring"), std::string::npos);
+    // The CSS filter with oklch() colours (one of the last three) writes them.
+    const auto filters = PaletteExport::Filters();
+    const int oklchCss = int(filters.size()) - 2;
+    ASSERT_EQ(filters[std::size_t(oklchCss - 1)].pattern, "*.css");
+    picks = {{(folder_ / "sel.css").string(), oklchCss}};
+    Choose(favrules::ExportSelected);
+    std::ifstream css(folder_ / "sel.css", std::ios::binary);
+    const std::string cssText((std::istreambuf_iterator<char>(css)), {});
+    EXPECT_NE(cssText.find(": oklch("), std::string::npos) << cssText;
+    EXPECT_EQ(cssText.find(": #"), std::string::npos) << cssText;
     // A folder that cannot be written is reported with the file and reason.
     picks = {{(folder_ / "missing" / "all.aco").string(), 1}};
     Choose(favrules::ExportAll);

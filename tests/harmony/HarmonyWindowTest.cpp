@@ -131,8 +131,9 @@ TEST_F(HarmonyWindow, FirstChordMakesTheScheme)
         "C");
     EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
     const std::pair<CConsonaCord::Field, const char*> fields[] = {{CConsonaCord::H, "0"}, {CConsonaCord::S, "100"},
-        {CConsonaCord::L, "53"}, {CConsonaCord::A, "80"}, {CConsonaCord::B, "67"}, {CConsonaCord::R, "255"},
-        {CConsonaCord::M, "100"}, {CConsonaCord::Hex, "FF0000"}};
+        {CConsonaCord::L, "54"}, {CConsonaCord::A, "81"}, {CConsonaCord::B, "70"}, {CConsonaCord::R, "255"},
+        {CConsonaCord::M, "100"}, {CConsonaCord::Hex, "FF0000"}, {CConsonaCord::OkL, "62.8"},
+        {CConsonaCord::OkC, "0.258"}, {CConsonaCord::OkH, "29.2"}};
     for (const auto& [f, text] : fields) EXPECT_EQ(Field(f), text) << f;
     ASSERT_FALSE(changes_.empty());
     EXPECT_EQ(changes_.back(), 2);
@@ -192,9 +193,9 @@ TEST_F(HarmonyWindow, TypedHexColourMovesTheCircle)
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, 0, 0.01);
     EXPECT_EQ(Field(CConsonaCord::Hex), "FF0000");
     EXPECT_EQ(Field(CConsonaCord::R), "255");
-    EXPECT_EQ(Field(CConsonaCord::L), "53");
-    EXPECT_EQ(Field(CConsonaCord::A), "80");
-    EXPECT_EQ(Field(CConsonaCord::B), "67");
+    EXPECT_EQ(Field(CConsonaCord::L), "54");
+    EXPECT_EQ(Field(CConsonaCord::A), "81");
+    EXPECT_EQ(Field(CConsonaCord::B), "70");
     Type(CConsonaCord::Hex, "00FF00");
     EXPECT_EQ(Field(CConsonaCord::G), "255");
     EXPECT_NEAR(cord_.Circle().GetState().baseHue, Shell().colors->RgbToHHls(0x00FF00u, 255).hue, 0.01);
@@ -259,6 +260,9 @@ TEST_F(HarmonyWindow, TypedColoursAreTheSchemesExactly)
         {CConsonaCord::Hex, {{CConsonaCord::Hex, "123456"}}, 0x563412, "123456"},
         {CConsonaCord::R, {{CConsonaCord::R, "255"}, {CConsonaCord::G, "128"}, {CConsonaCord::Bl, "0"}}, 0x0080FF,
             "FF8000"},
+        // #3366CC as CSS writes it in OKLCH.
+        {CConsonaCord::OkL, {{CConsonaCord::OkL, "53.25"}, {CConsonaCord::OkC, "0.168"}, {CConsonaCord::OkH, "262.3"}},
+            0xCC6633, "3366CC"},
         {CConsonaCord::Hex, {{CConsonaCord::Hex, "FEDCBA"}}, 0xBADCFE, "FEDCBA"},
     };
     for (const auto& c : cases) {
@@ -321,10 +325,11 @@ TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
     edit.SetColor(0x61E6D8, 0);
     harness::Pump();
     // No two controls cover each other, and none covers the names painted
-    // on the background: "Current" and "Start" above the swatches, "Hue"
+    // on the background (each box as wide as the name is drawn): "Current"
+    // and "Start" above the swatches, "Hue"
     // right of the colour band.
     std::vector<std::pair<std::string, ui::Rect>> boxes = {
-        {"Current", {11, 22, 131, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
+        {"Current", {11, 22, 60, 36}}, {"Start", {290, 22, 335, 36}}, {"Hue", {206, 236, 246, 250}}};
     for (int i = 0; i < 4; ++i) boxes.push_back({"mode " + std::to_string(i), edit.modes[i].WindowRect()});
     boxes.push_back({"title", edit.title.WindowRect()});
     boxes.push_back({"picture", edit.picture.WindowRect()});
@@ -335,7 +340,9 @@ TEST_F(HarmonyWindow, ColourEditModeShowsEveryLabelAndNumberWhole)
     boxes.push_back({"OK", edit.ok.WindowRect()});
     for (int f = 0; f < colorfields::kFieldCount; ++f) {
         const ui::Rect r = edit.values.Field(f).WindowRect();
-        boxes.push_back({std::string("value ") + colorfields::InfoOf(f).name, {r.left - 17, r.top, r.right, r.bottom}});
+        const ui::Rect label = CsColorFields::LabelRect({224, 72}, f, {120, 21});
+        boxes.push_back(
+            {std::string("value ") + std::to_string(f), {std::min(label.left, r.left), r.top, r.right, r.bottom}});
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
@@ -586,7 +593,7 @@ TEST_F(HarmonyWindow, ColorPickerTakesTypedValuesAndHandsTheColourOver)
     CColorPicker picker;
     ASSERT_TRUE(picker.Open({200, 200, 200 + CColorPicker::kWidth, 200 + CColorPicker::kHeight}, &owner, 0x0000FF));
     EXPECT_EQ(picker.FieldCtrl(CColorPicker::Hex).GetText(), "FF0000");
-    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "53");
+    EXPECT_EQ(picker.FieldCtrl(CColorPicker::L).GetText(), "54");
     // The largest hue is 359: typing 360 is refused.
     CsEditCtrl& h = picker.FieldCtrl(CColorPicker::H);
     h.SetFocus();

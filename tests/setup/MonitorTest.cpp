@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ColorSystem.h"
 #include "MonitorState.h"
+#include "SetupData.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ TEST(MonitorModel, GammaTableAndPresets)
         int preset;
         double r, g, b;
         int sr, sg, sb;
-    } cases[] = {{0, 2.5, 2.65, 1.55, 30, 33, 11}, {1, 1.8, 1.8, 1.8, 16, 16, 16}, {2, 2.2, 2.2, 2.2, 24, 24, 24}};
+    } cases[] = {{0, 2.5, 2.65, 1.55, 30, 33, 11}, {1, 1.8, 1.8, 1.8, 16, 16, 16}, {2, 2.2, 2.2, 2.2, 24, 24, 24},
+        {kSrgbPreset, 2.2, 2.2, 2.2, 24, 24, 24}};
     for (const Case& c : cases) {
         MonitorState state;
         state.settings.singleGamma = 1;
@@ -126,7 +129,7 @@ TEST(MonitorModel, GammaTableAndPresets)
     EXPECT_NEAR(user.gammas[0], 2.25, 1e-12);  // slider 25
     EXPECT_NEAR(user.gammas[1], 2.55, 1e-12);  // slider 31
     EXPECT_NEAR(user.gammas[2], 1.20, 1e-12);  // slider 4
-    EXPECT_FALSE(user.ApplyGammaPreset(4));
+    EXPECT_FALSE(user.ApplyGammaPreset(kGammaPresetCount));
 }
 
 TEST(MonitorModel, DefaultsAndLuminance)
@@ -145,11 +148,94 @@ TEST(MonitorModel, DefaultsAndLuminance)
     EXPECT_EQ(state.Luminance(0), 0.0);
     // Default primaries (BT.709) and D65: the white scale is the familiar
     // 21.26 / 71.52 / 7.22 split, and M maps RGB (1,1,1) scaled by S to W.
-    EXPECT_NEAR(state.whiteScale.Get(0, 0), 21.26, 0.01);
-    EXPECT_NEAR(state.whiteScale.Get(1, 0), 71.52, 0.01);
-    EXPECT_NEAR(state.whiteScale.Get(2, 0), 7.22, 0.01);
+    EXPECT_NEAR(state.whiteScale[0], 21.26, 0.01);
+    EXPECT_NEAR(state.whiteScale[1], 71.52, 0.01);
+    EXPECT_NEAR(state.whiteScale[2], 7.22, 0.01);
     EXPECT_NEAR(state.white[0], 95.05, 0.01);
     EXPECT_NEAR(state.white[2], 108.91, 0.01);
+}
+
+TEST(MonitorModel, LabIsCieLabRelativeToD50)
+{
+    // Values every sRGB tool gives (CSS lab(), ICC profiles): colour values
+    // are 0x00BBGGRR.
+    struct Case {
+        uint32_t colour;
+        double L, a, b;
+    } cases[] = {
+        {0x808080, 53.585, 0, 0},
+        {0xCC6633, 44.121, 10.954, -59.086},
+        {0x0000FF, 54.291, 80.805, 69.891},
+        {0xFFFFFF, 100, 0, 0},
+        {0x000000, 0, 0, 0},
+    };
+    const MonitorState srgb = MonitorState::Srgb();
+    EXPECT_TRUE(srgb.SrgbCurve());
+    EXPECT_EQ(srgb.weights[0], 23.93);
+    EXPECT_EQ(srgb.weights[1], 66.07);
+    for (const Case& c : cases) {
+        const auto lab = srgb.Lab(c.colour);
+        EXPECT_NEAR(lab[0], c.L, 2e-3) << std::hex << c.colour;
+        EXPECT_NEAR(lab[1], c.a, 2e-3) << std::hex << c.colour;
+        EXPECT_NEAR(lab[2], c.b, 2e-3) << std::hex << c.colour;
+    }
+    // The curve, not a single power: sRGB 128 is 21.59 % linear light.
+    EXPECT_NEAR(srgb.Luminance(0x808080), 21.586, 1e-3);
+    EXPECT_NEAR(srgb.Luminance(0x00FFFF), 90.0, 1e-9);
+
+    // Whatever the monitor's white, what it shows as neutral is neutral: the
+    // Bradford adaptation takes its white to D50.
+    MonitorState cool;
+    cool.ApplyGammaPreset(2);
+    const XyzValue primaries[3] = {{0.64, 0.33, 0.03}, {0.30, 0.60, 0.10}, {0.15, 0.06, 0.79}};
+    ASSERT_EQ(cool.ComputeMatrices(primaries, WhitePointOfTemperature(9300)), "");
+    for (const MonitorState* state : {&srgb, static_cast<const MonitorState*>(&cool)}) {
+        for (uint32_t v = 0; v <= 255; ++v) {
+            const auto lab = state->Lab(v * 0x010101u);
+            EXPECT_NEAR(lab[1], 0.0, 1e-9) << v;
+            EXPECT_NEAR(lab[2], 0.0, 1e-9) << v;
+        }
+        for (uint32_t c : {0x000000u, 0x808080u, 0xCC6633u, 0x12AB7Fu, 0xFFFFFFu, 0x0000FFu}) {
+            const auto lab = state->Lab(c);
+            EXPECT_EQ(state->ColourOfLab(lab[0], lab[1], lab[2]), c) << std::hex << c;
+        }
+    }
+    // Outside the gamut the channels clamp.
+    EXPECT_EQ(srgb.ColourOfLab(50, -100, 100) & 0xFF, 0u);
+}
+
+TEST(MonitorFile, FirstStartIsSrgbAndOldSettingsKeepTheirPreset)
+{
+    // The shipped default that a first start reads.
+    MonitorState shipped;
+    ASSERT_TRUE(shipped.ReadSettings(std::string(TINTONIA_BIN_DIR) + "/SetUp"));
+    EXPECT_EQ(shipped.settings.gammaPreset, kSrgbPreset);
+    EXPECT_NEAR(shipped.Lab(0x808080)[0], 53.585, 2e-3);
+
+    // No settings at all: the same.
+    const ColorSystem colors;
+    CSetupData nothing(colors, TempFolder() + "/missing");
+    EXPECT_FALSE(nothing.ReadMonitorSettings());
+    EXPECT_TRUE(nothing.monitor.SrgbCurve());
+
+    // A file saved before the sRGB preset existed keeps "Default Gamma".
+    const std::string folder = TempFolder();
+    const MonitorState old;
+    ASSERT_EQ(old.settings.gammaPreset, 0);
+    ASSERT_TRUE(old.WriteSettings(folder));
+    CSetupData setup(colors, folder);
+    ASSERT_TRUE(setup.ReadMonitorSettings());
+    EXPECT_EQ(setup.monitor.settings.gammaPreset, 0);
+    EXPECT_FALSE(setup.monitor.SrgbCurve());
+    EXPECT_EQ(setup.monitor.gammas[1], 2.65);
+
+    // The combo shows sRGB first; stored indices keep their meaning.
+    EXPECT_STREQ(GammaPresetItem(0), "sRGB (IEC 61966-2-1)");
+    EXPECT_STREQ(GammaPresetItem(1), "Default Gamma");
+    for (int item = 0; item < kGammaPresetCount; ++item) EXPECT_EQ(ItemOfPreset(PresetOfItem(item)), item);
+    EXPECT_EQ(PresetOfItem(0), kSrgbPreset);
+    EXPECT_EQ(PresetOfItem(4), kUserPreset);
+    EXPECT_EQ(PresetOfItem(5), -1);
 }
 
 TEST(MonitorFile, RoundTripKeepsEveryFieldAndOnlyTheProfileName)
@@ -230,7 +316,7 @@ TEST(MonitorFile, DamagedFieldsFallBackToDefaults)
         EXPECT_NE(result.note.find(c.note), std::string::npos) << c.what << ": " << result.note;
         EXPECT_GE(state.settings.whitePoint, 0);
         EXPECT_LT(state.settings.whitePoint, 5);
-        EXPECT_LT(state.settings.gammaPreset, 4);
+        EXPECT_LT(state.settings.gammaPreset, kGammaPresetCount);
         for (int32_t p : {state.settings.redSlider, state.settings.greenSlider, state.settings.blueSlider,
                  state.settings.singleSlider})
             EXPECT_TRUE(p >= 0 && p <= 34) << c.what;
@@ -306,11 +392,11 @@ TEST(IccProfile, BrokenProfilesAreReportedAndChangeNothing)
         const std::string path = folder + "/broken.icc";
         WriteFile(path, c.bytes);
         MonitorState state;
-        const Matrix before = state.toXyz;
-        const double scaleBefore = state.whiteScale.Get(0, 0);
+        const colormath::Mat3 before = state.toXyz;
+        const double scaleBefore = state.whiteScale[0];
         const std::string error = state.LoadProfile(path).error;
         EXPECT_NE(error.find(c.expect), std::string::npos) << c.what << ": " << error;
-        EXPECT_EQ(state.whiteScale.Get(0, 0), scaleBefore) << c.what;
+        EXPECT_EQ(state.whiteScale[0], scaleBefore) << c.what;
         EXPECT_EQ(state.toXyz.Get(0, 0), before.Get(0, 0)) << c.what;
         EXPECT_EQ(state.profilePath, "") << c.what;
     }

@@ -18,8 +18,11 @@
 
 namespace {
 
-const std::string kUsageText = "export FAVOURITES.fsp OUT.EXT [--selected i,j,...]   write a palette (" +
-    PaletteFormats::ExtensionList(true) + "); --selected takes row numbers from 1, the first leading";
+const std::string kUsageText = "export FAVOURITES.fsp OUT.EXT [--selected i,j,...] [--color-format hex|oklch]   "
+                               "write a palette (" +
+    PaletteFormats::ExtensionList(true) +
+    "); --selected takes row numbers from 1, the first leading; --color-format gives the colours of CSS, SCSS and "
+    "Tailwind as #rrggbb (the default) or oklch()";
 const char* const kUsage = kUsageText.c_str();
 
 // "3,1,7" → rows 2, 0, 6; false on anything else.
@@ -43,8 +46,16 @@ int RunExport(int argc, char** argv)
     std::vector<std::string> files;
     std::vector<int> rows;
     bool selected = false;
+    ExchangeWriters::CssColor cssColor = ExchangeWriters::CssColor::Hex;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--selected") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--color-format") == 0 && i + 1 < argc) {
+            const std::string value = argv[++i];
+            if (value != "hex" && value != "oklch") {
+                std::fprintf(stderr, "export: --color-format wants hex or oklch, not '%s'\n", value.c_str());
+                return 2;
+            }
+            cssColor = value == "oklch" ? ExchangeWriters::CssColor::Oklch : ExchangeWriters::CssColor::Hex;
+        } else if (std::strcmp(argv[i], "--selected") == 0 && i + 1 < argc) {
             selected = true;
             if (!ParseRows(argv[++i], rows)) {
                 std::fprintf(stderr, "export: --selected wants row numbers like 1,3,4, not '%s'\n", argv[i]);
@@ -97,6 +108,7 @@ int RunExport(int argc, char** argv)
     PaletteExport::Context context;
     context.now = PaletteExport::LocalNow();
     context.favoritesPath = favourites.Path();
+    context.cssColor = cssColor;
     std::unique_ptr<ReportColorSource> report;
     if (PaletteExport::FormatOf(out) == PaletteExport::Format::Report) {
         std::string note;

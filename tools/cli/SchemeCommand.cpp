@@ -69,5 +69,5 @@ TINTONIA_CLI_COMMAND(Scheme, "scheme",
     "[--name SYSTEM] [--simulate protan|deutan|tritan [--severity 0..100] [--fix]] [--matrix] [--setup DIR]"
     "   print each colour of a scheme with its luminance, contrast ratio to the first and name, the pairs a "
     "colour-vision deficiency makes hard to tell apart (--fix: the nearest variants without them), and with --matrix "
-    "the WCAG contrast of every pair",
+    "the WCAG contrast and the APCA Lc of every pair",
     Run);

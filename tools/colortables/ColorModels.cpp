@@ -4,35 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ColorScience.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// D65 white of CIELAB, Y = 1.
-constexpr double kWhite[3] = {0.95047, 1.0, 1.08883};
 
-double Encode(double linear)
+// Linear sRGB of a CIELAB colour relative to D65.
+colormath::Vec3 LabToLinear(double L, double a, double b)
 {
-    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    return colormath::XyzToSrgb() * colormath::LabToXyz({L, a, b}, colormath::kD65);
 }
-
-double InverseF(double t) { return t > 6.0 / 29 ? t * t * t : 3 * (6.0 / 29) * (6.0 / 29) * (t - 4.0 / 29); }
-
-// Linear sRGB of a CIELAB colour (IEC 61966-2-1 matrix).
-void LabToLinear(double L, double a, double b, double rgb[3])
-{
-    const double fy = (L + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
-    const double X = kWhite[0] * InverseF(fx), Y = kWhite[1] * InverseF(fy), Z = kWhite[2] * InverseF(fz);
-    rgb[0] = 3.2404542 * X - 1.5371385 * Y - 0.4985314 * Z;
-    rgb[1] = -0.9692660 * X + 1.8760108 * Y + 0.0415560 * Z;
-    rgb[2] = 0.0556434 * X - 0.2040259 * Y + 1.0572252 * Z;
-}
-
-bool InGamut(const double rgb[3])
-{
-    return std::all_of(rgb, rgb + 3, [](double v) { return v >= -1e-9 && v <= 1 + 1e-9; });
-}
-
-uint8_t To8(double linear) { return static_cast<uint8_t>(std::lround(255 * Encode(std::clamp(linear, 0.0, 1.0)))); }
 
 Rgb8 LchToSrgb(double L, double C, double hDegrees)
 {
@@ -79,7 +61,7 @@ double MunsellY(double v) { return v * (1.1914 + v * (-0.22533 + v * (0.23352 + 
 double LightnessOfY(double yPercent)
 {
     const double t = yPercent / 100;
-    return t > 216.0 / 24389 ? 116 * std::cbrt(t) - 16 : t * 24389.0 / 27;
+    return colormath::XyzToLab({t, t, t}, {1, 1, 1})[0];
 }
 
 // CIELAB hue angle of Munsell hue 5 of each family, R to RP; hues between
@@ -109,18 +91,18 @@ double HueAngle(double munsell)
 
 Rgb8 LabToSrgb(double L, double a, double b)
 {
-    double rgb[3];
-    LabToLinear(L, a, b, rgb);
-    if (!InGamut(rgb)) {
+    constexpr double kSlack = 1e-9;
+    colormath::Vec3 rgb = LabToLinear(L, a, b);
+    if (!colormath::InSrgbGamut(rgb, kSlack)) {
         double lo = 0, hi = 1;
         for (int i = 0; i < 40; ++i) {
             const double mid = (lo + hi) / 2;
-            LabToLinear(L, a * mid, b * mid, rgb);
-            (InGamut(rgb) ? lo : hi) = mid;
+            (colormath::InSrgbGamut(LabToLinear(L, a * mid, b * mid), kSlack) ? lo : hi) = mid;
         }
-        LabToLinear(L, a * lo, b * lo, rgb);
+        rgb = LabToLinear(L, a * lo, b * lo);
     }
-    return {To8(rgb[0]), To8(rgb[1]), To8(rgb[2])};
+    const uint32_t c = colormath::ColourOfLinearSrgb(rgb);
+    return {uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }
 
 bool NcsToSrgb(const std::string& name, Rgb8& out)

@@ -1,5 +1,5 @@
-// Writes the default "Monitor.csd": the program's default gammas, luminance
-// weights and dialog settings, and no profile.
+// Writes the default "Monitor.csd" that a first start reads: the sRGB
+// preset with the default luminance weights, and no profile.
 //
 // usage: tna-gen-monitor SETUP_DIR
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: tna-gen-monitor SETUP_DIR\n";
         return 2;
     }
-    const MonitorState defaults;
+    const MonitorState defaults = MonitorState::Srgb();
     if (const FileResult written = defaults.WriteSettings(argv[1]); !written) {
         std::cerr << "tna-gen-monitor: " << written.error << "\n";
         return 1;
