@@ -307,7 +307,7 @@ TEST(PaletteImportCommand, ReadsPipesToTheEndAndKeepsFavouritesInARegularFile)
         int status = -1;
         const std::string out = RunCommand(command + " 2>&1", &status);
         EXPECT_EQ(status, 0) << command << ": " << out;
-        EXPECT_NE(out.find("Sea: #0963C7\n"), std::string::npos) << command << ": " << out;
+        EXPECT_NE(out.find("Sea: #0963C7 #C80A0A\n"), std::string::npos) << command << ": " << out;
     }
     // Favourites kept in a FIFO could be neither read back nor replaced: refused at once.
     ASSERT_EQ(::mkfifo((folder / "fav.fsp").c_str(), 0600), 0);

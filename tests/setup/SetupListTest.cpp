@@ -88,7 +88,8 @@ TEST(CliTool, MissingInputsAreNamedInTheSystemsWordsAndFail)
 TEST(CliTool, HelpLinesUpAndVersionPrints)
 {
     int status = -1;
-    EXPECT_EQ(RunCli("--version", &status), "tintonia-cli " TINTONIA_VERSION_TEXT "\n");
+    EXPECT_EQ(
+        RunCli("--version", &status).rfind("tintonia-cli " TINTONIA_VERSION_TEXT "\nLicence: GPL-3.0-or-later", 0), 0u);
     EXPECT_EQ(status, 0);
     const std::string help = RunCli("--help", &status);
     EXPECT_EQ(status, 0);
@@ -142,8 +143,7 @@ TEST(SetupList, DamagedFilesAreReportedAsErrors)
     for (const Case& c : cases) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const char* name : {"ColorSystem.csd", "Consona.csd", "Chord.csd"})
-            fs::copy_file(good / name, dir / name);
+        for (const char* name : {"ColorSystem.csd", "Consona.csd", "Chord.csd"}) fs::copy_file(good / name, dir / name);
         std::string bytes;
         {
             std::ifstream in(dir / c.file, std::ios::binary);
