@@ -28,7 +28,8 @@ constexpr ui::Rect kMeter{14, 180, 332, 188};  // in the bars' place while a liv
 constexpr ui::Rect kFlowView{254, 37, 297, 52}, kInstantView{254, 120, 305, 135};
 constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, kFlowStyle{263, 92, 318, 107};
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
-constexpr ui::Rect kNotesCheck{254, 157, 340, 172};
+constexpr ui::Rect kNotesCheck{254, 157, 297, 172};
+constexpr ui::Rect kDrumsCheck{298, 157, 346, 172};  // the drums as a grey voice, with Notes
 constexpr ui::Rect kFileName{10, 243, 172, 258}, kTime{174, 243, 257, 258};
 constexpr ui::Rect kOpen{258, 232, 284, 259}, kPlay{283, 232, 310, 259}, kStop{310, 232, 336, 259};
 constexpr ui::Rect kCountSlider{5, 199, 170, 209}, kLevelSlider{184, 199, 344, 209};
@@ -77,6 +78,7 @@ void CMusicPanel::OnCreate()
     check(flowStyle, kFlowStyle, CsCheckCtrl::kToggle, false);
     check(instantStyle, kInstantStyle, CsCheckCtrl::kToggle, false);
     check(notesCheck, kNotesCheck, CsCheckCtrl::kToggle, false);
+    check(drumsCheck, kDrumsCheck, CsCheckCtrl::kToggle, false);
 
     auto label = [this](CsStaticCtrl& s, const ui::Rect& r, unsigned format, const char* text) {
         s.Create(r, this, kChildVisible, format);
@@ -138,6 +140,7 @@ void CMusicPanel::CreateEngine()
     host_.reset();
     analyser_ = std::make_unique<CMusicAnalyser>();
     analyser_->SetAnalysis(analysis_);
+    analyser_->SetShowDrums(showDrums_);
     analyser_->SetThreshold(threshold_.data(), static_cast<int>(threshold_.size()));
     host_ = std::make_unique<PlugInHost>();
     host_->Init(CoreHandle(), kBufferCount, kBufferSize, "");
@@ -199,6 +202,13 @@ void CMusicPanel::SetAnalysis(MusicAnalysis analysis)
     analysis_ = analysis;
     if (analyser_)
         analyser_->SetAnalysis(analysis);
+}
+
+void CMusicPanel::SetShowDrums(bool show)
+{
+    showDrums_ = show;
+    if (analyser_)
+        analyser_->SetShowDrums(show);
 }
 
 void CMusicPanel::SetCount(int position)
@@ -629,6 +639,8 @@ void CMusicPanel::OnCheck(ui::WPARAM sender)
         instant_.Frames().SetStyle(instantStyle.GetState() != 0);
     else if (sender == notesCheck.AsWParam())
         SetAnalysis(notesCheck.GetState() != 0 ? MusicAnalysis::Notes : MusicAnalysis::Classic);
+    else if (sender == drumsCheck.AsWParam())
+        SetShowDrums(drumsCheck.GetState() != 0);
     RedrawShown();
 }
 

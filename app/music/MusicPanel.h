@@ -82,8 +82,11 @@ public:
 
     // The analysis of PCM sources: Classic, or Notes while notesCheck is checked.
     MusicAnalysis Analysis() const { return analysis_; }
+    bool ShowDrums() const { return showDrums_; }
 
     CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle, notesCheck;
+    // With Notes: the drums shown as a grey voice at their level.
+    CsCheckCtrl drumsCheck;
     CsStaticCtrl fileName, timeLabel, countLabel, levelLabel;
     CsButtonCtrl openButton, playButton, stopButton;
     CsSlideCtrl countSlider, levelSlider;
@@ -103,6 +106,7 @@ private:
     void ShowView(bool flow);
     void SetLevel(int level);
     void SetAnalysis(MusicAnalysis analysis);
+    void SetShowDrums(bool show);
     void SetCount(int position);
     void ShowPlayImage(bool play);
     void ShowPositionBar(bool position);
@@ -136,6 +140,7 @@ private:
     int colorCount_ = 7;
     int level_ = 2;
     MusicAnalysis analysis_ = MusicAnalysis::Classic;
+    bool showDrums_ = false;
     int timerMs_ = 0;
     bool loaded_ = false;
     bool flowShown_ = true;
