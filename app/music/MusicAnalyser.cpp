@@ -13,6 +13,8 @@ constexpr int kBins = DecibelTransform::kBins;
 constexpr int kMaxInputs = VoiceRecognizer::kMaxVoices;
 constexpr double kBinsPerHertz = 0.046439909297052155;  // 2048 / 44100
 constexpr float kAmplitudePerLoudness = 0.78125f;       // 100 / 128
+constexpr double kDrumsBelowNotes = 20;                 // dB
+constexpr double kQuietestDrums = 40;                   // amplitude: 60 dB below full scale
 
 // One little-endian sample as the analyser's 16-bit value: the most significant
 // 16 bits of an integer (8-bit samples are unsigned and are centred first), or a
@@ -177,7 +179,23 @@ int CMusicAnalyser::AnalyseNotes(
         v.amplitude = static_cast<float>(std::clamp(found[i].level + 100.0, 0.0, 100.0));
         consona_->GetRGB(440.0 * std::pow(2.0, (found[i].note - 69) / 12.0), &v.red, &v.green, &v.blue);
     }
-    return count;
+    const double drums = notes_.PercussiveLevel() + 100.0;
+    // What little a steady mixture leaves between its partials is no drum: the
+    // drums show when they come near the loudest note.
+    if (!showDrums_ || count >= kMaxPcmVoices || drums < kQuietestDrums ||
+        (count > 0 && drums < out[0].amplitude - kDrumsBelowNotes))
+        return count;
+    // The drums take their place among the notes by level.
+    int at = count;
+    while (at > 0 && out[at - 1].amplitude < drums) {
+        out[at] = out[at - 1];
+        --at;
+    }
+    MusicVoice& v = out[at];
+    v = MusicVoice{};
+    v.amplitude = static_cast<float>(std::min(drums, 100.0));
+    v.red = v.green = v.blue = kDrumGrey;
+    return count + 1;
 }
 
 int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)

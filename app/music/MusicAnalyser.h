@@ -12,7 +12,8 @@
 //
 // With the Notes analysis a PCM frame instead goes to NoteAnalysis (the newest
 // 4096 frames of the pull, both channels mixed): each voice is a note, coloured by the note's own pitch, with
-// its level in decibels of full scale plus 100 as amplitude (at most 100), pan 0.
+// its level in decibels of full scale plus 100 as amplitude (at most 100), pan 0;
+// the drums may come as one more, grey voice (SetShowDrums).
 // MIDI frames are the same with either analysis.
 //
 // Owns its ConsonaSystem, transforms and peak finders, all made once; borrows
@@ -90,6 +91,12 @@ public:
     void SetAnalysis(MusicAnalysis analysis) { analysis_ = analysis; }
     MusicAnalysis Analysis() const { return analysis_; }
 
+    // With the Notes analysis: whether the drums show as one more voice, light
+    // grey at their level, frequency 0 (they are no pitch). Off at first.
+    void SetShowDrums(bool show) { showDrums_ = show; }
+    bool ShowDrums() const { return showDrums_; }
+    static constexpr uint8_t kDrumGrey = 200;
+
     // Borrows a threshold of count decibel values, one per bin; null removes it.
     void SetThreshold(const double* table, int count);
 
@@ -131,6 +138,7 @@ private:
     VoiceRecognizer recognizer_;
     NoteAnalysis notes_;
     MusicAnalysis analysis_ = MusicAnalysis::Classic;
+    bool showDrums_ = false;
     Channel left_;
     Channel right_;
     PeakData combined_[DecibelTransform::kSize]{};

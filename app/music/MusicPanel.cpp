@@ -31,6 +31,7 @@ constexpr ui::Rect kFlowScale{263, 56, 353, 71}, kFlowOrder{263, 74, 343, 89}, k
 constexpr ui::Rect kInstantStyle{263, 139, 343, 154};
 // The analysis choice, on the row above the file name, left of the transport.
 constexpr ui::Rect kClassicRadio{62, 226, 114, 241}, kNotesRadio{120, 226, 166, 241};
+constexpr ui::Rect kDrumsCheck{254, 157, 304, 172};  // the drums as a grey voice, with Notes
 constexpr ui::Rect kFileName{10, 243, 172, 258}, kTime{174, 243, 257, 258};
 constexpr ui::Rect kOpen{258, 232, 284, 259}, kPlay{283, 232, 310, 259}, kStop{310, 232, 336, 259};
 constexpr ui::Rect kCountSlider{5, 199, 170, 209}, kLevelSlider{184, 199, 344, 209};
@@ -95,6 +96,7 @@ void CMusicPanel::OnCreate()
     check(notesRadio, kNotesRadio, CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | CsCheckCtrl::kGroupEnd, true);
     classicRadio.tip = AnalysisTip(MusicAnalysis::Classic);
     notesRadio.tip = AnalysisTip(MusicAnalysis::Notes);
+    check(drumsCheck, kDrumsCheck, CsCheckCtrl::kToggle, false);
 
     auto label = [this](CsStaticCtrl& s, const ui::Rect& r, unsigned format, const char* text) {
         s.Create(r, this, kChildVisible, format);
@@ -160,6 +162,7 @@ void CMusicPanel::CreateAnalyser()
     source_ = std::make_unique<HostAnalysisSource>(*host_);
     analyser_ = std::make_unique<CMusicAnalyser>();
     analyser_->SetAnalysis(analysis_);
+    analyser_->SetShowDrums(showDrums_);
     analyser_->SetThreshold(threshold_.data(), static_cast<int>(threshold_.size()));
 }
 
@@ -219,6 +222,13 @@ void CMusicPanel::SetAnalysis(MusicAnalysis analysis)
     analysis_ = analysis;
     if (analyser_)
         analyser_->SetAnalysis(analysis);
+}
+
+void CMusicPanel::SetShowDrums(bool show)
+{
+    showDrums_ = show;
+    if (analyser_)
+        analyser_->SetShowDrums(show);
 }
 
 void CMusicPanel::SetCount(int position)
@@ -673,6 +683,8 @@ void CMusicPanel::OnCheck(ui::WPARAM sender)
         SetAnalysis(MusicAnalysis::Classic);
     else if (sender == notesRadio.AsWParam())
         SetAnalysis(MusicAnalysis::Notes);
+    else if (sender == drumsCheck.AsWParam())
+        SetShowDrums(drumsCheck.GetState() != 0);
     RedrawShown();
 }
 

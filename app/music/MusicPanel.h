@@ -98,9 +98,12 @@ public:
     // The analysis of PCM sources, chosen beside the transport ("Analysis:
     // Classic / Notes"); a new project's is Notes.
     MusicAnalysis Analysis() const { return analysis_; }
+    bool ShowDrums() const { return showDrums_; }
 
     CsCheckCtrl flowView, instantView, flowScale, flowOrder, flowStyle, instantStyle;
     CsTipRadio classicRadio, notesRadio;
+    // With Notes: the drums shown as a grey voice at their level.
+    CsCheckCtrl drumsCheck;
     CsStaticCtrl fileName, timeLabel, countLabel, levelLabel;
     CsButtonCtrl openButton, playButton, stopButton;
     CsSlideCtrl countSlider, levelSlider;
@@ -121,6 +124,7 @@ private:
     void ShowView(bool flow);
     void SetLevel(int level);
     void SetAnalysis(MusicAnalysis analysis);
+    void SetShowDrums(bool show);
     void SetCount(int position);
     void ShowPlayImage(bool play);
     void ShowPositionBar(bool position);
@@ -156,6 +160,7 @@ private:
     int colorCount_ = 7;
     int level_ = 2;
     MusicAnalysis analysis_ = MusicAnalysis::Notes;
+    bool showDrums_ = false;
     int timerMs_ = 0;
     bool loaded_ = false;
     bool flowShown_ = true;

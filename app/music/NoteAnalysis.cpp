@@ -25,6 +25,19 @@ constexpr double kFundamentalShare = 0.001;  // of the candidate's strongest par
 constexpr double kBelowLoudest = 30;         // dB
 constexpr int kFrequencyHarmonics = 6;       // the low partials that place the fundamental
 constexpr int kBands = 30;
+constexpr int kSpread = 8;                // short bins either side of the percussive median
+constexpr int kPercussiveStep = 4;        // short bins between the percussive medians
+constexpr double kProminence = 10;        // power: 10 dB above the median around a peak
+constexpr double kHighProminence = 31.6;  // 15 dB from kHighFrom up, where hi-hats and cymbals hiss
+constexpr double kHighFrom = 1000;        // Hz
+constexpr double kLowRuleHz = 200;        // below: a note needs an overtone
+constexpr double kLowOvertones = 0.01;    // power: the strongest overtone within 20 dB of the fundamental
+constexpr int kPartialFrom = 3;           // harmonics from the third up ...
+constexpr double kPartialBelow = 4;       // ... of a note this many dB louder are its partials
+constexpr double kStretch = 1.03;         // how far a stiff string's upper partials run sharp
+constexpr double kWide = 0.063;           // power: -12 dB at kWideReach from a peak is a wide lobe
+constexpr int kWideReach = 4;             // bins of the padded transform: 2 of the block's
+constexpr double kPercussiveMargin = 4;   // power: percussive where above 4 times the harmonic part
 
 double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
@@ -62,16 +75,82 @@ NoteAnalysis::NoteAnalysis()
     std::fill(input_, input_ + kBlock, 0.0f);
     std::fill(windowed_, windowed_ + kFftSize, 0.0f);
     plan_ = fftwf_plan_dft_r2c_1d(kFftSize, windowed_, out, FFTW_ESTIMATE);
+    shortIn_ = fftwf_alloc_real(kShort);
+    auto* shortOut = fftwf_alloc_complex(kShortBins);
+    shortOut_ = shortOut;
+    std::fill(shortIn_, shortIn_ + kShort, 0.0f);
+    shortPlan_ = fftwf_plan_dft_r2c_1d(kShort, shortIn_, shortOut, FFTW_ESTIMATE);
     for (int i = 0; i < kBlock; ++i) window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kBlock));
+    for (int i = 0; i < kShort; ++i) shortWindow_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kShort));
 }
 
 NoteAnalysis::~NoteAnalysis()
 {
     std::lock_guard<std::mutex> hold(FftwPlannerLock());
+    fftwf_destroy_plan(shortPlan_);
+    fftwf_free(shortOut_);
+    fftwf_free(shortIn_);
     fftwf_destroy_plan(plan_);
     fftwf_free(output_);
     fftwf_free(windowed_);
     fftwf_free(input_);
+}
+
+void NoteAnalysis::SplitPercussion()
+{
+    const auto* spectrum = static_cast<const fftwf_complex*>(shortOut_);
+    constexpr float kScale = 4.0f / kShort;
+    for (int t = 0; t < kShortFrames; ++t) {
+        const float* from = input_ + t * kShortHop;
+        for (int i = 0; i < kShort; ++i) shortIn_[i] = from[i] * shortWindow_[i];
+        fftwf_execute(shortPlan_);
+        for (int k = 0; k < kShortBins; ++k) {
+            const float re = spectrum[k][0] * kScale, im = spectrum[k][1] * kScale;
+            shortPower_[t][k] = re * re + im * im;
+        }
+    }
+    // Harmonic: each bin's median over time. Percussive: each short spectrum's
+    // median over the bins around.
+    float harmonic[kShortBins];
+    float scratch[std::max(kShortFrames, 2 * kSpread + 1)];
+    for (int k = 0; k < kShortBins; ++k) {
+        for (int t = 0; t < kShortFrames; ++t) scratch[t] = shortPower_[t][k];
+        std::nth_element(scratch, scratch + kShortFrames / 2, scratch + kShortFrames);
+        harmonic[k] = scratch[kShortFrames / 2];
+    }
+    double percussive = 0;
+    double kept[kShortBins]{}, whole[kShortBins]{};
+    constexpr int kSteps = (kShortBins - 1) / kPercussiveStep + 1;
+    float across[kSteps + 1];
+    for (int t = 0; t < kShortFrames; ++t) {
+        for (int i = 0; i < kSteps; ++i) {
+            const int k = i * kPercussiveStep;
+            const int first = std::max(0, k - kSpread), last = std::min(kShortBins - 1, k + kSpread);
+            const int n = last - first + 1;
+            std::copy(&shortPower_[t][first], &shortPower_[t][first] + n, scratch);
+            std::nth_element(scratch, scratch + n / 2, scratch + n);
+            across[i] = scratch[n / 2];
+        }
+        across[kSteps] = across[kSteps - 1];
+        for (int k = 0; k < kShortBins; ++k) {
+            const int i = k / kPercussiveStep;
+            const float f = static_cast<float>(k - i * kPercussiveStep) / kPercussiveStep;
+            // Soft masks H^2 / (H^2 + P^2).
+            const double pa = across[i] + f * (across[i + 1] - across[i]), ha = harmonic[k];
+            const double p = pa * pa, h = ha * ha;
+            const double share = p + h > 0 ? h / (h + p) : 1.0;
+            kept[k] += share * shortPower_[t][k];
+            whole[k] += shortPower_[t][k];
+            // The drums' level counts only what is clearly percussive.
+            if (p > kPercussiveMargin * h)
+                percussive += shortPower_[t][k];
+        }
+    }
+    for (int k = 0; k < kShortBins; ++k)
+        harmonicShare_[k] = whole[k] > 0 ? static_cast<float>(kept[k] / whole[k]) : 1.0f;
+    // The window's power gain (3/8) is counted so that noise reads its mean power.
+    percussive /= kShortFrames * (3.0 / 8.0) * kShort / 4.0;
+    percussiveLevel_ = percussive > kQuietest ? 10 * std::log10(percussive) : -120.0;
 }
 
 int NoteAnalysis::FindPeaks(double sampleRate)
@@ -87,10 +166,16 @@ int NoteAnalysis::FindPeaks(double sampleRate)
         const double p = power_[k];
         if (p <= floor || p <= power_[k - 1] || p < power_[k + 1])
             continue;
-        float around = 0;
+        if (p < floor_[(k + kFloorStep / 2) / kFloorStep] * (k * binHz >= kHighFrom ? kHighProminence : kProminence))
+            continue;
+        float nearby = 0;
         for (int j = std::max(0, k - kSideLobeReach); j <= std::min(kHalf, k + kSideLobeReach); ++j)
-            around = std::max(around, power_[j]);
-        if (p < around * kSideLobe)
+            nearby = std::max(nearby, power_[j]);
+        // A partial's main lobe is narrow; a short burst of noise makes a wide one.
+        if (k >= kWideReach && k + kWideReach <= kHalf &&
+            std::min(power_[k - kWideReach], power_[k + kWideReach]) > p * kWide)
+            continue;
+        if (p < nearby * kSideLobe)
             continue;
         // A parabola through the three log powers places the peak between bins.
         const double a = std::log(power_[k - 1] + 1e-30), b = std::log(p), c = std::log(power_[k + 1] + 1e-30);
@@ -142,6 +227,7 @@ void NoteAnalysis::Whiten(double sampleRate)
 
 int NoteAnalysis::Run(double sampleRate, FoundNote* out)
 {
+    percussiveLevel_ = -120;
     if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
         return 0;
     for (int i = 0; i < kBlock; ++i) windowed_[i] = input_[i] * window_[i];
@@ -150,9 +236,30 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
     // magnitude of A kBlock / 4.
     const auto* spectrum = static_cast<const fftwf_complex*>(output_);
     constexpr float kScale = 4.0f / kBlock;
+    SplitPercussion();
+    // Each long bin keeps the harmonic share of the short bin it falls in
+    // (interpolated between short bins' centres).
+    constexpr int kPerShort = kFftSize / kShort;
     for (int k = 0; k <= kHalf; ++k) {
         const float re = spectrum[k][0] * kScale, im = spectrum[k][1] * kScale;
         power_[k] = re * re + im * im;
+    }
+    // What lies around each bin, before the drums are taken out: medians of
+    // 2 kFloorStep bins every kFloorStep. A peak the split has weakened must
+    // stand out of the noise it came with.
+    float scratch[2 * kFloorStep];
+    for (int f = 0; f < kFloors; ++f) {
+        const int first = std::max(0, f * kFloorStep - kFloorStep);
+        const int last = std::min(kHalf, first + 2 * kFloorStep);
+        const int n = last - first;
+        std::copy(power_ + first, power_ + last, scratch);
+        std::nth_element(scratch, scratch + n / 2, scratch + n);
+        floor_[f] = scratch[n / 2];
+    }
+    for (int k = 0; k <= kHalf; ++k) {
+        const int s = std::min(k / kPerShort, kShortBins - 2);
+        const float f = static_cast<float>(k - s * kPerShort) / kPerShort;
+        power_[k] *= harmonicShare_[s] + f * (harmonicShare_[s + 1] - harmonicShare_[s]);
     }
     peakCount_ = FindPeaks(sampleRate);
     if (peakCount_ == 0)
@@ -208,6 +315,7 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
     };
 
     FoundNote found[kMaxNotes];
+    bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
     int count = 0;
     double saliences = 0, score = 0;
     for (int j = 1; j <= kMaxNotes; ++j) {
@@ -237,7 +345,7 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
             at[m] = strongestIn(range[best][m]);
             part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
         }
-        double power = 0, weighted = 0, weights = 0;
+        double power = 0, weighted = 0, weights = 0, firstPower = 0, overtones = 0;
         for (int m = 0; m < h; ++m) {
             if (at[m] < 0)
                 continue;
@@ -246,12 +354,21 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
             const Peak& p = peaks_[at[m]];
             const double unwhitened = own * p.amplitude / p.whitened;
             power += unwhitened * unwhitened;
+            if (m == 0)
+                firstPower = unwhitened * unwhitened;
+            else if (m < kFrequencyHarmonics)
+                overtones = std::max(overtones, unwhitened * unwhitened);
             if (m < kFrequencyHarmonics)
                 weighted += own * p.frequency / (m + 1), weights += own;
             residual_[at[m]] = std::max(0.0, residual_[at[m]] - own);
         }
         if (power <= 0 || weights <= 0)
             continue;
+        // A low sine without overtones is a drum's ring (a kick, a tom), not a note.
+        const bool alone = overtones < firstPower * kLowOvertones;
+        if (t.f0[best] < kLowRuleHz && alone)
+            continue;
+        lone[count] = alone;
         // The summed squares of the partials' peak amplitudes: a full-scale sine
         // reads 0 dB.
         found[count++] = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
@@ -259,10 +376,22 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
 
     // Loudest first (a handful of notes: insertion).
     for (int i = 1; i < count; ++i)
-        for (int k = i; k > 0 && found[k].level > found[k - 1].level; --k) std::swap(found[k], found[k - 1]);
+        for (int k = i; k > 0 && found[k].level > found[k - 1].level; --k)
+            std::swap(found[k], found[k - 1]), std::swap(lone[k], lone[k - 1]);
+    // A note on a partial of a clearly louder one is that partial, standing out.
+    auto onPartial = [&](int i) {
+        for (int j = 0; j < i; ++j) {
+            const double ratio = found[i].frequency / found[j].frequency;
+            const double m = std::round(ratio);
+            if (m >= kPartialFrom && (lone[i] || found[i].level < found[j].level - kPartialBelow) &&
+                ratio > m / kHalfSemitone && ratio < m * kHalfSemitone * kStretch)
+                return true;
+        }
+        return false;
+    };
     int kept = 0;
     for (int i = 0; i < count; ++i)
-        if (found[i].level >= found[0].level - kBelowLoudest)
+        if (found[i].level >= found[0].level - kBelowLoudest && !onPartial(i))
             out[kept++] = found[i];
     return kept;
 }

@@ -6,9 +6,18 @@
 // frequency estimation by summing harmonic amplitudes" (ISMIR 2006):
 //  1. The block (at most 4096 samples) is Hann-windowed, zero-padded to 8192 and
 //     transformed; magnitudes are scaled so that a sine of peak amplitude A reads A.
-//  2. Peaks are the local maxima within 60 dB of the frame's strongest and
-//     within 30 dB of the strongest bin around them (this drops the window's
-//     side lobes); each is placed by a parabola through the log magnitudes.
+//  2. Drums: the block is also cut into short spectra (512 samples every 256),
+//     and each short bin is split into a harmonic part (the median over time:
+//     steady) and a percussive part (the median over frequency: broadband),
+//     after D. FitzGerald, "Harmonic/percussive separation using median
+//     filtering" (DAFx 2010). Every bin of the long spectrum is weighed by the
+//     harmonic share of its short bin, so a drum hit's noise does not make
+//     peaks; the percussive part gives PercussiveLevel.
+//     Peaks are the local maxima within 60 dB of the frame's strongest, within
+//     30 dB of the strongest bin around them (this drops the window's side
+//     lobes) and well above the median of the bins around them (a partial stands
+//     out of noise; noise's own maxima do not); each is placed by a parabola
+//     through the log magnitudes.
 //  3. Whitening: the magnitudes are divided among 30 triangular bands on a
 //     critical-band scale; every peak is weighed by its band's RMS to the power
 //     0.33 - 1, so loud low partials do not hide the rest.
@@ -23,6 +32,11 @@
 //     so that a partial shared with another note keeps that note's part; then the
 //     next note is sought. The search stops when the sum of saliences over j^0.5
 //     no longer grows (j notes found), or after kMaxNotes.
+//  6. What is not a note is dropped: below 200 Hz, a note without an overtone
+//     within 20 dB of its fundamental (a kick's or a tom's ring); a note on the
+//     third or a higher partial of a louder note (up to 3 % sharp, as a stiff
+//     string's run), when it is 4 dB quieter or has no overtone of its own (a
+//     partial of that note standing out).
 // A note's level is the power sum of the unwhitened parts of the partials it
 // was given, in decibels of full scale; notes more than 30 dB below the loudest
 // are dropped. Sample rates below 8000 Hz give no notes. Owns an FFTW plan, made
@@ -60,12 +74,22 @@ public:
     // kMaxNotes); returns their count.
     int Run(double sampleRate, FoundNote* out);
 
+    // The level of the drums (the percussive part) of the last Run, in decibels
+    // of full scale; -120 when there was none.
+    double PercussiveLevel() const { return percussiveLevel_; }
+
 private:
     struct Peak {
         double frequency;
         double amplitude;  // unwhitened, full scale 1
         double whitened;
     };
+    static constexpr int kShort = 512;  // the short spectra of the harmonic-percussive split
+    static constexpr int kShortHop = 256;
+    static constexpr int kShortFrames = (kBlock - kShort) / kShortHop + 1;
+    static constexpr int kShortBins = kShort / 2 + 1;
+
+    void SplitPercussion();
     int FindPeaks(double sampleRate);
     void Whiten(double sampleRate);
 
@@ -73,8 +97,18 @@ private:
     float* windowed_ = nullptr;
     void* output_ = nullptr;  // fftwf_complex[kFftSize / 2 + 1]
     fftwf_plan_s* plan_ = nullptr;
+    float* shortIn_ = nullptr;
+    void* shortOut_ = nullptr;  // fftwf_complex[kShortBins]
+    fftwf_plan_s* shortPlan_ = nullptr;
     float window_[kBlock]{};
+    float shortWindow_[kShort]{};
+    float shortPower_[kShortFrames][kShortBins]{};
+    float harmonicShare_[kShortBins]{};
+    double percussiveLevel_ = -120;
     float power_[kFftSize / 2 + 1]{};
+    static constexpr int kFloorStep = 32;
+    static constexpr int kFloors = kFftSize / 2 / kFloorStep + 1;
+    float floor_[kFloors]{};
     Peak peaks_[kMaxPeaks]{};
     double residual_[kMaxPeaks]{};
     int peakCount_ = 0;

@@ -1,21 +1,31 @@
-// NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR]: how
-// well each analysis follows the notes (the Classic analysis weighs its peaks
-// against the hearing threshold, by default SetUp/ath.dat beside the tool, as beside the program). Generates a few
-// songs (block chords, a melody over a bass, arpeggios; several General MIDI instruments), renders each with
-// FluidSynth, runs the analyser over the rendering as the music panel does (each analysis its own pull, every 1024
-// frames) and compares each frame's voices with the notes the score holds during that block:
+// NotesScore: how well each analysis follows the notes.
+//
+//   NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]
+// generates a few songs (block chords, a melody over a bass, arpeggios; several General MIDI instruments), renders
+// each with FluidSynth and scores both analyses on the rendering.
+//   NotesScore [--ath ATH.DAT] --list FILE
+// scores renderings made elsewhere: each line of FILE is "NAME SONG.mid SONG.wav"; the truth is the notes of the MIDI
+// file outside the percussion channel (channel 10), a note held on by the sustain pedal sounding until the pedal
+// is let go; --seconds S scores the first S seconds only, --totals prints only the totals.
+// bench/notes/score-songs.sh renders songs of installed packages with TiMidity and FluidSynth this way.
+//   NotesScore --cut SECONDS IN.mid OUT.mid
+// writes the first SECONDS of a MIDI file as a single-track file (for renderers that cannot stop early).
+//
+// The analyser runs over the rendering as the music panel does (each analysis its own pull, every 1024 frames), and
+// each frame's voices are compared with the notes the score holds during that block:
 //   pitch class  share of voice level on a pitch class that sounds
 //   exact note   share of voice level on a note that sounds
 //   found        share of the notes held through the block that are a voice
-// --song NAME scores that song alone and prints the Notes analysis frame by
-// frame (held notes, then each voice's note and level). --keep writes each song as DIR/NAME.mid and its rendering as
-// DIR/NAME.wav, for `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
+// and the CPU time of one Notes frame is given in microseconds. --song NAME scores that song alone and prints the
+// Notes analysis frame by frame (held notes, then each voice's note and level). --keep writes each generated song as
+// DIR/NAME.mid and its rendering as DIR/NAME.wav, for `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
 #include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -122,6 +132,262 @@ std::vector<Song> MakeSongs()
         songs.push_back(s);
     }
     return songs;
+}
+
+// A Standard MIDI File's events on one time line: every track merged by tick,
+// each event with its time in seconds after the tempo changes before it.
+struct MidiEvent {
+    uint32_t tick = 0;
+    double seconds = 0;
+    std::vector<uint8_t> bytes;  // status byte first; meta events as FF type data
+};
+
+bool ReadMidiEvents(const std::string& path, std::vector<MidiEvent>& events, int& division)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto be = [&file](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i) v = v << 8 | file[at + i];
+        return v;
+    };
+    if (file.size() < 14 || std::memcmp(file.data(), "MThd", 4) != 0)
+        return false;
+    const int tracks = static_cast<int>(be(10, 2));
+    division = static_cast<int>(be(12, 2));
+    if (division <= 0 || division >= 0x8000)
+        return false;  // SMPTE time is not used by these songs
+    size_t at = 8 + be(4, 4);
+    int order = 0;
+    std::vector<std::pair<int, MidiEvent>> all;
+    for (int t = 0; t < tracks && at + 8 <= file.size(); ++t) {
+        const size_t end = std::min(file.size(), at + 8 + be(at + 4, 4));
+        const bool isTrack = std::memcmp(file.data() + at, "MTrk", 4) == 0;
+        size_t p = at + 8;
+        at = end;
+        if (!isTrack)
+            continue;
+        uint32_t tick = 0;
+        uint8_t running = 0;
+        auto varLen = [&]() {
+            uint32_t v = 0;
+            for (int i = 0; i < 4 && p < end; ++i) {
+                const uint8_t b = file[p++];
+                v = v << 7 | (b & 0x7F);
+                if (!(b & 0x80))
+                    break;
+            }
+            return v;
+        };
+        while (p < end) {
+            tick += varLen();
+            if (p >= end)
+                break;
+            uint8_t status = file[p];
+            MidiEvent e;
+            e.tick = tick;
+            if (status == 0xFF) {
+                if (p + 2 > end)
+                    break;
+                const uint8_t type = file[p + 1];
+                p += 2;
+                const uint32_t length = varLen();
+                if (p + length > end)
+                    break;
+                e.bytes = {0xFF, type};
+                e.bytes.insert(
+                    e.bytes.end(), file.begin() + static_cast<long>(p), file.begin() + static_cast<long>(p + length));
+                p += length;
+                if (type == 0x2F)
+                    break;
+            } else if (status == 0xF0 || status == 0xF7) {
+                ++p;
+                const uint32_t length = varLen();
+                if (p + length > end)
+                    break;
+                e.bytes = {status};
+                e.bytes.insert(
+                    e.bytes.end(), file.begin() + static_cast<long>(p), file.begin() + static_cast<long>(p + length));
+                p += length;
+            } else {
+                if (status & 0x80)
+                    running = status, ++p;
+                else if (!running)
+                    break;
+                status = running;
+                const int data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+                if (p + data > end)
+                    break;
+                e.bytes = {status};
+                for (int i = 0; i < data; ++i) e.bytes.push_back(file[p++]);
+            }
+            all.push_back({order++, std::move(e)});
+        }
+    }
+    std::stable_sort(
+        all.begin(), all.end(), [](const auto& a, const auto& b) { return a.second.tick < b.second.tick; });
+    double seconds = 0, perTick = 0.5 / division;
+    uint32_t last = 0;
+    events.clear();
+    for (auto& [o, e] : all) {
+        seconds += (e.tick - last) * perTick;
+        last = e.tick;
+        e.seconds = seconds;
+        if (e.bytes.size() == 5 && e.bytes[0] == 0xFF && e.bytes[1] == 0x51)
+            perTick = ((e.bytes[2] << 16) | (e.bytes[3] << 8) | e.bytes[4]) * 1e-6 / division;
+        events.push_back(std::move(e));
+    }
+    return true;
+}
+
+// The notes of a MIDI file outside the percussion channel, from its first
+// `seconds`. A note let go while the sustain pedal is down ends when the pedal is let go.
+bool ReadMidiSong(const std::string& path, double seconds, Song& song, bool& drums)
+{
+    std::vector<MidiEvent> events;
+    int division = 0;
+    if (!ReadMidiEvents(path, events, division))
+        return false;
+    drums = false;
+    int program[16] = {};
+    bool pedal[16] = {};
+    std::vector<int> open(16 * 128, -1);         // index into song.notes of the sounding note
+    std::vector<std::vector<int>> pedalled(16);  // notes let go under the pedal
+    auto finish = [&](int index, double at) { song.notes[static_cast<size_t>(index)].end = at; };
+    for (const MidiEvent& e : events) {
+        if (e.seconds > seconds)
+            break;
+        const int kind = e.bytes[0] & 0xF0, channel = e.bytes[0] & 0x0F;
+        if (e.bytes[0] >= 0xF0)
+            continue;
+        if (kind == 0xC0) {
+            program[channel] = e.bytes[1];
+        } else if (kind == 0xB0 && e.bytes[1] == 64) {
+            pedal[channel] = e.bytes[2] >= 64;
+            if (!pedal[channel]) {
+                for (int index : pedalled[channel]) finish(index, e.seconds);
+                pedalled[channel].clear();
+            }
+        } else if (kind == 0xB0 && (e.bytes[1] == 120 || e.bytes[1] == 123)) {
+            for (int k = 0; k < 128; ++k)
+                if (open[channel * 128 + k] >= 0)
+                    finish(open[channel * 128 + k], e.seconds), open[channel * 128 + k] = -1;
+        } else if (kind == 0x90 || kind == 0x80) {
+            const int key = e.bytes[1];
+            const bool on = kind == 0x90 && e.bytes[2] > 0;
+            if (channel == CMusicAnalyser::kPercussionChannel) {
+                drums = drums || on;
+                continue;
+            }
+            int& sounding = open[channel * 128 + key];
+            if (sounding >= 0) {
+                if (pedal[channel] && !on)
+                    pedalled[channel].push_back(sounding);
+                else
+                    finish(sounding, e.seconds);
+                sounding = -1;
+            }
+            if (on) {
+                sounding = static_cast<int>(song.notes.size());
+                song.notes.push_back({channel, program[channel], key, e.bytes[2], e.seconds, seconds});
+            }
+        }
+    }
+    song.length = seconds;
+    return true;
+}
+
+// The first `seconds` of a MIDI file as a single-track file with the same
+// division; every channel's notes are let go at the cut.
+bool CutMidi(const std::string& from, double seconds, const std::string& to)
+{
+    std::vector<MidiEvent> events;
+    int division = 0;
+    if (!ReadMidiEvents(from, events, division))
+        return false;
+    std::vector<uint8_t> track;
+    auto varLen = [&track](uint32_t v) {
+        uint8_t bytes[5];
+        int n = 0;
+        do bytes[n++] = static_cast<uint8_t>(v & 0x7F), v >>= 7;
+        while (v);
+        while (n--) track.push_back(static_cast<uint8_t>(bytes[n] | (n ? 0x80 : 0)));
+    };
+    uint32_t tick = 0;
+    double perTick = 0.5 / division, at = 0;
+    for (const MidiEvent& e : events) {
+        if (e.seconds >= seconds)
+            break;
+        if (e.bytes[0] == 0xFF && e.bytes[1] == 0x2F)
+            continue;
+        varLen(e.tick - tick);
+        tick = e.tick, at = e.seconds;
+        if (e.bytes[0] == 0xFF) {
+            track.insert(track.end(), e.bytes.begin(), e.bytes.begin() + 2);
+            varLen(static_cast<uint32_t>(e.bytes.size() - 2));
+            track.insert(track.end(), e.bytes.begin() + 2, e.bytes.end());
+            if (e.bytes.size() == 5 && e.bytes[1] == 0x51)
+                perTick = ((e.bytes[2] << 16) | (e.bytes[3] << 8) | e.bytes[4]) * 1e-6 / division;
+        } else if (e.bytes[0] == 0xF0 || e.bytes[0] == 0xF7) {
+            track.push_back(e.bytes[0]);
+            varLen(static_cast<uint32_t>(e.bytes.size() - 1));
+            track.insert(track.end(), e.bytes.begin() + 1, e.bytes.end());
+        } else {
+            track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+        }
+    }
+    const auto cut = tick + static_cast<uint32_t>(std::max(0.0, (seconds - at) / perTick));
+    varLen(cut - tick);
+    for (int c = 0; c < 16; ++c) {
+        track.insert(track.end(), {static_cast<uint8_t>(0xB0 | c), 123, 0});
+        track.push_back(0);
+    }
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    std::ofstream out(to, std::ios::binary);
+    auto be = [&out](uint32_t v, int n) {
+        while (n--) out.put(static_cast<char>((v >> (8 * n)) & 0xFF));
+    };
+    out.write("MThd", 4), be(6, 4), be(0, 2), be(1, 2), be(static_cast<uint32_t>(division), 2);
+    out.write("MTrk", 4), be(static_cast<uint32_t>(track.size()), 4);
+    out.write(reinterpret_cast<const char*>(track.data()), static_cast<std::streamsize>(track.size()));
+    return static_cast<bool>(out);
+}
+
+// A 16-bit PCM WAVE file as interleaved stereo (mono doubled).
+bool ReadWave(const std::string& path, std::vector<int16_t>& stereo, int& rate)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le = [&file](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = v << 8 | file[at + static_cast<size_t>(i)];
+        return v;
+    };
+    if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+        return false;
+    int channels = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = le(at + 4, 4);
+        const size_t body = at + 8, end = std::min(file.size(), body + size);
+        if (std::memcmp(file.data() + at, "fmt ", 4) == 0 && size >= 16) {
+            channels = static_cast<int>(le(body + 2, 2));
+            rate = static_cast<int>(le(body + 4, 4));
+            bits = static_cast<int>(le(body + 14, 2));
+        } else if (std::memcmp(file.data() + at, "data", 4) == 0) {
+            if (bits != 16 || channels < 1)
+                return false;
+            const size_t frames = (end - body) / (2 * static_cast<size_t>(channels));
+            stereo.resize(frames * 2);
+            for (size_t f = 0; f < frames; ++f)
+                for (int c = 0; c < 2; ++c)
+                    stereo[f * 2 + static_cast<size_t>(c)] = static_cast<int16_t>(le(
+                        body + (f * static_cast<size_t>(channels) + static_cast<size_t>(std::min(c, channels - 1))) * 2,
+                        2));
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
 }
 
 // A type-0 Standard MIDI File of the song, 480 ticks per beat of 0.5 s.
@@ -237,10 +503,12 @@ std::vector<int16_t> Render(const Song& song, const char* soundFont, int rate)
 
 struct Score {
     double level = 0, onClass = 0, onNote = 0;
-    long held = 0, found = 0;
+    long held = 0, found = 0, frames = 0;
+    double cpu = 0;  // seconds of CPU time in the analysis
     void operator+=(const Score& o)
     {
         level += o.level, onClass += o.onClass, onNote += o.onNote, held += o.held, found += o.found;
+        frames += o.frames, cpu += o.cpu;
     }
 };
 
@@ -265,7 +533,13 @@ Score Measure(const Song& song, const std::vector<int16_t>& stereo, int rate, Mu
                 held.push_back(n.key);
         }
         const auto* bytes = reinterpret_cast<const uint8_t*>(stereo.data() + (end - kBlock) * 2);
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
         const int count = analyser.AnalysePcm(bytes, kBlock * 4, static_cast<uint32_t>(rate), 2, 16, voices);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        score.cpu += static_cast<double>(after.tv_sec - before.tv_sec) +
+            1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec);
+        ++score.frames;
         bool named[128] = {};
         for (int i = 0; i < count; ++i) {
             const int note = PieceSummary::NoteOf(voices[i].frequency);
@@ -295,13 +569,76 @@ Score Measure(const Song& song, const std::vector<int16_t>& stereo, int rate, Mu
 
 double Percent(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0.0; }
 
+void PrintRow(const char* name, MusicAnalysis analysis, const Score& s)
+{
+    std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%% %8.0f\n", name, AnalysisName(analysis),
+        Percent(s.onClass, s.level), Percent(s.onNote, s.level),
+        Percent(static_cast<double>(s.found), static_cast<double>(s.held)),
+        s.frames ? 1e6 * s.cpu / static_cast<double>(s.frames) : 0.0);
+}
+
+void PrintHeader()
+{
+    std::printf("%-24s %-8s %12s %11s %7s %8s\n", "song", "analysis", "pitch class", "exact note", "found", "us/frame");
+}
+
+// Scores the renderings a list names ("NAME SONG.mid SONG.wav" a line).
+int ScoreList(const char* list, double seconds, bool totalsOnly, const std::vector<double>& threshold, const char* only)
+{
+    std::ifstream in(list);
+    if (!in) {
+        std::fprintf(stderr, "NotesScore: cannot read %s\n", list);
+        return 1;
+    }
+    PrintHeader();
+    Score totals[2];
+    std::string name, midi, wave;
+    while (in >> name >> midi >> wave) {
+        if (only && name != only)
+            continue;
+        std::vector<int16_t> stereo;
+        int rate = 0;
+        if (!ReadWave(wave, stereo, rate) || rate < 8000) {
+            std::fprintf(stderr, "NotesScore: %s is no 16-bit PCM WAVE file\n", wave.c_str());
+            return 1;
+        }
+        if (seconds > 0)
+            stereo.resize(std::min(stereo.size(), 2 * static_cast<size_t>(seconds * rate)));
+        Song song{name, {}, 0};
+        bool drums = false;
+        if (!ReadMidiSong(midi, static_cast<double>(stereo.size() / 2) / rate, song, drums)) {
+            std::fprintf(stderr, "NotesScore: %s is no Standard MIDI File\n", midi.c_str());
+            return 1;
+        }
+        for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
+            const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
+            totals[static_cast<int>(analysis)] += s;
+            if (!totalsOnly)
+                PrintRow((name + (drums ? "" : " (no drums)")).c_str(), analysis, s);
+        }
+    }
+    for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes})
+        PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--cut") == 0) {
+        if (!CutMidi(argv[3], std::atof(argv[2]), argv[4])) {
+            std::fprintf(stderr, "NotesScore: cannot cut %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     const char* soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     const char* keep = nullptr;
     const char* only = nullptr;
+    const char* list = nullptr;
+    double seconds = 0;
+    bool totalsOnly = false;
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::string ath = error ? std::string("SetUp/ath.dat") : (self.parent_path() / "SetUp" / "ath.dat").string();
@@ -315,11 +652,19 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (std::strcmp(argv[i], "--ath") == 0 && i + 1 < argc)
             ath = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0 && i + 1 < argc)
+            list = argv[++i];
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+            seconds = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--totals") == 0)
+            totalsOnly = true;
         else if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
             rate = std::atoi(argv[++i]);
         else {
-            std::fprintf(
-                stderr, "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n");
+            std::fprintf(stderr,
+                "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n"
+                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME]\n       "
+                "NotesScore --cut SECONDS IN.mid OUT.mid\n");
             return 2;
         }
     }
@@ -332,7 +677,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "NotesScore: %s: %s\n", ath.c_str(), r.error.c_str());
         return 1;
     }
-    std::printf("%-24s %-8s %12s %11s %7s\n", "song", "analysis", "pitch class", "exact note", "found");
+    if (list)
+        return ScoreList(list, seconds, totalsOnly, threshold, only);
+    PrintHeader();
     Score totals[2];
     for (const Song& song : MakeSongs()) {
         if (only && song.name != only)
@@ -347,16 +694,10 @@ int main(int argc, char** argv)
         for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
             const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
             totals[static_cast<int>(analysis)] += s;
-            std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%%\n", song.name.c_str(), AnalysisName(analysis),
-                Percent(s.onClass, s.level), Percent(s.onNote, s.level),
-                Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
+            PrintRow(song.name.c_str(), analysis, s);
         }
     }
-    for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
-        const Score& s = totals[static_cast<int>(analysis)];
-        std::printf("%-24s %-8s %11.1f%% %10.1f%% %6.1f%%\n", "all songs", AnalysisName(analysis),
-            Percent(s.onClass, s.level), Percent(s.onNote, s.level),
-            Percent(static_cast<double>(s.found), static_cast<double>(s.held)));
-    }
+    for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes})
+        PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
     return 0;
 }

@@ -430,8 +430,10 @@ class Journey:
     def _await_focus(self):
         # A key sent before the program's window has the focus goes nowhere
         # (on a busy machine the window may be shown well before it takes it).
-        if self.app is not None and self.app.poll() is None:
-            self.wait(self.program_focused, "a window of the program to have the keyboard focus")
+        # (A program that ends meanwhile has nothing left to send keys to.)
+        if self.app is not None:
+            self.wait(lambda: self.app.poll() is not None or self.program_focused(),
+                      "a window of the program to have the keyboard focus")
 
     def key(self, *keys):
         """Presses keys in the focused window: "ctrl+z", "Return", "Escape"."""

@@ -457,6 +457,23 @@ TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)
     EXPECT_EQ(ProjectFile::Encode(written), bytes);
 }
 
+TEST_F(MusicPanelTest, TheDrumsBoxShowsTheDrumsAndIsNotStored)
+{
+    CMusicPanel& panel = Make();
+    EXPECT_FALSE(panel.ShowDrums());
+    CProjectDoc before;
+    panel.StoreSettings(before);
+    panel.drumsCheck.SetState(1, true);
+    panel.Send(CSN_CHECK_CHANGED, panel.drumsCheck.AsWParam(), 0);
+    EXPECT_TRUE(panel.ShowDrums());
+    CProjectDoc after;
+    panel.StoreSettings(after);
+    EXPECT_EQ(after.musicWord1, before.musicWord1);
+    panel.drumsCheck.SetState(0, true);
+    panel.Send(CSN_CHECK_CHANGED, panel.drumsCheck.AsWParam(), 0);
+    EXPECT_FALSE(panel.ShowDrums());
+}
+
 TEST_F(MusicPanelTest, TheAnalysisChoiceIsKeptInTheProject)
 {
     CMusicPanel& panel = Make();

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,6 +143,155 @@ TEST_F(Notes, LevelFollowsLoudnessAndSilenceHasNoVoice)
     ASSERT_EQ(Run(44100, 1, {{440, 2000}, {659.3, 8000}}), 2);
     EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), 76);
     EXPECT_GT(voices_[0].amplitude, voices_[1].amplitude + 10);
+}
+
+// A drum loop at 120 beats a minute, 16-bit full scale: a kick (a sine falling
+// from 150 to 50 Hz with a click) on the beats, a snare (a noise burst over a
+// 190 Hz ring) on beats 2 and 4, and a closed hi-hat (high-passed noise) on
+// every eighth.
+std::vector<double> DrumLoop(uint32_t rate, double seconds, double gain)
+{
+    std::vector<double> out(static_cast<size_t>(seconds * rate));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-1, 1);
+    const double eighth = 0.25;
+    for (int hit = 0; hit * eighth < seconds; ++hit) {
+        const auto start = static_cast<size_t>(hit * eighth * rate);
+        double last = 0, phase = 0;
+        for (size_t i = start; i < out.size() && i < start + rate / 2; ++i) {
+            const double t = static_cast<double>(i - start) / rate;
+            double v = 0;
+            if (hit % 2 == 0) {  // the kick
+                phase += 2 * kPi * (50 + 100 * std::exp(-t / 0.03)) / rate;
+                v += 0.8 * std::sin(phase) * std::exp(-t / 0.12) + (t < 0.002 ? 0.5 * noise(random) : 0.0);
+            }
+            if (hit % 4 == 2)  // the snare
+                v += (0.5 * noise(random) + 0.3 * std::sin(2 * kPi * 190 * t)) * std::exp(-t / 0.07);
+            const double n = noise(random);  // the hi-hat: noise less its running mean
+            v += 0.3 * (n - last) * std::exp(-t / 0.025);
+            last = n;
+            out[i] += gain * 32767 * v;
+        }
+    }
+    return out;
+}
+
+// Mono 16-bit PCM of samples plus the partials.
+std::vector<uint8_t> Mix(uint32_t rate, const std::vector<double>& samples, const std::vector<Partial>& partials)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        double v = samples[i];
+        for (size_t k = 0; k < partials.size(); ++k)
+            v += partials[k].amplitude *
+                std::sin(2 * kPi * partials[k].hz * static_cast<double>(i) / rate + 0.7 * static_cast<double>(k));
+        const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+        out.push_back(static_cast<uint8_t>(s & 0xFF));
+        out.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+    return out;
+}
+
+// The notes named in each frame of a mono recording, a frame every 1024 samples as
+// NotesScore looks; the drums' grey voice (frequency 0) is counted apart.
+struct Frames {
+    std::vector<std::set<int>> notes;
+    int drumVoices = 0;
+};
+Frames Analyse(CMusicAnalyser& analyser, uint32_t rate, const std::vector<uint8_t>& pcm)
+{
+    Frames frames;
+    MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    const int pull = CMusicAnalyser::PullBytes(PcmLayout{1, 16, false}, MusicAnalysis::Notes);
+    for (size_t end = static_cast<size_t>(pull); end <= pcm.size(); end += 2048) {
+        const int count = analyser.AnalysePcm(pcm.data() + end - pull, pull, rate, PcmLayout{1, 16, false}, voices);
+        std::set<int> named;
+        for (int i = 0; i < count; ++i) {
+            if (voices[i].frequency > 0)
+                named.insert(PieceSummary::NoteOf(voices[i].frequency));
+            else
+                frames.drumVoices += voices[i].red == CMusicAnalyser::kDrumGrey ? 1 : 0;
+        }
+        frames.notes.push_back(named);
+    }
+    return frames;
+}
+
+TEST_F(Notes, ABassNoteRichInUpperPartialsIsOneVoice)
+{
+    // A slapped D2: thirty partials that hardly fall, some stronger than their
+    // neighbours, stretched as a stiff string's are (B = 0.0001).
+    for (uint32_t rate : {44100u, 48000u}) {
+        SCOPED_TRACE(rate);
+        std::vector<Partial> partials;
+        for (int m = 1; m <= 30; ++m) {
+            const double boost = m == 9 || m == 15 ? 3.0 : 1.0;
+            partials.push_back({NoteHz(38) * m * std::sqrt(1 + 0.0001 * m * m), boost * 3000 / std::sqrt(m)});
+        }
+        const int count = Run(rate, 1, partials);
+        std::string named;
+        for (int i = 0; i < count; ++i)
+            named += std::to_string(PieceSummary::NoteOf(voices_[i].frequency)) + " at " +
+                std::to_string(voices_[i].amplitude) + "; ";
+        ASSERT_EQ(count, 1) << named;
+        EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), 38);
+    }
+}
+
+TEST_F(Notes, DrumsAreNoNotes)
+{
+    for (uint32_t rate : {44100u, 48000u}) {
+        SCOPED_TRACE(rate);
+        const std::vector<double> drums = DrumLoop(rate, 2, 0.5);
+        // The drums alone: no frame names a note.
+        const Frames alone = Analyse(analyser_, rate, Mix(rate, drums, {}));
+        for (size_t f = 0; f < alone.notes.size(); ++f)
+            EXPECT_TRUE(alone.notes[f].empty()) << "frame " << f << " names " << *alone.notes[f].begin();
+        EXPECT_EQ(alone.drumVoices, 0) << "the grey voice is off at first";
+
+        // A C major chord over them: its notes in nearly every frame, and
+        // nothing of another pitch class.
+        std::vector<Partial> chord;
+        for (int note : {60, 64, 67})
+            for (const Partial& p : Tone(NoteHz(note), Falling(3000, 8))) chord.push_back(p);
+        const Frames over = Analyse(analyser_, rate, Mix(rate, drums, chord));
+        int whole = 0;
+        for (const std::set<int>& named : over.notes) {
+            whole += named.count(60) && named.count(64) && named.count(67) ? 1 : 0;
+            for (int note : named) EXPECT_TRUE(note % 12 == 0 || note % 12 == 4 || note % 12 == 7) << note;
+        }
+        EXPECT_GE(whole * 10, static_cast<int>(over.notes.size()) * 9);
+    }
+}
+
+TEST_F(Notes, TheDrumsMayShowAsOneGreyVoiceAtTheirLevel)
+{
+    analyser_.SetShowDrums(true);
+    const uint32_t rate = 44100;
+    const Frames loud = Analyse(analyser_, rate, Mix(rate, DrumLoop(rate, 1, 0.5), {}));
+    // A grey voice in the frames a hit falls in or rings through.
+    EXPECT_GE(loud.drumVoices * 2, static_cast<int>(loud.notes.size()));
+    // 20 dB quieter drums: their voice 20 lower, within a few decibels.
+    MusicVoice voices[CMusicAnalyser::kMaxVoices];
+    const std::vector<uint8_t> a = Mix(rate, DrumLoop(rate, 0.5, 0.5), {}),
+                               b = Mix(rate, DrumLoop(rate, 0.5, 0.05), {});
+    const int pull = CMusicAnalyser::PullBytes(PcmLayout{1, 16, false}, MusicAnalysis::Notes);
+    auto drumLevel = [&](const std::vector<uint8_t>& pcm) {
+        const int count = analyser_.AnalysePcm(pcm.data(), pull, rate, PcmLayout{1, 16, false}, voices);
+        for (int i = 0; i < count; ++i)
+            if (voices[i].frequency == 0.0f)
+                return static_cast<double>(voices[i].amplitude);
+        return -1.0;
+    };
+    const double level = drumLevel(a);
+    ASSERT_GT(level, 0);
+    EXPECT_NEAR(level - drumLevel(b), 20, 3);
+    // A steady chord alone: its notes, no grey voice.
+    std::vector<Partial> chord;
+    for (int note : {57, 60, 64})
+        for (const Partial& p : Tone(NoteHz(note), Falling(3000, 8))) chord.push_back(p);
+    const Frames steady = Analyse(analyser_, rate, Mix(rate, std::vector<double>(rate), chord));
+    EXPECT_EQ(steady.drumVoices, 0);
 }
 
 TEST(NotesPull, NotesLookAtTheNewest4096FramesWithinTheLargestPull)

@@ -46,6 +46,7 @@ QImage ModeBack(int which)
         Label(p, QRect(279, 92, 60, 15), "Mixed");
         Label(p, QRect(270, 120, 60, 15), "Instant");
         Label(p, QRect(279, 139, 60, 15), "Stripes");
+        Label(p, QRect(270, 157, 34, 15), "Drums");
         Label(p, QRect(10, 210, 100, 14), "Colours");
         Label(p, QRect(184, 210, 120, 14), "Analysis rate");
         // The choice of analysis, beside the transport.
