@@ -1,6 +1,7 @@
 """A person works from the keyboard. In the harmony window they type a colour
-into the "#" field and press Tab: the keyboard moves on to the next control
-(its focus frame shows), so typing no longer goes into the field. They open
+into the "#" field and press Tab: the keyboard moves on through the next
+controls (the focus frame shows on each), so typing no longer goes into the
+field. They open
 the chord list and press Enter: the list takes the chosen chord and closes,
 as OK does. They open a picture, and Escape closes "Select The Coloration
 Area" without applying anything."""
@@ -35,10 +36,13 @@ def journey(j):
         return shots[-1] == shots[-2]
 
     j.wait(settled, "the window to show the typed colour everywhere")
-    before = shots[-1]
-    j.key("Tab")
-    j.wait(lambda: outside_the_field(window.shot()) != before, "Tab to show the focus on the next control")
-    # Keys now go to that control, not to the field: erasing and typing
+    # Tab moves on through the OKLCH fields that follow "#" to the piano's
+    # button, the focus frame showing on each in turn.
+    for step in range(4):
+        before = outside_the_field(window.shot())
+        j.key("Tab")
+        j.wait(lambda: outside_the_field(window.shot()) != before, "Tab %d to show the focus on the next control" % (step + 1))
+    # Keys now go to that button, not to the "#" field: erasing and typing
     # there leaves the colour as it is.
     j.key(*(["BackSpace"] * 6))
     j.type("654321")
