@@ -2,7 +2,7 @@
 # Makes docs/harmony-ring.png: the harmony window's colour ring with the
 # chord's note markers, after a click on the ring's green (E) has turned the
 # chord there, beside the fields of the colour under the first marker. Drives
-# the real program through the journey driver (tests/journeys/journey.py).
+# the real program through the journey driver (tests/journeys/driver/journey.py).
 #   scripts/screenshot-ring.sh [OUT.png]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,7 +10,7 @@ out=$(realpath -m "${1:-$top/docs/harmony-ring.png}")
 build=${TINTONIA_BUILD_DIR:-$top/build}
 JOURNEY_BIN=$build/bin JOURNEY_OUT=$build/screenshots OUT=$out PYTHONPATH=$top/tests/journeys python3 - <<'PY'
 import math, os
-from journey import Journey
+from driver.journey import Journey
 
 CENTRE = (102, 150)  # the ring's centre in the main window
 with Journey("screenshot-ring") as j:

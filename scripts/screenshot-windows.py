@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screenshots of the windows the keyboard, the coloration popup, the colour
 systems and the low-screen placement touch, driven as the journeys drive the
-program (tests/journeys/journey.py):
+program (tests/journeys/driver/journey.py):
 
   docs/coloration-popup-tolerance-field.png  the popup with a typed tolerance
   docs/scheme-panel-focus-frame.png          the main window after Tab, the focus frame
@@ -24,7 +24,7 @@ top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(top, "tests", "journeys"))
 os.environ.setdefault("JOURNEY_BIN", os.path.join(os.environ.get("TINTONIA_BUILD_DIR", os.path.join(top, "build")), "bin"))
 os.environ.setdefault("JOURNEY_OUT", tempfile.mkdtemp(prefix="tna-shots-"))
-from journey import Journey, PREVIEW_TITLE, SchemeBar, menus  # noqa: E402
+from driver.journey import Journey, PREVIEW_TITLE, SchemeBar, menus  # noqa: E402
 
 docs = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(top, "docs"))
 POPUP = "Select The Coloration Area"

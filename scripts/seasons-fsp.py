@@ -5,7 +5,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "journeys"))
-from favourites import write_fsp  # noqa: E402
+from driver.favourites import write_fsp  # noqa: E402
 
 SCHEMES = [
     ("Spring", [(255, 102, 136), (255, 204, 0), (102, 204, 51)]),

@@ -6,7 +6,7 @@
 # and the preview), the resident memory then, and the CPU the running program
 # takes while it sits idle for three seconds afterwards.
 # Five starts under a private virtual display with openbox; prints each start
-# and the medians. Uses the journey driver (tests/journeys/journey.py) for the
+# and the medians. Uses the journey driver (tests/journeys/driver/journey.py) for the
 # display and a private program folder and home.
 #   bench/startup/run.sh [BUILD_DIR]
 set -euo pipefail
@@ -14,7 +14,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(realpath "${1:-$top/build}")
 JOURNEY_BIN=$build/bin JOURNEY_OUT=$build/bench-startup PYTHONPATH=$top/tests/journeys python3 - <<'PY'
 import os, statistics, subprocess, time
-from journey import Journey, MAIN_TITLE, PREVIEW_TITLE
+from driver.journey import Journey, MAIN_TITLE, PREVIEW_TITLE
 
 TICK = os.sysconf("SC_CLK_TCK")
 

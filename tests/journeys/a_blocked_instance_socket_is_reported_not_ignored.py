@@ -4,7 +4,7 @@ files opened elsewhere will not reach it, instead of running unnoticed as a
 second copy; and it leaves the folder alone."""
 import os
 
-from journey import main, answer_message
+from driver.journey import main, answer_message
 
 
 def journey(j):

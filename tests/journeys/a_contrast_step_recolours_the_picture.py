@@ -3,7 +3,7 @@
 shows at once, without choosing another chord."""
 import re
 
-from journey import main, near, SchemeBar
+from driver.journey import main, near, SchemeBar
 
 SKY = (60, 190)  # a point of the sample's sky in the preview
 # In the scheme panel's layout, which starts below the main window's menu bar:

@@ -11,7 +11,7 @@ unloaded; SDL's disk driver stands in for the microphone."""
 import os
 import signal
 
-from journey import main, answer_message, choose_from_menu, file_dialog, FLOW
+from driver.journey import main, answer_message, choose_from_menu, file_dialog, FLOW
 
 MUSIC_TAB = (136, 28)
 HARMONY_TAB = (50, 28)

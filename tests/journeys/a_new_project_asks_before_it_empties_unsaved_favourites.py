@@ -2,8 +2,8 @@
 project (Ctrl+N). The favourites are not saved anywhere, so the program asks
 first: Cancel keeps the favourite and the project as they were; asked again,
 No empties the list, as the person chose."""
-from journey import main
-from favourites import row_face, ROW_FACE
+from driver.journey import main
+from driver.favourites import row_face, ROW_FACE
 
 STAR = (319, 408)  # the add-to-favourites button, below the menu bar
 

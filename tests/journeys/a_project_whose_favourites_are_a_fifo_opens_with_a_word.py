@@ -6,7 +6,7 @@ import os
 import re
 import stat
 
-from journey import main, answer_message, file_dialog
+from driver.journey import main, answer_message, file_dialog
 
 PATH_FIELD = (8, 1024)  # the favourites path in a project file: offset, size
 

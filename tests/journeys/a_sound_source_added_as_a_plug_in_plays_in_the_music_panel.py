@@ -9,7 +9,7 @@ import struct
 import wave
 from collections import Counter
 
-from journey import choose_from_menu, file_dialog, flow_colours, main, near
+from driver.journey import choose_from_menu, file_dialog, flow_colours, main, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows

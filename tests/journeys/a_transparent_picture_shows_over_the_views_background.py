@@ -6,7 +6,7 @@ import os
 import re
 import subprocess
 
-from journey import file_dialog, main, near
+from driver.journey import file_dialog, main, near
 
 OK_BUTTON = (380, 20)  # in the coloration-area popup
 WELL = (236, 236, 236)  # the view's background

@@ -6,7 +6,7 @@ import os
 import re
 import subprocess
 
-from journey import main, file_dialog
+from driver.journey import main, file_dialog
 
 SKY = (0x4A, 0x90, 0xD9)  # the card's sky blue
 OK_BUTTON = (380, 20)  # in the coloration-area popup

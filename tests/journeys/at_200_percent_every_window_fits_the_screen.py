@@ -5,7 +5,7 @@ popup fits the screen, its title bar and its OK button included."""
 import os
 import subprocess
 
-from journey import PREVIEW_TITLE, main
+from driver.journey import PREVIEW_TITLE, main
 
 POPUP = "Select The Coloration Area"
 TITLE_BAR = 20  # device pixels of a title bar at 200 %, at least

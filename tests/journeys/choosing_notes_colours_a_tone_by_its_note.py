@@ -11,7 +11,7 @@ import os
 import struct
 import wave
 
-from journey import answer_message, choose_from_menu, file_dialog, flow_colours, main, near
+from driver.journey import answer_message, choose_from_menu, file_dialog, flow_colours, main, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows

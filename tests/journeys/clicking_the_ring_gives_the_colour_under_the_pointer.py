@@ -4,7 +4,7 @@ pointer, and the chord's first marker moves onto that colour."""
 import colorsys
 import math
 
-from journey import main
+from driver.journey import main
 
 CENTRE = (102, 152)  # the ring's centre in the main window (harmony tab), under the menu bar
 SCHEME_FIRST = (40, 413)  # the first colour in the scheme bar

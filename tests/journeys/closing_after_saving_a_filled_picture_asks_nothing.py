@@ -6,7 +6,7 @@ import os
 import re
 import shutil
 
-from journey import main, file_dialog, near
+from driver.journey import main, file_dialog, near
 
 FILL_TOOL = (94, 18)  # the bucket in the preview's tool row
 WALL = (140, 360)  # a point on the house's wall

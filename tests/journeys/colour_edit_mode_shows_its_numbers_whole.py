@@ -1,7 +1,7 @@
 """A person opens colour edit mode: the Lightness and Saturation fields show
 all three digits of their numbers, and the hex value all six, at the normal
 size and at twice the size."""
-from journey import Journey, main
+from driver.journey import Journey, main
 
 TAB = (205, 26)  # "Colour edit" in the main window's mode tabs
 # Fields in the main window (colour edit tab, under the menu bar): x, y, w, h,

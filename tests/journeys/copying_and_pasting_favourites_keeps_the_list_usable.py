@@ -2,8 +2,8 @@
 (Escape), copies it with Ctrl+C and pastes it with Ctrl+V. Afterwards every
 row can still be chosen with a click, with no warning, and the saved file
 holds the copy."""
-from journey import main
-from favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN, ROW_FACE
+from driver.journey import main
+from driver.favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN, ROW_FACE
 
 
 def journey(j):

@@ -2,8 +2,8 @@
 on), then clicks a box of the scheme bar and presses Ctrl+C: the clipboard
 holds the scheme's colours, one "#RRGGBB" line each, ready to paste into a
 style sheet or a chat; the key went to the bar, not to the menu."""
-from journey import main, near, SchemeBar, MAIN_TITLE
-from favourites import open_seasons, row_face, row_point, ROW_CHOSEN, SEASONS
+from driver.journey import main, near, SchemeBar, MAIN_TITLE
+from driver.favourites import open_seasons, row_face, row_point, ROW_CHOSEN, SEASONS
 
 
 def clipboard(j):

@@ -2,8 +2,8 @@
 click with Ctrl): both rows stand out in the accent colour. Del removes them
 and leaves Summer alone; Ctrl+Z brings both back where they were, and the
 file on disk was never touched."""
-from journey import main
-from favourites import open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN, ROW_FACE, SEASONS
+from driver.journey import main
+from driver.favourites import open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN, ROW_FACE, SEASONS
 
 
 def first_colour(window, row):

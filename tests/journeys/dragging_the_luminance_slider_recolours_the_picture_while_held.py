@@ -4,7 +4,7 @@ colours at each step while the button is still held, not only when it is let
 go. The scheme is a mid grey first, whose colours have room to spread."""
 import re
 
-from journey import main, near, SchemeBar
+from driver.journey import main, near, SchemeBar
 
 # In the scheme panel's layout, which starts below the main window's menu bar:
 THUMB = (135, 290)  # the luminance slider's thumb at its first step

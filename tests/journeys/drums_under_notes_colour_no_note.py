@@ -10,7 +10,7 @@ import struct
 import time
 import wave
 
-from journey import JourneyFailed, main, file_dialog, flow_colours, near
+from driver.journey import JourneyFailed, main, file_dialog, flow_colours, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows

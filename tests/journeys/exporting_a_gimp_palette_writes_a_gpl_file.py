@@ -4,8 +4,8 @@ without an extension: a GIMP palette of that name with .gpl is written,
 holding every favourite's colours (not a Photoshop .aco)."""
 import os
 
-from journey import main, file_dialog
-from favourites import open_seasons, MENU_BUTTON, SEASONS
+from driver.journey import main, file_dialog
+from driver.favourites import open_seasons, MENU_BUTTON, SEASONS
 
 
 def journey(j):

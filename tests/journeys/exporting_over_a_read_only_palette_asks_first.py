@@ -5,8 +5,8 @@ person keeps beside it (.g1.gpl.backup) is never touched."""
 import os
 import stat
 
-from journey import main, file_dialog, answer_message
-from favourites import open_seasons, MENU_BUTTON
+from driver.journey import main, file_dialog, answer_message
+from driver.favourites import open_seasons, MENU_BUTTON
 
 
 def journey(j):

@@ -7,7 +7,7 @@ import os
 import re
 import subprocess
 
-from journey import answer_message, file_dialog, main, near
+from driver.journey import answer_message, file_dialog, main, near
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):

@@ -1,7 +1,7 @@
 """A person walks through File › Preference › B/C Optimizing with the Right
 key to its last page and clicks Back: the page before it shows again, as
 the Left key would show it."""
-from journey import main
+from driver.journey import main
 
 
 def back_button(width, height):

@@ -4,7 +4,7 @@ read it; the person reads the message for a while, by which time the second
 start has long ended, and presses OK. Tintonia is still there."""
 import os
 
-from journey import main, answer_message
+from driver.journey import main, answer_message
 
 
 def journey(j):

@@ -6,8 +6,8 @@ picture in the preview in them."""
 import os
 import re
 
-from journey import main, near, file_dialog, SchemeBar
-from favourites import choose, row_face, row_point, ROW_CHOSEN
+from driver.journey import main, near, file_dialog, SchemeBar
+from driver.favourites import choose, row_face, row_point, ROW_CHOSEN
 
 SKY = (60, 190)  # a point of the sample's sky in the preview
 DUSK = [(200, 40, 160), (30, 200, 90)]

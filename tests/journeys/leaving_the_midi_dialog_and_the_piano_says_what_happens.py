@@ -2,7 +2,7 @@
 then again with its Cancel button: the dialog closes each time. Then the
 person presses one key on the piano and OK: a message says that a scheme
 needs two keys at least, and the piano stays open for more."""
-from journey import main, answer_message
+from driver.journey import main, answer_message
 
 KEYBOARD_BUTTON = (321, 279)  # in the main window, harmony tab
 CANCEL = (89, 49)  # in the MIDI Device dialog

@@ -6,7 +6,7 @@ import os
 import re
 import struct
 
-from journey import main, file_dialog, answer_message, PREVIEW_TITLE
+from driver.journey import main, file_dialog, answer_message, PREVIEW_TITLE
 
 WALL = (140, 360)  # a point on the sample house's wall
 

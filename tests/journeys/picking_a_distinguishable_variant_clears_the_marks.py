@@ -3,8 +3,8 @@ at 100 %: a mark under the bar joins the two colours. The "Fix..." button
 beside the severity list opens a short list of the nearest variants in which
 every pair stays apart; a click on the first row makes it the scheme, the
 bar's colours change and the mark goes."""
-from journey import main, near, SchemeBar
-from vision import deutan_pair, MARK_COLOUR
+from driver.journey import main, near, SchemeBar
+from driver.vision import deutan_pair, MARK_COLOUR
 
 FIX = (185, 418)  # the "Fix..." button, left of the severity list
 LIST = (166, 425)  # the list's top left corner: below the button

@@ -11,7 +11,7 @@ import struct
 import time
 import wave
 
-from journey import choose_from_menu, file_dialog, flow_width, main
+from driver.journey import choose_from_menu, file_dialog, flow_width, main
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area (menu bar and

@@ -2,7 +2,7 @@
 own help window opens; it shows the note wheel's colour swatches (C red,
 E green, F sharp blue, A violet) that the page begins with, and each entry
 of its contents is a link of its own."""
-from journey import main
+from driver.journey import main
 
 SWATCHES = {"C": (255, 0, 0), "E": (0, 255, 0), "F sharp": (0, 0, 255), "A": (153, 0, 255)}
 LINK = (30, 60, 150)  # the colour of the contents' links

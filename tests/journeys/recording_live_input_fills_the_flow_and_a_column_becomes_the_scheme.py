@@ -8,7 +8,7 @@ import math
 import os
 import struct
 
-from journey import FLOW, SchemeBar, choose_from_menu, flow_width, main, near
+from driver.journey import FLOW, SchemeBar, choose_from_menu, flow_width, main, near
 
 MUSIC_TAB = (136, 28)
 # In the main window's client pixels (the music panel lies 34 px down).

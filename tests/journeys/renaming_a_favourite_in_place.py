@@ -2,8 +2,8 @@
 opens a name field over it, the new name and Enter keep it; a double click
 on another row opens the field there, and clicking a third row keeps what
 was typed. Saved, the favourites file holds the new names in their places."""
-from journey import main
-from favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN
+from driver.journey import main
+from driver.favourites import choose, name_field_shown, open_seasons, read_fsp, row_face, row_point, ROW_CHOSEN
 
 
 def journey(j):

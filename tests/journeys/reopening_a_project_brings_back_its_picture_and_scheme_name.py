@@ -7,7 +7,7 @@ import os
 import re
 import subprocess
 
-from journey import SchemeBar, file_dialog, main
+from driver.journey import SchemeBar, file_dialog, main
 
 POPUP = "Select The Coloration Area"
 OK_BUTTON = (380, 20)  # the popup's OK

@@ -3,7 +3,7 @@ chooses Sample Load in the preview's menu: the file dialog opens in the
 folder of the bundled sample pictures, so typing a sample's name opens it."""
 import re
 
-from journey import main, file_dialog, PREVIEW_TITLE
+from driver.journey import main, file_dialog, PREVIEW_TITLE
 
 MENU_BUTTON = (442, 18)  # the preview's menu button
 

@@ -5,7 +5,7 @@ naming the .png file; No leaves the file alone, Yes replaces it."""
 import os
 import re
 
-from journey import main, file_dialog, answer_message, PREVIEW_TITLE
+from driver.journey import main, file_dialog, answer_message, PREVIEW_TITLE
 
 MENU_BUTTON = (442, 18)  # the preview's menu button
 

@@ -5,7 +5,7 @@ colour-system list: its values are not shipped, so the list stays at
 "System" and a tip says why, instead of silently doing nothing."""
 import os
 
-from journey import PREVIEW_TITLE, SchemeBar, main, near
+from driver.journey import PREVIEW_TITLE, SchemeBar, main, near
 
 MENU_BUTTON = (442, 18)  # the preview's menu button
 NAMED = (304, 361)  # the colour-system list's face

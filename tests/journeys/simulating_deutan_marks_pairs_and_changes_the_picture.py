@@ -3,8 +3,8 @@ Deutan (at the 100 % the severity list starts with) in the colour-vision
 list under the scheme bar: the sample picture in the preview is shown as a
 deuteranope sees it, and a mark under the bar joins the two colours, which
 that person can no longer tell apart."""
-from journey import main
-from vision import deutan_pair
+from driver.journey import main
+from driver.vision import deutan_pair
 
 
 def journey(j):

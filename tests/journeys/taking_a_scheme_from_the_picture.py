@@ -7,7 +7,7 @@ import os
 import re
 import subprocess
 
-from journey import main, near, SchemeBar
+from driver.journey import main, near, SchemeBar
 
 MENU_BUTTON = (442, 18)  # the preview's menu button
 SKY = (60, 190)  # a point of the sample's sky in the preview

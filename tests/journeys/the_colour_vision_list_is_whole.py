@@ -1,7 +1,7 @@
 """A person looks at the colour-vision list at the bottom of the scheme
 panel: its box is whole, with its lower edge inside the main window, so
 "Normal" can be read and the list opened."""
-from journey import main
+from driver.journey import main
 
 LIST_X = 290  # inside the list's box, left of its arrow, in the main window
 

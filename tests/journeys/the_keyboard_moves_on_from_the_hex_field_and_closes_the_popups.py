@@ -8,7 +8,7 @@ Area" without applying anything."""
 import os
 import subprocess
 
-from journey import file_dialog, main
+from driver.journey import file_dialog, main
 
 HEX = (240, 229)  # the "#" field of the harmony window's colour fields
 HEX_BOX = (226, 224, 28, 10)  # inside it: x, y, width, height

@@ -2,8 +2,8 @@
 names it in the "Favorite Scheme Input" dialog and presses Enter. The
 favourites window, which said "No favourite schemes yet", shows the new row
 at once, without being touched: the name typed and the scheme's colours."""
-from journey import main, near, read_text, SchemeBar
-from favourites import row_face, LIST_TOP, ROW_FACE, ROW_HEIGHT
+from driver.journey import main, near, read_text, SchemeBar
+from driver.favourites import row_face, LIST_TOP, ROW_FACE, ROW_HEIGHT
 
 STAR = (319, 408)  # the add-to-favourites button, below the menu bar
 

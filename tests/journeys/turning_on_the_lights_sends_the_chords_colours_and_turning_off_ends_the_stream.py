@@ -14,7 +14,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lights"))
 from lightreceivers import (SacnWatcher, in_own_namespace, make_network, missing_receivers, patch,  # noqa: E402
                             start_olad, dmx)
-from journey import main, _run, SchemeBar  # noqa: E402
+from driver.journey import main, _run, SchemeBar  # noqa: E402
 
 CHORD_BUTTON = (28, 272)  # in the main window, harmony tab
 MINOR_THIRD = (157, 73)  # in the chord list

@@ -5,7 +5,7 @@ opening a saved project every field shows that project's first colour, not
 what was typed last."""
 import os
 
-from journey import main, answer_message, file_dialog
+from driver.journey import main, answer_message, file_dialog
 
 # The fields in the main window (the harmony tab, under the menu bar): the H
 # field's corner and each field's offset from it.

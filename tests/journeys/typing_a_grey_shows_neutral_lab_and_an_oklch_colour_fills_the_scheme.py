@@ -5,7 +5,7 @@ those numbers over them changes none of their pixels). Then the person types
 an OKLCH colour (lightness 70 %, chroma 0.1, hue 250) and the scheme bar shows
 it; one far outside sRGB (a green of chroma 0.3) comes in with its chroma
 lowered, as CSS maps it."""
-from journey import main
+from driver.journey import main
 
 # The fields in the main window (the harmony tab, under the menu bar): the H
 # field's corner, each field's offset from it and size.

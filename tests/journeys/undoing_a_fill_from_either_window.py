@@ -2,7 +2,7 @@
 then takes the fill back and forth: Ctrl+Z and Ctrl+Shift+Z in the main
 window, the main window's Edit menu, the same keys in the preview, and the
 preview's own menu."""
-from journey import main, near, PREVIEW_TITLE
+from driver.journey import main, near, PREVIEW_TITLE
 
 FILL_TOOL = (94, 18)  # the bucket in the preview's tool row
 MENU_BUTTON = (442, 18)  # the preview's menu button

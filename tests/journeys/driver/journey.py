@@ -6,7 +6,7 @@ own home, starts the program, and then only clicks, types and looks: real
 input events through XTest (xdotool), real dialogs, pixels read back from the
 screen. Nothing in the program knows it is being driven.
 
-    from journey import Journey
+    from driver.journey import Journey
     with Journey() as j:
         main = j.start()                     # the main window, once it is shown
         main.click(120, 240)
@@ -211,7 +211,7 @@ class Journey:
         self.name = name or os.path.splitext(os.path.basename(sys.argv[0]))[0]
         self.screen_size = screen
         self.scale = scale
-        self.bin = os.environ.get("JOURNEY_BIN") or os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin")
+        self.bin = os.environ.get("JOURNEY_BIN") or os.path.join(os.path.dirname(__file__), "..", "..", "..", "build", "bin")
         self.bin = os.path.abspath(self.bin)
         out = os.environ.get("JOURNEY_OUT") or os.path.join(os.path.dirname(self.bin), "journeys")
         self.out = os.path.join(os.path.abspath(out), self.name)

@@ -1,7 +1,7 @@
 """The colour-vision simulation, for the journeys that use it."""
 import re
 
-from journey import near, SchemeBar
+from .journey import near, SchemeBar
 
 SKY = (60, 190)  # a point of the sample's sky in the preview
 BAR_BOTTOM = 411
