@@ -14,8 +14,12 @@ namespace {
 std::string Line(const char* name, std::initializer_list<std::pair<double, int>> numbers)
 {
     std::string text = name;
-    for (const auto& [value, decimals] : numbers) text += " " + ShortNumber(value, decimals);
-    return text + "\n";
+    for (const auto& [value, decimals] : numbers) {
+        text += ' ';
+        text += ShortNumber(value, decimals);
+    }
+    text += '\n';
+    return text;
 }
 
 }  // namespace

@@ -220,8 +220,10 @@ int CContrastEngine::RoomOf(bool forLuminance, bool forAuto)
             }
         }
     }
-    std::vector<RoomEntry> entries = higher;
-    entries.insert(entries.end(), lower.begin(), lower.end());
+    std::vector<RoomEntry> entries;
+    entries.reserve(higher.size() + lower.size());
+    for (const RoomEntry& e : higher) entries.push_back(e);
+    for (const RoomEntry& e : lower) entries.push_back(e);
     if (entries.empty())
         return 0;
     std::stable_sort(

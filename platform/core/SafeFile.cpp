@@ -152,7 +152,15 @@ int DanglingTarget(const std::string& link, std::string& target)
     return ELOOP;
 }
 
-std::string TempPrefix(const std::string& base) { return "." + FitShort(base) + ".tintonia-save-"; }
+std::string TempPrefix(const std::string& base)
+{
+    // Appended piece by piece: g++ 12's optimiser warns falsely (-Wrestrict) about
+    // "." + a temporary string.
+    std::string prefix(1, '.');
+    prefix += FitShort(base);
+    prefix += ".tintonia-save-";
+    return prefix;
+}
 
 std::string TempName(const std::string& base, ino_t inode)
 {
