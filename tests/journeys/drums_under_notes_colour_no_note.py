@@ -10,12 +10,13 @@ import struct
 import time
 import wave
 
-from driver.journey import JourneyFailed, main, file_dialog, flow_colours, near
+from driver.journey import JourneyFailed, choose_from_menu, file_dialog, flow_colours, main, near
 
 MUSIC_TAB = (136, 28)
 # The music panel lies 34 px down the main window's client area; what follows
 # is in the main window's client pixels.
-NOTES = (261, 198)  # the Notes check box, below Stripes
+# The analysis choice, left of the transport: the Classic and Notes radio dots.
+CLASSIC, NOTES = (69, 267), (127, 267)
 OPEN = (271, 279)
 RATE = 44100
 DRUMS_ALONE = 4.0  # seconds before the chord
@@ -66,18 +67,24 @@ def write_song(path, seconds):
         w.writeframes(bytes(frames))
 
 
+def dot(window, point):
+    """A radio button's own picture, left of its label."""
+    return window.shot().crop(point[0] - 6, point[1] - 6, 12, 12).data
+
+
 def journey(j):
     window = j.start()
     window.activate()
     window.click(*MUSIC_TAB)
-    before = window.shot().crop(NOTES[0] - 6, NOTES[1] - 6, 12, 12).data
+    # A new program analyses with Notes: its choice is shown chosen, left of
+    # the transport, and Classic's is not.
+    notes, classic = dot(window, NOTES), dot(window, CLASSIC)
+    assert notes != classic, "one of the two analyses is shown chosen"
     window.click(*NOTES)
-    j.wait(lambda: window.shot().crop(NOTES[0] - 6, NOTES[1] - 6, 12, 12).data != before,
-           "the Notes box to show itself checked")
 
     write_song(os.path.join(j.files, "drums.wav"), 10)
     window.click(*OPEN)
-    j.window("Sound source").click(40, 8)
+    choose_from_menu(j, 0)  # the open button's menu: "Sound file..."
     file_dialog(j, "Open Sound File", "drums.wav")
 
     # While the drums play alone (the first seconds; playback starts as the

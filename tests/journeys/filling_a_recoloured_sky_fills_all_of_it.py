@@ -5,9 +5,9 @@ to replace the scheme's colour there; they answer Yes, and the whole sky
 takes the paint colour, not a few pixels under the pointer."""
 import os
 import re
-import subprocess
 
 from driver.journey import answer_message, file_dialog, main, near
+from driver.photos import grass, write_field_photo
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
@@ -20,16 +20,10 @@ FILL_TOOL = (94, 18)  # the bucket in the preview's tool row
 PAINT = (255, 0, 0)  # the paint colour the preview starts with
 
 
-def grass(p):
-    return p[1] > p[0] + 15 and p[1] < 170 and p[2] < 110
-
 
 def journey(j):
     photo = os.path.join(j.files, "field.jpg")
-    make = ["convert", "-seed", "7"]
-    subprocess.run(make + ["-size", "640x300", "gradient:#72acdf-#7ab0e1", "-size", "640x180",
-                           "gradient:#5f8a3a-#3b5a22", "-append", "-attenuate", "0.15", "+noise", "Gaussian",
-                           "-quality", "92", photo], check=True, timeout=60)
+    write_field_photo(photo)
     window = j.start()
     window.activate()
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…

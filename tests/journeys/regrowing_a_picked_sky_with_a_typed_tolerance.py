@@ -6,9 +6,9 @@ sky's own place and regrows it, with no "already selected" message. After
 OK the preview paints the whole sky in one colour."""
 import os
 import re
-import subprocess
 
 from driver.journey import file_dialog, main, near
+from driver.photos import grass, write_field_photo
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
@@ -19,16 +19,10 @@ THIRD_PLACE = (150, 62)  # the third cell of the place list
 OK_BUTTON = (380, 20)
 
 
-def grass(p):
-    return p[1] > p[0] + 15 and p[1] < 170 and p[2] < 110
-
 
 def journey(j):
     photo = os.path.join(j.files, "field.jpg")
-    make = ["convert", "-seed", "7"]
-    subprocess.run(make + ["-size", "640x300", "gradient:#72acdf-#7ab0e1", "-size", "640x180",
-                           "gradient:#5f8a3a-#3b5a22", "-append", "-attenuate", "0.15", "+noise", "Gaussian",
-                           "-quality", "92", photo], check=True, timeout=60)
+    write_field_photo(photo)
     window = j.start()
     window.activate()
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…
