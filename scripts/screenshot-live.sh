@@ -43,8 +43,8 @@ xdotool mousemove --window "$wid" 135 26 click 1
 sleep 1
 xdotool mousemove --window "$wid" 271 277 click 1
 sleep 2
-chooser=$(xdotool search --onlyvisible --name "Sound source" | head -1)
-xdotool mousemove --window "$chooser" 40 24 click 1
+# The open button's menu: "Sound file..." first, then the live inputs.
+xdotool key Down Down Return
 sleep 1
 xdotool mousemove --window "$wid" 106 236 click 1
 xdotool mousemove --window "$wid" 297 278 click 1

@@ -36,8 +36,8 @@ xdotool mousemove --window "$wid" 260 159 click 1
 sleep 0.5
 xdotool mousemove --window "$wid" 271 277 click 1
 sleep 2
-chooser=$(xdotool search --onlyvisible --name "Sound source" | head -1)
-xdotool mousemove --window "$chooser" 40 8 click 1
+# The open button's menu: "Sound file..." first, then the live inputs.
+xdotool key Down Return
 sleep 2
 xdotool type --delay 20 "$TNA_SOUND"
 xdotool key Return

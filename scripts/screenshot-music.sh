@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshot of by-music mode while a piece plays: starts the program under the
 # virtual display of screenshot.sh, chooses the "By music" tab, opens SOUND
-# through the open button's list (a sound file) and dialog, sets seven colours and clicks a flow column.
+# through the open button's menu (a sound file) and dialog, sets seven colours and clicks a flow column.
 #   scripts/screenshot-music.sh OUT.png SOUND
 # Needs xdotool besides what screenshot.sh needs.
 set -euo pipefail
@@ -21,15 +21,15 @@ xdotool mousemove --window "$wid" 135 26 click 1
 sleep 1
 xdotool mousemove --window "$wid" 271 277 click 1
 sleep 2
-chooser=$(xdotool search --onlyvisible --name "Sound source" | head -1)
-xdotool mousemove --window "$chooser" 40 8 click 1
+# The open button's menu: "Sound file..." first, then the live inputs.
+xdotool key Down Return
 sleep 2
 xdotool type --delay 20 "$TNA_SOUND"
 xdotool key Return
 sleep 1
 xdotool mousemove --window "$wid" 106 236 click 1
 sleep 4
-xdotool mousemove --window "$wid" 95 180 click 1
+xdotool mousemove --window "$wid" 40 190 click 1
 wait
 DRIVER
 chmod +x "$driver"
