@@ -399,6 +399,8 @@ std::string SchemePanelLogic::TipText(int i)
     }
     const uint32_t shown = Shown()[i] & 0xFFFFFF;
     auto line = [&](const char* against, uint32_t other) {
+        if (figure_ == ContrastFigure::Apca)
+            return std::string("\r\n") + against + " " + ApcaText(ApcaLc(shown, other));
         const double ratio = WcagContrastRatio(shown, other);
         return std::string("\r\n") + against + " " + WcagRatioText(ratio) + " " + WcagMarksText(WcagMarksOf(ratio));
     };

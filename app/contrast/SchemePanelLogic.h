@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ContrastEngine.h"
+#include "ContrastFigure.h"
 #include "FavoriteList.h"
 #include "SchemeState.h"
 #include "VisionSimulation.h"
@@ -101,8 +102,12 @@ public:
     bool SelectionShown() const { return selected_.has_value(); }
 
     // The tooltip of box i: its values, its name in the chosen system (or
-    // that the system has no values), and its WCAG contrast.
+    // that the system has no values), and its contrast against the first
+    // colour, white and black in the chosen figure. The APCA figure takes box
+    // i as the text and the other colour as its background.
     std::string TipText(int i);
+    void ChooseFigure(ContrastFigure figure) { figure_ = figure; }
+    ContrastFigure Figure() const { return figure_; }
 
     // The favourite record of the shown colours under name.
     FavoriteScheme FavouriteOf(const std::string& name) const;
@@ -146,6 +151,7 @@ private:
     Mode mode_ = ModeChord;
     VisionDeficiency vision_ = VisionDeficiency::None;
     int severity_ = 100;
+    ContrastFigure figure_ = ContrastFigure::Wcag;
     std::optional<int> selected_;
 };
 

@@ -21,7 +21,9 @@ std::vector<MenuItem> BuildMenu()
                         Item(cmd::PreviewImageSaveAs, "Save &As…")}),
                 Popup("P&reference",
                     {Item(cmd::MonitorSelection, "&Monitor Selection…"), Item(cmd::BcOptimizing, "&B/C Optimizing…"),
-                        Item(cmd::MidiDevice, "M&IDI Device…")}),
+                        Item(cmd::MidiDevice, "M&IDI Device…"), Separator(),
+                        Popup("Contrast &Figure",
+                            {Item(cmd::FigureWcag, "&WCAG 2 Ratio"), Item(cmd::FigureApca, "&APCA Lc")})}),
                 Separator(), Item(cmd::PreviewPrint, "Preview &Print…"), Separator(), Item(cmd::Exit, "E&xit")}),
         Popup("&Edit",
             {Item(cmd::PreviewUndo, "Preview &Undo\tCtrl+Z"), Item(cmd::PreviewRedo, "Preview &Redo\tCtrl+Shift+Z"),
@@ -127,6 +129,8 @@ CommandState StateOf(int id, const CommandContext& c)
     case cmd::FavoriteDelete: return {c.favouriteSelected, false};
     case cmd::FavoritePaste: return {c.favouriteClipboard, false};
     case cmd::MagneticAlign: return {true, c.magneticAlign};
+    case cmd::FigureWcag: return {true, !c.apcaFigure};
+    case cmd::FigureApca: return {true, c.apcaFigure};
     case cmd::FavoriteWindow: return {true, c.favouritesShown};
     case cmd::PreviewWindow: return {true, c.previewShown};
     default: return {true, false};

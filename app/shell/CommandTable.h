@@ -37,6 +37,8 @@ enum : int {
     MidiDevice = 32821,
     MagneticAlign = 32822,
     Lights = 32823,
+    FigureWcag = 32824,
+    FigureApca = 32825,
 };
 }  // namespace cmd
 
@@ -92,6 +94,7 @@ struct CommandContext {
     bool favouritesShown = true;
     bool previewShown = true;
     bool magneticAlign = true;
+    bool apcaFigure = false;  // the scheme panel shows APCA Lc, not the WCAG ratio
 };
 
 struct CommandState {

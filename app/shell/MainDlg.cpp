@@ -92,8 +92,8 @@ ui::MenuEntry ToEntry(const MenuItem& item)
         for (const MenuItem& child : item.children) children.push_back(ToEntry(child));
         return ui::MenuEntry::Popup(item.text, std::move(children));
     }
-    const bool checkable =
-        item.id == cmd::MagneticAlign || item.id == cmd::FavoriteWindow || item.id == cmd::PreviewWindow;
+    const bool checkable = item.id == cmd::MagneticAlign || item.id == cmd::FavoriteWindow ||
+        item.id == cmd::PreviewWindow || item.id == cmd::FigureWcag || item.id == cmd::FigureApca;
     return ui::MenuEntry::Command(item.id, item.text, checkable);
 }
 
@@ -204,6 +204,7 @@ bool CMainDlg::Create(const std::string& commandLine)
         ReadLightSettings(LightsSettingsPath(), lights);
         lights_.Apply(lights);
     }
+    figure_ = ReadContrastFigure(PanelSettingsPath());
     Log("wave device check");
     // Without a device the warning comes once, when the main window is up.
     if (SystemServices().waveOutDevices() == 0)
@@ -250,6 +251,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     Log("first chord");
 
     panel_.Create(this);
+    panel_.Logic().ChooseFigure(figure_);
     const ui::Rect tabRects[3] = {{0, 0, 107, 16}, {102, 0, 171, 16}, {167, 0, 241, 16}};
     for (int i = 0; i < 3; ++i) {
         const int kind = CsCheckCtrl::kRadio | CsCheckCtrl::kGroupMember | (i == 2 ? CsCheckCtrl::kGroupEnd : 0);
@@ -546,6 +548,7 @@ CommandState CMainDlg::UpdateCommand(int id) const
     c.favouritesShown = favWnd_.IsVisible();
     c.previewShown = previewWnd_.IsVisible();
     c.magneticAlign = magneticAlign_;
+    c.apcaFigure = figure_ == ContrastFigure::Apca;
     c.hasMidiDialog = true;
     c.hasMonitorDialog = Shell().setup != nullptr;
     c.hasOptimizer = true;
@@ -566,6 +569,8 @@ void CMainDlg::OnCommand(int id)
     }
     case cmd::MonitorSelection: OpenMonitorDialog(); break;
     case cmd::Lights: OpenLights(); break;
+    case cmd::FigureWcag: ChooseFigure(ContrastFigure::Wcag); break;
+    case cmd::FigureApca: ChooseFigure(ContrastFigure::Apca); break;
     case cmd::BcOptimizing: OpenOptimizer(); break;
     case cmd::FileOpen: OpenProject(); break;
     case cmd::FileSave: SaveProject(); break;
@@ -668,6 +673,19 @@ void CMainDlg::ComeForward()
 std::string CMainDlg::LightsSettingsPath() const
 {
     return (std::filesystem::path(Shell().setup->SettingsFolder()) / kLightSettingsFile).string();
+}
+
+std::string CMainDlg::PanelSettingsPath() const
+{
+    return (std::filesystem::path(Shell().setup->SettingsFolder()) / kSchemePanelSettingsFile).string();
+}
+
+void CMainDlg::ChooseFigure(ContrastFigure figure)
+{
+    figure_ = figure;
+    panel_.Logic().ChooseFigure(figure);
+    // Not kept, the choice still holds while the program runs.
+    WriteContrastFigure(PanelSettingsPath(), figure);
 }
 
 void CMainDlg::OpenLights()

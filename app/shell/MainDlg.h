@@ -131,6 +131,10 @@ private:
     // Window › Lights…, the lights' settings file and the status line that says what goes out.
     void OpenLights();
     std::string LightsSettingsPath() const;
+    // File › Preference › Contrast Figure: the figure the scheme panel shows,
+    // kept in the settings folder.
+    void ChooseFigure(ContrastFigure figure);
+    std::string PanelSettingsPath() const;
     void ShowLightsStatus();
     void OpenOptimizer();
     void OpenAbout();
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<ui::FrameWindow> frame_;
     Mode mode_ = ModeChord;
     bool magneticAlign_ = true;
+    ContrastFigure figure_ = ContrastFigure::Wcag;
     bool shutDown_ = false;
     bool closing_ = false;
     PlaceRect mainRect_;

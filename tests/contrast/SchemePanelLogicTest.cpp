@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "ContrastFixture.h"
@@ -189,6 +193,70 @@ TEST_F(PanelLogicTest, TooltipTellsValuesNamesAndContrast)
         EXPECT_EQ(tip.rfind(p->Engine().NearestNamed(system, Rgb(0x77, 0x77, 0x77)).name + "\r\n", 0), 0u) << tip;
     }
     EXPECT_EQ(p->TipText(5), "");
+}
+
+TEST_F(PanelLogicTest, TooltipShowsTheChosenFigureWithTheColourAsText)
+{
+    // White, mid grey and black: APCA takes the hovered colour as the text, so
+    // black on the white first colour is positive and white on black negative.
+    struct Case {
+        ContrastFigure figure;
+        int box;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {ContrastFigure::Wcag, 0, "255 255 255\r\nvs white 1.00:1 fail\r\nvs black 21.00:1 AAA"},
+        {ContrastFigure::Wcag, 1,
+            "136 136 136\r\nvs 1st 3.54:1 large AA\r\nvs white 3.54:1 large AA\r\nvs black 5.92:1 AA, large AAA"},
+        {ContrastFigure::Apca, 0, "255 255 255\r\nvs white Lc 0.00\r\nvs black Lc -107.88"},
+        {ContrastFigure::Apca, 1, "136 136 136\r\nvs 1st Lc 63.06\r\nvs white Lc 63.06\r\nvs black Lc -38.62"},
+        {ContrastFigure::Apca, 2, "0 0 0\r\nvs 1st Lc 106.04\r\nvs white Lc 106.04\r\nvs black Lc 0.00"},
+    };
+    auto p = Panel({Rgb(255, 255, 255), Rgb(0x88, 0x88, 0x88), Rgb(0, 0, 0)});
+    EXPECT_EQ(p->Figure(), ContrastFigure::Wcag);
+    for (const Case& c : cases) {
+        p->ChooseFigure(c.figure);
+        EXPECT_EQ(p->TipText(c.box), c.tip) << c.box;
+    }
+    // The figure is the user's, not the scheme's: File › New keeps it.
+    p->ResetPanel();
+    EXPECT_EQ(p->Figure(), ContrastFigure::Apca);
+}
+
+TEST(ContrastFigureFile, KeepsTheChoiceAndFallsBackToWcag)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tintonia-figure-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / kSchemePanelSettingsFile).string();
+    EXPECT_EQ(ReadContrastFigure(path), ContrastFigure::Wcag) << "no file yet";
+    for (ContrastFigure f : {ContrastFigure::Apca, ContrastFigure::Wcag, ContrastFigure::Apca}) {
+        ASSERT_TRUE(WriteContrastFigure(path, f));
+        EXPECT_EQ(ReadContrastFigure(path), f);
+    }
+    auto readFrom = [&](const std::string& text) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return ReadContrastFigure(path);
+    };
+    struct Case {
+        std::string text;
+        ContrastFigure read;
+    };
+    const Case cases[] = {
+        {"other=1\nfigure=apca\n", ContrastFigure::Apca},  // unix lines, unknown keys
+        {"figure=APCA\r\n", ContrastFigure::Wcag}, {"figure=oklch\r\n", ContrastFigure::Wcag},
+        {"figure=apca ", ContrastFigure::Wcag}, {"figure=", ContrastFigure::Wcag},
+        {std::string("\0\xff\xfe", 3), ContrastFigure::Wcag},
+        {"figure=apca\r\n" + std::string(5000, '#'), ContrastFigure::Wcag},  // larger than settings are
+    };
+    for (const Case& c : cases) EXPECT_EQ(readFrom(c.text), c.read) << c.text.substr(0, 20);
+    // A folder in the file's place: nothing read, nothing written.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    EXPECT_EQ(ReadContrastFigure(path), ContrastFigure::Wcag);
+    EXPECT_FALSE(WriteContrastFigure(path, ContrastFigure::Apca));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PanelLogicTest, SelectionNoneIsItsOwnState)

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -130,6 +133,58 @@ TEST_F(SchemeWindowsTest, BarShowsTheSchemeAndTheTooltipItsValues)
     EXPECT_EQ(p.Tip().Text().rfind("0 255 0\r\nvs 1st 2.91:1", 0), 0u) << p.Tip().Text();
     ui::harness::MouseMove(p, Local(300, 300));
     EXPECT_FALSE(p.Tip().IsShown());
+}
+
+TEST_F(SchemeWindowsTest, TheContrastFigureChosenInTheMenuIsShownAndKept)
+{
+    const fs::path settings = folder_ / "SetUp" / kSchemePanelSettingsFile;
+    auto hoverGreen = [this] {
+        ui::harness::MouseMove(Panel(), Local(300, 300));
+        ui::harness::MouseMove(Panel(), Local(200, 390));
+        return Panel().Tip().Text();
+    };
+    auto ticked = [this](int id) { return dlg_->Frame()->Action(id)->isChecked(); };
+    auto restart = [this] {
+        dlg_.reset();
+        ui::harness::Pump();
+        dlg_ = std::make_unique<CMainDlg>();
+        EXPECT_TRUE(dlg_->Create(""));
+        ui::harness::Pump();
+        Scheme().schemeColors = Scheme().chordColors = {kRed, kGreen};
+        dlg_->OnSchemeChanged(2);
+        dlg_->Frame()->UpdateMenuStates();
+    };
+    dlg_->Frame()->UpdateMenuStates();
+    EXPECT_TRUE(ticked(cmd::FigureWcag));
+    EXPECT_FALSE(ticked(cmd::FigureApca));
+    EXPECT_NE(hoverGreen().find("vs 1st 2.91:1"), std::string::npos);
+
+    dlg_->Frame()->Action(cmd::FigureApca)->trigger();
+    ui::harness::Pump();
+    EXPECT_FALSE(ticked(cmd::FigureWcag));
+    EXPECT_TRUE(ticked(cmd::FigureApca));
+    // Green as text on the red first colour, on white and on black.
+    const std::string apca = hoverGreen();
+    EXPECT_EQ(apca.rfind("0 255 0\r\nvs 1st Lc ", 0), 0u) << apca;
+    EXPECT_NE(apca.find("vs white Lc "), std::string::npos) << apca;
+    EXPECT_NE(apca.find("vs black Lc -"), std::string::npos) << apca;
+    EXPECT_EQ(apca.find(":1"), std::string::npos) << apca;
+
+    restart();
+    EXPECT_TRUE(ticked(cmd::FigureApca));
+    EXPECT_EQ(hoverGreen(), apca);
+
+    // A damaged settings file: the WCAG ratio, and choosing mends the file.
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << "figure=apc\xff";
+    restart();
+    EXPECT_TRUE(ticked(cmd::FigureWcag));
+    EXPECT_NE(hoverGreen().find("vs 1st 2.91:1"), std::string::npos);
+    dlg_->Frame()->Action(cmd::FigureApca)->trigger();
+    dlg_->Frame()->Action(cmd::FigureWcag)->trigger();
+    ui::harness::Pump();
+    EXPECT_TRUE(ticked(cmd::FigureWcag));
+    EXPECT_EQ(ReadContrastFigure(settings.string()), ContrastFigure::Wcag);
+    EXPECT_NE(hoverGreen().find("vs 1st 2.91:1"), std::string::npos);
 }
 
 TEST_F(SchemeWindowsTest, QuantiseChangesOnlyWhatIsShown)

@@ -266,6 +266,8 @@ TEST(CommandTable, MenuCarriesEveryCommandUnderItsPopup)
         {32774, "P&reference", "&Monitor Selection…"},
         {32775, "P&reference", "&B/C Optimizing…"},
         {32821, "P&reference", "M&IDI Device…"},
+        {32824, "Contrast &Figure", "&WCAG 2 Ratio"},
+        {32825, "Contrast &Figure", "&APCA Lc"},
         {32776, "&File", "Preview &Print…"},
         {32787, "&File", "E&xit"},
         {32788, "&Edit", "Preview &Undo\tCtrl+Z"},
@@ -371,12 +373,21 @@ TEST(CommandTable, IdleUpdateEnablesAndChecksFromTheContext)
         const CommandState off = StateOf(id, none), on = StateOf(id, all);
         const bool alwaysOn = id == cmd::Exit || id == cmd::DefaultAlign || id == cmd::MagneticAlign ||
             id == cmd::FavoriteWindow || id == cmd::PreviewWindow || id == cmd::About || id == cmd::Help ||
-            id == cmd::Lights;
+            id == cmd::Lights || id == cmd::FigureWcag || id == cmd::FigureApca;
+        const bool checkable = id == cmd::MagneticAlign || id == cmd::FavoriteWindow || id == cmd::PreviewWindow;
+        // The two contrast figures are one choice: exactly one is ticked.
+        const bool figure = id == cmd::FigureWcag || id == cmd::FigureApca;
         EXPECT_EQ(off.enabled, alwaysOn) << id;
         EXPECT_TRUE(on.enabled) << id;
-        const bool checkable = id == cmd::MagneticAlign || id == cmd::FavoriteWindow || id == cmd::PreviewWindow;
+        if (figure)
+            continue;
         EXPECT_EQ(on.checked, checkable) << id;
         EXPECT_FALSE(off.checked) << id;
+    }
+    for (bool apca : {false, true}) {
+        all.apcaFigure = apca;
+        EXPECT_EQ(StateOf(cmd::FigureWcag, all).checked, !apca);
+        EXPECT_EQ(StateOf(cmd::FigureApca, all).checked, apca);
     }
     for (const char* path : {"/t/TNA/Untitled.tna", "/t/TNA/Untitle.tna", ""}) {
         all.projectPath = path;
