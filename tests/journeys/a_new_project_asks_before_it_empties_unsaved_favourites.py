@@ -19,10 +19,10 @@ def journey(j):
     fav = j.window("noname")
     window.activate()
     window.click(*STAR)
-    j.dialog("Favorite Scheme Input").activate()
+    j.dialog("Favourite Scheme Input").activate()
     j.type("Warm")
     j.key("Return")
-    j.no_window("Favorite Scheme Input")
+    j.no_window("Favourite Scheme Input")
     j.wait(lambda: row_face(fav, 0) == ROW_FACE, "the favourites window to show the new row")
 
     window.activate()
