@@ -15,7 +15,10 @@ namespace {
 
 constexpr const char* kLabTip = "CIE L*a*b* relative to D50 (Bradford), as CSS lab() gives it";
 constexpr FieldInfo kInfos[kFieldCount] = {
-    {"H", "Hue on the note circle, degrees", kHsv, 3, 0, 359, false},
+    {"H",
+        "Hue on the note circle, degrees: C is red at 0\xC2\xB0 and each note lies 30\xC2\xB0 on (not the usual HSV "
+        "hue)",
+        kHsv, 3, 0, 359, false},
     {"S", "HSV saturation, %", kHsv, 3, 0, 100, false},
     {"V", "HSV value, %", kHsv, 3, 0, 100, false},
     {"L", kLabTip, kLab, 3, 0, 100, false},

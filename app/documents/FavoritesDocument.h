@@ -27,7 +27,7 @@ public:
     // Saves to the current path; fails for an unnamed list.
     FileResult Save();
     FileResult SaveAs(const std::string& path);
-    // Whether "Save Favorite" is offered: an unnamed list, or a list that
+    // Whether "Save Favourites" is offered: an unnamed list, or a list that
     // differs from its file (a file that cannot be read counts as different).
     bool NeedsSave() const;
 

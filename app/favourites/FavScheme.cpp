@@ -22,12 +22,13 @@ constexpr ui::Colour kRowSelected = ui::Rgb(30, 60, 150);
 constexpr ui::Colour kRowSelectedText = ui::Rgb(255, 255, 255);
 constexpr ui::Colour kRowFocus = ui::Rgb(170, 190, 235);
 constexpr int kCellTop = 5, kCellBottom = 19;
-constexpr ui::Rect kMixCell{276, 5, 319, 19};
+// Measured from a row's right edge.
+constexpr ui::Rect kMixCell{54, 5, 11, 19};
 constexpr ui::Point kNameAt{11, 20};
-constexpr ui::Point kIndexAt{275, 20};
+constexpr ui::Point kIndexAt{55, 20};
 constexpr int kTextPoints = 9;
 constexpr int kWheelStep = favrules::kRowHeight;
-constexpr ui::Rect kEditorInRow{8, 18, 270, 35};  // over the name, below the cells
+constexpr ui::Rect kEditorInRow{8, 18, 60, 35};  // over the name, below the cells; right from the edge
 
 }  // namespace
 
@@ -117,19 +118,20 @@ void CFavScheme::DrawRow(ui::DeviceContext& dc, int row, int top) const
     const bool selected =
         list.HasSelection() && (row == list.FocusedIndex() || std::binary_search(multi.begin(), multi.end(), row));
     const ui::Colour face = selected ? kRowSelected : kRowFace;
-    dc.FillSolidRect({0, top, favrules::kRowWidth, top + favrules::kRowHeight}, face);
-    dc.FillSolidRect(
-        {0, top + favrules::kRowHeight - 1, favrules::kRowWidth, top + favrules::kRowHeight}, ui::Palette::kShade);
+    const int width = favrules::RowWidth(ClientRect().Width());
+    dc.FillSolidRect({0, top, width, top + favrules::kRowHeight}, face);
+    dc.FillSolidRect({0, top + favrules::kRowHeight - 1, width, top + favrules::kRowHeight}, ui::Palette::kShade);
     if (selected && row == list.FocusedIndex())
-        dc.FrameRect({0, top, favrules::kRowWidth, top + favrules::kRowHeight - 1}, kRowFocus);
+        dc.FrameRect({0, top, width, top + favrules::kRowHeight - 1}, kRowFocus);
 
-    const std::vector<favrules::Span> cells = favrules::Cells(s.count);
+    const std::vector<favrules::Span> cells = favrules::Cells(s.count, width);
     for (std::size_t i = 0; i < cells.size(); ++i)
         dc.FillSolidRect({cells[i].left, top + kCellTop, cells[i].right, top + kCellBottom}, s.colors[i]);
     if (cells.empty())
-        dc.FrameRect({11, top + kCellTop, 267, top + kCellBottom}, ui::Palette::kShade);
+        dc.FrameRect({11, top + kCellTop, width - favrules::kCellsMargin, top + kCellBottom}, ui::Palette::kShade);
     if (const ColorSystem* colors = Shell().colors.get(); colors && s.count > 0) {
-        dc.FillSolidRect(ui::Rect{kMixCell.left, top + kMixCell.top, kMixCell.right, top + kMixCell.bottom},
+        dc.FillSolidRect(
+            ui::Rect{width - kMixCell.left, top + kMixCell.top, width - kMixCell.right, top + kMixCell.bottom},
             colors->CalculMix(s.colors.data(), s.count));
     }
 
@@ -137,11 +139,11 @@ void CFavScheme::DrawRow(ui::DeviceContext& dc, int row, int top) const
     dc.SetBkMode(ui::BkMode::Opaque);
     dc.SetBkColor(face);
     dc.SetTextColor(selected ? kRowSelectedText : ui::Palette::kFieldText);
-    dc.DrawText(s.name, {kNameAt.x, top + kNameAt.y, kIndexAt.x - 4, top + favrules::kRowHeight - 1},
+    dc.DrawText(s.name, {kNameAt.x, top + kNameAt.y, width - kIndexAt.x - 4, top + favrules::kRowHeight - 1},
         ui::DT_LEFT | ui::DT_SINGLELINE);
     char index[16];
     std::snprintf(index, sizeof index, "%2d", row + 1);
-    dc.TextOut(kIndexAt.x, top + kIndexAt.y, index);
+    dc.TextOut(width - kIndexAt.x, top + kIndexAt.y, index);
 }
 
 void CFavScheme::OnPaint(ui::DeviceContext& dc)
@@ -162,8 +164,9 @@ void CFavScheme::OnPaint(ui::DeviceContext& dc)
     }
     const favrules::Span thumb = favrules::Thumb(scroll_, rows, client.Height());
     if (thumb.right > thumb.left) {
-        dc.FillSolidRect({favrules::kBarLeft, 0, client.right - 2, client.bottom}, ui::Palette::kRule);
-        dc.FillSolidRect({favrules::kBarLeft, thumb.left, client.right - 2, thumb.right}, ui::Palette::kShade);
+        const int barLeft = favrules::RowWidth(client.Width()) + 2;
+        dc.FillSolidRect({barLeft, 0, client.right - 2, client.bottom}, ui::Palette::kRule);
+        dc.FillSolidRect({barLeft, thumb.left, client.right - 2, thumb.right}, ui::Palette::kShade);
     }
     const int first = std::max(0, scroll_ / favrules::kRowHeight);
     for (int row = first; row < rows; ++row) {
@@ -182,7 +185,8 @@ void CFavScheme::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers 
     if (editor_ || button != ui::MouseButton::Left)
         return;
     FavoriteList& list = doc_.List();
-    if (p.x >= favrules::kBarLeft) {
+    const int width = favrules::RowWidth(ClientRect().Width());
+    if (p.x >= width + 2) {
         // The scroll bar: the thumb jumps to the pointer and follows it.
         draggingBar_ = true;
         SetCapture();
@@ -190,7 +194,7 @@ void CFavScheme::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers 
         return;
     }
     const int row = favrules::RowAt(p.y, scroll_, list.Count());
-    if (row < 0 || p.x >= favrules::kRowWidth)
+    if (row < 0 || p.x >= width)
         return;
     const bool plain = !mods.shift && !mods.ctrl;
     list.SetModifier(mods.shift ? FavoriteList::Modifier::Range
@@ -292,8 +296,9 @@ void CFavScheme::BeginRename()
     editRow_ = row;
     editName_ = list.Schemes()[row].name;
     editor_ = std::make_unique<NameEditor>(*this, ++edit_);
-    editor_->Create({kEditorInRow.left, top + kEditorInRow.top, kEditorInRow.right, top + kEditorInRow.bottom}, this,
-        ui::WS_CHILD | ui::WS_VISIBLE, "FavouriteName");
+    editor_->Create({kEditorInRow.left, top + kEditorInRow.top,
+                        favrules::RowWidth(ClientRect().Width()) - kEditorInRow.right, top + kEditorInRow.bottom},
+        this, ui::WS_CHILD | ui::WS_VISIBLE, "FavouriteName");
     editor_->SetMaxLength(static_cast<int>(FavoriteScheme::kMaxNameBytes));
     editor_->SetText(list.Schemes()[row].name);
     editor_->SetSel(0, -1);

@@ -57,7 +57,7 @@ protected:
         dc.FillSolidRect(ClientRect(), ui::Palette::kPanel);
         dc.SetFont("Arial", kTextPoints);
         dc.SetTextColor(ui::Palette::kText);
-        dc.DrawText("Please Write Scheme Name", kPrompt, ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
+        dc.DrawText("Please type a name for the scheme.", kPrompt, ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE);
         for (const auto& [rect, text] : {std::pair{kOk, "OK"}, std::pair{kCancel, "Cancel"}}) {
             dc.FillSolidRect(rect, ui::Palette::kFace);
             dc.FrameRect(rect, ui::Palette::kShade);
@@ -100,7 +100,7 @@ std::optional<std::string> Run(ui::Window* owner, const std::string& proposed)
     InputWindow window(proposed);
     window.Create(
         {at.x + 36, at.y + 160, at.x + 36 + kWidth, at.y + 160 + kHeight}, owner, kDialogStyle, "CFavSchemeInput");
-    window.SetWindowText("Favorite Scheme Input");
+    window.SetWindowText("Favourite Scheme Input");
     if (owner)
         window.SetOwner(owner);
     if (window.RunModal() != kOkResult)

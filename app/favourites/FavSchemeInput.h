@@ -1,6 +1,6 @@
 #pragma once
-// CFavSchemeInput: the "Favorite Scheme Input" dialog that names a scheme for
-// the favourites: "Please Write Scheme Name" over a one-line field pre-filled
+// CFavSchemeInput: the "Favourite Scheme Input" dialog that names a scheme for
+// the favourites: "Please type a name for the scheme." over a one-line field pre-filled
 // with a proposed name, and OK and Cancel. Enter is OK, Escape or closing the
 // window is Cancel. The field takes at most what a favourites file can hold.
 // Tests answer through the hook instead of the window, as with file dialogs.

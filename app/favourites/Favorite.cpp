@@ -24,7 +24,6 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr ui::Rect kNewButton{6, 2, 26, 22};
 constexpr ui::Rect kDeleteButton{32, 2, 52, 22};
 constexpr ui::Rect kMenuButton{58, 2, 82, 22};
-constexpr ui::Point kMenuAt{240, 15};
 constexpr int kListTop = 25;
 constexpr int kListWidth = 345;
 constexpr int kStatusHeight = 18;
@@ -69,7 +68,7 @@ void CFavorite::OnCreate()
 void CFavorite::OnSize(int width, int height)
 {
     if (view_->IsCreated())
-        view_->MoveWindow({0, kListTop, std::min(width, kListWidth), std::max(kListTop, height - kStatusHeight)});
+        view_->MoveWindow({0, kListTop, width, std::max(kListTop, height - kStatusHeight)});
     Invalidate();
 }
 
@@ -137,8 +136,9 @@ void CFavorite::OpenContextMenu()
     std::vector<ui::MenuEntry> entries;
     for (const favrules::MenuItem& item : favrules::kMenu)
         entries.push_back(item.id == 0 ? ui::MenuEntry::Separator() : ui::MenuEntry::Command(item.id, item.text));
-    const ui::Rect at = WindowRect();
-    const int chosen = ui::TrackPopupMenu(this, {at.left + kMenuAt.x, at.top + kMenuAt.y}, entries, [this](int id) {
+    // The menu drops from under its button, as a menu button's menu does.
+    const ui::Point at = menuButton_.ClientToScreen({0, menuButton_.ClientRect().bottom});
+    const int chosen = ui::TrackPopupMenu(this, at, entries, [this](int id) {
         return ui::MenuState{CommandEnabled(id), false};
     });
     if (chosen != 0)

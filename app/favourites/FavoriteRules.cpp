@@ -25,13 +25,13 @@ constexpr std::array<std::array<int, 7>, 8> kCellLefts = {{
 }  // namespace
 
 const std::array<MenuItem, 17> kMenu = {{
-    {New, "New Favorite"},
-    {Load, "Load Favorite"},
-    {Save, "Save Favorite"},
-    {SaveAs, "Save As Favorite"},
+    {New, "New Favourites"},
+    {Load, "Load Favourites"},
+    {Save, "Save Favourites"},
+    {SaveAs, "Save Favourites As…"},
     {0, ""},
-    {ExportAll, "Export Favorite"},
-    {ExportSelected, "Export Selected Palette(S)"},
+    {ExportAll, "Export Favourites"},
+    {ExportSelected, "Export Selected Palettes"},
     {ImportPalette, "Import Palette…"},
     {0, ""},
     {Cut, "Cut\tCtrl+X"},
@@ -44,13 +44,19 @@ const std::array<MenuItem, 17> kMenu = {{
     {Undo, "Undo\tCtrl+Z"},
 }};
 
-std::vector<Span> Cells(int count)
+int RowWidth(int viewWidth) { return std::max(kRowWidth, viewWidth - kBarColumn); }
+
+std::vector<Span> Cells(int count, int rowWidth)
 {
     std::vector<Span> cells;
     if (count < 2 || count > 7)
         return cells;
+    // The cells keep their proportions as the row widens.
+    const int first = kCellLefts[count][0];
+    const int end = std::max(kRowWidth, rowWidth) - kCellsMargin;
+    const auto at = [&](int left) { return first + (left - first) * (end - first) / (kCellsEnd - first); };
     for (int i = 0; i < count; ++i)
-        cells.push_back({kCellLefts[count][i], i + 1 < count ? kCellLefts[count][i + 1] : kCellsEnd});
+        cells.push_back({at(kCellLefts[count][i]), i + 1 < count ? at(kCellLefts[count][i + 1]) : end});
     return cells;
 }
 
@@ -146,7 +152,7 @@ bool AskToSave(FavoritesDocument& doc, const PromptSteps& steps)
     } else {
         if (doc.List().Empty())
             return true;
-        question = "Fsp data is exist. Do you want to save it?";
+        question = "The favourites have changed. Do you want to save them?";
     }
     switch (steps.ask(question)) {
     case Answer::No: return true;

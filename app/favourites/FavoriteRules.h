@@ -22,8 +22,15 @@ struct Span {
     friend bool operator==(const Span&, const Span&) = default;
 };
 
-// The colour cells of a row for a scheme of `count` colours (none below two).
-std::vector<Span> Cells(int count);
+// The rows fill the view's width but the scroll bar's column, never narrower
+// than kRowWidth; the colour cells end `kCellsMargin` before a row's right
+// edge, leaving room for the mixed colour and the row's number.
+constexpr int kBarColumn = 15;
+constexpr int kCellsMargin = 63;
+int RowWidth(int viewWidth);
+// The colour cells of a row for a scheme of `count` colours (none below two),
+// spread over a row `rowWidth` wide.
+std::vector<Span> Cells(int count, int rowWidth = kRowWidth);
 // The row under view height `y` with the list scrolled by `scroll`, or -1.
 int RowAt(int y, int scroll, int rows);
 int ContentHeight(int rows);

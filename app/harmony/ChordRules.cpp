@@ -48,6 +48,18 @@ std::string RootLabel(int hue)
     return text;
 }
 
+std::string RootCaption(int hue)
+{
+    int n = hue / 30;
+    if (hue % 30 > 14)
+        ++n;
+    const int off = hue - 30 * n;
+    std::string text = kNoteNames[n % 12];
+    if (off != 0)
+        text += (off > 0 ? " +" : " ") + std::to_string(off) + "\xC2\xB0";
+    return text;
+}
+
 ChordScheme ChordColours(ColorSystem& colors, const ChordDef& chord, float baseHue, float lightness, float saturation)
 {
     ChordScheme scheme;

@@ -18,7 +18,12 @@ namespace chordrules {
 
 // "%d˚" of a - 30 n followed by the note name of n, where n is the nearest
 // note of the hue a (0..359): 0 -> "0˚C", 40 -> "10˚C#", 350 -> "-10˚C".
+// That text goes into scheme names (saved favourites, the command line).
 std::string RootLabel(int hue);
+// The same for the window's label, read at a glance: the note, then how many
+// degrees of hue the base lies off it when it does: 0 -> "C", 40 -> "C# +10°",
+// 350 -> "C -10°".
+std::string RootCaption(int hue);
 // The base hue as the label takes it: rounded half up, kept in 0..359.
 int RoundHue(float hue);
 // Nearest note 0..11 of a hue 0..359 (a remainder above 14 goes up; 12 is 0).

@@ -27,7 +27,7 @@ constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
 constexpr ui::Rect kHlsRadio{9, 5, 46, 20}, kHsvRadio{46, 5, 83, 20};
 constexpr ui::Rect kCircle{11, 26, 195, 210};
 constexpr ui::Rect kChordButton{10, 220, 47, 257}, kKeyboardButton{307, 232, 335, 258};
-constexpr ui::Rect kRootStatic{53, 221, 90, 234}, kNameStatic{92, 221, 168, 234};
+constexpr ui::Rect kRootStatic{53, 221, 112, 234}, kNameStatic{116, 221, 198, 234};
 constexpr ui::Rect kCountList{53, 238, 116, 488};
 constexpr int kListItemHeight = 14, kCountDroppedWidth = 60, kLabelPoints = 9;
 constexpr ui::Point kListOffset{6, -5}, kPianoOffset{10, 30};
@@ -220,9 +220,9 @@ void CConsonaCord::TypedValue(int group)
 
 void CConsonaCord::UpdateLabel()
 {
-    const std::string root = chordrules::RootLabel(chordrules::RoundHue(circle_.GetState().baseHue));
-    label_ = root + "-" + chordName_;
-    rootStatic_.SetText(root, "Arial", kLabelPoints);
+    const int hue = chordrules::RoundHue(circle_.GetState().baseHue);
+    label_ = chordrules::RootLabel(hue) + "-" + chordName_;
+    rootStatic_.SetText(chordrules::RootCaption(hue), "Arial", kLabelPoints);
     nameStatic_.SetText(chordName_, "Arial", kLabelPoints);
 }
 

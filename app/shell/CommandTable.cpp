@@ -29,12 +29,12 @@ std::vector<MenuItem> BuildMenu()
             {Item(cmd::PreviewUndo, "Preview &Undo\tCtrl+Z"), Item(cmd::PreviewRedo, "Preview &Redo\tCtrl+Shift+Z"),
                 Separator(),
                 // Cut is bound to Ctrl+X below, so that is the key its item shows.
-                Item(cmd::FavoriteCut, "Favorite Cu&t\tCtrl+X"), Item(cmd::FavoriteCopy, "Favorite &Copy\tCtrl+C"),
-                Item(cmd::FavoritePaste, "Favorite &Paste\tCtrl+V"),
-                Item(cmd::FavoriteDelete, "Favorite &Delete\tDel")}),
+                Item(cmd::FavoriteCut, "Favourite Cu&t\tCtrl+X"), Item(cmd::FavoriteCopy, "Favourite &Copy\tCtrl+C"),
+                Item(cmd::FavoritePaste, "Favourite &Paste\tCtrl+V"),
+                Item(cmd::FavoriteDelete, "Favourite &Delete\tDel")}),
         Popup("&Window",
             {Item(cmd::DefaultAlign, "&Default Align"), Item(cmd::MagneticAlign, "&Magnetic Align"), Separator(),
-                Item(cmd::FavoriteWindow, "&Favorite Schemes"), Item(cmd::PreviewWindow, "&Preview Window"),
+                Item(cmd::FavoriteWindow, "&Favourite Schemes"), Item(cmd::PreviewWindow, "&Preview Window"),
                 Separator(), Item(cmd::Lights, "&Lights…")}),
         Popup("&Help", {Item(cmd::About, "&About Tintonia"), Item(cmd::Help, "&Help\tF1")}),
     };

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -32,7 +33,13 @@ int MessageBox(Window* owner, const std::string& text, const std::string& captio
 {
     if (BoxHook())
         return BoxHook()(text, caption, flags);
-    QMessageBox box(owner ? owner->Widget() : nullptr);
+    // A box asked for by a hidden window (the favourites, closed, asked by
+    // File > New) stands over the window the person is using instead of
+    // where the hidden one was.
+    QWidget* parent = owner ? owner->Widget() : nullptr;
+    if (parent && !parent->window()->isVisible() && QApplication::activeWindow())
+        parent = QApplication::activeWindow();
+    QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdString(caption.empty() ? "Tintonia" : caption));
     box.setText(QString::fromStdString(text));
     switch (flags & 0xF0) {

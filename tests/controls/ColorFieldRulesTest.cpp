@@ -133,6 +133,7 @@ TEST_F(ColorFields, OklchFieldsShowAndTakeCssOklch)
     EXPECT_EQ(rules.ColourOf(kOklch, typed).colour, 0u);
     EXPECT_EQ(InfoOf(OkH).max, 359);
     EXPECT_NE(std::string(InfoOf(L).tip).find("D50"), std::string::npos);
+    EXPECT_NE(std::string(InfoOf(H).tip).find("note circle, degrees: C is red at 0"), std::string::npos);
 }
 
 TEST_F(ColorFields, TypedTextsAreReadWithinEachFieldsRange)

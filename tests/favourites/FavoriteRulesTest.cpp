@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FavoriteRules.h"
@@ -16,18 +17,46 @@ FavoriteScheme Make(const std::string& name, uint32_t first) { return FavoriteSc
 TEST(FavoriteRules, CellsFollowTheColourCount)
 {
     struct Case {
-        int count;
+        int count, rowWidth;
         std::vector<Span> cells;
     };
     const Case cases[] = {
-        {0, {}},
-        {1, {}},
-        {2, {{11, 165}, {165, 267}}},
-        {4, {{11, 96}, {96, 153}, {153, 210}, {210, 267}}},
-        {7, {{11, 63}, {63, 97}, {97, 131}, {131, 165}, {165, 199}, {199, 233}, {233, 267}}},
-        {8, {}},
+        {0, kRowWidth, {}},
+        {1, kRowWidth, {}},
+        {2, kRowWidth, {{11, 165}, {165, 267}}},
+        {4, kRowWidth, {{11, 96}, {96, 153}, {153, 210}, {210, 267}}},
+        {7, kRowWidth, {{11, 63}, {63, 97}, {97, 131}, {131, 165}, {165, 199}, {199, 233}, {233, 267}}},
+        {8, kRowWidth, {}},
+        // A wider row spreads the cells; a narrower one keeps the least width.
+        {2, 586, {{11, 319}, {319, 523}}},
+        {4, 586, {{11, 181}, {181, 295}, {295, 409}, {409, 523}}},
+        {2, 100, {{11, 165}, {165, 267}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Cells(c.count), c.cells) << c.count;
+    for (const Case& c : cases) EXPECT_EQ(Cells(c.count, c.rowWidth), c.cells) << c.count << " " << c.rowWidth;
+    EXPECT_EQ(RowWidth(345), kRowWidth);
+    EXPECT_EQ(RowWidth(601), 586);
+    EXPECT_EQ(RowWidth(200), kRowWidth);
+}
+
+TEST(FavoriteRules, MenuWordsAreBritishAndPlain)
+{
+    const std::pair<int, std::string> expected[] = {
+        {New, "New Favourites"},
+        {Save, "Save Favourites"},
+        {SaveAs, "Save Favourites As…"},
+        {ExportAll, "Export Favourites"},
+        {ExportSelected, "Export Selected Palettes"},
+    };
+    for (const auto& [id, text] : expected) {
+        const auto item = std::find_if(kMenu.begin(), kMenu.end(), [id](const MenuItem& m) { return m.id == id; });
+        ASSERT_NE(item, kMenu.end()) << text;
+        EXPECT_EQ(item->text, text);
+    }
+    for (const MenuItem& item : kMenu) {
+        const std::string text = item.text;
+        EXPECT_EQ(text.find("Favorite"), std::string::npos) << text;
+        EXPECT_EQ(text.find("(S)"), std::string::npos) << text;
+    }
 }
 
 TEST(FavoriteRules, RowsUnderPointsAndScrolling)
@@ -142,7 +171,7 @@ TEST_F(AskToSaveTest, AnswersAndTheirOutcome)
         if (c.asks) {
             EXPECT_EQ(asked[0],
                 c.named ? saved + " is changed. Do you want to save it?"
-                        : "Fsp data is exist. Do you want to save it?");
+                        : "The favourites have changed. Do you want to save them?");
         }
         if (c.answer == Answer::Yes && c.goOn && c.changed) {
             std::vector<FavoriteScheme> back;

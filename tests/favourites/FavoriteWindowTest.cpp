@@ -477,7 +477,7 @@ TEST_F(FavouritesWindow, ClosingWithUnsavedSchemesAsksAndCancelledSavingKeepsThe
     picks = {{"", 0}};  // the save dialog is cancelled
     EXPECT_FALSE(fav.QueryClose());
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Fsp data is exist. Do you want to save it?");
+    EXPECT_EQ(shown[0], "The favourites have changed. Do you want to save them?");
     answer = ui::IDNO;
     EXPECT_TRUE(fav.QueryClose());
 }

@@ -52,6 +52,10 @@ TEST(ChordRules, RootLabel)
             "-15\xCB\x9A"
             "C"}};
     for (const auto& c : cases) EXPECT_EQ(chordrules::RootLabel(c.hue), c.label) << c.hue;
+    // The window's caption says the degrees are an offset from the note, never "0˚C".
+    const std::pair<int, const char*> captions[] = {
+        {0, "C"}, {40, "C# +10\xC2\xB0"}, {15, "C# -15\xC2\xB0"}, {350, "C -10\xC2\xB0"}, {330, "B"}};
+    for (const auto& [hue, caption] : captions) EXPECT_EQ(chordrules::RootCaption(hue), caption) << hue;
     EXPECT_EQ(chordrules::RoundHue(359.6f), 0);
     EXPECT_EQ(chordrules::RoundHue(14.5f), 15);
 }

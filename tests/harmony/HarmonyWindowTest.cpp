@@ -126,9 +126,7 @@ TEST_F(HarmonyWindow, FirstChordMakesTheScheme)
     EXPECT_EQ(cord_.Label(),
         "0\xCB\x9A"
         "C-Major2nd");
-    EXPECT_EQ(cord_.RootStatic().Text(),
-        "0\xCB\x9A"
-        "C");
+    EXPECT_EQ(cord_.RootStatic().Text(), "C") << "the window shows the note alone when the base sits on it";
     EXPECT_EQ(cord_.NameStatic().Text(), "Major2nd");
     const std::pair<CConsonaCord::Field, const char*> fields[] = {{CConsonaCord::H, "0"}, {CConsonaCord::S, "100"},
         {CConsonaCord::L, "54"}, {CConsonaCord::A, "81"}, {CConsonaCord::B, "70"}, {CConsonaCord::R, "255"},

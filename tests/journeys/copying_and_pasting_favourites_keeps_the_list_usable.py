@@ -24,7 +24,7 @@ def journey(j):
         j.wait(lambda: row_face(fav, row) == ROW_CHOSEN, "a click to choose row %d after the paste" % (row + 1))
         assert not j.windows("^warning$"), "a warning was shown for row %d" % (row + 1)
 
-    choose(j, fav, 3)  # New, Load, Save Favorite
+    choose(j, fav, 3)  # New, Load, Save Favourites
     j.wait(lambda: [n for n, _ in read_fsp(fsp)] == ["Spring", "Summer-Copy1", "Summer", "Autumn"],
            "the list with the copy to be saved")
     j.expect_alive()

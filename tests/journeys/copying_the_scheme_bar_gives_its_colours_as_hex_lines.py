@@ -1,4 +1,4 @@
-"""A person chooses a favourite (so the Edit menu's Favorite Copy, Ctrl+C, is
+"""A person chooses a favourite (so the Edit menu's Favourite Copy, Ctrl+C, is
 on), then clicks a box of the scheme bar and presses Ctrl+C: the clipboard
 holds the scheme's colours, one "#RRGGBB" line each, ready to paste into a
 style sheet or a chat; the key went to the bar, not to the menu."""

@@ -1,4 +1,4 @@
-"""A person opens a favourites file, chooses Export Favorite in the
+"""A person opens a favourites file, chooses Export Favourites in the
 favourites window's menu, picks "GIMP Palette" as the type and types a name
 without an extension: a GIMP palette of that name with .gpl is written,
 holding every favourite's colours (not a Photoshop .aco)."""
@@ -11,7 +11,7 @@ from driver.favourites import open_seasons, MENU_BUTTON, SEASONS
 def journey(j):
     fav, fsp = open_seasons(j)
     fav.click(*MENU_BUTTON)
-    # New, Load, Save As, Export Favorite (Save is off: the list is as read; the
+    # New, Load, Save As, Export Favourites (Save is off: the list is as read; the
     # menu passes over it)
     j.key("Down", "Down", "Down", "Down", "Return")
     target = os.path.join(j.files, "g1")

@@ -21,7 +21,7 @@ def journey(j):
     def export():
         fav.activate()
         fav.click(*MENU_BUTTON)
-        j.key("Down", "Down", "Down", "Down", "Return")  # Export Favorite
+        j.key("Down", "Down", "Down", "Down", "Return")  # Export Favourites
         file_dialog(j, "Palette File Save", target, filter_prefix="GIMP")
 
     export()

@@ -26,7 +26,7 @@ def journey(j):
     preview = j.window(re.compile(r"^Preview Files - House\.bmp$"))
     bar = SchemeBar(window).colours
     fav = j.window("noname")
-    # New, Load, Save Favorite, Import Palette… (the entries of an empty list
+    # New, Load, Save Favourites, Import Palette… (the entries of an empty list
     # that are off are passed over)
     choose(j, fav, 4)
     file_dialog(j, "Palette File Load", path)

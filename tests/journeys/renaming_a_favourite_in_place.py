@@ -24,7 +24,7 @@ def journey(j):
     j.wait(lambda: row_face(fav, 2) == ROW_CHOSEN, "the click on the third row to choose it")
     assert not name_field_shown(fav, 1), "the name field stayed open"
 
-    choose(j, fav, 3)  # New, Load, Save Favorite
+    choose(j, fav, 3)  # New, Load, Save Favourites
     j.wait(lambda: [n for n, _ in read_fsp(fsp)] == ["Harvest", "Solstice", "Autumn"],
            "the renamed favourites to be saved in their places")
     assert not j.windows("^warning$"), "a warning was shown"

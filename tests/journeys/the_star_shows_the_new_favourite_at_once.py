@@ -1,5 +1,5 @@
 """A person keeps the current scheme with the star beside the scheme bar:
-names it in the "Favorite Scheme Input" dialog and presses Enter. The
+names it in the "Favourite Scheme Input" dialog and presses Enter. The
 favourites window, which said "No favourite schemes yet", shows the new row
 at once, without being touched: the name typed and the scheme's colours."""
 from driver.journey import main, near, read_text, SchemeBar
@@ -15,10 +15,10 @@ def journey(j):
     window.activate()
     scheme = SchemeBar(window).colours()
     window.click(*STAR)
-    j.dialog("Favorite Scheme Input").activate()
+    j.dialog("Favourite Scheme Input").activate()
     j.type("Warm Dusk")
     j.key("Return")
-    j.no_window("Favorite Scheme Input")
+    j.no_window("Favourite Scheme Input")
     j.wait(lambda: row_face(fav, 0) == ROW_FACE, "the favourites window to show the new row")
     shot = fav.shot()
     row = shot.crop(0, LIST_TOP, shot.width, ROW_HEIGHT)
