@@ -145,7 +145,7 @@ TEST_F(LivePanelTest, LiveInputRecordsOnPlayAndFillsTheHistoryWithTheTonesColour
     analyser.SetThreshold(threshold.data(), int(threshold.size()));
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     ASSERT_GT(
-        analyser.AnalysePcm(reinterpret_cast<const uint8_t*>(samples_.data()) + 44100, 8192, 44100, 2, 16, voices), 0);
+        analyser.AnalysePcm(reinterpret_cast<const uint8_t*>(samples_.data()) + 44100, 16384, 44100, 2, 16, voices), 0);
     const HistoryFrame& frame = panel.History().back();
     ASSERT_FALSE(frame.empty());
     EXPECT_NEAR(frame[0].frequency, 440, 44100.0 / 2048) << "within a bin of the transform";
