@@ -1,25 +1,22 @@
 #include "ContrastFigure.h"
 
-#include <fstream>
+#include "SafeFile.h"
+
 #include <sstream>
 
 namespace {
 
-constexpr std::streamsize kMostBytes = 4096;
+constexpr std::size_t kMostBytes = 4096;
 
 }  // namespace
 
 ContrastFigure ReadContrastFigure(const std::string& path)
 {
     ContrastFigure figure = ContrastFigure::Wcag;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Bounded, and never waiting on a FIFO put in the file's place.
+    std::string text;
+    if (!LoadWholeFile(path, text, kMostBytes))
         return figure;
-    std::string text(static_cast<std::size_t>(kMostBytes) + 1, '\0');
-    in.read(text.data(), kMostBytes + 1);
-    if (in.gcount() > kMostBytes)
-        return figure;
-    text.resize(static_cast<std::size_t>(in.gcount()));
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -35,8 +32,6 @@ ContrastFigure ReadContrastFigure(const std::string& path)
 
 bool WriteContrastFigure(const std::string& path, ContrastFigure figure)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << "figure=" << (figure == ContrastFigure::Apca ? "apca" : "wcag") << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    const std::string text = std::string("figure=") + (figure == ContrastFigure::Apca ? "apca" : "wcag") + "\r\n";
+    return static_cast<bool>(SaveFileSafely(path, text));
 }

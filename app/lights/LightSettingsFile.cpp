@@ -1,12 +1,13 @@
 #include "LightSettingsFile.h"
 
+#include "SafeFile.h"
+
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
-constexpr std::streamsize kMostBytes = 4096;
+constexpr std::size_t kMostBytes = 4096;
 
 const char* ProtocolKey(LightProtocol protocol)
 {
@@ -27,14 +28,10 @@ bool Number(const std::string& text, int low, int high, int& out)
 
 bool ReadLightSettings(const std::string& path, LightSettings& settings)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Bounded, and never waiting on a FIFO put in the file's place.
+    std::string text;
+    if (!LoadWholeFile(path, text, kMostBytes))
         return false;
-    std::string text(static_cast<std::size_t>(kMostBytes) + 1, '\0');
-    in.read(text.data(), kMostBytes + 1);
-    if (in.gcount() > kMostBytes)
-        return false;
-    text.resize(static_cast<std::size_t>(in.gcount()));
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -72,7 +69,7 @@ bool ReadLightSettings(const std::string& path, LightSettings& settings)
 
 bool WriteLightSettings(const std::string& path, const LightSettings& settings)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     out << "protocol=" << ProtocolKey(settings.protocol) << "\r\n"
         << "host=" << settings.host << "\r\n"
         << "port=" << settings.port << "\r\n"
@@ -81,6 +78,5 @@ bool WriteLightSettings(const std::string& path, const LightSettings& settings)
         << "layout=" << LayoutName(settings.layout) << "\r\n"
         << "feed=" << (settings.feed == LightFeed::Music ? "music" : "scheme") << "\r\n"
         << "on=" << (settings.on ? 1 : 0) << "\r\n";
-    out.close();
-    return static_cast<bool>(out);
+    return static_cast<bool>(SaveFileSafely(path, out.str()));
 }
