@@ -47,7 +47,8 @@ TEST(FavoriteRules, MenuWordsAreBritishAndPlain)
         {ExportAll, "Export Favourites"},
         {ExportSelected, "Export Selected Palettes"},
     };
-    for (const auto& [id, text] : expected) {
+    for (const auto& [wanted, text] : expected) {
+        const auto id = wanted;  // a lambda may not take a structured binding
         const auto item = std::find_if(kMenu.begin(), kMenu.end(), [id](const MenuItem& m) { return m.id == id; });
         ASSERT_NE(item, kMenu.end()) << text;
         EXPECT_EQ(item->text, text);
