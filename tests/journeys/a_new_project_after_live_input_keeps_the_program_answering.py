@@ -62,7 +62,11 @@ def journey(j):
     j.key("ctrl+n")
     answer_message(j, "Tintonia", "alt+n")  # do not save the changed project
     j.no_window("Tintonia")
-    harmony = flow_area(window)
+    # The harmony window as New leaves it, once painted whole (the question
+    # may still be leaving the screen).
+    settled = j.steady(lambda: flow_area(window), 0.5)
+    j.wait(settled, "the harmony window to settle after File › New")
+    harmony = settled.value
     window.click(*MUSIC_TAB)
     j.wait(lambda: flow_area(window) != harmony, "the By music panel to show after File › New")
     window.click(*HARMONY_TAB)
