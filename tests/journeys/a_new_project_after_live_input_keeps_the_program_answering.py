@@ -20,8 +20,10 @@ OPEN = (271, 279)
 
 
 def flow_area(window):
+    """The flow's place, less its right edge, where the harmony window has the
+    "H" field whose caret blinks."""
     x, y, w, h = FLOW
-    return window.shot().crop(x, y, w, h).data
+    return window.shot().crop(x, y, 190, h).data
 
 
 def choose_live_input(j, window):
