@@ -8,7 +8,7 @@ import os
 import re
 
 from driver.journey import file_dialog, main, near
-from driver.photos import bluish, grass, write_field_photo
+from driver.photos import bluish, write_field_photo, sky_samples
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
@@ -45,12 +45,9 @@ def journey(j):
     preview = j.window(re.compile(r"^Preview Files - field\.jpg$"))
 
     def sky_painted():
-        shot = preview.shot()
-        cx = shot.width // 2
-        ground = next((y for y in range(shot.height) if grass(shot.pixel(cx, y))), None)
-        if ground is None or ground < 160:
+        samples = sky_samples(preview)
+        if samples is None:
             return False
-        samples = [shot.pixel(x, y) for y in range(ground - 150, ground - 5, 5) for x in range(cx - 150, cx + 150, 10)]
         return sum(bluish(p) for p in samples) <= len(samples) // 50
 
     j.wait(sky_painted, "the whole sky painted in the scheme")

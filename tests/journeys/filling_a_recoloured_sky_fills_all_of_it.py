@@ -7,7 +7,7 @@ import os
 import re
 
 from driver.journey import answer_message, file_dialog, main, near
-from driver.photos import grass, write_field_photo
+from driver.photos import write_field_photo, sky_samples
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
@@ -37,18 +37,10 @@ def journey(j):
     j.no_window(POPUP)
     preview = j.window(re.compile(r"^Preview Files - field\.jpg$"))
 
-    def sky_samples():
-        shot = preview.shot()
-        cx = shot.width // 2
-        ground = next((y for y in range(shot.height) if grass(shot.pixel(cx, y))), None)
-        if ground is None or ground < 160:
-            return None
-        return [shot.pixel(x, y) for y in range(ground - 150, ground - 5, 5) for x in range(cx - 150, cx + 150, 10)]
-
     scheme = []
 
     def sky_in_one_colour():
-        samples = sky_samples()
+        samples = sky_samples(preview)
         if not samples or any(not near(p, samples[0], 2) for p in samples):
             return False
         scheme[:] = [samples[0]]
@@ -65,7 +57,7 @@ def journey(j):
     answer_message(j, "Preview", "alt+y")
 
     def sky_painted():
-        samples = sky_samples()
+        samples = sky_samples(preview)
         return samples is not None and all(near(p, PAINT, 4) for p in samples)
 
     j.wait(sky_painted, "the whole sky in the paint colour")

@@ -8,7 +8,7 @@ import os
 import re
 
 from driver.journey import file_dialog, main, near
-from driver.photos import grass, write_field_photo
+from driver.photos import write_field_photo, sky_samples
 
 POPUP = "Select The Coloration Area"
 # In the popup, for a 640 x 480 picture (a 400 x 300 thumbnail from y = 93):
@@ -40,12 +40,9 @@ def journey(j):
     preview = j.window(re.compile(r"^Preview Files - field\.jpg$"))
 
     def sky_in_one_colour():
-        shot = preview.shot()
-        cx = shot.width // 2
-        ground = next((y for y in range(shot.height) if grass(shot.pixel(cx, y))), None)
-        if ground is None or ground < 160:
+        samples = sky_samples(preview)
+        if samples is None:
             return False
-        samples = [shot.pixel(x, y) for y in range(ground - 150, ground - 5, 5) for x in range(cx - 150, cx + 150, 10)]
         return all(near(p, samples[0], 2) for p in samples)
 
     j.wait(sky_in_one_colour, "the whole sky painted in one scheme colour")

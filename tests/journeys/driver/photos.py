@@ -18,3 +18,14 @@ def bluish(p):
 def grass(p):
     """A pixel of the grass."""
     return p[1] > p[0] + 15 and p[1] < 170 and p[2] < 110
+
+
+def sky_samples(window):
+    """Pixels of the photo's sky as `window` (the preview) shows it, a grid
+    above the grass along the middle; None while the grass is not in view."""
+    shot = window.shot()
+    cx = shot.width // 2
+    ground = next((y for y in range(shot.height) if grass(shot.pixel(cx, y))), None)
+    if ground is None or ground < 160:
+        return None
+    return [shot.pixel(x, y) for y in range(ground - 150, ground - 5, 5) for x in range(cx - 150, cx + 150, 10)]
