@@ -45,25 +45,7 @@ std::string DevilError()
 // A picture file's bytes; files over 1 GiB are refused before reading.
 FileResult ReadPictureBytes(const std::string& path, std::string& out)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
-    std::string bytes;
-    char block[65536];
-    size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (bytes.size() + n > (size_t(1) << 30)) {
-            std::fclose(f);
-            return FileResult::Failure("cannot read " + path + ": the file is larger than 1 GB");
-        }
-        bytes.append(block, n);
-    }
-    const bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed)
-        return FileResult::Failure("cannot read " + path + ": " + std::strerror(errno));
-    out = std::move(bytes);
-    return FileResult::Success();
+    return LoadWholeFile(path, out, size_t(1) << 30);
 }
 
 // The kinds DevIL still writes; upper-case extensions are saved as their

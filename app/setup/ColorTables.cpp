@@ -15,9 +15,6 @@ const char* const kSystemTitles[kReferenceSystemCount] = {"Pantone", "NCS", "Toy
 const char* const kListItems[kColorSystemListSize] = {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"};
 const int kListSystems[kColorSystemListSize] = {kNoReferenceSystem, kPantone, kNcs, kDic, kCos, kToyo};
 
-// Seven counts of at most a few thousand three-byte colours: far below this.
-constexpr size_t kMostFileBytes = 16u << 20;
-
 int MaxEntries(int blockIndex)
 {
     return blockIndex < kReferenceSystemCount ? kNameTableSize[blockIndex] : kMaxPaletteEntries;
@@ -91,7 +88,7 @@ ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSys
 FileResult ColorTables::CheckFile() const
 {
     std::string bytes;
-    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostFileBytes); !r)
+    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostColorTableBytes); !r)
         return r;
     std::vector<uint32_t> first;
     const FileResult parsed = ParseColorSystemBlock(bytes::AsBytes(bytes.data()), bytes.size(), 0, first);
@@ -102,7 +99,7 @@ bool ColorTables::ReadBlock(int blockIndex, std::vector<uint32_t>& out)
 {
     out.clear();
     std::string bytes;
-    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostFileBytes); !r) {
+    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostColorTableBytes); !r) {
         lastError_ = r.error;
         return false;
     }
