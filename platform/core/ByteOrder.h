@@ -15,27 +15,23 @@
 namespace bytes {
 
 // The `size` bytes at `p` as an unsigned number, in either order.
-template <std::size_t size>
-constexpr std::uint64_t LoadLe(const std::uint8_t* p)
+template <std::size_t size> constexpr std::uint64_t LoadLe(const std::uint8_t* p)
 {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < size; ++i) v |= std::uint64_t(p[i]) << (8 * i);
     return v;
 }
-template <std::size_t size>
-constexpr std::uint64_t LoadBe(const std::uint8_t* p)
+template <std::size_t size> constexpr std::uint64_t LoadBe(const std::uint8_t* p)
 {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < size; ++i) v = v << 8 | p[i];
     return v;
 }
-template <std::size_t size>
-constexpr void StoreLe(std::uint8_t* p, std::uint64_t v)
+template <std::size_t size> constexpr void StoreLe(std::uint8_t* p, std::uint64_t v)
 {
     for (std::size_t i = 0; i < size; ++i) p[i] = std::uint8_t(v >> (8 * i));
 }
-template <std::size_t size>
-constexpr void StoreBe(std::uint8_t* p, std::uint64_t v)
+template <std::size_t size> constexpr void StoreBe(std::uint8_t* p, std::uint64_t v)
 {
     for (std::size_t i = 0; i < size; ++i) p[i] = std::uint8_t(v >> (8 * (size - 1 - i)));
 }
@@ -59,42 +55,20 @@ constexpr void PutBe24(std::uint8_t* p, std::uint32_t v) { StoreBe<3>(p, v); }
 constexpr void PutBe32(std::uint8_t* p, std::uint32_t v) { StoreBe<4>(p, v); }
 
 // Appends the `size` bytes of `v` to a std::string or a byte vector.
-template <std::size_t size, class Out>
-void AppendLe(Out& out, std::uint64_t v)
+template <std::size_t size, class Out> void AppendLe(Out& out, std::uint64_t v)
 {
     using Byte = typename Out::value_type;
     for (std::size_t i = 0; i < size; ++i) out.push_back(Byte(std::uint8_t(v >> (8 * i))));
 }
-template <std::size_t size, class Out>
-void AppendBe(Out& out, std::uint64_t v)
+template <std::size_t size, class Out> void AppendBe(Out& out, std::uint64_t v)
 {
     using Byte = typename Out::value_type;
     for (std::size_t i = 0; i < size; ++i) out.push_back(Byte(std::uint8_t(v >> (8 * (size - 1 - i)))));
 }
-template <class Out>
-void AppendLe16(Out& out, std::uint32_t v)
-{
-    AppendLe<2>(out, v);
-}
-template <class Out>
-void AppendLe32(Out& out, std::uint32_t v)
-{
-    AppendLe<4>(out, v);
-}
-template <class Out>
-void AppendBe16(Out& out, std::uint32_t v)
-{
-    AppendBe<2>(out, v);
-}
-template <class Out>
-void AppendBe32(Out& out, std::uint32_t v)
-{
-    AppendBe<4>(out, v);
-}
-template <class Out>
-void AppendFloatLe(Out& out, float v)
-{
-    AppendLe<4>(out, std::bit_cast<std::uint32_t>(v));
-}
+template <class Out> void AppendLe16(Out& out, std::uint32_t v) { AppendLe<2>(out, v); }
+template <class Out> void AppendLe32(Out& out, std::uint32_t v) { AppendLe<4>(out, v); }
+template <class Out> void AppendBe16(Out& out, std::uint32_t v) { AppendBe<2>(out, v); }
+template <class Out> void AppendBe32(Out& out, std::uint32_t v) { AppendBe<4>(out, v); }
+template <class Out> void AppendFloatLe(Out& out, float v) { AppendLe<4>(out, std::bit_cast<std::uint32_t>(v)); }
 
 }  // namespace bytes

@@ -23,16 +23,16 @@ public:
     bool Has(std::size_t n) const { return Remaining() >= n; }
     bool Overrun() const { return overrun_; }
 
-    std::uint8_t U8() { return std::uint8_t(Le<1>()); }
-    std::uint16_t U16() { return std::uint16_t(Le<2>()); }
-    std::uint32_t U32() { return std::uint32_t(Le<4>()); }
-    std::uint64_t U64() { return Le<8>(); }
+    std::uint8_t U8() { return std::uint8_t(Number<1>()); }
+    std::uint16_t U16() { return std::uint16_t(Number<2>()); }
+    std::uint32_t U32() { return std::uint32_t(Number<4>()); }
+    std::uint64_t U64() { return Number<8>(); }
     std::int32_t I32() { return std::int32_t(U32()); }
     float F32() { return std::bit_cast<float>(U32()); }
     double F64() { return std::bit_cast<double>(U64()); }
-    std::uint16_t U16Be() { return std::uint16_t(Be<2>()); }
-    std::uint32_t U24Be() { return std::uint32_t(Be<3>()); }
-    std::uint32_t U32Be() { return std::uint32_t(Be<4>()); }
+    std::uint16_t U16Be() { return std::uint16_t(Number<2, true>()); }
+    std::uint32_t U24Be() { return std::uint32_t(Number<3, true>()); }
+    std::uint32_t U32Be() { return std::uint32_t(Number<4, true>()); }
 
     // The next `n` bytes (fewer at the end, which counts as an overrun).
     std::span<const std::uint8_t> Take(std::size_t n)
@@ -43,13 +43,14 @@ public:
         return taken;
     }
     // A fixed text field; the text ends at the first zero byte or, when there is
-    // none, at the field's last byte, which is treated as the terminator.
+    // none, at the field's last byte, which is treated as the terminator (a
+    // field cut short by the end of the data gives what is there).
     std::string Text(std::size_t size)
     {
         const auto field = Take(size);
         std::size_t end = 0;
         while (end < field.size() && field[end] != 0) ++end;
-        if (end == field.size() && end > 0)
+        if (end == size && end > 0)
             --end;
         return std::string(reinterpret_cast<const char*>(field.data()), end);
     }
@@ -71,25 +72,15 @@ private:
         overrun_ = true;
         return false;
     }
-    template <std::size_t size>
-    std::uint64_t Le()
+    template <std::size_t size, bool bigEndian = false> std::uint64_t Number()
     {
         if (!Fit(size)) {
             pos_ = data_.size();
             return 0;
         }
+        const std::uint8_t* p = data_.data() + pos_;
         pos_ += size;
-        return bytes::LoadLe<size>(data_.data() + pos_ - size);
-    }
-    template <std::size_t size>
-    std::uint64_t Be()
-    {
-        if (!Fit(size)) {
-            pos_ = data_.size();
-            return 0;
-        }
-        pos_ += size;
-        return bytes::LoadBe<size>(data_.data() + pos_ - size);
+        return bigEndian ? bytes::LoadBe<size>(p) : bytes::LoadLe<size>(p);
     }
 
     std::span<const std::uint8_t> data_;
