@@ -5,10 +5,7 @@
 
 namespace mpeg {
 
-bool FrameHeader::Parse(const uint8_t* bytes, FrameHeader& out)
-{
-    return Parse(bytes::Be32(bytes), out);
-}
+bool FrameHeader::Parse(const uint8_t* bytes, FrameHeader& out) { return Parse(bytes::Be32(bytes), out); }
 
 bool FrameHeader::Parse(uint32_t word, FrameHeader& out)
 {
