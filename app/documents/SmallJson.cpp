@@ -248,6 +248,12 @@ bool JsonReader::Peek(char c)
     return pos_ < text_.size() && text_[pos_] == c;
 }
 
+bool JsonReader::PeekNumber()
+{
+    SkipSpace();
+    return pos_ < text_.size() && (text_[pos_] == '-' || (text_[pos_] >= '0' && text_[pos_] <= '9'));
+}
+
 bool JsonReader::Expect(char c)
 {
     if (!Peek(c))

@@ -37,8 +37,9 @@ class JsonReader {
 public:
     explicit JsonReader(std::string_view text) : text_(text) { }
 
-    // Whether the next character is `c` (nothing is read).
+    // Whether the next character is `c`, or begins a number (nothing is read).
     bool Peek(char c);
+    bool PeekNumber();
     // Reads the character `c`, or fails with "expected 'c'".
     bool Expect(char c);
     // A string, its escapes decoded into UTF-8.

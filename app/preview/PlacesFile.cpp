@@ -13,9 +13,9 @@ namespace {
 // twenty bytes a run, so this holds millions of them.
 constexpr std::size_t kMostFileBytes = 64u << 20;
 
-// The file is read as it is checked, with the documents' JSON reader, so a
-// large one is never held twice; anything but the shape above is an error at
-// its line and column.
+// The file is checked as the documents' JSON reader goes through it, so a
+// large one is never held a second time as a tree of values; anything but the
+// shape above is an error at its line and column.
 class Reader : public JsonReader {
 public:
     using JsonReader::JsonReader;
@@ -23,7 +23,7 @@ public:
     bool Integer(long low, long high, int& out)
     {
         double v = 0;
-        if (!Peek('-') && !PeekDigit())
+        if (!PeekNumber())
             return Fail("expected a whole number");
         if (!Number(v))
             return false;
@@ -37,13 +37,6 @@ public:
     }
 
 private:
-    bool PeekDigit()
-    {
-        for (char d = '0'; d <= '9'; ++d)
-            if (Peek(d))
-                return true;
-        return false;
-    }
     static std::string FormatNumber(double v)
     {
         return std::abs(v) < 1e15 ? std::to_string(static_cast<long long>(v)) : std::to_string(v);

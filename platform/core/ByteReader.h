@@ -1,8 +1,9 @@
 #pragma once
-// A cursor over bytes in memory that never reads past their end: a read that
-// does not fit gives zeros (an empty text), leaves the cursor at the end and
-// marks the reader as overrun, so a parser can check Has() before a record or
-// Overrun() after it. The bytes are the caller's and must outlive the reader.
+// A cursor over bytes in memory that never reads past their end: a number that
+// does not fit reads as 0 (Take and Text give what is left), leaves the cursor
+// at the end and marks the reader as overrun, so a parser can check Has()
+// before a record or Overrun() after it. The bytes are the caller's and must
+// outlive the reader.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,6 @@ public:
     float F32() { return std::bit_cast<float>(U32()); }
     double F64() { return std::bit_cast<double>(U64()); }
     std::uint16_t U16Be() { return std::uint16_t(Number<2, true>()); }
-    std::uint32_t U24Be() { return std::uint32_t(Number<3, true>()); }
     std::uint32_t U32Be() { return std::uint32_t(Number<4, true>()); }
 
     // The next `n` bytes (fewer at the end, which counts as an overrun).
