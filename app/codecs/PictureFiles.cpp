@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "GifCodec.h"
 #include "JpegCodec.h"
 #include "PictureHeader.h"
@@ -219,7 +220,7 @@ public:
     }
 
 private:
-    unsigned Le16(size_t i) const { return unsigned(d_[i]) | unsigned(d_[i + 1]) << 8; }
+    unsigned Le16(size_t i) const { return bytes::Le16(d_ + i); }
 
     static FileResult Ended() { return FileResult::Failure("Targa: file ends inside the image data"); }
 
@@ -233,10 +234,8 @@ private:
             auto five = [](unsigned c) { return (c & 0x1F) * 255 / 31; };
             return 0xFF000000u | five(v >> 10) << 16 | five(v >> 5) << 8 | five(v);
         }
-        case 24: return 0xFF000000u | uint32_t(d_[i + 2]) << 16 | uint32_t(d_[i + 1]) << 8 | d_[i];
-        case 32:
-            return (withAlpha ? uint32_t(d_[i + 3]) << 24 : 0xFF000000u) | uint32_t(d_[i + 2]) << 16 |
-                uint32_t(d_[i + 1]) << 8 | d_[i];
+        case 24: return 0xFF000000u | bytes::Le24(d_ + i);
+        case 32: return withAlpha ? bytes::Le32(d_ + i) : 0xFF000000u | bytes::Le24(d_ + i);
         default: return 0xFF000000u;
         }
     }
