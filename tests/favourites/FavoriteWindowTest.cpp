@@ -16,6 +16,7 @@
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "PaletteImport.h"
+#include "SchemeState.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/EditField.h"
@@ -253,6 +254,29 @@ TEST_F(FavouritesWindow, RowsShowEachSchemesColoursAndTheSelection)
     shot = ui::harness::Grab(fav.View());
     EXPECT_NE(shot.GetPixel(5, 36 + 30) & 0xFFFFFF, plainFace);
     EXPECT_EQ(shot.GetPixel(5, 30) & 0xFFFFFF, plainFace);
+}
+
+// The strip behind the buttons and the line under it reach the right edge of a
+// window made wider than it starts, as the rows below them do.
+TEST_F(FavouritesWindow, AWiderWindowCarriesTheButtonStripToItsRightEdge)
+{
+    // The program's own background pictures.
+    const std::string before = Scheme().programFolder;
+    Scheme().programFolder = TINTONIA_BIN_DIR;
+    fav.Invalidate();
+    ui::harness::Pump();
+    const ui::Image narrow = ui::harness::Grab(fav);
+    const uint32_t strip = narrow.GetPixel(345, 3) & 0xFFFFFF, line = narrow.GetPixel(345, 24) & 0xFFFFFF;
+    ASSERT_NE(strip, line);
+    fav.MoveWindow({30, 30, 830, 230});
+    ui::harness::Pump();
+    const ui::Image wide = ui::harness::Grab(fav);
+    ASSERT_EQ(wide.Width(), 800);
+    for (const int x : {352, 600, 799}) {
+        EXPECT_EQ(wide.GetPixel(x, 3) & 0xFFFFFF, strip) << x;
+        EXPECT_EQ(wide.GetPixel(x, 24) & 0xFFFFFF, line) << x;
+    }
+    Scheme().programFolder = before;
 }
 
 TEST_F(FavouritesWindow, ClicksWithShiftAndCtrlSelectAndAPlainClickLoads)
