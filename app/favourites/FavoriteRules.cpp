@@ -40,7 +40,7 @@ const std::array<MenuItem, 17> kMenu = {{
     {Paste, "Paste\tCtrl+V"},
     {Delete, "Delete\tDel"},
     {0, ""},
-    {Rename, "Rename Selected Palette\tF2"},
+    {Rename, "Rename Scheme\tF2"},
     {Undo, "Undo\tCtrl+Z"},
 }};
 

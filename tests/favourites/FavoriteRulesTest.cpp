@@ -41,11 +41,9 @@ TEST(FavoriteRules, CellsFollowTheColourCount)
 TEST(FavoriteRules, MenuWordsAreBritishAndPlain)
 {
     const std::pair<int, std::string> expected[] = {
-        {New, "New Favourites"},
-        {Save, "Save Favourites"},
-        {SaveAs, "Save Favourites As…"},
-        {ExportAll, "Export Favourites"},
-        {ExportSelected, "Export Selected Palettes"},
+        {New, "New Favourites"}, {Save, "Save Favourites"}, {SaveAs, "Save Favourites As…"},
+        {ExportAll, "Export Favourites"}, {ExportSelected, "Export Selected Palettes"},
+        {Rename, "Rename Scheme\tF2"},  // one scheme, the focused one, is renamed
     };
     for (const auto& [wanted, text] : expected) {
         const auto id = wanted;  // a lambda may not take a structured binding
