@@ -36,8 +36,10 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 constexpr ui::Rect kVision{262, 408, 339, 488};
 constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
-// Its severity, beside the scheme's name below the bar.
-constexpr ui::Rect kSeverity{206, 412, 258, 492};  // with its open list
+// Its severity, beside the scheme's name below the bar; a row lower than the
+// colour-vision list's, so that its face ends with the window's client area.
+constexpr ui::Rect kSeverity{206, 411, 258, 491};  // with its open list
+constexpr int kSeverityItemHeight = 11;
 constexpr const char* kSeverityItems[] = {"25 %", "50 %", "75 %", "100 %"};
 constexpr int kSeverityPercent[] = {25, 50, 75, 100};
 // The marks of confused pairs: a line from box to box, stacked upwards
@@ -146,7 +148,7 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     for (const char* name : kVisionItems) vision.AddString(name);
     vision.SetCurSel(0);
     severity.Create(ui::ListControl::Kind::DropDown, Local(kSeverity), parent, kChildVisible, kSeverityId);
-    severity.SetItemHeight(kVisionItemHeight);
+    severity.SetItemHeight(kSeverityItemHeight);
     severity.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, severity, item.selected, 8); });
     for (const char* name : kSeverityItems) severity.AddString(name);
     severity.SetCurSel(3);

@@ -123,6 +123,21 @@ TEST_F(SchemeWindowsTest, NamedListLeavesTheFavouritesButtonFree)
     EXPECT_LE(list.bottom + SchemePanel::kArea.top, 374);
 }
 
+// The controls under the bar sit whole inside the main window: none is cut by
+// its bottom edge.
+TEST_F(SchemeWindowsTest, TheControlsUnderTheBarAreWholeInsideTheWindow)
+{
+    SchemePanel& p = Panel();
+    const ui::Rect panel = p.ClientRect();
+    const std::pair<const char*, ui::Window*> controls[] = {
+        {"named", &p.namedSystem}, {"vision", &p.vision}, {"severity", &p.severity}, {"fix", &p.fix}};
+    for (const auto& [name, control] : controls) {
+        const ui::Rect r = control->WindowRect();
+        EXPECT_LE(r.bottom, panel.bottom) << name;
+        EXPECT_LE(r.right, panel.right) << name;
+    }
+}
+
 TEST_F(SchemeWindowsTest, BarShowsTheSchemeAndTheTooltipItsValues)
 {
     SchemePanel& p = Panel();
