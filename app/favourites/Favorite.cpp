@@ -161,12 +161,12 @@ bool CFavorite::CommandEnabled(int id) const { return favrules::Enabled(id, doc_
 void CFavorite::Report(FavoriteList::Status status)
 {
     if (status != FavoriteList::Status::Ok)
-        ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        ui::MessageBox(this, FavoriteList::MessageText(status), "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::ReportFile(const std::string& what, const std::string& path, const FileResult& r)
 {
-    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::RunCommand(int id)

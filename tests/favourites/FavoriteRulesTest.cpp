@@ -191,9 +191,10 @@ TEST(FavoriteRules, AFileFailureNamesTheFileOnce)
     } cases[] = {
         {"cannot read /f/a.fsp: Permission denied", "Permission denied"},
         {"cannot open /f/a.fsp: No such file or directory", "No such file or directory"},
-        {"/f/a.fsp: the file ends inside scheme 2", "the file ends inside scheme 2"},
+        {"/f/a.fsp: the file ends inside scheme 2", "The file ends inside scheme 2"},
+        {"the palette makes 57 schemes (228 colours)", "The palette makes 57 schemes (228 colours)"},
         {"/f/a.fsp is too large (more than 1000 bytes)", "/f/a.fsp is too large (more than 1000 bytes)"},
-        {"cannot read /f/other.fsp: gone", "cannot read /f/other.fsp: gone"},  // another file stays named
+        {"cannot read /f/other.fsp: gone", "Cannot read /f/other.fsp: gone"},  // another file stays named
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileFailureText(read, "/f/a.fsp", c.reason), std::string(read) + " /f/a.fsp.\n" + c.shown);

@@ -175,8 +175,9 @@ protected:
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+        ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
             shown.push_back(text);
+            captions.push_back(caption);
             return answer;
         });
         ui::SetFileDialogHook([this](const ui::FileDialogRequest& request) {
@@ -233,7 +234,7 @@ protected:
     fs::path folder_;
     CFavorite fav;
     int answer = ui::IDOK;
-    std::vector<std::string> shown, loaded;
+    std::vector<std::string> shown, captions, loaded;
     std::vector<std::pair<std::string, int>> picks;
     std::vector<ui::FileDialogRequest> requests;
 };
@@ -699,6 +700,18 @@ TEST_F(FavouritesWindow, ImportedAndDroppedPalettesAddSchemesAndBadOnesChangeNot
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(broken.string()), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("offset 12"), std::string::npos) << shown[0];
+    EXPECT_EQ(captions[0], "Error");
+
+    // A palette too large for the list: the reason is a sentence of its own.
+    const fs::path wide = folder_ / "wide.gpl";
+    {
+        std::ofstream out(wide);
+        out << "GIMP Palette\n";
+        for (int i = 0; i < 400; ++i) out << i % 256 << " " << i / 2 << " 7\n";
+    }
+    fav.DispatchDrop({wide.string()});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find(".\nThe palette makes "), std::string::npos) << shown[1];
 }
 
 TEST_F(FavouritesWindow, AnImportThatLeftSomethingOutSaysSo)
