@@ -4,6 +4,7 @@ imported, beside the main window and the preview, driven as the journeys drive
 the program (tests/journeys/driver/journey.py):
 
   docs/favourites-imported-tango.png   GIMP's Tango palette as favourites
+  docs/favourites-wide.png             the favourites window alone, made wider
 
     scripts/screenshot-favourites-import.py [PALETTE.gpl] [OUT.png]
 
@@ -76,3 +77,17 @@ with Journey(name="shot-favourites-import", screen=(1280, 1100)) as j:
                     "+repage", out], check=True)
     os.remove(full)
     print(out)
+
+    # The favourites window alone, widened over the others: the rows and the
+    # strip of buttons follow its width.
+    wide = os.path.join(os.path.dirname(out), "favourites-wide.png")
+    j.x(["xdotool", "windowsize", str(favourites.id), "760", str(fh)])
+    j.wait(lambda: favourites.geometry()[2] == 760, "the favourites window to widen")
+    favourites.activate()
+    steady(j, [favourites])
+    fx, fy, fw, fh = favourites.geometry()
+    j.save_screen(full)
+    subprocess.run(["convert", full, "-crop", "%dx%d+%d+%d" % (fw + 2, fh + 26, fx - 1, fy - 21), "+repage", wide],
+                   check=True)
+    os.remove(full)
+    print(wide)
