@@ -796,7 +796,7 @@ TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, untitled + " is changed. Do you want to save it?");
+    EXPECT_EQ(shown_[0].text, "Untitled.tna is changed. Do you want to save it?");
     EXPECT_EQ(Scheme().projectPath, untitled);  // New did not go on
     EXPECT_NE(Scheme().chordColors, dlg.BaselineDoc().chordColors);
 }
