@@ -332,7 +332,12 @@ void CConsonaPreview::Print()
 {
     if (!doc_.HasPicture())
         return;
-    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), doc_.Path(), PagePlace);
+    // The job is named by the file's name: the print dialog makes the name of
+    // a PDF to print to from it, in the home folder, which a whole path would
+    // turn into a folder that does not exist.
+    const std::string& path = doc_.Path();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), name, PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
