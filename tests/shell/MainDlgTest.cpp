@@ -155,7 +155,7 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
         p.height = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
         p.main = StartMainRect(ScreenWorkArea(), p.height);
         p.favourites = StartFavouritesRect(p.main, ScreenWorkArea());
-        p.preview = StartPreviewRect(p.main, p.favourites);
+        p.preview = StartPreviewRect(p.main, p.favourites, ScreenWorkArea());
         return p;
     };
     // The window system reports the windows' new places as events of its own,
