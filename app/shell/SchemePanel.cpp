@@ -25,7 +25,9 @@ constexpr ui::Rect kAutoContrast{10, 304, 50, 319}, kContrastLabel{41, 324, 92, 
 constexpr ui::Rect kMinus{11, 322, 36, 339}, kPlus{98, 322, 123, 339};
 constexpr ui::Rect kLuminance{130, 283, 340, 297}, kSaturation{130, 315, 340, 329};
 constexpr ui::Rect kLuminanceValue{211, 298, 227, 310}, kSaturationValue{216, 330, 232, 342};
-constexpr ui::Rect kSchemeLabel{15, 412, 115, 424};
+// The scheme's name under the bar, as far as the "Fix..." button: a name taken
+// from a picture's file ("From grub-16x9.png") is read whole.
+constexpr ui::Rect kSchemeLabel{15, 412, 163, 424};
 constexpr ui::Rect kQuantize[5] = {
     {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 219, 370}, {219, 355, 259, 370}};
 constexpr int kQuantizeNone = 4;
