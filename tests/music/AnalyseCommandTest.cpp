@@ -301,13 +301,12 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
     EXPECT_NE(errors.find("ends before its first frame"), std::string::npos) << errors;
     std::filesystem::remove(blip);
 
-    // Silence has no voices to sum up: asked for a scheme, the tool says so.
+    // Silence has no voices to sum up: asked for a scheme, the tool says so
+    // (the piece was read: no failure).
     const std::string silence = WriteTone("tna-analyse-silence.wav", 44100, {}, 1.0);
     EXPECT_TRUE(RunAnalyse(silence + " --scheme 3", &status, &errors).empty());
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(errors.find("no voices were heard"), std::string::npos) << errors;
-    RunAnalyse(silence + " --every 100", &status);
-    EXPECT_EQ(status, 0) << "the frames alone, empty, are no failure";
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(errors.find("no voices were heard, so there is no scheme"), std::string::npos) << errors;
     std::filesystem::remove(silence);
 }
 
