@@ -326,13 +326,18 @@ ui::Rect PagePlace(int dpiX, int dpiY, int width, int height)
     const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
+
+// A print job is named by the picture's file name: the print dialog makes the
+// name of a PDF to print to from it, in the home folder, which a whole path
+// would turn into a folder that does not exist.
+std::string JobName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 }  // namespace
 
 void CConsonaPreview::Print()
 {
     if (!doc_.HasPicture())
         return;
-    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), doc_.Path(), PagePlace);
+    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), JobName(doc_.Path()), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
@@ -341,7 +346,7 @@ void CConsonaPreview::PrintPreview()
 {
     if (!doc_.HasPicture())
         return;
-    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), doc_.Path(), PagePlace);
+    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), JobName(doc_.Path()), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }

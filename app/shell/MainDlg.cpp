@@ -289,7 +289,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.SetWindowText("Preview");
     previewWnd_.SetMinimumClientSize(kPreviewMinimum);
     previewWnd_.SetOwner(this);
-    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_), ScreenWorkArea()));
     previewWnd_.Show(true);
     previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
     // A scheme taken from the picture goes the way a favourite does.
@@ -301,7 +301,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
-    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_), ScreenWorkArea()));
 
     s.startPath = CleanStartPath(s.startPath);
     const StartProject start = ProjectForStart(s.startPath, s.ProjectFolder());

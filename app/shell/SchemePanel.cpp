@@ -25,7 +25,9 @@ constexpr ui::Rect kAutoContrast{10, 304, 50, 319}, kContrastLabel{41, 324, 92, 
 constexpr ui::Rect kMinus{11, 322, 36, 339}, kPlus{98, 322, 123, 339};
 constexpr ui::Rect kLuminance{130, 283, 340, 297}, kSaturation{130, 315, 340, 329};
 constexpr ui::Rect kLuminanceValue{211, 298, 227, 310}, kSaturationValue{216, 330, 232, 342};
-constexpr ui::Rect kSchemeLabel{15, 412, 115, 424};
+// The scheme's name under the bar, as far as the "Fix..." button: a name taken
+// from a picture's file ("From grub-16x9.png") is read whole.
+constexpr ui::Rect kSchemeLabel{15, 412, 163, 424};
 constexpr ui::Rect kQuantize[5] = {
     {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 219, 370}, {219, 355, 259, 370}};
 constexpr int kQuantizeNone = 4;
@@ -36,8 +38,10 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 constexpr ui::Rect kVision{262, 408, 339, 488};
 constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
-// Its severity, beside the scheme's name below the bar.
-constexpr ui::Rect kSeverity{206, 412, 258, 492};  // with its open list
+// Its severity, beside the scheme's name below the bar; a row lower than the
+// colour-vision list's, so that its face ends with the window's client area.
+constexpr ui::Rect kSeverity{206, 411, 258, 491};  // with its open list
+constexpr int kSeverityItemHeight = 11;
 constexpr const char* kSeverityItems[] = {"25 %", "50 %", "75 %", "100 %"};
 constexpr int kSeverityPercent[] = {25, 50, 75, 100};
 // The marks of confused pairs: a line from box to box, stacked upwards
@@ -146,7 +150,7 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     for (const char* name : kVisionItems) vision.AddString(name);
     vision.SetCurSel(0);
     severity.Create(ui::ListControl::Kind::DropDown, Local(kSeverity), parent, kChildVisible, kSeverityId);
-    severity.SetItemHeight(kVisionItemHeight);
+    severity.SetItemHeight(kSeverityItemHeight);
     severity.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, severity, item.selected, 8); });
     for (const char* name : kSeverityItems) severity.AddString(name);
     severity.SetCurSel(3);

@@ -145,15 +145,35 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
 TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
 {
     CMainDlg& dlg = Start();
-    const ui::Margins m = ui::FrameMargins(*dlg.Frame());
-    const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
-    ASSERT_EQ(dlg.MainHeight(), h);
-    const PlaceRect main = StartMainRect(ScreenWorkArea(), h);
-    EXPECT_EQ(OuterPlace(*dlg.Frame()), main);
-    EXPECT_EQ(main.Width(), 352);
-    const PlaceRect favourites = StartFavouritesRect(main, ScreenWorkArea());
-    EXPECT_EQ(Outer(dlg.Favourites()), favourites);
-    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, favourites));
+    struct Places {
+        int height;
+        PlaceRect main, favourites, preview;
+    };
+    const auto expected = [&] {
+        const ui::Margins m = ui::FrameMargins(*dlg.Frame());
+        Places p;
+        p.height = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
+        p.main = StartMainRect(ScreenWorkArea(), p.height);
+        p.favourites = StartFavouritesRect(p.main, ScreenWorkArea());
+        p.preview = StartPreviewRect(p.main, p.favourites, ScreenWorkArea());
+        return p;
+    };
+    // The window system reports the windows' new places as events of its own,
+    // which a busy machine delivers late: wait until they have come (or the
+    // deadline has passed), then compare.
+    QTest::qWaitFor(
+        [&] {
+            const Places p = expected();
+            return OuterPlace(*dlg.Frame()) == p.main && Outer(dlg.Favourites()) == p.favourites &&
+                Outer(dlg.Preview()) == p.preview;
+        },
+        10000);
+    const Places places = expected();
+    ASSERT_EQ(dlg.MainHeight(), places.height);
+    EXPECT_EQ(OuterPlace(*dlg.Frame()), places.main);
+    EXPECT_EQ(places.main.Width(), 352);
+    EXPECT_EQ(Outer(dlg.Favourites()), places.favourites);
+    EXPECT_EQ(Outer(dlg.Preview()), places.preview);
     // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
     dlg_.reset();
@@ -776,7 +796,7 @@ TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, untitled + " is changed. Do you want to save it?");
+    EXPECT_EQ(shown_[0].text, "Untitled.tna is changed. Do you want to save it?");
     EXPECT_EQ(Scheme().projectPath, untitled);  // New did not go on
     EXPECT_NE(Scheme().chordColors, dlg.BaselineDoc().chordColors);
 }

@@ -123,6 +123,43 @@ TEST_F(SchemeWindowsTest, NamedListLeavesTheFavouritesButtonFree)
     EXPECT_LE(list.bottom + SchemePanel::kArea.top, 374);
 }
 
+// A name taken from a picture's file is shown whole under the bar, up to the
+// "Fix..." button beside it.
+TEST_F(SchemeWindowsTest, ASchemeNameFromAPicturesFileIsShownWhole)
+{
+    SchemePanel& p = Panel();
+    const auto inked = [&](int left, int right) {
+        const ui::Image shot = ui::harness::Grab(p);
+        int n = 0;
+        for (int y = 412; y < 424; ++y)
+            for (int x = left; x < right; ++x) {
+                const ui::Point at = Local(x, y);
+                const uint32_t c = shot.GetPixel(at.x, at.y) & 0xFFFFFF;
+                n += (c & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c >> 16) < 100;  // dark: the text
+            }
+        return n;
+    };
+    p.SetLabel("From a-picture-with-a-long-name.png");
+    ui::harness::Pump();
+    EXPECT_GT(inked(120, 160), 0) << "the name goes on past the label's old end";
+    EXPECT_LE(p.label.WindowRect().right + SchemePanel::kArea.left, p.fix.WindowRect().left + SchemePanel::kArea.left);
+}
+
+// The controls under the bar sit whole inside the main window: none is cut by
+// its bottom edge.
+TEST_F(SchemeWindowsTest, TheControlsUnderTheBarAreWholeInsideTheWindow)
+{
+    SchemePanel& p = Panel();
+    const ui::Rect panel = p.ClientRect();
+    const std::pair<const char*, ui::Window*> controls[] = {
+        {"named", &p.namedSystem}, {"vision", &p.vision}, {"severity", &p.severity}, {"fix", &p.fix}};
+    for (const auto& [name, control] : controls) {
+        const ui::Rect r = control->WindowRect();
+        EXPECT_LE(r.bottom, panel.bottom) << name;
+        EXPECT_LE(r.right, panel.right) << name;
+    }
+}
+
 TEST_F(SchemeWindowsTest, BarShowsTheSchemeAndTheTooltipItsValues)
 {
     SchemePanel& p = Panel();

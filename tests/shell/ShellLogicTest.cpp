@@ -50,7 +50,7 @@ TEST(Placement, ALowScreenKeepsEveryTitleBarInTheWorkArea)
     EXPECT_EQ(main, (PlaceRect{74, 24, 426, 501}));
     const PlaceRect fav = StartFavouritesRect(main, area);
     EXPECT_EQ(fav, (PlaceRect{74, 501, 426, 601})) << "shortened no further than kFavouritesShortest";
-    EXPECT_EQ(StartPreviewRect(main, fav).top, 24);
+    EXPECT_EQ(StartPreviewRect(main, fav, area), (PlaceRect{426, 24, 886, 540})) << "ends with the area, not below it";
     const PlaceRect roomy = StartFavouritesRect(PlaceRect{0, 0, 352, 400}, area);
     EXPECT_EQ(roomy.bottom, 540) << "shortened to end with the area";
     const Arrangement a = DefaultAlign(area, 477);

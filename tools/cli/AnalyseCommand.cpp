@@ -232,6 +232,11 @@ int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, c
         return 0;
 
     const auto top = PrintSummary(summary, scheme);
+    // A piece in which no voice was heard (silence, drums alone) has no
+    // colours to sum it up: that is said, not left as an empty answer. It is
+    // no failure of the tool: the piece was read and analysed.
+    if (top.empty())
+        std::fprintf(stderr, "analyse: %s: no voices were heard, so there is no scheme\n", sound);
     if (!exportPath)
         return 0;
     if (top.size() < 2) {
