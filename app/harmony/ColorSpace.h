@@ -14,6 +14,8 @@
 #include "CircleRules.h"
 #include "ui/Window.h"
 
+class SchemeModel;
+
 class ColorSystem;
 
 class CColorSpace : public ui::Window {
@@ -29,6 +31,8 @@ public:
     void SetQuantizeKind(int kind);
     // The marker's place in the triangle.
     circle::Point Marker() const;
+    // The scheme whose first colour the circle shows the values of.
+    void UseScheme(const SchemeModel& scheme) { scheme_ = &scheme; }
     // The colour whose values the circle shows (by default the scheme's first).
     void SetShownColour(uint32_t colour)
     {
@@ -58,6 +62,7 @@ private:
     circle::Point marker_{0, 0};
     bool dragging_ = false;
     bool dragTriangle_ = false;
+    const SchemeModel* scheme_ = nullptr;
     uint32_t shownColour_ = 0;
     bool hasShownColour_ = false;
 };

@@ -80,6 +80,7 @@ public:
     bool CanRedo() const { return doc_.CanRedo(); }
     const std::string& LastOpened() const { return doc_.Path(); }
     int SchemeCount() const { return count_; }
+    const std::array<uint32_t, 7>& SchemeShown() const { return colors_; }
     int Tool() const { return tool_; }
     // Selects a tool (0 pan, 1 zoom, 2 pick, 3 fill) and checks its button.
     void SetTool(int tool);
