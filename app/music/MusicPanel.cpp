@@ -77,7 +77,7 @@ void CMusicPanel::OnCreate()
 {
     flow_.Create(kVisual, this, kChildVisible, "CFlowVisual");
     instant_.Create(kVisual, this, kChild, "CInstantVisual");
-    flow_.onSchemeTaken = [this](const auto& colours) { TakeScheme(colours); };
+    flow_.onSchemeTaken = [this](const FlowColumns::Taken& taken) { TakeScheme(taken); };
     meter_.Create(kMeter, this, kChild, "CLevelMeter");
 
     auto check = [this](CsCheckCtrl& c, const ui::Rect& r, int kind, bool radio) {
@@ -637,23 +637,25 @@ void CMusicPanel::ResetMusicColors()
     s.referenceColors = s.musicOctaveColors;
 }
 
-void CMusicPanel::TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours)
+void CMusicPanel::TakeScheme(const FlowColumns::Taken& taken)
 {
+    const auto& colours = taken.colours;
     SchemeState& s = scheme_->Draft();
-    std::copy(colours.begin(), colours.end(), s.musicColors.begin());
+    s.musicColors = {};
+    std::copy_n(colours.begin(), taken.count, s.musicColors.begin());
     s.schemeColors = s.musicColors;
     s.musicOctaveColors = s.musicColors;
     s.referenceColors = s.musicColors;
     ShellObjects& shell = Shell();
     if (onSaturationFactor && shell.colors && shell.consona) {
-        for (std::size_t i = 0; i < colours.size(); ++i) {
+        for (std::size_t i = 0; i < std::size_t(taken.count); ++i) {
             const double noteHue = shell.colors->OutColorData(&colours[i], ColorSystem::cmNoteHue);
             double percent = 0;
             shell.consona->ToSaturation(noteHue / 30.0, &percent);
             onSaturationFactor(int(i), percent);
         }
     }
-    TellScheme(0);
+    TellScheme(taken.count);
 }
 
 void CMusicPanel::ShowView(bool flow)

@@ -140,7 +140,8 @@ private:
     void ResetMusicColors();
     // Tells the scheme's listeners, then onSchemeChanged, of a change (count 0: the count stays).
     void TellScheme(int count);
-    void TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours);
+    // A flow column's voices become the scheme, as many colours as they are.
+    void TakeScheme(const FlowColumns::Taken& taken);
     void RedrawShown();
     std::string TimeText(uint32_t position) const;
     void ShowLiveError(const std::string& what);

@@ -364,7 +364,10 @@ TEST_F(MusicPanelTest, ClickOnAFlowColumnMakesItTheScheme)
     EXPECT_EQ(SchemeNow().schemeColors[1], 0x4CFF4Cu);
     EXPECT_EQ(SchemeNow().musicColors, SchemeNow().schemeColors);
     ASSERT_FALSE(told_.empty());
-    EXPECT_EQ(told_.back(), 0);
+    // Two voices under a count of seven: a scheme of two colours, not five black ones more.
+    ASSERT_EQ(panel.ColorCount(), 7);
+    EXPECT_EQ(told_.back(), 2);
+    EXPECT_EQ(SchemeNow().colorCount, 2);
 
     // Drawn off-screen: the voice at the bottom, white above it.
     const ui::Image image = CFlowVisual::Render(panel.Flow().Columns(), 120, 70, ColorSystem());

@@ -180,9 +180,10 @@ TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
     EXPECT_DOUBLE_EQ(engine.SaturationFactor(0), reference(0.0));
     EXPECT_DOUBLE_EQ(engine.SaturationFactor(1), reference(2.0));
 
-    std::array<uint32_t, FlowColumns::kItems> column{};
+    FlowColumns::Taken column;
     const uint32_t blue = 0x00FF0000;
-    column.fill(blue);
+    column.colours.fill(blue);
+    column.count = FlowColumns::kItems;
     dlg.MusicWindow().Flow().onSchemeTaken(column);
     ColorSystem colors;
     const double position = colors.OutColorData(&blue, ColorSystem::cmNoteHue) / 30.0;
