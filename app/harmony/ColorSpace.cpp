@@ -35,6 +35,15 @@ const SkinImage* Background(int mode)
 
 }  // namespace
 
+void CColorSpace::UseScheme(SchemeModel& scheme)
+{
+    scheme_ = &scheme;
+    follower_.Follow(scheme, [this](const SchemeState&) {
+        if (IsCreated())
+            Invalidate();
+    });
+}
+
 void CColorSpace::SetState(const ChordDef& state)
 {
     state_ = state;

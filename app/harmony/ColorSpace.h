@@ -12,9 +12,8 @@
 
 #include "ChordDef.h"
 #include "CircleRules.h"
+#include "SchemeState.h"
 #include "ui/Window.h"
-
-class SchemeModel;
 
 class ColorSystem;
 
@@ -31,8 +30,9 @@ public:
     void SetQuantizeKind(int kind);
     // The marker's place in the triangle.
     circle::Point Marker() const;
-    // The scheme whose first colour the circle shows the values of.
-    void UseScheme(const SchemeModel& scheme) { scheme_ = &scheme; }
+    // The scheme whose first colour the circle shows the values of; they
+    // follow it.
+    void UseScheme(SchemeModel& scheme);
     // The colour whose values the circle shows (by default the scheme's first).
     void SetShownColour(uint32_t colour)
     {
@@ -63,6 +63,7 @@ private:
     bool dragging_ = false;
     bool dragTriangle_ = false;
     const SchemeModel* scheme_ = nullptr;
+    SchemeFollower follower_;
     uint32_t shownColour_ = 0;
     bool hasShownColour_ = false;
 };

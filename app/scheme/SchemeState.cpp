@@ -36,6 +36,20 @@ void SchemeModel::Forget(int id)
     std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
+void SchemeFollower::Follow(SchemeModel& model, SchemeModel::Listener listener)
+{
+    Stop();
+    model_ = &model;
+    id_ = model.Listen(std::move(listener));
+}
+
+void SchemeFollower::Stop()
+{
+    if (model_)
+        model_->Forget(id_);
+    model_ = nullptr;
+}
+
 void SchemeModel::Tell()
 {
     state_.Clamp();

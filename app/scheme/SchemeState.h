@@ -70,3 +70,20 @@ private:
     bool telling_ = false;
     bool again_ = false;
 };
+
+// A listener of one model for as long as the follower lives: it is forgotten
+// when the follower goes or follows another model.
+class SchemeFollower {
+public:
+    SchemeFollower() = default;
+    SchemeFollower(const SchemeFollower&) = delete;
+    SchemeFollower& operator=(const SchemeFollower&) = delete;
+    ~SchemeFollower() { Stop(); }
+
+    void Follow(SchemeModel& model, SchemeModel::Listener listener);
+    void Stop();
+
+private:
+    SchemeModel* model_ = nullptr;
+    int id_ = 0;
+};

@@ -395,9 +395,9 @@ void CMainDlg::ChooseTab(Mode chosen)
         return;
     }
     mode_ = choice.mode;
-    loadedName_.clear();
     tabs_[mode_].SetState(1, true);
     SwitchWindows(mode_);
+    loadedName_.clear();
 }
 
 void CMainDlg::SwitchWindows(Mode mode)
@@ -432,15 +432,16 @@ void CMainDlg::SwitchWindows(Mode mode)
     case ModeEdit:
         if (editWnd_.IsVisible())
             break;
-        // The scheme being edited keeps its name under the bar.
+        // The scheme being edited keeps its name under the bar (a loaded
+        // favourite's, or the mode's).
         panel_.ShowLabel(true);
         if (chordWnd_.IsVisible()) {
             chordWnd_.Show(false);
-            editWnd_.SetName(chordWnd_.Label());
+            editWnd_.SetName(loadedName_.empty() ? chordWnd_.Label() : loadedName_);
         }
         if (musicWnd_.IsVisible()) {
             musicWnd_.Show(false);
-            editWnd_.SetName(musicWnd_.Name());
+            editWnd_.SetName(loadedName_.empty() ? musicWnd_.Name() : loadedName_);
         }
         musicWnd_.Pause();
         editWnd_.SetCount(s.colorCount);
@@ -490,9 +491,9 @@ void CMainDlg::ConnectPanel()
         ChooseModeTab(s, mode_, ModeEdit, Program().soundAvailable != 0);
         s.selectedIndex = selected;
         mode_ = ModeEdit;
-        loadedName_.clear();
         tabs_[ModeEdit].SetState(1, true);
         SwitchWindows(ModeEdit);
+        loadedName_.clear();
     };
     editWnd_.onOk = [this](uint32_t color) {
         scheme_.Change(

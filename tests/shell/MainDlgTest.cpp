@@ -1183,6 +1183,19 @@ TEST_F(MainDlgTest, AChosenFavouriteBecomesTheSchemeWithoutLeavingTheMode)
             EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
     }
 
+    // Loaded in the harmony mode, it goes to colour edit whole, under its name.
+    ui::harness::ClickAt(dlg, {40, 8});
+    ui::harness::Pump();
+    dlg.Favourites().onLoadScheme(dusk);
+    ui::harness::Pump();
+    ui::harness::ClickAt(dlg, {200, 8});
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
+    EXPECT_EQ(dlg.EditWindow().Name(), "Dusk");
+    EXPECT_EQ(SchemeNow().colorCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SchemeNow().editColors[i], dusk.colors[i]) << i;
+
     // Back in the harmony mode, a move of the ring makes the chord's own
     // scheme again, of its own note count, and its name comes back.
     ui::harness::ClickAt(dlg, {40, 8});
