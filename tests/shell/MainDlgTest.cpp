@@ -943,6 +943,31 @@ TEST_F(MainDlgTest, AProjectOnTheCommandLineOrDroppedOpens)
     EXPECT_EQ(Program().projectPath, song.string());
 }
 
+// A favourite shown in the harmony mode is saved as the colour edit mode's
+// named scheme; opening the project brings it back to the bar and the preview.
+TEST_F(MainDlgTest, AProjectKeepsAFavouriteLoadedInTheHarmonyMode)
+{
+    CMainDlg& first = Start();
+    const FavoriteScheme dusk{"Dusk", 3, {0x0000C0, 0x00A000, 0xA00000}};
+    first.Favourites().onLoadScheme(dusk);
+    ASSERT_EQ(first.CurrentMode(), ModeChord);
+    const fs::path project = folder_ / "dusk.tna";
+    AnswerFileDialogs({project.string()});
+    first.OnCommand(cmd::FileSaveAs);
+    first.OnCommand(cmd::Exit);
+
+    CMainDlg& dlg = Start();
+    ASSERT_EQ(dlg.Preview().SchemeCount(), 2);
+    AnswerFileDialogs({project.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    ui::harness::Pump();
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [dusk.tna]");
+    EXPECT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
+    EXPECT_EQ(dlg.Preview().SchemeCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.Preview().SchemeShown()[i], dusk.colors[i]) << i;
+}
+
 TEST_F(MainDlgTest, AProjectWithReplacedValuesOpensAndSaysWhat)
 {
     CMainDlg& first = Start();
