@@ -93,8 +93,9 @@ std::vector<ui::Rect> SchemePanel::Boxes(int count)
     return boxes;
 }
 
-bool SchemePanel::Create(ui::Window* mainWindow)
+bool SchemePanel::Create(ui::Window* mainWindow, SchemeModel& scheme)
 {
+    scheme_ = &scheme;
     if (!ui::Window::Create(kArea, mainWindow, kChildVisible, "SchemePanel"))
         return false;
     SetAcceptsDoubleClicks(true);
@@ -168,10 +169,10 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     tip.SetMaxTipWidth(kTipWidth);
 
     ShellObjects& shell = Shell();
-    logic_ =
-        std::make_unique<SchemePanelLogic>(*shell.colors, shell.setup->monitor, &shell.setup->colorTables, Scheme());
+    logic_ = std::make_unique<SchemePanelLogic>(
+        *shell.colors, shell.setup->monitor, &shell.setup->colorTables, scheme.Draft());
     logic_->Engine().SetStepScale(10);
-    logic_->OnSchemeChanged(Scheme().colorCount);
+    logic_->OnSchemeChanged(scheme.Get().colorCount);
     ApplyView();
     return true;
 }
@@ -263,7 +264,7 @@ void SchemePanel::ApplyView(bool handAlways)
     // Every change of what the bar shows (a contrast step, a slider, a display
     // simulation, a named system, a new scheme) passes here.
     const SchemeColors shown = logic_->Shown();
-    const int count = Scheme().colorCount;
+    const int count = scheme_->Get().colorCount;
     if (hooks.shownChanged && (handAlways || count != handedCount_ || shown != handed_)) {
         handed_ = shown;
         handedCount_ = count;
@@ -365,7 +366,7 @@ bool SchemePanel::BlackInMusic(ui::Point p) const
 {
     if (logic_->CurrentMode() != ModeMusic)
         return false;
-    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    const int box = SchemePanelLogic::BoxAt(scheme_->Get().colorCount, p.x + kArea.left, p.y + kArea.top);
     // Outside the boxes the panel background is not black; inside, the box shows its colour.
     return box >= 0 && (logic_->Displayed()[box] & 0xFFFFFF) == 0;
 }
@@ -375,7 +376,7 @@ void SchemePanel::OpenContrastMatrix()
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Shown();
-    const int count = std::clamp(Scheme().colorCount, 0, 7);
+    const int count = std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors);
     const std::vector<uint32_t> colors(shown.begin(), shown.begin() + count);
     matrixPopup.Open(this, ClientToScreen({Local(kContrastHeading).left, Local(kContrastHeading).bottom}), colors);
 }
@@ -385,7 +386,7 @@ void SchemePanel::OpenVariantList()
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Shown();
-    VariantChoice choice(shown.data(), std::clamp(Scheme().colorCount, 0, 7), logic_->Simulator(),
+    VariantChoice choice(shown.data(), std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors), logic_->Simulator(),
         hooks.modeName ? hooks.modeName() : "");
     variantPopup.Open(this, ClientToScreen({Local(kFix).left, Local(kFix).bottom}), std::move(choice));
 }
@@ -412,14 +413,14 @@ std::string SchemePanel::ShownAsHexLines() const
         return {};
     const SchemeColors shown = logic_->Shown();
     FavoriteScheme scheme;
-    scheme.count = std::clamp(Scheme().colorCount, 0, FavoriteScheme::kMaxColors);
+    scheme.count = std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors);
     for (int i = 0; i < scheme.count; ++i) scheme.colors[std::size_t(i)] = shown[std::size_t(i)];
     return ExchangeWriters::HexLines(scheme);
 }
 
 bool SchemePanel::ClaimsKey(int vk, ui::Modifiers mods) const
 {
-    return vk == 'C' && mods.ctrl && !mods.shift && !mods.alt && HasFocus() && logic_ && Scheme().colorCount > 0;
+    return vk == 'C' && mods.ctrl && !mods.shift && !mods.alt && HasFocus() && logic_ && scheme_->Get().colorCount > 0;
 }
 
 bool SchemePanel::OnKeyDown(int vk, ui::Modifiers mods)
@@ -448,7 +449,7 @@ void SchemePanel::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!logic_)
         return;
-    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    const int box = SchemePanelLogic::BoxAt(scheme_->Get().colorCount, p.x + kArea.left, p.y + kArea.top);
     if (box == tipBox_)
         return;
     tip.Hide();
@@ -463,7 +464,7 @@ void SchemePanel::AddToFavourites()
     FavoriteList* list = hooks.favourites ? hooks.favourites() : nullptr;
     if (!list || !logic_)
         return;
-    const SchemeState& s = Scheme();
+    const SchemeState& s = scheme_->Get();
     if (logic_->CurrentMode() == ModeMusic) {
         bool empty = true;
         for (int i = 0; i < s.colorCount; ++i) empty = empty && (s.schemeColors[i] & 0xFFFFFF) == 0;
@@ -502,7 +503,7 @@ void SchemePanel::SetLabel(const std::string& text) { label.SetText(text, "MS Sa
 
 void SchemePanel::DrawBar(ui::DeviceContext& dc)
 {
-    const SchemeState& s = Scheme();
+    const SchemeState& s = scheme_->Get();
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Displayed();

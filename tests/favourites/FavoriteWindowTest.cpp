@@ -262,8 +262,8 @@ TEST_F(FavouritesWindow, RowsShowEachSchemesColoursAndTheSelection)
 TEST_F(FavouritesWindow, AWiderWindowCarriesTheButtonStripToItsRightEdge)
 {
     // The program's own background pictures.
-    const std::string before = Scheme().programFolder;
-    Scheme().programFolder = TINTONIA_BIN_DIR;
+    const std::string before = Program().programFolder;
+    Program().programFolder = TINTONIA_BIN_DIR;
     fav.Invalidate();
     ui::harness::Pump();
     const ui::Image narrow = ui::harness::Grab(fav);
@@ -277,7 +277,7 @@ TEST_F(FavouritesWindow, AWiderWindowCarriesTheButtonStripToItsRightEdge)
         EXPECT_EQ(wide.GetPixel(x, 3) & 0xFFFFFF, strip) << x;
         EXPECT_EQ(wide.GetPixel(x, 24) & 0xFFFFFF, line) << x;
     }
-    Scheme().programFolder = before;
+    Program().programFolder = before;
 }
 
 TEST_F(FavouritesWindow, ClicksWithShiftAndCtrlSelectAndAPlainClickLoads)
