@@ -9,7 +9,7 @@
 #include "DecibelTransform.h"
 
 namespace {
-constexpr int kCandidates = NoteAnalysis::kHighNote - NoteAnalysis::kLowNote + 1;
+constexpr int kCandidates = NoteAnalysis::kCandidates;
 constexpr int kHalf = NoteAnalysis::kFftSize / 2;
 constexpr double kTopHz = 5000;
 constexpr double kLowHz = 30;
@@ -225,11 +225,8 @@ void NoteAnalysis::Whiten(double sampleRate)
     }
 }
 
-int NoteAnalysis::Run(double sampleRate, FoundNote* out)
+void NoteAnalysis::Transform()
 {
-    percussiveLevel_ = -120;
-    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
-        return 0;
     for (int i = 0; i < kBlock; ++i) windowed_[i] = input_[i] * window_[i];
     fftwf_execute(plan_);
     // The Hann window sums to kBlock / 2: a sine of peak amplitude A gives a
@@ -237,9 +234,6 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
     const auto* spectrum = static_cast<const fftwf_complex*>(output_);
     constexpr float kScale = 4.0f / kBlock;
     SplitPercussion();
-    // Each long bin keeps the harmonic share of the short bin it falls in
-    // (interpolated between short bins' centres).
-    constexpr int kPerShort = kFftSize / kShort;
     for (int k = 0; k <= kHalf; ++k) {
         const float re = spectrum[k][0] * kScale, im = spectrum[k][1] * kScale;
         power_[k] = re * re + im * im;
@@ -256,23 +250,22 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         std::nth_element(scratch, scratch + n / 2, scratch + n);
         floor_[f] = scratch[n / 2];
     }
+    // Each long bin keeps the harmonic share of the short bin it falls in
+    // (interpolated between short bins' centres).
+    constexpr int kPerShort = kFftSize / kShort;
     for (int k = 0; k <= kHalf; ++k) {
         const int s = std::min(k / kPerShort, kShortBins - 2);
         const float f = static_cast<float>(k - s * kPerShort) / kPerShort;
         power_[k] *= harmonicShare_[s] + f * (harmonicShare_[s + 1] - harmonicShare_[s]);
     }
-    peakCount_ = FindPeaks(sampleRate);
-    if (peakCount_ == 0)
-        return 0;
-    Whiten(sampleRate);
+}
 
+void NoteAnalysis::PlaceHarmonics(double sampleRate)
+{
     // Each candidate's harmonics as ranges of the peak list (which runs up in
     // frequency): half a semitone either side, less where harmonics crowd.
     const Tables& t = Table();
     const double limit = std::min(kTopHz, sampleRate * 0.475);
-    static thread_local std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range;
-    int harmonics[kCandidates];
-    bool voiced[kCandidates];
     auto lowerBound = [this](double hz) {
         return static_cast<int16_t>(std::lower_bound(peaks_, peaks_ + peakCount_, hz, [](const Peak& p, double f) {
             return p.frequency < f;
@@ -285,46 +278,51 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         for (; h < kMaxHarmonics && (h + 1) * f0 * kHalfSemitone < limit; ++h) {
             const double centre = (h + 1) * f0;
             const double reach = std::min(centre * (kHalfSemitone - 1), 0.45 * f0);
-            range[c][h] = {lowerBound(centre - reach), lowerBound(centre + reach)};
-            for (int p = range[c][h][0]; p < range[c][h][1]; ++p) {
+            range_[c][h] = {lowerBound(centre - reach), lowerBound(centre + reach)};
+            for (int p = range_[c][h][0]; p < range_[c][h][1]; ++p) {
                 strongest = std::max(strongest, peaks_[p].amplitude);
                 if (h == 0)
                     fundamental = std::max(fundamental, peaks_[p].amplitude);
             }
         }
-        harmonics[c] = h;
-        voiced[c] = h > 0 && fundamental > 0 && fundamental >= strongest * kFundamentalShare;
+        harmonics_[c] = h;
+        voiced_[c] = h > 0 && fundamental > 0 && fundamental >= strongest * kFundamentalShare;
     }
+}
 
-    auto strongestIn = [this](const std::array<int16_t, 2>& r) {
-        int best = -1;
-        for (int p = r[0]; p < r[1]; ++p)
-            if (residual_[p] > 0 && (best < 0 || residual_[p] > residual_[best]))
-                best = p;
-        return best;
-    };
+int NoteAnalysis::StrongestIn(const std::array<int16_t, 2>& r) const
+{
+    int best = -1;
+    for (int p = r[0]; p < r[1]; ++p)
+        if (residual_[p] > 0 && (best < 0 || residual_[p] > residual_[best]))
+            best = p;
+    return best;
+}
 
-    auto salience = [&](int c) {
-        double s = 0;
-        for (int h = 0; h < harmonics[c]; ++h) {
-            const int p = strongestIn(range[c][h]);
-            if (p >= 0)
-                s += t.weight[c][h] * residual_[p];
-        }
-        return s;
-    };
+double NoteAnalysis::Salience(int c) const
+{
+    const Tables& t = Table();
+    double s = 0;
+    for (int h = 0; h < harmonics_[c]; ++h) {
+        const int p = StrongestIn(range_[c][h]);
+        if (p >= 0)
+            s += t.weight[c][h] * residual_[p];
+    }
+    return s;
+}
 
-    FoundNote found[kMaxNotes];
-    bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
+int NoteAnalysis::Estimate(FoundNote* found, bool* lone)
+{
+    const Tables& t = Table();
     int count = 0;
     double saliences = 0, score = 0;
     for (int j = 1; j <= kMaxNotes; ++j) {
         int best = -1;
         double bestSalience = 0;
         for (int c = 0; c < kCandidates; ++c) {
-            if (!voiced[c])
+            if (!voiced_[c])
                 continue;
-            const double s = salience(c);
+            const double s = Salience(c);
             if (s > bestSalience)
                 bestSalience = s, best = c;
         }
@@ -335,14 +333,14 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
             break;
         score = nextScore;
         saliences += bestSalience;
-        voiced[best] = false;
+        voiced_[best] = false;
 
-        // Cancel the note's partials: each by at most the mean of its neighbours.
+        // Cancel the note's partials: each by at most the larger of its neighbours.
         int at[kMaxHarmonics];
         double part[kMaxHarmonics];
-        const int h = harmonics[best];
+        const int h = harmonics_[best];
         for (int m = 0; m < h; ++m) {
-            at[m] = strongestIn(range[best][m]);
+            at[m] = StrongestIn(range_[best][m]);
             part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
         }
         double power = 0, weighted = 0, weights = 0, firstPower = 0, overtones = 0;
@@ -373,7 +371,11 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         // reads 0 dB.
         found[count++] = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
     }
+    return count;
+}
 
+int NoteAnalysis::Prune(FoundNote* found, bool* lone, int count, FoundNote* out)
+{
     // Loudest first (a handful of notes: insertion).
     for (int i = 1; i < count; ++i)
         for (int k = i; k > 0 && found[k].level > found[k - 1].level; --k)
@@ -394,4 +396,21 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         if (found[i].level >= found[0].level - kBelowLoudest && !onPartial(i))
             out[kept++] = found[i];
     return kept;
+}
+
+int NoteAnalysis::Run(double sampleRate, FoundNote* out)
+{
+    percussiveLevel_ = -120;
+    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
+        return 0;
+    Transform();
+    peakCount_ = FindPeaks(sampleRate);
+    if (peakCount_ == 0)
+        return 0;
+    Whiten(sampleRate);
+    PlaceHarmonics(sampleRate);
+    FoundNote found[kMaxNotes];
+    bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
+    const int count = Estimate(found, lone);
+    return Prune(found, lone, count, out);
 }

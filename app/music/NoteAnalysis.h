@@ -41,6 +41,7 @@
 // was given, in decibels of full scale; notes more than 30 dB below the loudest
 // are dropped. Sample rates below 8000 Hz give no notes. Owns an FFTW plan, made
 // once; one analysis per thread.
+#include <array>
 #include <cstdint>
 
 struct fftwf_plan_s;
@@ -60,6 +61,7 @@ public:
     static constexpr int kHighNote = 96;  // C7
     static constexpr int kMaxHarmonics = 20;
     static constexpr int kMaxPeaks = 400;
+    static constexpr int kCandidates = kHighNote - kLowNote + 1;
 
     NoteAnalysis();
     ~NoteAnalysis();
@@ -89,9 +91,16 @@ private:
     static constexpr int kShortFrames = (kBlock - kShort) / kShortHop + 1;
     static constexpr int kShortBins = kShort / 2 + 1;
 
+    // The stages of Run, in order.
+    void Transform();  // power_ with the drums taken out, floor_, the percussive level
     void SplitPercussion();
     int FindPeaks(double sampleRate);
     void Whiten(double sampleRate);
+    void PlaceHarmonics(double sampleRate);  // range_, harmonics_, voiced_
+    int Estimate(FoundNote* found, bool* lone);
+    static int Prune(FoundNote* found, bool* lone, int count, FoundNote* out);
+    int StrongestIn(const std::array<int16_t, 2>& range) const;
+    double Salience(int candidate) const;
 
     float* input_ = nullptr;
     float* windowed_ = nullptr;
@@ -112,4 +121,9 @@ private:
     Peak peaks_[kMaxPeaks]{};
     double residual_[kMaxPeaks]{};
     int peakCount_ = 0;
+    // Per candidate note: where each harmonic's peaks lie in peaks_ (first, end),
+    // how many harmonics it has below the top, whether it may still be taken.
+    std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range_{};
+    int harmonics_[kCandidates]{};
+    bool voiced_[kCandidates]{};
 };
