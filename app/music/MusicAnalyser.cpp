@@ -173,7 +173,7 @@ int CMusicAnalyser::AnalyseNotes(
     }
     std::fill(mono + frames, mono + NoteAnalysis::kBlock, 0.0f);
     FoundNote found[NoteAnalysis::kMaxNotes];
-    const int count = notes_.Run(sampleRate, found);
+    const int count = notes_.Run(sampleRate, found, frames);
     for (int i = 0; i < count; ++i) {
         MusicVoice& v = out[i];
         v = MusicVoice{};

@@ -16,9 +16,10 @@
 //   pitch class  share of voice level on a pitch class that sounds
 //   exact note   share of voice level on a note that sounds
 //   found        share of the notes held through the block that are a voice
-// and the CPU time of one Notes frame is given in microseconds; --notes scores the Notes analysis alone. --song NAME scores that song alone and prints the
-// Notes analysis frame by frame (held notes, then each voice's note and level). --keep writes each generated song as
-// DIR/NAME.mid and its rendering as DIR/NAME.wav, for `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
+// and the CPU time of one Notes frame is given in microseconds; --notes scores the Notes analysis alone. --song NAME
+// scores that song alone and prints the Notes analysis frame by frame (held notes, then each voice's note and level).
+// --keep writes each generated song as DIR/NAME.mid and its rendering as DIR/NAME.wav, for `tintonia-cli analyse
+// --analysis notes DIR/NAME.wav`.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -670,7 +671,8 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                 "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME] [--notes]\n"
-                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME] [--notes]\n       "
+                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME] [--notes]\n      "
+                " "
                 "NotesScore --cut SECONDS IN.mid OUT.mid\n");
             return 2;
         }
