@@ -671,9 +671,8 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                 "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME] [--notes]\n"
-                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME] [--notes]\n      "
-                " "
-                "NotesScore --cut SECONDS IN.mid OUT.mid\n");
+                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME] [--notes]\n"
+                "       NotesScore --cut SECONDS IN.mid OUT.mid\n");
             return 2;
         }
     }
