@@ -305,7 +305,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     Log("preview");
     // From here on the panel, and through it the preview and the lights,
     // follow every change of the scheme, whoever makes it.
-    schemeListener_ = scheme_.Listen([this](const SchemeState& s) { OnSchemeChanged(s.colorCount); });
+    schemeListener_ = scheme_.Listen([this](const SchemeState& now) { OnSchemeChanged(now.colorCount); });
     // A move of the chord's controls makes its own scheme again, of its own
     // note count, in place of a loaded one.
     chordWnd_.SetSchemeChanged([this](int count) {

@@ -161,9 +161,9 @@ bool SchemePanel::Create(ui::Window* mainWindow, SchemeModel& scheme)
     fix.Create(Local(kFix), parent, kChildVisible);
     fix.SetImages(&fixFaces_.pressed, &fixFaces_.normal, &fixFaces_.disabled);
     fix.Enable(false);
-    variantPopup.onPick = [this](const FavoriteScheme& scheme) {
+    variantPopup.onPick = [this](const FavoriteScheme& picked) {
         if (hooks.loadScheme)
-            hooks.loadScheme(scheme);
+            hooks.loadScheme(picked);
     };
     tip.Create(parent);
     tip.SetMaxTipWidth(kTipWidth);

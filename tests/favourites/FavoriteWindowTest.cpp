@@ -16,7 +16,7 @@
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "PaletteImport.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/EditField.h"

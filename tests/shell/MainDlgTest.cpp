@@ -164,7 +164,7 @@ TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
     // The window system reports the windows' new places as events of its own,
     // which a busy machine delivers late: wait until they have come (or the
     // deadline has passed), then compare.
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             const Places p = expected();
             return OuterPlace(*dlg.Frame()) == p.main && Outer(dlg.Favourites()) == p.favourites &&
