@@ -36,9 +36,9 @@ const char* NoteName(int note);
 // L + 10 per octave above 5; its octave colour is the note's reference colour.
 struct ChordScheme {
     int count = 0;
-    std::array<uint32_t, 7> colors{};
-    std::array<uint32_t, 7> octaveColors{};
-    std::array<double, 7> notePositions{};  // hue / 30 of each note
+    std::array<uint32_t, kMaxChordNotes> colors{};
+    std::array<uint32_t, kMaxChordNotes> octaveColors{};
+    std::array<double, kMaxChordNotes> notePositions{};  // hue / 30 of each note
 };
 ChordScheme ChordColours(ColorSystem& colors, const ChordDef& chord, float baseHue, float lightness, float saturation);
 

@@ -21,6 +21,9 @@
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 
+// A chord's notes become the scheme's colours one for one.
+static_assert(kMaxChordNotes <= kMaxSchemeColors);
+
 namespace {
 
 constexpr uint32_t kChildVisible = ui::WS_CHILD | ui::WS_VISIBLE;
@@ -301,9 +304,9 @@ uint32_t CConsonaCord::ChordWord() const
     return uint32_t(NoteCount()) | (uint32_t(chordIndex_ & 0xFF) << 8) | (uint32_t(circle_.SpaceMode()) << 16);
 }
 
-std::array<int32_t, 7> CConsonaCord::Hues() const
+std::array<int32_t, kMaxChordNotes> CConsonaCord::Hues() const
 {
-    std::array<int32_t, 7> hues{};
+    std::array<int32_t, kMaxChordNotes> hues{};
     std::copy(std::begin(circle_.GetState().hue), std::end(circle_.GetState().hue), hues.begin());
     return hues;
 }

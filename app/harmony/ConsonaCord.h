@@ -69,7 +69,7 @@ public:
     // The part of a project this window keeps: the chord word (note count,
     // chord index, circle mode), the hue offsets and the chord's name.
     uint32_t ChordWord() const;
-    std::array<int32_t, 7> Hues() const;
+    std::array<int32_t, kMaxChordNotes> Hues() const;
     void ApplyDocument(uint32_t word, const int32_t* hues, const std::string& name);
 
     void OpenChordList();

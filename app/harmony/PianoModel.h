@@ -14,7 +14,7 @@
 
 class PianoModel {
 public:
-    static constexpr int kMaxKeys = 7;
+    static constexpr int kMaxKeys = kMaxChordNotes;
     static constexpr int kNoChord = 100;
     static constexpr int kNoRoot = 12;  // the root list's "------"
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SchemeSize.h"
 #include "geometry/Rect.h"
 
 class ColorSystem;
@@ -22,14 +23,14 @@ struct FlowItem {
     uint8_t red = 0, green = 0, blue = 0;
     float frequency = 0;  // Hz, for the column's tooltip; 0 unknown
 };
-using FlowColumn = std::array<FlowItem, 7>;
+using FlowColumn = std::array<FlowItem, kMaxSchemeColors>;
 
 // Rectangles in client pixels, right and bottom exclusive.
 using FlowRect = geo::Rect;
 
 class FlowColumns {
 public:
-    static constexpr int kItems = 7;
+    static constexpr int kItems = kMaxSchemeColors;
     static constexpr int kFullAbsolute = kItems * 255;
     static constexpr std::array<int, kItems> kFixedOrder = {0, 5, 1, 3, 4, 6, 2};
     static constexpr int kVisibleColumns = 12;

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "SchemeSize.h"
 #include "geometry/Image.h"
 #include "geometry/Region.h"
 
 class MonitorState;
 
-constexpr int kPlaceCount = 7;
+constexpr int kPlaceCount = kMaxSchemeColors;  // one place per colour of the scheme
 
 struct Place {
     geo::Region applied;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SchemeSize.h"
 #include "geometry/Colour.h"
 #include "geometry/Image.h"
 #include "geometry/Rect.h"
@@ -21,7 +22,7 @@
 
 class ShownPicture {
 public:
-    static constexpr int kMaxAreas = 7;
+    static constexpr int kMaxAreas = kMaxSchemeColors;
 
     // Sums `source` (clipped to the picture) of `picture` for a width x height
     // view (kept between 1/255 of the source's size and the source's size).

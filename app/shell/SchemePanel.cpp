@@ -450,7 +450,9 @@ void SchemePanel::OnMouseMove(ui::Point p, ui::Modifiers)
     if (!logic_)
         return;
     const int box = SchemePanelLogic::BoxAt(scheme_->Get().colorCount, p.x + kArea.left, p.y + kArea.top);
-    if (box == tipBox_)
+    // The same box again keeps its tip, unless the tip went away meanwhile
+    // (a key, a menu, or the pointer resting on the name under the bar).
+    if (box == tipBox_ && (box < 0 || tip.IsShown()))
         return;
     tip.Hide();
     tip.Activate(box >= 0);

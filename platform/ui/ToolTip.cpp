@@ -27,6 +27,11 @@ void ToolTip::Show(const std::string& text, Point p)
     QToolTip::showText(w->mapToGlobal(QPoint(p.x, p.y + 16)), html, w);
 }
 
+bool ToolTip::IsShown() const
+{
+    return shown_ && QToolTip::isVisible();
+}
+
 void ToolTip::Hide()
 {
     if (shown_)

@@ -18,7 +18,9 @@ public:
     void Show(const std::string& text, Point clientPoint);
     void Hide();
     const std::string& Text() const { return text_; }
-    bool IsShown() const { return shown_; }
+    // True while the tip is on the screen: the toolkit also hides it on a key,
+    // a click or a time-out.
+    bool IsShown() const;
 
 private:
     Window* owner_ = nullptr;

@@ -9,7 +9,7 @@ from driver.journey import main
 
 SETTINGS = "SchemePanel.ini"
 SECOND = (200, 413)  # the second colour of the first chord's scheme bar
-AWAY = (150, 440)  # the panel beside the scheme name, below the bar: no tooltip
+AWAY = (150, 440)  # on the scheme name below the bar: no tooltip there
 
 
 def choose(j, window, key):
