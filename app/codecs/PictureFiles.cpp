@@ -16,6 +16,7 @@
 #include "PictureHeader.h"
 #include "PngCodec.h"
 #include "SafeFile.h"
+#include "SystemError.h"
 #include "TiffCodec.h"
 #include "ui/ToolkitPicture.h"
 
@@ -47,7 +48,7 @@ FileResult ReadPictureBytes(const std::string& path, std::string& out)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
-        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
+        return FileResult::Failure("cannot open " + path + ": " + SystemErrorText(errno));
     std::string bytes;
     char block[65536];
     size_t n = 0;
@@ -61,7 +62,7 @@ FileResult ReadPictureBytes(const std::string& path, std::string& out)
     const bool failed = std::ferror(f);
     std::fclose(f);
     if (failed)
-        return FileResult::Failure("cannot read " + path + ": " + std::strerror(errno));
+        return FileResult::Failure("cannot read " + path + ": " + SystemErrorText(errno));
     out = std::move(bytes);
     return FileResult::Success();
 }

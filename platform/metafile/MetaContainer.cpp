@@ -63,6 +63,8 @@ Bytes WriteContainer(const std::vector<Bytes>& entries)
 #include <cstring>
 #include <fstream>
 
+#include "SystemError.h"
+
 namespace meta {
 
 bool MetaKindOfPath(const std::string& path, MetaKind& kind)
@@ -91,7 +93,7 @@ FileResult LoadMetafileBytes(const std::string& path, uint32_t entry, Bytes& out
         return FileResult::Failure(path + ": not a metafile name (.emf, .wmf or .cmf)");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return FileResult::Failure("cannot open " + path + ": " + std::strerror(errno));
+        return FileResult::Failure("cannot open " + path + ": " + SystemErrorText(errno));
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         return FileResult::Failure("cannot read " + path);
