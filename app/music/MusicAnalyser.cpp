@@ -200,12 +200,8 @@ int CMusicAnalyser::AnalyseNotes(
 
 int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)
 {
-    struct Note {
-        int note, loudness, channel;
-        float frequency;
-    };
-    constexpr int kMaxNotes = MidiNoteTable::kChannels * MidiNoteTable::kNotes;
-    static thread_local Note notes[kMaxNotes];
+    using Note = MidiNote;
+    MidiNote* const notes = midiNotes_;
     int n = 0;
     int lowest = 127, highest = 0;
     for (int c = 0; c < MidiNoteTable::kChannels; ++c) {
@@ -228,8 +224,8 @@ int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)
         const int slot = static_cast<int>(static_cast<double>(note - lowest) / (highest - lowest) * slots);
         return std::min(slot, slots - 1);
     };
-    static thread_local int occupant[kMaxNotes];
-    static thread_local bool placed[kMaxNotes];
+    int* const occupant = midiOccupant_;
+    bool* const placed = midiPlaced_;
     for (int s = 0; s < slots; ++s) occupant[s] = -1;
     for (int i = 0; i < n; ++i) placed[i] = false;
     auto take = [&](int i) {

@@ -146,4 +146,14 @@ private:
     int thresholdCount_ = 0;
     int64_t lastOffset_ = -1;
     uint8_t pull_[kMaxPullBytes]{};
+    // AnalyseMidi's working space: the sounding notes, loudest first, and which
+    // of them took a pitch slot.
+    struct MidiNote {
+        int note, loudness, channel;
+        float frequency;
+    };
+    static constexpr int kMaxMidiNotes = MidiNoteTable::kChannels * MidiNoteTable::kNotes;
+    MidiNote midiNotes_[kMaxMidiNotes]{};
+    int midiOccupant_[kMaxMidiNotes]{};
+    bool midiPlaced_[kMaxMidiNotes]{};
 };
