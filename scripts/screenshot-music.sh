@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshot of by-music mode while a piece plays: starts the program under the
 # virtual display of screenshot.sh, chooses the "By music" tab, opens SOUND
-# through the open button's menu (a sound file) and dialog, sets seven colours and clicks a flow column.
+# through the open button's menu (a sound file) and dialog, sets seven colours,
+# clicks a flow column while the piece plays and pauses, so that the picture,
+# taken once all this is done, shows that column's colours as the scheme.
 #   scripts/screenshot-music.sh OUT.png SOUND
 # Needs xdotool besides what screenshot.sh needs.
 set -euo pipefail
@@ -30,7 +32,9 @@ sleep 1
 xdotool mousemove --window "$wid" 106 236 click 1
 sleep 4
 xdotool mousemove --window "$wid" 40 190 click 1
+sleep 0.5
+xdotool mousemove --window "$wid" 297 278 click 1
 wait
 DRIVER
 chmod +x "$driver"
-TNA_PROGRAM="$build/bin/Tintonia" TNA_SOUND="$sound" "$top/scripts/screenshot.sh" "$out" 13 -- "$driver"
+TNA_PROGRAM="$build/bin/Tintonia" TNA_SOUND="$sound" "$top/scripts/screenshot.sh" "$out" 20 -- "$driver"

@@ -176,7 +176,7 @@ void CMonitorDlg::ShowRules()
 void CMonitorDlg::Report(const FileResult& result)
 {
     if (!result)
-        ui::MessageBox(this, result.error, "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        ui::MessageBox(this, result.error, "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CMonitorDlg::ChooseProfile()

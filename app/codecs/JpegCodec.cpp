@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "ByteOrder.h"
 #include "geometry/PictureBudget.h"
 
 namespace {
@@ -66,12 +67,8 @@ int ExifOrientation(const jpeg_saved_marker_ptr markers)
         const bool little = t[0] == 'I' && t[1] == 'I';
         if (!little && !(t[0] == 'M' && t[1] == 'M'))
             return 1;
-        auto u16 = [&](size_t at) {
-            return little ? unsigned(t[at] | t[at + 1] << 8) : unsigned(t[at] << 8 | t[at + 1]);
-        };
-        auto u32 = [&](size_t at) {
-            return uint32_t(little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2));
-        };
+        auto u16 = [&](size_t at) -> unsigned { return little ? bytes::Le16(t + at) : bytes::Be16(t + at); };
+        auto u32 = [&](size_t at) { return little ? bytes::Le32(t + at) : bytes::Be32(t + at); };
         const uint32_t directory = u32(4);
         if (directory > size || size - directory < 2)
             return 1;

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "GifCodec.h"
 #include "JpegCodec.h"
 #include "PictureHeader.h"
 #include "PngCodec.h"
 #include "SafeFile.h"
-#include "SystemError.h"
 #include "TiffCodec.h"
 #include "ui/ToolkitPicture.h"
 
@@ -46,25 +46,7 @@ std::string DevilError()
 // A picture file's bytes; files over 1 GiB are refused before reading.
 FileResult ReadPictureBytes(const std::string& path, std::string& out)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return FileResult::Failure("cannot open " + path + ": " + SystemErrorText(errno));
-    std::string bytes;
-    char block[65536];
-    size_t n = 0;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-        if (bytes.size() + n > (size_t(1) << 30)) {
-            std::fclose(f);
-            return FileResult::Failure("cannot read " + path + ": the file is larger than 1 GB");
-        }
-        bytes.append(block, n);
-    }
-    const bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed)
-        return FileResult::Failure("cannot read " + path + ": " + SystemErrorText(errno));
-    out = std::move(bytes);
-    return FileResult::Success();
+    return LoadWholeFile(path, out, size_t(1) << 30);
 }
 
 // The kinds DevIL still writes; upper-case extensions are saved as their
@@ -238,7 +220,7 @@ public:
     }
 
 private:
-    unsigned Le16(size_t i) const { return unsigned(d_[i]) | unsigned(d_[i + 1]) << 8; }
+    unsigned Le16(size_t i) const { return bytes::Le16(d_ + i); }
 
     static FileResult Ended() { return FileResult::Failure("Targa: file ends inside the image data"); }
 
@@ -252,10 +234,8 @@ private:
             auto five = [](unsigned c) { return (c & 0x1F) * 255 / 31; };
             return 0xFF000000u | five(v >> 10) << 16 | five(v >> 5) << 8 | five(v);
         }
-        case 24: return 0xFF000000u | uint32_t(d_[i + 2]) << 16 | uint32_t(d_[i + 1]) << 8 | d_[i];
-        case 32:
-            return (withAlpha ? uint32_t(d_[i + 3]) << 24 : 0xFF000000u) | uint32_t(d_[i + 2]) << 16 |
-                uint32_t(d_[i + 1]) << 8 | d_[i];
+        case 24: return 0xFF000000u | bytes::Le24(d_ + i);
+        case 32: return withAlpha ? bytes::Le32(d_ + i) : 0xFF000000u | bytes::Le24(d_ + i);
         default: return 0xFF000000u;
         }
     }

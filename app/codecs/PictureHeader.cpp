@@ -3,12 +3,14 @@
 #include <climits>
 #include <cstring>
 
+#include "ByteOrder.h"
+
 namespace {
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
+using bytes::Be16;
+using bytes::Be32;
+using bytes::Le16;
+using bytes::Le32;
 
 std::string At(size_t offset) { return " at offset " + std::to_string(offset); }
 

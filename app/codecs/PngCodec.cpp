@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "geometry/PictureBudget.h"
 
 namespace {
@@ -18,10 +19,7 @@ std::string Reason(const png_image& image)
     return text.empty() ? "damaged image data" : text;
 }
 
-uint32_t Be32(const unsigned char* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
+using bytes::Be32;
 
 uint32_t Crc32(const unsigned char* p, size_t n)
 {

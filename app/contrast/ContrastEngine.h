@@ -22,13 +22,14 @@
 
 #include "ColorRecords.h"
 #include "ColorTables.h"
+#include "SchemeSize.h"
 
 class ColorSystem;
 class MonitorState;
 
 class CContrastEngine {
 public:
-    static constexpr int kMaxColors = 7;
+    static constexpr int kMaxColors = kMaxSchemeColors;
     static constexpr int kMaxGrid = 101;
     static constexpr int kMaxScale = 10;
 

@@ -11,7 +11,7 @@ namespace {
 constexpr int kBarLeft = 11, kBarTop = 375, kBarBottom = 411;
 // Right edges of the boxes for 1..7 colours; every row starts at kBarLeft and
 // the first box is the widest.
-constexpr int kBoxRight[7][7] = {
+constexpr int kBoxRight[kMaxSchemeColors][kMaxSchemeColors] = {
     {252},
     {161, 252},
     {114, 183, 252},
@@ -70,7 +70,7 @@ bool SchemePanelLogic::OnSchemeChanged(int count)
 {
     bool changed = false;
     if (count != 0 && count != s_.colorCount) {
-        s_.colorCount = std::clamp(count, 1, 7);
+        s_.colorCount = std::clamp(count, 1, kMaxSchemeColors);
         changed = true;
     }
     engine_.SetCount(s_.colorCount);
@@ -325,7 +325,7 @@ void SchemePanelLogic::ChooseSeverity(int percent) { severity_ = std::clamp(perc
 std::vector<std::pair<int, int>> SchemePanelLogic::ConfusablePairs() const
 {
     const SchemeColors shown = Shown();
-    return ConfusedPairs(shown.data(), std::clamp(s_.colorCount, 0, 7), Simulator());
+    return ConfusedPairs(shown.data(), std::clamp(s_.colorCount, 0, kMaxSchemeColors), Simulator());
 }
 
 uint32_t SchemePanelLogic::UpperMix()
@@ -341,7 +341,7 @@ uint32_t SchemePanelLogic::LowerMix()
 
 int SchemePanelLogic::BoxAt(int count, int x, int y)
 {
-    if (count < 1 || count > 7 || y < kBarTop || y >= kBarBottom)
+    if (count < 1 || count > kMaxSchemeColors || y < kBarTop || y >= kBarBottom)
         return -1;
     int left = kBarLeft;
     for (int i = 0; i < count; ++i) {
@@ -356,7 +356,7 @@ int SchemePanelLogic::BoxAt(int count, int x, int y)
 std::vector<std::pair<int, int>> SchemePanelLogic::BoxSpans(int count)
 {
     std::vector<std::pair<int, int>> spans;
-    if (count < 1 || count > 7)
+    if (count < 1 || count > kMaxSchemeColors)
         return spans;
     int left = kBarLeft;
     for (int i = 0; i < count; ++i) {
@@ -417,7 +417,7 @@ FavoriteScheme SchemePanelLogic::FavouriteOf(const std::string& name) const
     f.name = FitName(name);
     f.count = s_.colorCount;
     const SchemeColors shown = Shown();
-    for (int i = 0; i < 7; ++i) f.colors[i] = i < s_.colorCount ? shown[i] : 0;
+    for (int i = 0; i < kMaxSchemeColors; ++i) f.colors[i] = i < s_.colorCount ? shown[i] : 0;
     return f;
 }
 

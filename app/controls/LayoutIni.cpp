@@ -1,10 +1,10 @@
 #include "LayoutIni.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
+
+#include "SafeFile.h"
 
 namespace {
 
@@ -117,18 +117,9 @@ FileResult LayoutIni::Open(const char* path)
     if (!path) {
         return FileResult::Failure("no layout path");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return FileResult::Failure(std::string("cannot open ") + path);
-    }
     std::string text;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, size_t(file.gcount()));
-        if (text.size() > kMaxLayoutBytes) {
-            return FileResult::Failure(std::string(path) + " is too large for a layout file");
-        }
-    }
+    if (FileResult r = LoadWholeFile(path, text, kMaxLayoutBytes); !r)
+        return r;
     return Parse(text);
 }
 

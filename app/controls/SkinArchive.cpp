@@ -1,20 +1,18 @@
 #include "SkinArchive.h"
 
-#include <fstream>
-#include <iterator>
+#include "ByteOrder.h"
+#include "SafeFile.h"
 
 namespace {
 
 constexpr size_t kNameField = 128;
 constexpr size_t kFileHeader = 14;
 constexpr int32_t kMaxSide = 16384;
-constexpr uint64_t kMaxArchiveBytes = 512ull << 20;
+constexpr size_t kMaxArchiveBytes = 512ull << 20;
 
-uint32_t U32(std::span<const uint8_t> d, size_t at)
-{
-    return uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
-}
-uint16_t U16(std::span<const uint8_t> d, size_t at) { return uint16_t(d[at] | d[at + 1] << 8); }
+// Fields at an offset the caller has checked.
+uint32_t U32(std::span<const uint8_t> d, size_t at) { return bytes::Le32(d.data() + at); }
+uint16_t U16(std::span<const uint8_t> d, size_t at) { return bytes::Le16(d.data() + at); }
 
 }  // namespace
 
@@ -76,8 +74,8 @@ bool DecodeBmp(std::span<const uint8_t> bmp, ui::Image& out, std::string& error)
         for (int32_t x = 0; x < width; ++x) {
             uint32_t px;
             switch (bits) {
-            case 32: px = uint32_t(src[4 * x]) | uint32_t(src[4 * x + 1]) << 8 | uint32_t(src[4 * x + 2]) << 16; break;
-            case 24: px = uint32_t(src[3 * x]) | uint32_t(src[3 * x + 1]) << 8 | uint32_t(src[3 * x + 2]) << 16; break;
+            case 32: px = bytes::Le24(src + 4 * x); break;
+            case 24: px = bytes::Le24(src + 3 * x); break;
             case 8: px = palette[src[x]]; break;
             case 4: px = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F]; break;
             default: px = palette[(src[x / 8] >> (7 - x % 8)) & 1]; break;
@@ -91,22 +89,10 @@ bool DecodeBmp(std::span<const uint8_t> bmp, ui::Image& out, std::string& error)
 FileResult SkinArchive::Load(const std::string& path, const std::string& name)
 {
     images_.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return FileResult::Failure("cannot open " + path);
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0 || uint64_t(size) > kMaxArchiveBytes) {
-        return FileResult::Failure(path + " is too large for an image archive");
-    }
-    file.seekg(0);
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    file.read(reinterpret_cast<char*>(data.data()), size);
-    if (!file) {
-        return FileResult::Failure("cannot read " + path);
-    }
-    return LoadFromBytes(data, name);
+    std::string data;
+    if (FileResult r = LoadWholeFile(path, data, kMaxArchiveBytes); !r)
+        return r;
+    return LoadFromBytes(bytes::AsBytes(data), name);
 }
 
 FileResult SkinArchive::LoadFromBytes(std::span<const uint8_t> data, const std::string& name)

@@ -1,5 +1,6 @@
 // The binary palette readers: Adobe Swatch Exchange and Photoshop swatches,
 // both big-endian.
+#include "ByteReader.h"
 #include "PaletteColors.h"
 #include "PaletteReaders.h"
 #include "Utf8.h"
@@ -12,29 +13,25 @@ namespace PaletteReaders {
 
 namespace {
 
-// Big-endian reads; every one checks what is left first.
+// Big-endian reads that say whether they fitted.
 class BigEndian {
 public:
-    explicit BigEndian(std::string_view bytes) : bytes_(bytes) { }
-    std::size_t Offset() const { return pos_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
-    bool Has(std::size_t n) const { return bytes_.size() - pos_ >= n; }
+    explicit BigEndian(std::string_view bytes) : in_(bytes), bytes_(bytes) { }
+    std::size_t Offset() const { return in_.Offset(); }
+    bool AtEnd() const { return in_.Remaining() == 0; }
+    bool Has(std::size_t n) const { return in_.Has(n); }
     bool U16(uint16_t& v)
     {
         if (!Has(2))
             return false;
-        v = static_cast<uint16_t>(Byte(0) << 8 | Byte(1));
-        pos_ += 2;
+        v = in_.U16Be();
         return true;
     }
     bool U32(uint32_t& v)
     {
-        uint16_t hi = 0, lo = 0;
         if (!Has(4))
             return false;
-        U16(hi);
-        U16(lo);
-        v = static_cast<uint32_t>(hi) << 16 | lo;
+        v = in_.U32Be();
         return true;
     }
     bool F32(float& v)
@@ -49,14 +46,14 @@ public:
     {
         if (!Has(n))
             return false;
-        out = bytes_.substr(pos_, n);
-        pos_ += n;
+        out = bytes_.substr(in_.Offset(), n);
+        in_.Skip(n);
         return true;
     }
     // `count` UTF-16 units; a trailing zero unit is dropped.
     bool Utf16(std::size_t count, std::string& out)
     {
-        if (count > (bytes_.size() - pos_) / 2)
+        if (count > in_.Remaining() / 2)
             return false;
         std::u16string units;
         for (std::size_t i = 0; i < count; ++i) {
@@ -70,9 +67,8 @@ public:
     }
 
 private:
-    unsigned Byte(std::size_t k) const { return static_cast<unsigned char>(bytes_[pos_ + k]); }
+    ByteReader in_;
     std::string_view bytes_;
-    std::size_t pos_ = 0;
 };
 
 std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }

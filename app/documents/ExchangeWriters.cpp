@@ -1,6 +1,6 @@
 #include "ExchangeWriters.h"
 
-#include "ByteIo.h"
+#include "ByteWriter.h"
 #include "Utf8.h"
 
 #include <cmath>
@@ -21,12 +21,6 @@ using writerhelpers::Green;
 using writerhelpers::OneLine;
 using writerhelpers::Red;
 
-void U32Be(ByteWriter& out, uint32_t v)
-{
-    out.U16Be(static_cast<uint16_t>(v >> 16));
-    out.U16Be(static_cast<uint16_t>(v & 0xFFFF));
-}
-
 // A name as the swatch file holds it: its length in UTF-16 units with the
 // terminator, the units, the terminator. Longer names are cut to what the
 // 16-bit length can say.
@@ -46,7 +40,7 @@ constexpr uint16_t kNormalColor = 2;
 void AseBlock(ByteWriter& out, uint16_t type, const std::string& body)
 {
     out.U16Be(type);
-    U32Be(out, static_cast<uint32_t>(body.size()));
+    out.U32Be(static_cast<uint32_t>(body.size()));
     out.Bytes(body);
 }
 
@@ -68,7 +62,7 @@ std::string Ase(const Schemes& schemes)
     out.U16Be(0);
     uint32_t blocks = 0;
     for (const FavoriteScheme& s : schemes) blocks += 2 + static_cast<uint32_t>(ColorCount(s));
-    U32Be(out, blocks);
+    out.U32Be(blocks);
     for (const FavoriteScheme& s : schemes) {
         ByteWriter group;
         AseName(group, s.name);
@@ -79,7 +73,7 @@ std::string Ase(const Schemes& schemes)
             entry.Bytes("RGB ");
             for (int channel : {Red(s.colors[i]), Green(s.colors[i]), Blue(s.colors[i])}) {
                 const float value = static_cast<float>(channel) / 255.0f;
-                U32Be(entry, std::bit_cast<uint32_t>(value));
+                entry.U32Be(std::bit_cast<uint32_t>(value));
             }
             entry.U16Be(kNormalColor);
             AseBlock(out, kColorEntry, entry.Data());

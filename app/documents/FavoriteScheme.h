@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "SchemeSize.h"
+
 // One favourite: a named scheme of up to seven packed colour values
 // (0x00BBGGRR). Only the first `count` colours are meaningful. The name fits
 // the favourites file's 128-byte field: at most 127 bytes of UTF-8.
 struct FavoriteScheme {
-    static constexpr int kMaxColors = 7;
+    static constexpr int kMaxColors = kMaxSchemeColors;
     static constexpr std::size_t kMaxNameBytes = 127;
 
     std::string name;

@@ -1,6 +1,7 @@
 #include "FspFile.h"
 
-#include "ByteIo.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
 
 namespace FspFile {
 

@@ -1,7 +1,7 @@
 #include "PaletteWriters.h"
 #include "TextAppend.h"
 
-#include "ByteIo.h"
+#include "ByteWriter.h"
 #include "Utf8.h"
 
 #include <algorithm>

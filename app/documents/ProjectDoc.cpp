@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ByteIo.h"
+#include "ByteReader.h"
+#include "ByteWriter.h"
 
 namespace ProjectFile {
 

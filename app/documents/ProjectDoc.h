@@ -1,5 +1,6 @@
 #pragma once
 #include "SafeFile.h"
+#include "SchemeSize.h"
 
 #include <array>
 #include <cstddef>
@@ -41,14 +42,14 @@ public:
     static constexpr std::size_t kPathField = 1024;
     static constexpr std::size_t kNameField = 128;
 
-    using Colors = std::array<uint32_t, 7>;
+    using Colors = std::array<uint32_t, kMaxSchemeColors>;
 
     int32_t mainModeWord = 0;
     int32_t mainContrastWord = 0;
     std::string favoritesPath;
     Colors contrastBase{};
     Colors contrastShown{};
-    std::array<double, 7> saturationFactors{};  // the contrast engine's, stored beside the arrays
+    std::array<double, kMaxSchemeColors> saturationFactors{};  // the contrast engine's, stored beside the arrays
 
     int32_t chordWord = 0;
     std::array<int32_t, 7> chordHues{};

@@ -1,6 +1,8 @@
 #pragma once
 #include "FileResult.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,43 @@ struct JsonValue {
 };
 
 FileResult ParseJson(std::string_view text, JsonValue& value);
+
+// Reads JSON text a token at a time, for a reader that checks a document's
+// shape as it goes instead of holding the whole of it as values (ParseJson is
+// built on it). Every call first passes over white space; a call that fails
+// keeps the first reason, which Failure() gives with its line and column.
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : text_(text) { }
+
+    // Whether the next character is `c`, or begins a number (nothing is read).
+    bool Peek(char c);
+    bool PeekNumber();
+    // Reads the character `c`, or fails with "expected 'c'".
+    bool Expect(char c);
+    // A string, its escapes decoded into UTF-8.
+    bool String(std::string& out);
+    bool Number(double& out);
+    // Any value, as ParseJson keeps it, nested at most `depth` levels below the
+    // 64 a document may have.
+    bool Value(JsonValue& out, int depth = 0);
+    bool AtEnd();
+    // Records `why` unless a reason is already kept; always false.
+    bool Fail(std::string why);
+    FileResult Failure() const;
+
+private:
+    void SkipSpace();
+    bool Literal(std::string_view word);
+    bool Object(JsonValue& v, int depth);
+    bool Array(JsonValue& v, int depth);
+    bool Hex4(uint32_t& unit);
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t failedAt_ = 0;
+    std::string why_;
+};
 
 // A string as a JSON string literal, quotes included.
 std::string JsonQuote(std::string_view text);

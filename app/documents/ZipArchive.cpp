@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "ByteOrder.h"
+
 namespace ZipArchive {
 
 namespace {
@@ -13,17 +15,8 @@ constexpr std::size_t kLocalSize = 30, kCentralSize = 46, kEndSize = 22;
 constexpr uint16_t kStored = 0, kDeflated = 8;
 constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01, the format's first day
 
-void Put16(std::string& out, uint32_t v)
-{
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+void Put16(std::string& out, uint32_t v) { bytes::AppendLe16(out, v); }
+void Put32(std::string& out, uint32_t v) { bytes::AppendLe32(out, v); }
 
 uint32_t Crc(std::string_view data)
 {
@@ -32,13 +25,8 @@ uint32_t Crc(std::string_view data)
 }
 
 // Little-endian fields at an offset the caller has checked.
-uint32_t Get16(std::string_view b, std::size_t at)
-{
-    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
-        static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
-uint32_t Get32(std::string_view b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }
+uint32_t Get16(std::string_view b, std::size_t at) { return bytes::Le16(bytes::AsBytes(b.data() + at)); }
+uint32_t Get32(std::string_view b, std::size_t at) { return bytes::Le32(bytes::AsBytes(b.data() + at)); }
 
 std::string At(std::size_t offset) { return " at offset " + std::to_string(offset); }
 

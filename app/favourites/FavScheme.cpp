@@ -316,7 +316,7 @@ void CFavScheme::EndRename(bool accept)
             const FavoriteList::Status status = doc_.List().Rename(typed);
             if (status != FavoriteList::Status::Ok) {
                 asking_ = true;
-                ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+                ui::MessageBox(this, FavoriteList::MessageText(status), "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
                 asking_ = false;
                 if (editor_)
                     editor_->SetFocus();

@@ -14,7 +14,9 @@
 #include "ShellObjects.h"
 #include "SwatchSheetPainter.h"
 #include "ui/Desktop.h"
+#include "ui/DeviceContext.h"
 #include "ui/Dialogs.h"
+#include "ui/Image.h"
 #include "ui/Palette.h"
 #include "ui/PopupMenu.h"
 
@@ -26,6 +28,7 @@ constexpr ui::Rect kDeleteButton{32, 2, 52, 22};
 constexpr ui::Rect kMenuButton{58, 2, 82, 22};
 constexpr int kListTop = 25;
 constexpr int kListWidth = 345;
+constexpr int kStripWidth = 352;  // the width of the window's background picture
 constexpr int kStatusHeight = 18;
 constexpr const char* kFspFilter = "FSP Files (*.fsp)";
 
@@ -76,6 +79,14 @@ void CFavorite::OnPaint(ui::DeviceContext& dc)
 {
     const ui::Rect client = ClientRect();
     DrawSkinBackground(dc, "Back_Fav", client.Width(), client.Height());
+    // The picture behind the buttons is as wide as the window starts; a wider
+    // window carries its last column on to the right edge, so that the strip
+    // and the line under it span the whole window.
+    if (client.Width() > kStripWidth) {
+        ui::Image column(1, kListTop);
+        ui::DeviceContext(column).BitBlt(0, 0, 1, kListTop, dc.Target(), kStripWidth - 1, 0);
+        dc.StretchBlt(kStripWidth, 0, client.Width() - kStripWidth, kListTop, column, 0, 0, 1, kListTop);
+    }
     // The status line: how many schemes, how many chosen, which file.
     const ui::Rect status{0, client.bottom - kStatusHeight, client.right, client.bottom};
     dc.FillSolidRect(status, ui::Palette::kFace);
@@ -150,12 +161,12 @@ bool CFavorite::CommandEnabled(int id) const { return favrules::Enabled(id, doc_
 void CFavorite::Report(FavoriteList::Status status)
 {
     if (status != FavoriteList::Status::Ok)
-        ui::MessageBox(this, FavoriteList::MessageText(status), "warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+        ui::MessageBox(this, FavoriteList::MessageText(status), "Warning", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::ReportFile(const std::string& what, const std::string& path, const FileResult& r)
 {
-    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
+    ui::MessageBox(this, favrules::FileFailureText(what, path, r.error), "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
 
 void CFavorite::RunCommand(int id)

@@ -40,7 +40,7 @@ const std::array<MenuItem, 17> kMenu = {{
     {Paste, "Paste\tCtrl+V"},
     {Delete, "Delete\tDel"},
     {0, ""},
-    {Rename, "Rename Selected Palette\tF2"},
+    {Rename, "Rename Scheme\tF2"},
     {Undo, "Undo\tCtrl+Z"},
 }};
 
@@ -183,6 +183,9 @@ std::string FileFailureText(const std::string& what, const std::string& path, co
             break;
         }
     }
+    // The reason is a sentence of its own on its line.
+    if (!why.empty() && why[0] >= 'a' && why[0] <= 'z')
+        why[0] = static_cast<char>(why[0] - 'a' + 'A');
     return what + " " + path + ".\n" + why;
 }
 

@@ -2,7 +2,7 @@
 
 #include "ControlImages.h"
 #include "ControlMessages.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
 #include "ui/Palette.h"
@@ -22,7 +22,7 @@ void CAdjustColor::OnPaint(ui::DeviceContext& dc)
         return;
     const int mode = rules_->adjustMode;
     SkinImage frame;
-    if (frame.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(kFrames[mode])))
+    if (frame.CopyBitmap(SkinArchive::Cached(Program().ImageFolder() + "Image2.cif").Get(kFrames[mode])))
         frame.Draw(dc, 0, 0);
     for (int y = 0; y < kSize.bottom; ++y) {
         for (int x = 0; x < kSize.right; ++x) {

@@ -6,6 +6,7 @@
 #include "ColorSystem.h"
 #include "ControlImages.h"
 #include "ControlMessages.h"
+#include "ProgramPlaces.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
@@ -27,12 +28,21 @@ const SkinImage* Background(int mode)
     SkinImage& image = images[mode];
     if (!image.IsValid()) {
         const char* name = mode ? "Circle_HSV" : "Circle_HLS";
-        image.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(name));
+        image.CopyBitmap(SkinArchive::Cached(Program().ImageFolder() + "Image2.cif").Get(name));
     }
     return image.IsValid() ? &image : nullptr;
 }
 
 }  // namespace
+
+void CColorSpace::UseScheme(SchemeModel& scheme)
+{
+    scheme_ = &scheme;
+    follower_.Follow(scheme, [this](const SchemeState&) {
+        if (IsCreated())
+            Invalidate();
+    });
+}
 
 void CColorSpace::SetState(const ChordDef& state)
 {
@@ -125,7 +135,7 @@ void CColorSpace::OnPaint(ui::DeviceContext& dc)
     pointer.DrawTransparent(dc, kMarkerKey, m.x - pointer.Width() / 2, m.y - pointer.Height() / 2);
 
     // The first scheme colour's pair of values.
-    const uint32_t first = hasShownColour_ ? shownColour_ : Scheme().schemeColors[0];
+    const uint32_t first = hasShownColour_ ? shownColour_ : scheme_ ? scheme_->Get().schemeColors[0] : 0;
     float values[2];
     if (spaceMode_ == 0) {
         const HLSINFO hls = colors->RgbToHHls(first, 255);

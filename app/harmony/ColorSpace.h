@@ -12,6 +12,7 @@
 
 #include "ChordDef.h"
 #include "CircleRules.h"
+#include "SchemeState.h"
 #include "ui/Window.h"
 
 class ColorSystem;
@@ -29,6 +30,9 @@ public:
     void SetQuantizeKind(int kind);
     // The marker's place in the triangle.
     circle::Point Marker() const;
+    // The scheme whose first colour the circle shows the values of; they
+    // follow it.
+    void UseScheme(SchemeModel& scheme);
     // The colour whose values the circle shows (by default the scheme's first).
     void SetShownColour(uint32_t colour)
     {
@@ -58,6 +62,8 @@ private:
     circle::Point marker_{0, 0};
     bool dragging_ = false;
     bool dragTriangle_ = false;
+    const SchemeModel* scheme_ = nullptr;
+    SchemeFollower follower_;
     uint32_t shownColour_ = 0;
     bool hasShownColour_ = false;
 };

@@ -46,7 +46,11 @@ ChordDef ResetState()
 
 }  // namespace
 
-CConsonaCord::CConsonaCord() { circle_.SetState(ResetState()); }
+CConsonaCord::CConsonaCord()
+{
+    circle_.SetState(ResetState());
+    circle_.UseScheme(*scheme_);
+}
 
 CConsonaCord::~CConsonaCord()
 {
@@ -90,12 +94,22 @@ void CConsonaCord::OnCreate()
         "Tintonia", [self](uint32_t message) { tna::PostMessage(self, WM_HARMONY_MIDI_IN, 0, LPARAM(message)); });
 }
 
+void CConsonaCord::UseScheme(SchemeModel& scheme)
+{
+    scheme_ = &scheme;
+    circle_.UseScheme(scheme);
+}
+
 void CConsonaCord::SchemeChanged(int count)
 {
-    if (count > 0)
-        Scheme().colorCount = count;
+    // The owner hears first, so that what it keeps beside the scheme is
+    // current when the scheme's listeners are told.
     if (schemeChanged_)
         schemeChanged_(count);
+    scheme_->Change([count](SchemeState& s) {
+        if (count > 0)
+            s.colorCount = count;
+    });
 }
 
 void CConsonaCord::StoreScheme(const ChordDef& state)
@@ -107,7 +121,8 @@ void CConsonaCord::StoreScheme(const ChordDef& state)
     if (scheme.count > 0 && state.hue[0] == 0 && state.baseHue == exactRoot_.hue &&
         state.lightness == exactRoot_.lightness && state.saturation == exactRoot_.saturation)
         scheme.colors[0] = exactRoot_.colour;
-    SchemeState& s = Scheme();
+    // Told with the SchemeChanged() that follows every store.
+    SchemeState& s = scheme_->Draft();
     for (int i = 0; i < scheme.count; ++i) {
         const std::size_t k = std::size_t(i);
         s.chordColors[k] = s.schemeColors[k] = scheme.colors[k];
@@ -194,7 +209,7 @@ void CConsonaCord::RefreshFields()
     if (!colors || !Shell().setup)
         return;
     const colorfields::ColorFieldRules rules(*colors, Shell().setup->monitor);
-    fields_.Show(rules.TextsOf(Scheme().chordColors[0], circle_.GetState().baseHue), editGroup_);
+    fields_.Show(rules.TextsOf(scheme_->Get().chordColors[0], circle_.GetState().baseHue), editGroup_);
 }
 
 void CConsonaCord::TypedValue(int group)
@@ -302,7 +317,7 @@ void CConsonaCord::ApplyDocument(uint32_t word, const int32_t* hues, const std::
     int index = int((word >> 8) & 0xFF);
     const int mode = (word >> 16) & 0xFF ? 1 : 0;
     ChordDef state = circle_.GetState();
-    const HLSINFO hls = colors->RgbToHHls(Scheme().chordColors[0], 255);
+    const HLSINFO hls = colors->RgbToHHls(scheme_->Get().chordColors[0], 255);
     state.baseHue = hls.hue >= 360 ? hls.hue - 360 : hls.hue;
     state.lightness = hls.lightness;
     state.saturation = hls.saturation;
@@ -318,7 +333,7 @@ void CConsonaCord::ApplyDocument(uint32_t word, const int32_t* hues, const std::
     SetChordButton(n, index);
     circle_.SetState(state);
     // The project's colours are exact: the root keeps its own.
-    KeepExactRoot(Scheme().chordColors[0]);
+    KeepExactRoot(scheme_->Get().chordColors[0]);
     circle_.SetSpaceMode(mode);
     SpaceRadio(mode).SetState(1, true);
     chordName_ = name.empty() ? std::string("UserChord") : name;

@@ -26,6 +26,7 @@
 #include "CsColorFields.h"
 #include "CsStaticCtrl.h"
 #include "MidiOut.h"
+#include "SchemeState.h"
 #include "SkinImage.h"
 #include "ui/ListControl.h"
 #include "ui/Window.h"
@@ -42,6 +43,12 @@ public:
     CConsonaCord();
     ~CConsonaCord() override;
 
+    // The scheme this window writes its chord's colours into; until one is
+    // given it keeps a scheme of its own.
+    void UseScheme(SchemeModel& scheme);
+    SchemeModel& SharedScheme() { return *scheme_; }
+    // Told with the note count (0: unchanged) when the chord makes the scheme
+    // anew, before the scheme's listeners.
     void SetSchemeChanged(std::function<void(int)> callback) { schemeChanged_ = std::move(callback); }
     // Told each note's reference saturation (percent) when the chord's colours
     // are made: the contrast engine's saturation factor of that colour.
@@ -98,6 +105,8 @@ private:
     ui::Window* PopupOwner();
     ui::Point ScreenOrigin() const;
 
+    SchemeModel ownScheme_;
+    SchemeModel* scheme_ = &ownScheme_;
     CColorSpace circle_;
     CsCheckCtrl hlsRadio_, hsvRadio_;
     CsColorFields fields_;

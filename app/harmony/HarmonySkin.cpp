@@ -5,7 +5,7 @@
 
 #include "ControlImages.h"
 #include "LayoutIni.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "ShellObjects.h"
 #include "SkinArchive.h"
 #include "ui/Palette.h"
@@ -15,7 +15,7 @@ const SkinImage* HarmonyPicture(const char* name)
     static std::map<std::string, SkinImage> pictures;
     SkinImage& picture = pictures[name];
     if (!picture.IsValid()) {
-        picture.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image2.cif").Get(name));
+        picture.CopyBitmap(SkinArchive::Cached(Program().ImageFolder() + "Image2.cif").Get(name));
     }
     return picture.IsValid() ? &picture : nullptr;
 }
@@ -27,9 +27,9 @@ const SkinImage& PianoKeyImage(std::string_view key)
     if (!loaded) {
         loaded = true;
         LayoutIni layout;
-        if (layout.Open((Scheme().SetupFolder() + "UI_ControlIcon.ini").c_str())) {
+        if (layout.Open((Program().SetupFolder() + "UI_ControlIcon.ini").c_str())) {
             SkinImage sheet;
-            sheet.CopyBitmap(SkinArchive::Cached(Scheme().ImageFolder() + "Image1.cif").Get("ConsonaIcon"));
+            sheet.CopyBitmap(SkinArchive::Cached(Program().ImageFolder() + "Image1.cif").Get("ConsonaIcon"));
             for (std::size_t i = 0; i < images.size(); ++i) {
                 const LayoutValue v = layout.Lookup("CONTROL", kPianoKeyImageKeys[i]);
                 images[i].CutFrom(sheet, v.kind == LayoutValue::Kind::Rectangle ? v.rect : ui::Rect{});

@@ -4,7 +4,7 @@
 #include "ControlMessages.h"
 #include "DrawListItem.h"
 #include "HarmonyMessages.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
 
@@ -21,7 +21,7 @@ CMidiDeviceDlg::~CMidiDeviceDlg() { Destroy(); }
 
 bool CMidiDeviceDlg::Reopen()
 {
-    if (player_.Open(Scheme().midiOutDevice))
+    if (player_.Open(Program().midiOutDevice))
         return true;
     ui::MessageBox(owner_, kNoMidiText, "Error", ui::MB_OK | ui::MB_ICONSTOP);
     return false;
@@ -30,7 +30,7 @@ bool CMidiDeviceDlg::Reopen()
 bool CMidiDeviceDlg::Open(ui::Window* owner)
 {
     owner_ = owner;
-    openedWith_ = Scheme().midiOutDevice;
+    openedWith_ = Program().midiOutDevice;
     if (!Reopen())
         return false;
     const ui::Point at = owner ? owner->ClientToScreen({40, 60}) : ui::Point{100, 100};
@@ -43,7 +43,7 @@ bool CMidiDeviceDlg::Open(ui::Window* owner)
     ports_.SetItemHeight(kItemHeight);
     ports_.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, ports_, item.selected, kItemPoints); });
     for (const std::string& name : tna::MidiOutDeviceNames()) ports_.AddString(name);
-    ports_.SetCurSel(std::min(ItemOfDevice(Scheme().midiOutDevice), ports_.GetCount() - 1));
+    ports_.SetCurSel(std::min(ItemOfDevice(Program().midiOutDevice), ports_.GetCount() - 1));
     play_.Create(kPlay, this, kChildVisible);
     play_.SetImages(&ControlImage("PLAY_ON"), &ControlImage("PLAY_OFF"), nullptr);
     ok_.Create(kOk, this, kChildVisible);
@@ -57,8 +57,8 @@ bool CMidiDeviceDlg::Open(ui::Window* owner)
 
 void CMidiDeviceDlg::Finish(bool ok)
 {
-    if (!ok && Scheme().midiOutDevice != openedWith_) {
-        Scheme().midiOutDevice = openedWith_;
+    if (!ok && Program().midiOutDevice != openedWith_) {
+        Program().midiOutDevice = openedWith_;
         player_.Open(openedWith_);
     }
     if (IsModal())
@@ -103,7 +103,7 @@ ui::LRESULT CMidiDeviceDlg::OnMessage(uint32_t message, ui::WPARAM wParam, ui::L
     switch (message) {
     case ui::CSN_LIST_CHANGED:
         if (wParam == ports_.AsWParam()) {
-            Scheme().midiOutDevice = DeviceOfItem(int(lParam));
+            Program().midiOutDevice = DeviceOfItem(int(lParam));
             Reopen();
         }
         return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // CMidiDeviceDlg: the "MIDI Device" dialog. Lists the MIDI output devices by
 // name (the built-in synthesiser first), the current one selected; choosing
-// one makes it the program's device (Scheme().midiOutDevice: -1 for the
+// one makes it the program's device (Program().midiOutDevice: -1 for the
 // built-in synthesiser, else its index) and reopens the note player on it;
 // the play button plays C to B of octave 5. A device that cannot be opened is
 // reported with the MIDI message; without any output the dialog closes.

@@ -8,7 +8,7 @@
 #include "DrawListItem.h"
 #include "HarmonyMessages.h"
 #include "HarmonySkin.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "ShellObjects.h"
 #include "ui/Dialogs.h"
 #include "ui/Palette.h"
@@ -64,7 +64,7 @@ bool CPianoCord::Open(
         return false;
     }
     ChordSet chords;
-    if (!ReadChordFile(Scheme().SetupFolder() + "Chord.csd", chords, 3))
+    if (!ReadChordFile(Program().SetupFolder() + "Chord.csd", chords, 3))
         return false;
     model_ = std::make_unique<PianoModel>(std::move(chords));
     arpeggio_ = arpeggio;

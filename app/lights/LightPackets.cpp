@@ -6,18 +6,13 @@
 #include <cstring>
 #include <memory>
 
+#include "ByteOrder.h"
+
 namespace {
 
-void PutU16(std::vector<uint8_t>& out, std::size_t at, uint16_t value)
-{
-    out[at] = static_cast<uint8_t>(value >> 8);
-    out[at + 1] = static_cast<uint8_t>(value & 0xff);
-}
-
-void PutU32(std::vector<uint8_t>& out, std::size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
+// Network byte order, at an offset inside the packet.
+void PutU16(std::vector<uint8_t>& out, std::size_t at, uint16_t value) { bytes::PutBe16(out.data() + at, value); }
+void PutU32(std::vector<uint8_t>& out, std::size_t at, uint32_t value) { bytes::PutBe32(out.data() + at, value); }
 
 // The top nibble of an ACN PDU's length field: vector, header and data each
 // follow (no inheritance from the previous PDU).

@@ -111,15 +111,16 @@ int FlowColumns::HitColumn(int x, int y, int width, int height, const ColorSyste
     return -1;
 }
 
-std::array<uint32_t, FlowColumns::kItems> FlowColumns::Select(int index)
+FlowColumns::Taken FlowColumns::Select(int index)
 {
-    std::array<uint32_t, kItems> colours{};
+    Taken taken;
     if (index < 0 || index >= Count())
-        return colours;
+        return taken;
     selected_ = index;
+    // Only the voices on show: a quieter moment (or a chord of fewer notes
+    // than the count) gives fewer colours, not black ones.
     const FlowColumn& column = columns_[static_cast<size_t>(index)];
-    for (int i = 0; i < kItems; ++i)
-        colours[static_cast<size_t>(i)] =
-            Packed(column[static_cast<size_t>(order_ ? i : kFixedOrder[static_cast<size_t>(i)])]);
-    return colours;
+    for (int item : DrawOrder(column))
+        taken.colours[static_cast<size_t>(taken.count++)] = Packed(column[static_cast<size_t>(item)]);
+    return taken;
 }

@@ -71,8 +71,14 @@ public:
     // The column under (x, y), -1 for none or one without voices.
     int HitColumn(int x, int y, int width, int height, const ColorSystem& mixer) const;
 
-    // Selects a column; its seven colours in the configured order.
-    std::array<uint32_t, kItems> Select(int index);
+    // What a click on a column takes: the colours of the voices the column
+    // draws, in drawing order, and how many they are (the rest are 0).
+    struct Taken {
+        std::array<uint32_t, kItems> colours{};
+        int count = 0;
+    };
+    // Selects a column and gives what it takes; nothing for an index out of range.
+    Taken Select(int index);
     int Selected() const { return selected_; }
     void ClearSelection() { selected_ = -1; }
 

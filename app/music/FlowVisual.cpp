@@ -48,10 +48,10 @@ void CFlowVisual::OnMouseDown(ui::Point p, ui::MouseButton button, ui::Modifiers
     const int hit = columns_.HitColumn(p.x, p.y, client.Width(), client.Height(), Mixer());
     if (hit < 0)
         return;
-    const auto colours = columns_.Select(hit);
+    const FlowColumns::Taken taken = columns_.Select(hit);
     Invalidate();
-    if (onSchemeTaken)
-        onSchemeTaken(colours);
+    if (onSchemeTaken && taken.count > 0)
+        onSchemeTaken(taken);
 }
 
 void CFlowVisual::OnMouseMove(ui::Point p, ui::Modifiers)

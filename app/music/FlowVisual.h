@@ -22,7 +22,7 @@ public:
     const ui::ToolTip& Tip() const { return tip_; }
 
     // Called with the seven colours of a clicked column, in the configured order.
-    std::function<void(const std::array<uint32_t, FlowColumns::kItems>&)> onSchemeTaken;
+    std::function<void(const FlowColumns::Taken&)> onSchemeTaken;
 
     // The picture of the columns for a client of width x height.
     static ui::Image Render(const FlowColumns& columns, int width, int height, const ColorSystem& mixer);

@@ -42,7 +42,10 @@ int16_t Sample16(const uint8_t* p, int bytesPerSample, bool isFloat)
 
 }  // namespace
 
-CMusicAnalyser::CMusicAnalyser() : consona_(std::make_unique<ConsonaSystem>()), recognizer_(*consona_)
+CMusicAnalyser::CMusicAnalyser()
+    : consona_(std::make_unique<ConsonaSystem>()),
+      recognizer_(*consona_),
+      midi_(std::make_unique<MidiScratch>())
 {
     recognizer_.SetMode(1);
 }
@@ -170,7 +173,7 @@ int CMusicAnalyser::AnalyseNotes(
     }
     std::fill(mono + frames, mono + NoteAnalysis::kBlock, 0.0f);
     FoundNote found[NoteAnalysis::kMaxNotes];
-    const int count = notes_.Run(sampleRate, found);
+    const int count = notes_.Run(sampleRate, found, frames);
     for (int i = 0; i < count; ++i) {
         MusicVoice& v = out[i];
         v = MusicVoice{};
@@ -200,8 +203,8 @@ int CMusicAnalyser::AnalyseNotes(
 
 int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)
 {
-    using Note = MidiNote;
-    MidiNote* const notes = midiNotes_;
+    using Note = MidiScratch::Note;
+    Note* notes = midi_->notes;
     int n = 0;
     int lowest = 127, highest = 0;
     for (int c = 0; c < MidiNoteTable::kChannels; ++c) {
@@ -224,8 +227,8 @@ int CMusicAnalyser::AnalyseMidi(const MidiNoteTable& table, MusicVoice* out)
         const int slot = static_cast<int>(static_cast<double>(note - lowest) / (highest - lowest) * slots);
         return std::min(slot, slots - 1);
     };
-    int* const occupant = midiOccupant_;
-    bool* const placed = midiPlaced_;
+    int* occupant = midi_->occupant;
+    bool* placed = midi_->placed;
     for (int s = 0; s < slots; ++s) occupant[s] = -1;
     for (int i = 0; i < n; ++i) placed[i] = false;
     auto take = [&](int i) {

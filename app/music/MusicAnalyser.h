@@ -16,7 +16,7 @@
 // the drums may come as one more, grey voice (SetShowDrums).
 // MIDI frames are the same with either analysis.
 //
-// Owns its ConsonaSystem, transforms and peak finders, all made once; borrows
+// Owns its ConsonaSystem, transforms, peak finders and scratch, all made once; borrows
 // the threshold table. Every result, an empty frame included, goes to the sink.
 // Runs on one thread.
 #include <cstdint>
@@ -131,12 +131,24 @@ private:
         double spectrum[DecibelTransform::kBins]{};
         PeakData peaks[DecibelTransform::kBins]{};
     };
+    // What a MIDI frame sorts and places: every channel's every note at most.
+    struct MidiScratch {
+        struct Note {
+            int note, loudness, channel;
+            float frequency;
+        };
+        static constexpr int kMaxNotes = MidiNoteTable::kChannels * MidiNoteTable::kNotes;
+        Note notes[kMaxNotes];
+        int occupant[kMaxNotes];
+        bool placed[kMaxNotes];
+    };
     void FillBlocks(const uint8_t* bytes, int size, const PcmLayout& layout);
     int AnalyseNotes(const uint8_t* bytes, int size, uint32_t sampleRate, const PcmLayout& layout, MusicVoice* out);
 
     std::unique_ptr<ConsonaSystem> consona_;
     VoiceRecognizer recognizer_;
     NoteAnalysis notes_;
+    std::unique_ptr<MidiScratch> midi_;
     MusicAnalysis analysis_ = MusicAnalysis::Classic;
     bool showDrums_ = false;
     Channel left_;
@@ -146,14 +158,4 @@ private:
     int thresholdCount_ = 0;
     int64_t lastOffset_ = -1;
     uint8_t pull_[kMaxPullBytes]{};
-    // AnalyseMidi's working space: the sounding notes, loudest first, and which
-    // of them took a pitch slot.
-    struct MidiNote {
-        int note, loudness, channel;
-        float frequency;
-    };
-    static constexpr int kMaxMidiNotes = MidiNoteTable::kChannels * MidiNoteTable::kNotes;
-    MidiNote midiNotes_[kMaxMidiNotes]{};
-    int midiOccupant_[kMaxMidiNotes]{};
-    bool midiPlaced_[kMaxMidiNotes]{};
 };

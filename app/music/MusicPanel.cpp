@@ -9,6 +9,7 @@
 #include "HearingThreshold.h"
 #include "HeldChord.h"
 #include "HostAnalysisSource.h"
+#include "ProgramPlaces.h"
 #include "SafeFile.h"
 #include "SchemeState.h"
 #include "SetupData.h"
@@ -76,7 +77,7 @@ void CMusicPanel::OnCreate()
 {
     flow_.Create(kVisual, this, kChildVisible, "CFlowVisual");
     instant_.Create(kVisual, this, kChild, "CInstantVisual");
-    flow_.onSchemeTaken = [this](const auto& colours) { TakeScheme(colours); };
+    flow_.onSchemeTaken = [this](const FlowColumns::Taken& taken) { TakeScheme(taken); };
     meter_.Create(kMeter, this, kChild, "CLevelMeter");
 
     auto check = [this](CsCheckCtrl& c, const ui::Rect& r, int kind, bool radio) {
@@ -134,12 +135,12 @@ void CMusicPanel::OnCreate()
 
     ApplySettings(Settings{});
 
-    if (Scheme().soundAvailable == 0) {
+    if (Program().soundAvailable == 0) {
         unavailable_ = "A sound card installation within your PC is required for executing 'by music' mode.\n"
                        "Please check your PC.";
         return;
     }
-    const std::string athPath = Scheme().SetupFolder() + "ath.dat";
+    const std::string athPath = Program().SetupFolder() + "ath.dat";
     if (FileResult r = ReadAthFile(athPath, threshold_); !r) {
         unavailable_ = "By music mode needs the hearing threshold " + athPath + ", which cannot be read:\n" + r.error;
         threshold_.clear();
@@ -211,7 +212,7 @@ void CMusicPanel::ApplySettings(const Settings& s)
 
 void CMusicPanel::Activate(int colorCount)
 {
-    if (colorCount < 2 || colorCount > 7)
+    if (colorCount < 2 || colorCount > kMaxSchemeColors)
         return;
     SetCount(colorCount - 2);
     RedrawShown();
@@ -325,7 +326,7 @@ void CMusicPanel::SetLengthAndLabels()
         bytesPerSecond_ = 0;
         lengthSeconds_ = host_->GetLengthMs() / 1000;
         positionBar.range = static_cast<int>(lengthSeconds_);
-        host_->SetMidiDevice(static_cast<uint32_t>(Scheme().midiOutDevice));
+        host_->SetMidiDevice(static_cast<uint32_t>(Program().midiOutDevice));
         timeLabel.SetText(TimeLabel(0, lengthSeconds_), "MS Sans Serif", kLabelPoints);
         return;
     }
@@ -615,9 +616,19 @@ void CMusicPanel::AppendHistoryFrame(const HistoryFrame& frame)
     RedrawShown();
 }
 
+void CMusicPanel::TellScheme(int count)
+{
+    scheme_->Change([count](SchemeState& s) {
+        if (count > 0)
+            s.colorCount = count;
+    });
+    if (onSchemeChanged)
+        onSchemeChanged(count);
+}
+
 void CMusicPanel::ResetMusicColors()
 {
-    SchemeState& s = Scheme();
+    SchemeState& s = scheme_->Draft();
     flow_.Columns().ClearSelection();
     instant_.Frames().Select(-1);
     s.musicColors.fill(kGrey);
@@ -626,24 +637,25 @@ void CMusicPanel::ResetMusicColors()
     s.referenceColors = s.musicOctaveColors;
 }
 
-void CMusicPanel::TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours)
+void CMusicPanel::TakeScheme(const FlowColumns::Taken& taken)
 {
-    SchemeState& s = Scheme();
-    std::copy(colours.begin(), colours.end(), s.musicColors.begin());
+    const auto& colours = taken.colours;
+    SchemeState& s = scheme_->Draft();
+    s.musicColors = {};
+    std::copy_n(colours.begin(), taken.count, s.musicColors.begin());
     s.schemeColors = s.musicColors;
     s.musicOctaveColors = s.musicColors;
     s.referenceColors = s.musicColors;
     ShellObjects& shell = Shell();
     if (onSaturationFactor && shell.colors && shell.consona) {
-        for (std::size_t i = 0; i < colours.size(); ++i) {
+        for (std::size_t i = 0; i < std::size_t(taken.count); ++i) {
             const double noteHue = shell.colors->OutColorData(&colours[i], ColorSystem::cmNoteHue);
             double percent = 0;
             shell.consona->ToSaturation(noteHue / 30.0, &percent);
             onSaturationFactor(int(i), percent);
         }
     }
-    if (onSchemeChanged)
-        onSchemeChanged(0);
+    TellScheme(taken.count);
 }
 
 void CMusicPanel::ShowView(bool flow)
@@ -657,8 +669,7 @@ void CMusicPanel::ShowView(bool flow)
         instant_.Frames().SetOffset(flow_.Columns().Selected() - instant_.Frames().ShownFrame());
     }
     RedrawShown();
-    if (onSchemeChanged)
-        onSchemeChanged(colorCount_);
+    TellScheme(colorCount_);
 }
 
 void CMusicPanel::OnCheck(ui::WPARAM sender)
@@ -705,8 +716,8 @@ ui::LRESULT CMusicPanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
             const int before = colorCount_;
             SetCount(static_cast<int>(lParam));
             RedrawShown();
-            if (before != colorCount_ && onSchemeChanged)
-                onSchemeChanged(colorCount_);
+            if (before != colorCount_)
+                TellScheme(colorCount_);
         } else if (wParam == levelSlider.AsWParam()) {
             SetLevel(static_cast<int>(lParam));
         }
@@ -736,7 +747,7 @@ ui::LRESULT CMusicPanel::OnMessage(uint32_t message, ui::WPARAM wParam, ui::LPAR
 
 void CMusicPanel::Reset()
 {
-    colorCount_ = 7;
+    colorCount_ = kMaxSchemeColors;
     name_ = "noname";
     path_.clear();
     loaded_ = false;

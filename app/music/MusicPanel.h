@@ -25,6 +25,7 @@
 #include "MusicPanelRules.h"
 #include "PlugInHost.h"
 #include "ProjectDoc.h"
+#include "SchemeState.h"
 #include "SoundSourceChoice.h"
 #include "ui/ToolTip.h"
 #include "ui/Window.h"
@@ -48,7 +49,12 @@ public:
     CMusicPanel();
     ~CMusicPanel() override;
 
-    // Told with the colour count (0: unchanged) whenever the panel changed the scheme.
+    // The scheme this panel writes the music's colours into; until one is
+    // given it keeps a scheme of its own.
+    void UseScheme(SchemeModel& scheme) { scheme_ = &scheme; }
+    SchemeModel& SharedScheme() { return *scheme_; }
+    // Told with the colour count (0: unchanged) whenever the panel changed the
+    // scheme, after the scheme's own listeners.
     std::function<void(int)> onSchemeChanged;
     // Told the reference saturation (percent) of each colour of a scheme taken
     // from the music: the contrast engine's saturation factor of that colour.
@@ -132,7 +138,10 @@ private:
     void ClearVisuals();
     void ApplySettings(const MusicPanelRules::Settings& s);
     void ResetMusicColors();
-    void TakeScheme(const std::array<uint32_t, FlowColumns::kItems>& colours);
+    // Tells the scheme's listeners, then onSchemeChanged, of a change (count 0: the count stays).
+    void TellScheme(int count);
+    // A flow column's voices become the scheme, as many colours as they are.
+    void TakeScheme(const FlowColumns::Taken& taken);
     void RedrawShown();
     std::string TimeText(uint32_t position) const;
     void ShowLiveError(const std::string& what);
@@ -148,6 +157,8 @@ private:
     SoundSourceChoice::Kind liveKind_ = SoundSourceChoice::Kind::File;
     std::string liveDevice_;
     std::string heldChord_;
+    SchemeModel ownScheme_;
+    SchemeModel* scheme_ = &ownScheme_;
     std::unique_ptr<PlugInHost> host_;
     std::unique_ptr<CMusicAnalyser> analyser_;
     std::unique_ptr<AnalysisSource> source_;

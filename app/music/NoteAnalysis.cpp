@@ -9,7 +9,7 @@
 #include "DecibelTransform.h"
 
 namespace {
-constexpr int kCandidates = NoteAnalysis::kHighNote - NoteAnalysis::kLowNote + 1;
+constexpr int kCandidates = NoteAnalysis::kCandidates;
 constexpr int kHalf = NoteAnalysis::kFftSize / 2;
 constexpr double kTopHz = 5000;
 constexpr double kLowHz = 30;
@@ -27,16 +27,18 @@ constexpr int kFrequencyHarmonics = 6;       // the low partials that place the 
 constexpr int kBands = 30;
 constexpr int kSpread = 8;                // short bins either side of the percussive median
 constexpr int kPercussiveStep = 4;        // short bins between the percussive medians
-constexpr double kProminence = 10;        // power: 10 dB above the median around a peak
+constexpr double kProminence = 2.0;       // power: 3 dB above the median around a peak
 constexpr double kHighProminence = 31.6;  // 15 dB from kHighFrom up, where hi-hats and cymbals hiss
 constexpr double kHighFrom = 1000;        // Hz
 constexpr double kLowRuleHz = 200;        // below: a note needs an overtone
 constexpr double kLowOvertones = 0.01;    // power: the strongest overtone within 20 dB of the fundamental
 constexpr int kPartialFrom = 3;           // harmonics from the third up ...
-constexpr double kPartialBelow = 4;       // ... of a note this many dB louder are its partials
+constexpr double kPartialBelow = 8;       // ... of a note this many dB louder are its partials
 constexpr double kStretch = 1.03;         // how far a stiff string's upper partials run sharp
 constexpr double kWide = 0.063;           // power: -12 dB at kWideReach from a peak is a wide lobe
 constexpr int kWideReach = 4;             // bins of the padded transform: 2 of the block's
+constexpr double kFading = 0.4;           // power: 4 dB less in the newer half than the older
+constexpr int kFadingPartials = 4;        // the low partials that tell
 constexpr double kPercussiveMargin = 4;   // power: percussive where above 4 times the harmonic part
 
 double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -81,12 +83,22 @@ NoteAnalysis::NoteAnalysis()
     std::fill(shortIn_, shortIn_ + kShort, 0.0f);
     shortPlan_ = fftwf_plan_dft_r2c_1d(kShort, shortIn_, shortOut, FFTW_ESTIMATE);
     for (int i = 0; i < kBlock; ++i) window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kBlock));
+    halfIn_ = fftwf_alloc_real(kHalfBlock);
+    auto* halfOut = fftwf_alloc_complex(kHalfBins);
+    halfOut_ = halfOut;
+    std::fill(halfIn_, halfIn_ + kHalfBlock, 0.0f);
+    halfPlan_ = fftwf_plan_dft_r2c_1d(kHalfBlock, halfIn_, halfOut, FFTW_ESTIMATE);
+    for (int i = 0; i < kHalfBlock; ++i)
+        halfWindow_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kHalfBlock));
     for (int i = 0; i < kShort; ++i) shortWindow_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / kShort));
 }
 
 NoteAnalysis::~NoteAnalysis()
 {
     std::lock_guard<std::mutex> hold(FftwPlannerLock());
+    fftwf_destroy_plan(halfPlan_);
+    fftwf_free(halfOut_);
+    fftwf_free(halfIn_);
     fftwf_destroy_plan(shortPlan_);
     fftwf_free(shortOut_);
     fftwf_free(shortIn_);
@@ -100,7 +112,10 @@ void NoteAnalysis::SplitPercussion()
 {
     const auto* spectrum = static_cast<const fftwf_complex*>(shortOut_);
     constexpr float kScale = 4.0f / kShort;
-    for (int t = 0; t < kShortFrames; ++t) {
+    // Only the short spectra within the filled samples: the zeros after a short
+    // block would make every steady partial look like a burst.
+    const int frames = std::clamp((filled_ - kShort) / kShortHop + 1, 1, kShortFrames);
+    for (int t = 0; t < frames; ++t) {
         const float* from = input_ + t * kShortHop;
         for (int i = 0; i < kShort; ++i) shortIn_[i] = from[i] * shortWindow_[i];
         fftwf_execute(shortPlan_);
@@ -114,15 +129,15 @@ void NoteAnalysis::SplitPercussion()
     float harmonic[kShortBins];
     float scratch[std::max(kShortFrames, 2 * kSpread + 1)];
     for (int k = 0; k < kShortBins; ++k) {
-        for (int t = 0; t < kShortFrames; ++t) scratch[t] = shortPower_[t][k];
-        std::nth_element(scratch, scratch + kShortFrames / 2, scratch + kShortFrames);
-        harmonic[k] = scratch[kShortFrames / 2];
+        for (int t = 0; t < frames; ++t) scratch[t] = shortPower_[t][k];
+        std::nth_element(scratch, scratch + frames / 2, scratch + frames);
+        harmonic[k] = scratch[frames / 2];
     }
     double percussive = 0;
     double kept[kShortBins]{}, whole[kShortBins]{};
     constexpr int kSteps = (kShortBins - 1) / kPercussiveStep + 1;
     float across[kSteps + 1];
-    for (int t = 0; t < kShortFrames; ++t) {
+    for (int t = 0; t < frames; ++t) {
         for (int i = 0; i < kSteps; ++i) {
             const int k = i * kPercussiveStep;
             const int first = std::max(0, k - kSpread), last = std::min(kShortBins - 1, k + kSpread);
@@ -149,8 +164,36 @@ void NoteAnalysis::SplitPercussion()
     for (int k = 0; k < kShortBins; ++k)
         harmonicShare_[k] = whole[k] > 0 ? static_cast<float>(kept[k] / whole[k]) : 1.0f;
     // The window's power gain (3/8) is counted so that noise reads its mean power.
-    percussive /= kShortFrames * (3.0 / 8.0) * kShort / 4.0;
+    percussive /= frames * (3.0 / 8.0) * kShort / 4.0;
     percussiveLevel_ = percussive > kQuietest ? 10 * std::log10(percussive) : -120.0;
+}
+
+void NoteAnalysis::TransformHalves()
+{
+    const auto* spectrum = static_cast<const fftwf_complex*>(halfOut_);
+    for (int half = 0; half < 2; ++half) {
+        const float* from = input_ + half * kHalfBlock;
+        for (int i = 0; i < kHalfBlock; ++i) halfIn_[i] = from[i] * halfWindow_[i];
+        fftwf_execute(halfPlan_);
+        for (int k = 0; k < kHalfBins; ++k)
+            halves_[half][k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+    }
+}
+
+double NoteAnalysis::Fading(const int* at, int count, double sampleRate) const
+{
+    const double binHz = sampleRate / kHalfBlock;
+    double older = 0, newer = 0;
+    for (int m = 0; m < count; ++m) {
+        if (at[m] < 0)
+            continue;
+        const int k = static_cast<int>(std::lround(peaks_[at[m]].frequency / binHz));
+        if (k < 1 || k + 1 >= kHalfBins)
+            continue;
+        older += std::max({halves_[0][k - 1], halves_[0][k], halves_[0][k + 1]});
+        newer += std::max({halves_[1][k - 1], halves_[1][k], halves_[1][k + 1]});
+    }
+    return older > 0 ? newer / older : 1.0;
 }
 
 int NoteAnalysis::FindPeaks(double sampleRate)
@@ -161,6 +204,9 @@ int NoteAnalysis::FindPeaks(double sampleRate)
     float strongest = 0;
     for (int k = low; k <= top; ++k) strongest = std::max(strongest, power_[k]);
     const double floor = std::max(strongest * kPeakSpan, kQuietest);
+    // A shorter window's lobes are wider by as much.
+    const int stretch = std::clamp(kBlock / std::max(filled_, 1), 1, 8);
+    const int sideLobeReach = kSideLobeReach * stretch, wideReach = kWideReach * stretch;
     int n = 0;
     for (int k = low; k <= top && n < kMaxPeaks; ++k) {
         const double p = power_[k];
@@ -169,11 +215,11 @@ int NoteAnalysis::FindPeaks(double sampleRate)
         if (p < floor_[(k + kFloorStep / 2) / kFloorStep] * (k * binHz >= kHighFrom ? kHighProminence : kProminence))
             continue;
         float nearby = 0;
-        for (int j = std::max(0, k - kSideLobeReach); j <= std::min(kHalf, k + kSideLobeReach); ++j)
+        for (int j = std::max(0, k - sideLobeReach); j <= std::min(kHalf, k + sideLobeReach); ++j)
             nearby = std::max(nearby, power_[j]);
         // A partial's main lobe is narrow; a short burst of noise makes a wide one.
-        if (k >= kWideReach && k + kWideReach <= kHalf &&
-            std::min(power_[k - kWideReach], power_[k + kWideReach]) > p * kWide)
+        if (k >= wideReach && k + wideReach <= kHalf &&
+            std::min(power_[k - wideReach], power_[k + wideReach]) > p * kWide)
             continue;
         if (p < nearby * kSideLobe)
             continue;
@@ -225,21 +271,24 @@ void NoteAnalysis::Whiten(double sampleRate)
     }
 }
 
-int NoteAnalysis::Run(double sampleRate, FoundNote* out)
+void NoteAnalysis::Transform()
 {
-    percussiveLevel_ = -120;
-    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
-        return 0;
-    for (int i = 0; i < kBlock; ++i) windowed_[i] = input_[i] * window_[i];
+    // A short block is windowed over its own samples: a window cut off at its
+    // middle would smear every partial into a wide lobe.
+    if (filled_ == kBlock) {
+        for (int i = 0; i < kBlock; ++i) windowed_[i] = input_[i] * window_[i];
+    } else {
+        for (int i = 0; i < filled_; ++i)
+            windowed_[i] = input_[i] * static_cast<float>(0.5 - 0.5 * std::cos(2 * M_PI * i / filled_));
+        std::fill(windowed_ + filled_, windowed_ + kBlock, 0.0f);
+    }
     fftwf_execute(plan_);
-    // The Hann window sums to kBlock / 2: a sine of peak amplitude A gives a
-    // magnitude of A kBlock / 4.
+    // The Hann window sums to half its length: a sine of peak amplitude A gives
+    // a magnitude of A length / 4.
     const auto* spectrum = static_cast<const fftwf_complex*>(output_);
-    constexpr float kScale = 4.0f / kBlock;
+    const float kScale = 4.0f / static_cast<float>(std::max(filled_, 1));
     SplitPercussion();
-    // Each long bin keeps the harmonic share of the short bin it falls in
-    // (interpolated between short bins' centres).
-    constexpr int kPerShort = kFftSize / kShort;
+    TransformHalves();
     for (int k = 0; k <= kHalf; ++k) {
         const float re = spectrum[k][0] * kScale, im = spectrum[k][1] * kScale;
         power_[k] = re * re + im * im;
@@ -256,23 +305,22 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         std::nth_element(scratch, scratch + n / 2, scratch + n);
         floor_[f] = scratch[n / 2];
     }
+    // Each long bin keeps the harmonic share of the short bin it falls in
+    // (interpolated between short bins' centres).
+    constexpr int kPerShort = kFftSize / kShort;
     for (int k = 0; k <= kHalf; ++k) {
         const int s = std::min(k / kPerShort, kShortBins - 2);
         const float f = static_cast<float>(k - s * kPerShort) / kPerShort;
         power_[k] *= harmonicShare_[s] + f * (harmonicShare_[s + 1] - harmonicShare_[s]);
     }
-    peakCount_ = FindPeaks(sampleRate);
-    if (peakCount_ == 0)
-        return 0;
-    Whiten(sampleRate);
+}
 
+void NoteAnalysis::PlaceHarmonics(double sampleRate)
+{
     // Each candidate's harmonics as ranges of the peak list (which runs up in
     // frequency): half a semitone either side, less where harmonics crowd.
     const Tables& t = Table();
     const double limit = std::min(kTopHz, sampleRate * 0.475);
-    static thread_local std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range;
-    int harmonics[kCandidates];
-    bool voiced[kCandidates];
     auto lowerBound = [this](double hz) {
         return static_cast<int16_t>(std::lower_bound(peaks_, peaks_ + peakCount_, hz, [](const Peak& p, double f) {
             return p.frequency < f;
@@ -285,46 +333,51 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         for (; h < kMaxHarmonics && (h + 1) * f0 * kHalfSemitone < limit; ++h) {
             const double centre = (h + 1) * f0;
             const double reach = std::min(centre * (kHalfSemitone - 1), 0.45 * f0);
-            range[c][h] = {lowerBound(centre - reach), lowerBound(centre + reach)};
-            for (int p = range[c][h][0]; p < range[c][h][1]; ++p) {
+            range_[c][h] = {lowerBound(centre - reach), lowerBound(centre + reach)};
+            for (int p = range_[c][h][0]; p < range_[c][h][1]; ++p) {
                 strongest = std::max(strongest, peaks_[p].amplitude);
                 if (h == 0)
                     fundamental = std::max(fundamental, peaks_[p].amplitude);
             }
         }
-        harmonics[c] = h;
-        voiced[c] = h > 0 && fundamental > 0 && fundamental >= strongest * kFundamentalShare;
+        harmonics_[c] = h;
+        voiced_[c] = h > 0 && fundamental > 0 && fundamental >= strongest * kFundamentalShare;
     }
+}
 
-    auto strongestIn = [this](const std::array<int16_t, 2>& r) {
-        int best = -1;
-        for (int p = r[0]; p < r[1]; ++p)
-            if (residual_[p] > 0 && (best < 0 || residual_[p] > residual_[best]))
-                best = p;
-        return best;
-    };
+int NoteAnalysis::StrongestIn(const std::array<int16_t, 2>& r) const
+{
+    int best = -1;
+    for (int p = r[0]; p < r[1]; ++p)
+        if (residual_[p] > 0 && (best < 0 || residual_[p] > residual_[best]))
+            best = p;
+    return best;
+}
 
-    auto salience = [&](int c) {
-        double s = 0;
-        for (int h = 0; h < harmonics[c]; ++h) {
-            const int p = strongestIn(range[c][h]);
-            if (p >= 0)
-                s += t.weight[c][h] * residual_[p];
-        }
-        return s;
-    };
+double NoteAnalysis::Salience(int c) const
+{
+    const Tables& t = Table();
+    double s = 0;
+    for (int h = 0; h < harmonics_[c]; ++h) {
+        const int p = StrongestIn(range_[c][h]);
+        if (p >= 0)
+            s += t.weight[c][h] * residual_[p];
+    }
+    return s;
+}
 
-    FoundNote found[kMaxNotes];
-    bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
+int NoteAnalysis::Estimate(double sampleRate, FoundNote* found, bool* lone)
+{
+    const Tables& t = Table();
     int count = 0;
     double saliences = 0, score = 0;
     for (int j = 1; j <= kMaxNotes; ++j) {
         int best = -1;
         double bestSalience = 0;
         for (int c = 0; c < kCandidates; ++c) {
-            if (!voiced[c])
+            if (!voiced_[c])
                 continue;
-            const double s = salience(c);
+            const double s = Salience(c);
             if (s > bestSalience)
                 bestSalience = s, best = c;
         }
@@ -335,14 +388,14 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
             break;
         score = nextScore;
         saliences += bestSalience;
-        voiced[best] = false;
+        voiced_[best] = false;
 
-        // Cancel the note's partials: each by at most the mean of its neighbours.
+        // Cancel the note's partials: each by at most the larger of its neighbours.
         int at[kMaxHarmonics];
         double part[kMaxHarmonics];
-        const int h = harmonics[best];
+        const int h = harmonics_[best];
         for (int m = 0; m < h; ++m) {
-            at[m] = strongestIn(range[best][m]);
+            at[m] = StrongestIn(range_[best][m]);
             part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
         }
         double power = 0, weighted = 0, weights = 0, firstPower = 0, overtones = 0;
@@ -368,12 +421,19 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         const bool alone = overtones < firstPower * kLowOvertones;
         if (t.f0[best] < kLowRuleHz && alone)
             continue;
+        // A note dying away through the block has been let go: its release, no note.
+        if (filled_ == kBlock && Fading(at, std::min(h, kFadingPartials), sampleRate) < kFading)
+            continue;
         lone[count] = alone;
         // The summed squares of the partials' peak amplitudes: a full-scale sine
         // reads 0 dB.
         found[count++] = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
     }
+    return count;
+}
 
+int NoteAnalysis::Prune(FoundNote* found, bool* lone, int count, FoundNote* out)
+{
     // Loudest first (a handful of notes: insertion).
     for (int i = 1; i < count; ++i)
         for (int k = i; k > 0 && found[k].level > found[k - 1].level; --k)
@@ -394,4 +454,22 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out)
         if (found[i].level >= found[0].level - kBelowLoudest && !onPartial(i))
             out[kept++] = found[i];
     return kept;
+}
+
+int NoteAnalysis::Run(double sampleRate, FoundNote* out, int frames)
+{
+    filled_ = std::clamp(frames, 0, kBlock);
+    percussiveLevel_ = -120;
+    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
+        return 0;
+    Transform();
+    peakCount_ = FindPeaks(sampleRate);
+    if (peakCount_ == 0)
+        return 0;
+    Whiten(sampleRate);
+    PlaceHarmonics(sampleRate);
+    FoundNote found[kMaxNotes];
+    bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
+    const int count = Estimate(sampleRate, found, lone);
+    return Prune(found, lone, count, out);
 }

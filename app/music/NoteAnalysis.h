@@ -15,9 +15,9 @@
 //     peaks; the percussive part gives PercussiveLevel.
 //     Peaks are the local maxima within 60 dB of the frame's strongest, within
 //     30 dB of the strongest bin around them (this drops the window's side
-//     lobes) and well above the median of the bins around them (a partial stands
-//     out of noise; noise's own maxima do not); each is placed by a parabola
-//     through the log magnitudes.
+//     lobes) and 3 dB above the median of the bins around them, 15 dB from 1 kHz
+//     up where cymbals hiss (a partial stands out of noise; noise's own maxima
+//     do not); each is placed by a parabola through the log magnitudes.
 //  3. Whitening: the magnitudes are divided among 30 triangular bands on a
 //     critical-band scale; every peak is weighed by its band's RMS to the power
 //     0.33 - 1, so loud low partials do not hide the rest.
@@ -35,12 +35,16 @@
 //  6. What is not a note is dropped: below 200 Hz, a note without an overtone
 //     within 20 dB of its fundamental (a kick's or a tom's ring); a note on the
 //     third or a higher partial of a louder note (up to 3 % sharp, as a stiff
-//     string's run), when it is 4 dB quieter or has no overtone of its own (a
-//     partial of that note standing out).
+//     string's run), when it is 8 dB quieter or has no overtone of its own (a
+//     partial of that note standing out); a note whose low partials are 4 dB
+//     weaker in the newer half of the block than in the older (each half
+//     transformed alone) is dying away after being let go.
 // A note's level is the power sum of the unwhitened parts of the partials it
 // was given, in decibels of full scale; notes more than 30 dB below the loudest
-// are dropped. Sample rates below 8000 Hz give no notes. Owns an FFTW plan, made
-// once; one analysis per thread.
+// are dropped. A block not filled to kBlock samples is windowed and split over
+// the samples it has. Sample rates below 8000 Hz give no notes. Owns its FFTW
+// plans and scratch, made once; one analysis per thread.
+#include <array>
 #include <cstdint>
 
 struct fftwf_plan_s;
@@ -60,6 +64,7 @@ public:
     static constexpr int kHighNote = 96;  // C7
     static constexpr int kMaxHarmonics = 20;
     static constexpr int kMaxPeaks = 400;
+    static constexpr int kCandidates = kHighNote - kLowNote + 1;
 
     NoteAnalysis();
     ~NoteAnalysis();
@@ -71,8 +76,9 @@ public:
     float* Input() { return input_; }
 
     // The notes of Input() at the sample rate, loudest first, into out (room for
-    // kMaxNotes); returns their count.
-    int Run(double sampleRate, FoundNote* out);
+    // kMaxNotes); returns their count. frames: how many of the samples were
+    // filled (the rest zeros).
+    int Run(double sampleRate, FoundNote* out, int frames = kBlock);
 
     // The level of the drums (the percussive part) of the last Run, in decibels
     // of full scale; -120 when there was none.
@@ -89,9 +95,20 @@ private:
     static constexpr int kShortFrames = (kBlock - kShort) / kShortHop + 1;
     static constexpr int kShortBins = kShort / 2 + 1;
 
+    // The stages of Run, in order.
+    void Transform();  // power_ with the drums taken out, floor_, the percussive level
     void SplitPercussion();
+    void TransformHalves();
+    // The power of the newer half of the block over the older one's at the
+    // given partials.
+    double Fading(const int* at, int count, double sampleRate) const;
     int FindPeaks(double sampleRate);
     void Whiten(double sampleRate);
+    void PlaceHarmonics(double sampleRate);  // range_, harmonics_, voiced_
+    int Estimate(double sampleRate, FoundNote* found, bool* lone);
+    static int Prune(FoundNote* found, bool* lone, int count, FoundNote* out);
+    int StrongestIn(const std::array<int16_t, 2>& range) const;
+    double Salience(int candidate) const;
 
     float* input_ = nullptr;
     float* windowed_ = nullptr;
@@ -100,6 +117,15 @@ private:
     float* shortIn_ = nullptr;
     void* shortOut_ = nullptr;  // fftwf_complex[kShortBins]
     fftwf_plan_s* shortPlan_ = nullptr;
+    // The block's two halves, each transformed alone: whether a note fades.
+    static constexpr int kHalfBlock = kBlock / 2;
+    static constexpr int kHalfBins = kHalfBlock / 2 + 1;
+    float* halfIn_ = nullptr;
+    void* halfOut_ = nullptr;  // fftwf_complex[kHalfBins]
+    fftwf_plan_s* halfPlan_ = nullptr;
+    float halfWindow_[kHalfBlock]{};
+    float halves_[2][kHalfBins]{};  // power, the older half first
+    int filled_ = kBlock;           // how many of the block's samples were filled
     float window_[kBlock]{};
     float shortWindow_[kShort]{};
     float shortPower_[kShortFrames][kShortBins]{};
@@ -112,4 +138,9 @@ private:
     Peak peaks_[kMaxPeaks]{};
     double residual_[kMaxPeaks]{};
     int peakCount_ = 0;
+    // Per candidate note: where each harmonic's peaks lie in peaks_ (first, end),
+    // how many harmonics it has below the top, whether it may still be taken.
+    std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range_{};
+    int harmonics_[kCandidates]{};
+    bool voiced_[kCandidates]{};
 };

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "ByteOrder.h"
+
 namespace {
 
 std::string UpperAscii(std::string_view text)
@@ -22,8 +24,8 @@ std::string UpperAscii(std::string_view text)
 bool IsFileType(std::int32_t type) { return type == kSourcePcmFile || type == kSourceMidiFile; }
 bool IsLiveType(std::int32_t type) { return type == kSourcePcmNoFile || type == kSourceMidiNoFile; }
 
-unsigned Le16(const std::uint8_t* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-std::uint64_t Le32(const std::uint8_t* p) { return Le16(p) | std::uint64_t(Le16(p + 2)) << 16; }
+using bytes::Le16;
+using bytes::Le32;
 
 // Whether a regular file's first bytes say RIFF WAVE with samples other than MPEG
 // audio (format tags 0x0050 and 0x0055, directly or as an extensible format's

@@ -159,7 +159,7 @@ void CConsonaPreview::OpenScreenPicker()
     EnableWindow(false);
 }
 
-void CConsonaPreview::SetSchemeColors(const std::array<uint32_t, 7>& colors, int count)
+void CConsonaPreview::SetSchemeColors(const SchemeColors& colors, int count)
 {
     colors_ = colors;
     count_ = count;
@@ -326,13 +326,18 @@ ui::Rect PagePlace(int dpiX, int dpiY, int width, int height)
     const PrintBox box = PrintPlacement(dpiX, dpiY, width, height);
     return {box.left, box.top, box.left + box.width, box.top + box.height};
 }
+
+// A print job is named by the picture's file name: the print dialog makes the
+// name of a PDF to print to from it, in the home folder, which a whole path
+// would turn into a folder that does not exist.
+std::string JobName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 }  // namespace
 
 void CConsonaPreview::Print()
 {
     if (!doc_.HasPicture())
         return;
-    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), doc_.Path(), PagePlace);
+    const ui::PrintResult r = ui::PrintImage(this, doc_.Output(), JobName(doc_.Path()), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
@@ -341,7 +346,7 @@ void CConsonaPreview::PrintPreview()
 {
     if (!doc_.HasPicture())
         return;
-    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), doc_.Path(), PagePlace);
+    const ui::PrintResult r = ui::PreviewPrint(this, doc_.Output(), JobName(doc_.Path()), PagePlace);
     if (!r.printed && !r.cancelled)
         ui::MessageBox(this, "Printing failed: " + r.error, kCaption, ui::MB_OK | ui::MB_ICONEXCLAMATION);
 }
@@ -487,14 +492,14 @@ bool CConsonaPreview::SchemeFromPicture()
     int places = 0;
     for (int i = 0; i < kPlaceCount; ++i) places += std::as_const(doc_).Places().At(i).HasArea() ? 1 : 0;
     const int wanted = places >= 2 ? places : count_;
-    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(wanted, 2, 7), monitor_);
+    std::vector<ExtractedColour> taken = ClusterColours(colours, std::clamp(wanted, 2, kMaxSchemeColors), monitor_);
     if (taken.size() < 2) {
         ui::MessageBox(this, "The picture has one colour only; a scheme needs two at least.", kCaption,
             ui::MB_OK | ui::MB_ICONINFORMATION);
         return false;
     }
     OrderAsPlaces(taken, std::as_const(doc_).Places().ColourOrder(), monitor_);
-    std::array<uint32_t, 7> scheme{};
+    SchemeColors scheme{};
     for (size_t i = 0; i < taken.size(); ++i) scheme[i] = taken[i].colour;
     const std::string name = "From " + std::filesystem::path(doc_.Path()).filename().string();
     if (onSchemeTaken)

@@ -25,13 +25,14 @@
 
 #include "MonitorState.h"
 #include "PreviewDocument.h"
+#include "SchemeState.h"
 #include "ui/Window.h"
 
 class CConsonaPreview : public ui::Window {
 public:
     CConsonaPreview() : doc_(monitor_, kWindowPainters) { }
 
-    void SetSchemeColors(const std::array<uint32_t, 7>& colors, int count);
+    void SetSchemeColors(const SchemeColors& colors, int count);
     // A view filter (such as a colour-vision simulation) the shown picture
     // passes through when painted, pixels 0xAARRGGBB in place; the picture
     // and what is saved keep their colours. Empty: none.
@@ -65,7 +66,7 @@ public:
     // places), handed to onSchemeTaken with a name
     // "From FILE". False when there is no picture or it has one colour only.
     bool SchemeFromPicture();
-    std::function<void(const std::array<uint32_t, 7>&, int, const std::string&)> onSchemeTaken;
+    std::function<void(const SchemeColors&, int, const std::string&)> onSchemeTaken;
     CColorSchemeSelection* Popup() { return popup_.get(); }
     void ClosePopup();
     void Close();
@@ -80,6 +81,7 @@ public:
     bool CanRedo() const { return doc_.CanRedo(); }
     const std::string& LastOpened() const { return doc_.Path(); }
     int SchemeCount() const { return count_; }
+    const SchemeColors& SchemeShown() const { return colors_; }
     int Tool() const { return tool_; }
     // Selects a tool (0 pan, 1 zoom, 2 pick, 3 fill) and checks its button.
     void SetTool(int tool);
@@ -123,7 +125,7 @@ private:
 
     MonitorState monitor_;
     PreviewDocument doc_;
-    std::array<uint32_t, 7> colors_{};
+    SchemeColors colors_{};
     int count_ = 0;
     int tool_ = 0;  // 0 pan, 1 zoom, 2 pick, 3 fill
     uint32_t paintColour_ = 0x0000FF;

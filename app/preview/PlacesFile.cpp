@@ -1,81 +1,46 @@
 #include "PlacesFile.h"
 
-#include <cctype>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 #include <unordered_map>
 
 #include "RegionOps.h"
+#include "SafeFile.h"
+#include "SmallJson.h"
 
 namespace {
 
-// A reader for exactly the shape above; anything else is an error at its offset.
-class Reader {
+// The largest places file read: a place kept as its pixel runs takes about
+// twenty bytes a run, so this holds millions of them.
+constexpr std::size_t kMostFileBytes = 64u << 20;
+
+// The file is checked as the documents' JSON reader goes through it, so a
+// large one is never held a second time as a tree of values; anything but the
+// shape above is an error at its line and column.
+class Reader : public JsonReader {
 public:
-    explicit Reader(const std::string& text) : t_(text) { }
+    using JsonReader::JsonReader;
 
-    std::string error;
-
-    bool Expect(char c)
-    {
-        Skip();
-        if (pos_ < t_.size() && t_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return Fail(std::string("expected '") + c + "'");
-    }
-    bool Peek(char c)
-    {
-        Skip();
-        return pos_ < t_.size() && t_[pos_] == c;
-    }
-    bool String(std::string& out)
-    {
-        if (!Expect('"'))
-            return false;
-        const size_t end = t_.find('"', pos_);
-        if (end == std::string::npos)
-            return Fail("unterminated string");
-        out = t_.substr(pos_, end - pos_);
-        pos_ = end + 1;
-        return true;
-    }
     bool Integer(long low, long high, int& out)
     {
-        Skip();
-        const char* start = t_.c_str() + pos_;
-        char* end = nullptr;
-        const long v = std::strtol(start, &end, 10);
-        if (end == start)
+        double v = 0;
+        if (!PeekNumber())
             return Fail("expected a whole number");
-        if (v < low || v > high)
+        if (!Number(v))
+            return false;
+        if (v != std::floor(v))
+            return Fail("expected a whole number");
+        if (v < double(low) || v > double(high))
             return Fail(
-                "number " + std::to_string(v) + " out of range " + std::to_string(low) + ".." + std::to_string(high));
-        pos_ += size_t(end - start);
+                "number " + FormatNumber(v) + " out of range " + std::to_string(low) + ".." + std::to_string(high));
         out = int(v);
         return true;
     }
-    bool AtEnd()
-    {
-        Skip();
-        return pos_ == t_.size();
-    }
-    bool Fail(const std::string& why)
-    {
-        if (error.empty())
-            error = "offset " + std::to_string(pos_) + ": " + why;
-        return false;
-    }
 
 private:
-    void Skip()
+    static std::string FormatNumber(double v)
     {
-        while (pos_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[pos_]))) ++pos_;
+        return std::abs(v) < 1e15 ? std::to_string(static_cast<long long>(v)) : std::to_string(v);
     }
-    const std::string& t_;
-    size_t pos_ = 0;
 };
 
 bool ParsePlace(Reader& r, PlaceSeeds& place)
@@ -136,7 +101,7 @@ bool ParsePlace(Reader& r, PlaceSeeds& place)
             if (!r.Expect(']'))
                 return false;
         } else {
-            return r.Fail("unknown key \"" + key + "\"");
+            return r.Fail("unknown key " + JsonQuote(key));
         }
     } while (r.Peek(',') && r.Expect(','));
     return r.Expect('}');
@@ -162,19 +127,16 @@ FileResult ParsePlaces(const std::string& text, std::vector<PlaceSeeds>& out)
     }
     ok = ok && r.Expect(']') && r.Expect('}') && (r.AtEnd() || r.Fail("text after the end"));
     if (!ok)
-        return FileResult::Failure(r.error);
+        return r.Failure();
     out = std::move(places);
     return FileResult::Success();
 }
 
 FileResult ReadPlacesFile(const std::string& path, std::vector<PlaceSeeds>& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileResult::Failure("cannot open " + path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
+    std::string content;
+    if (FileResult r = LoadWholeFile(path, content, kMostFileBytes); !r)
+        return r;
     if (content.starts_with("\xEF\xBB\xBF"))  // a UTF-8 byte-order mark some editors write
         content.erase(0, 3);
     FileResult r = ParsePlaces(content, out);

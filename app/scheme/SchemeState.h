@@ -1,21 +1,24 @@
 #pragma once
-// SchemeState: the scheme every window of the program works on, kept in one
-// process-wide place. The main window owns it; the mode windows, the scheme
-// panel, the favourites window and the preview read and write it directly.
-// Colours are packed 0x00BBGGRR values; every array holds seven of them, of
-// which the first colorCount are in use.
+// SchemeState: the scheme every window of the program works on, as a value:
+// its colours (with the per-mode copies, the octave references, the varied
+// and named forms), how many are in use and which one is selected. Colours
+// are packed 0x00BBGGRR values; every array holds kMaxSchemeColors of them,
+// of which the first colorCount are in use.
+//
+// SchemeModel: the one scheme of the program, owned by the main window, which
+// tells its listeners when it changes.
 #include <array>
 #include <cstdint>
-#include <string>
+#include <functional>
+#include <vector>
+
+#include "SchemeSize.h"
 
 enum Mode : int { ModeChord = 0, ModeMusic = 1, ModeEdit = 2 };
 
-using SchemeColors = std::array<uint32_t, 7>;
+using SchemeColors = std::array<uint32_t, kMaxSchemeColors>;
 
 struct SchemeState {
-    static constexpr int kMidiMapper = -1;
-    static constexpr std::size_t kMaxProjectPath = 1023;
-
     int colorCount = 2;
     SchemeColors schemeColors{};
     SchemeColors variedColors{};
@@ -27,28 +30,60 @@ struct SchemeState {
     SchemeColors musicOctaveColors{};
     SchemeColors referenceColors{};
     int selectedIndex = 0;
-    int soundAvailable = 1;
-    int midiOutDevice = kMidiMapper;
-    std::string programFolder;      // the executable's folder, no trailing slash
-    std::string startPath;          // the command line, later the last dropped file
-    std::string projectPath;        // full path of the current project file
-    std::string userProjectFolder;  // where projects go when not beside the program
 
-    std::string SetupFolder() const { return programFolder + "/SetUp/"; }
-    std::string ImageFolder() const { return programFolder + "/SetUp/Image/"; }
-    std::string ProjectFolder() const
-    {
-        return userProjectFolder.empty() ? programFolder + "/TNA/" : userProjectFolder;
-    }
-    std::string HelpPage() const { return programFolder + "/SetUp/Help/TnaHelp.htm"; }
-
-    // Keeps at most kMaxProjectPath bytes, never cutting a UTF-8 sequence.
-    void SetProjectPath(const std::string& path);
+    // The count within 0..kMaxSchemeColors and the selection within the count.
+    void Clamp();
 };
 
-// The one instance every window reaches.
-SchemeState& Scheme();
+class SchemeModel {
+public:
+    using Listener = std::function<void(const SchemeState&)>;
 
-// The folder of an executable path: everything before the last '/', or "."
-// for a bare name.
-std::string ProgramFolderOf(const std::string& executablePath);
+    SchemeModel() = default;
+    SchemeModel(const SchemeModel&) = delete;
+    SchemeModel& operator=(const SchemeModel&) = delete;
+
+    const SchemeState& Get() const { return state_; }
+
+    // Changes the scheme through `edit` and then tells every listener once.
+    // A change made by a listener while it is told is told after it, once.
+    void Change(const std::function<void(SchemeState&)>& edit);
+    void Set(const SchemeState& state);
+    // Tells the listeners of writes made through Draft().
+    void Changed();
+
+    // The state to write in place, for the code that keeps pointers into its
+    // arrays (the contrast engine) or writes in several steps before a
+    // Change(): nobody is told until then.
+    SchemeState& Draft() { return state_; }
+
+    // Listeners are told in the order they came; the id forgets one.
+    int Listen(Listener listener);
+    void Forget(int id);
+
+private:
+    void Tell();
+
+    SchemeState state_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextId_ = 1;
+    bool telling_ = false;
+    bool again_ = false;
+};
+
+// A listener of one model for as long as the follower lives: it is forgotten
+// when the follower goes or follows another model.
+class SchemeFollower {
+public:
+    SchemeFollower() = default;
+    SchemeFollower(const SchemeFollower&) = delete;
+    SchemeFollower& operator=(const SchemeFollower&) = delete;
+    ~SchemeFollower() { Stop(); }
+
+    void Follow(SchemeModel& model, SchemeModel::Listener listener);
+    void Stop();
+
+private:
+    SchemeModel* model_ = nullptr;
+    int id_ = 0;
+};

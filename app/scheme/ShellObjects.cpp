@@ -7,7 +7,7 @@
 #include "ColorSystem.h"
 #include "ConsonaSystem.h"
 #include "ControlMessages.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "SetupData.h"
 #include "SkinArchive.h"
 #include "SkinImage.h"
@@ -37,7 +37,7 @@ bool DrawSkinBackground(ui::DeviceContext& dc, const char* name, int width, int 
     // each background is read from its archive once, the first time it is
     // painted (a missing one is remembered as missing).
     static std::map<std::string, SkinImage> read;
-    const std::string archivePath = Scheme().ImageFolder() + "Image2.cif";
+    const std::string archivePath = Program().ImageFolder() + "Image2.cif";
     auto [it, fresh] = read.try_emplace(archivePath + '\n' + name);
     if (fresh)
         it->second.CopyBitmap(SkinArchive::Cached(archivePath).Get(name));

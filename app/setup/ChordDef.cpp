@@ -1,19 +1,16 @@
 #include "ChordDef.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "ByteOrder.h"
+#include "SafeFile.h"
 
 namespace {
 
 constexpr size_t kNameField = 128;
-
-int32_t ReadInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+// Six groups of at most 255 chords of at most 156 bytes each: far below this.
+constexpr size_t kMostFileBytes = 1u << 20;
 
 std::string At(size_t offset, const std::string& what) { return what + " at offset " + std::to_string(offset); }
 
@@ -53,7 +50,7 @@ FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int f
             chord.groupCount = static_cast<uint8_t>(groupCount);
             for (int i = 0; i < noteCount; ++i) {
                 const size_t at = pos + kNameField + 4 * static_cast<size_t>(i);
-                const int32_t v = ReadInt32(data + at);
+                const int32_t v = static_cast<int32_t>(bytes::Le32(data + at));
                 if (v < 0 || v > 359)
                     return FileResult::Failure(At(at, "hue value " + std::to_string(v) + " outside 0..359"));
                 chord.octave[i] = (v & 1) ? 6 : 5;
@@ -75,13 +72,10 @@ FileResult ParseChordFile(const uint8_t* data, size_t size, ChordSet& out, int f
 
 FileResult ReadChordFile(const std::string& path, ChordSet& out, int firstCount)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return FileResult::Failure("cannot open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return FileResult::Failure("cannot read " + path);
-    const FileResult parsed = ParseChordFile(bytes.data(), bytes.size(), out, firstCount);
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMostFileBytes); !r)
+        return r;
+    const FileResult parsed = ParseChordFile(bytes::AsBytes(bytes.data()), bytes.size(), out, firstCount);
     return parsed ? parsed : FileResult::Failure(path + ": " + parsed.error);
 }
 

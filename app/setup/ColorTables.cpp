@@ -1,9 +1,8 @@
 #include "ColorTables.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "ByteOrder.h"
 #include "ColorSystem.h"
+#include "SafeFile.h"
 
 // Generated from the text lists in names/: one array of names per system.
 extern const char* const* const kReferenceNames[kReferenceSystemCount];
@@ -15,12 +14,6 @@ constexpr size_t kHeaderSize = 4 * kColorSystemBlockCount;
 const char* const kSystemTitles[kReferenceSystemCount] = {"Pantone", "NCS", "Toyo", "DIC", "COS"};
 const char* const kListItems[kColorSystemListSize] = {"System", "Pantone", "NCS", "DIC", "COS", "Toyo"};
 const int kListSystems[kColorSystemListSize] = {kNoReferenceSystem, kPantone, kNcs, kDic, kCos, kToyo};
-
-int32_t ReadInt32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-        static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 int MaxEntries(int blockIndex)
 {
@@ -63,7 +56,7 @@ FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInde
     size_t wantedOffset = 0;
     int wantedCount = 0;
     for (int b = 0; b < kColorSystemBlockCount; ++b) {
-        const int32_t count = ReadInt32(data + 4 * b);
+        const int32_t count = static_cast<int32_t>(bytes::Le32(data + 4 * b));
         if (count < 0 || count > MaxEntries(b))
             return FileResult::Failure("block " + std::to_string(b) + " claims " + std::to_string(count) +
                 " entries (0.." + std::to_string(MaxEntries(b)) + " allowed)");
@@ -79,7 +72,7 @@ FileResult ParseColorSystemBlock(const uint8_t* data, size_t size, int blockInde
     out.resize(static_cast<size_t>(wantedCount));
     const uint8_t* p = data + wantedOffset;
     for (auto& color : out) {
-        color = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        color = bytes::Le24(p);
         p += 3;
     }
     if (offset < size)
@@ -94,25 +87,24 @@ ColorTables::ColorTables(const ColorSystem& colors, std::string path) : colorSys
 
 FileResult ColorTables::CheckFile() const
 {
-    std::ifstream file(dataPath_, std::ios::binary);
-    if (!file)
-        return FileResult::Failure("cannot open " + dataPath_);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostColorTableBytes); !r)
+        return r;
     std::vector<uint32_t> first;
-    const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), 0, first);
+    const FileResult parsed = ParseColorSystemBlock(bytes::AsBytes(bytes.data()), bytes.size(), 0, first);
     return parsed ? parsed : FileResult::Failure(dataPath_ + ": " + parsed.error);
 }
 
 bool ColorTables::ReadBlock(int blockIndex, std::vector<uint32_t>& out)
 {
     out.clear();
-    std::ifstream file(dataPath_, std::ios::binary);
-    if (!file) {
-        lastError_ = "cannot open " + dataPath_;
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(dataPath_, bytes, kMostColorTableBytes); !r) {
+        lastError_ = r.error;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), blockIndex, out); !parsed) {
+    if (const FileResult parsed = ParseColorSystemBlock(bytes::AsBytes(bytes.data()), bytes.size(), blockIndex, out);
+        !parsed) {
         lastError_ = dataPath_ + ": " + parsed.error;
         out.clear();
         return false;

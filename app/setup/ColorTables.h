@@ -41,6 +41,9 @@ enum DisplaySimulation : int {
 
 constexpr int kReferenceSystemCount = 5;
 constexpr int kColorSystemBlockCount = 7;
+// ColorSystem.csd holds seven counts of at most a few thousand three-byte colours;
+// a file larger than this is not read.
+constexpr size_t kMostColorTableBytes = 16u << 20;
 constexpr int kNameTableSize[kReferenceSystemCount] = {1002, 1750, 1050, 1280, 1305};
 // Upper bound for the palette blocks 5 and 6; anything larger is a damaged file.
 constexpr int kMaxPaletteEntries = 65536;

@@ -1,9 +1,11 @@
 #include "HearingThreshold.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "ByteOrder.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -11,12 +13,8 @@ constexpr size_t kHeaderSize = 12;
 // Bytes of an entry after its two strings: 2 + 32 unused, offset, size.
 constexpr size_t kEntryTail = 2 + 32 + 4 + 4;
 
-uint32_t Little(const uint8_t* p, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return v;
-}
+// The container is a few kilobytes; this leaves ample room.
+constexpr size_t kMostFileBytes = 16u << 20;
 
 // Position just past the zero that ends the string at pos, or 0 if it runs off the end.
 size_t SkipString(const uint8_t* data, size_t size, size_t pos)
@@ -33,11 +31,11 @@ FileResult FindContainerEntry(const uint8_t* data, size_t size, const std::strin
         return FileResult::Failure("file of " + std::to_string(size) + " bytes is shorter than the 12-byte header");
     if (std::memcmp(data, "InFi", 4) != 0)
         return FileResult::Failure("no \"InFi\" signature");
-    if (Little(data + 4, 2) != 8)
-        return FileResult::Failure("header version " + std::to_string(Little(data + 4, 2)) + ", expected 8");
-    if (Little(data + 6, 4) == 0)
+    if (bytes::Le16(data + 4) != 8)
+        return FileResult::Failure("header version " + std::to_string(bytes::Le16(data + 4)) + ", expected 8");
+    if (bytes::Le32(data + 6) == 0)
         return FileResult::Failure("bucket count 0");
-    const uint32_t entries = Little(data + 10, 2);
+    const uint32_t entries = bytes::Le16(data + 10);
     if (entries == 0)
         return FileResult::Failure("empty directory");
     size_t pos = kHeaderSize;
@@ -48,8 +46,8 @@ FileResult FindContainerEntry(const uint8_t* data, size_t size, const std::strin
         const size_t afterNote = afterName && afterName < size ? SkipString(data, size, afterName) : 0;
         if (afterNote == 0 || size - afterNote < kEntryTail)
             return FileResult::Failure("end of file inside" + where.substr(3));
-        const uint32_t offset = Little(data + afterNote + 34, 4);
-        const uint32_t length = Little(data + afterNote + 38, 4);
+        const uint32_t offset = bytes::Le32(data + afterNote + 34);
+        const uint32_t length = bytes::Le32(data + afterNote + 38);
         pos = afterNote + kEntryTail;
         if (length == 0)
             continue;
@@ -75,8 +73,7 @@ FileResult ParseAthData(const uint8_t* data, size_t size, std::vector<double>& o
     std::vector<double> table(kAthBins);
     for (int i = 0; i < kAthBins; ++i) {
         const uint8_t* p = data + entry.offset + 8 * static_cast<size_t>(i);
-        const uint64_t bits = static_cast<uint64_t>(Little(p, 4)) | static_cast<uint64_t>(Little(p + 4, 4)) << 32;
-        std::memcpy(&table[i], &bits, sizeof bits);
+        table[i] = std::bit_cast<double>(bytes::Le64(p));
         if (!std::isfinite(table[i]))
             return FileResult::Failure("threshold of bin " + std::to_string(i) + " is not a number");
     }
@@ -86,10 +83,9 @@ FileResult ParseAthData(const uint8_t* data, size_t size, std::vector<double>& o
 
 FileResult ReadAthFile(const std::string& path, std::vector<double>& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return FileResult::Failure("cannot open " + path);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const FileResult parsed = ParseAthData(bytes.data(), bytes.size(), out);
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMostFileBytes); !r)
+        return r;
+    const FileResult parsed = ParseAthData(bytes::AsBytes(bytes.data()), bytes.size(), out);
     return parsed ? parsed : FileResult::Failure(path + ": " + parsed.error);
 }

@@ -1,14 +1,14 @@
 #include "MonitorState.h"
 
+#include "ByteReader.h"
 #include "ColorScience.h"
 #include "SafeFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -41,37 +41,13 @@ constexpr Chromaticity kDefaultWhite = {0.3127, 0.3290, 0.3583};
 // ICC profiles larger than this are not monitor profiles.
 constexpr size_t kMaxProfileSize = 64u << 20;
 
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-        static_cast<uint32_t>(p[3]);
-}
-
-void PutLittle(uint8_t*& p, uint64_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) *p++ = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetLittle(const uint8_t*& p, int bytes)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(*p++) << (8 * i);
-    return v;
-}
-
-double GetDouble(const uint8_t*& p)
-{
-    const uint64_t bits = GetLittle(p, 8);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
+// Monitor.csd is read whole; anything past its fixed fields is not looked at.
+constexpr size_t kMostSettingsBytes = 1u << 20;
 
 void PutDouble(uint8_t*& p, double v)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof v);
-    PutLittle(p, bits, 8);
+    bytes::StoreLe<8>(p, std::bit_cast<uint64_t>(v));
+    p += 8;
 }
 
 std::string FileNameOf(const std::string& path)
@@ -140,17 +116,17 @@ FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, 
             "profile of " + std::to_string(size) + " bytes is shorter than an ICC header and tag count");
     if (std::memcmp(data + 36, "acsp", 4) != 0)
         return FileResult::Failure("not an ICC profile (no 'acsp' signature at offset 36)");
-    const uint32_t tagCount = BigEndian32(data + 128);
+    const uint32_t tagCount = bytes::Be32(data + 128);
     if (tagCount > (size - 132) / 12)
         return FileResult::Failure(
             "tag table of " + std::to_string(tagCount) + " entries runs past the end of the profile");
-    const uint32_t wanted = BigEndian32(reinterpret_cast<const uint8_t*>(signature));
+    const uint32_t wanted = bytes::Be32(reinterpret_cast<const uint8_t*>(signature));
     for (uint32_t i = 0; i < tagCount; ++i) {
         const uint8_t* entry = data + 132 + 12 * static_cast<size_t>(i);
-        if (BigEndian32(entry) != wanted)
+        if (bytes::Be32(entry) != wanted)
             continue;
-        const uint32_t offset = BigEndian32(entry + 4);
-        const uint32_t length = BigEndian32(entry + 8);
+        const uint32_t offset = bytes::Be32(entry + 4);
+        const uint32_t length = bytes::Be32(entry + 8);
         if (length < 20 || offset > size || size - offset < 20 || size - offset < length)
             return FileResult::Failure(
                 std::string("tag '") + signature + "' lies outside the profile or is shorter than 20 bytes");
@@ -158,9 +134,9 @@ FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, 
         if (std::memcmp(tag, "XYZ ", 4) != 0)
             return FileResult::Failure(std::string("tag '") + signature + "' is not of type 'XYZ '");
         XyzValue v;
-        v.X = static_cast<int32_t>(BigEndian32(tag + 8)) / 65536.0;
-        v.Y = static_cast<int32_t>(BigEndian32(tag + 12)) / 65536.0;
-        v.Z = static_cast<int32_t>(BigEndian32(tag + 16)) / 65536.0;
+        v.X = static_cast<int32_t>(bytes::Be32(tag + 8)) / 65536.0;
+        v.Y = static_cast<int32_t>(bytes::Be32(tag + 12)) / 65536.0;
+        v.Z = static_cast<int32_t>(bytes::Be32(tag + 16)) / 65536.0;
         if (!(v.Y > 0))
             return FileResult::Failure(
                 std::string("tag '") + signature + "' has Y = " + std::to_string(v.Y) + ", not above 0");
@@ -172,17 +148,13 @@ FileResult ParseXyzTag(const uint8_t* data, size_t size, const char* signature, 
 
 FileResult ReadXyzTag(const std::string& path, const char* signature, XyzValue& out)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return FileResult::Failure("The monitor profile " + path + " does not exist or cannot be read.");
-    std::vector<uint8_t> bytes;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + file.gcount());
-        if (bytes.size() > kMaxProfileSize)
-            return FileResult::Failure(path + ": larger than any monitor profile");
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMaxProfileSize); !r) {
+        if (r.error.starts_with("cannot open"))
+            r.error = "The monitor profile " + path + " does not exist or cannot be read.";
+        return r;
     }
-    const FileResult parsed = ParseXyzTag(bytes.data(), bytes.size(), signature, out);
+    const FileResult parsed = ParseXyzTag(bytes::AsBytes(bytes.data()), bytes.size(), signature, out);
     return parsed ? parsed : FileResult::Failure(path + ": " + parsed.error);
 }
 
@@ -351,10 +323,12 @@ std::string EncodeMonitorFile(const MonitorState& state, uint8_t* out)
     for (double g : state.gammas) PutDouble(p, g);
     for (double w : state.weights) PutDouble(p, w);
     const MonitorSettings& s = state.settings;
-    PutLittle(p, s.whitePoint, 1);
-    PutLittle(p, s.gammaPreset, 1);
-    for (int32_t v : {s.singleGamma, s.redSlider, s.greenSlider, s.blueSlider, s.singleSlider})
-        PutLittle(p, static_cast<uint32_t>(v), 4);
+    *p++ = s.whitePoint;
+    *p++ = s.gammaPreset;
+    for (int32_t v : {s.singleGamma, s.redSlider, s.greenSlider, s.blueSlider, s.singleSlider}) {
+        bytes::PutLe32(p, static_cast<uint32_t>(v));
+        p += 4;
+    }
     std::string name = FileNameOf(state.profilePath);
     name.resize(std::min<size_t>(name.size(), kProfileNameSize - 1));
     std::memset(p, 0, kProfileNameSize);
@@ -374,10 +348,10 @@ FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& sta
             std::to_string(kMonitorFileSize) + ": defaults used");
     }
     std::string notes;
-    const uint8_t* p = data;
+    ByteReader in(std::span(data, size));
     double gammas[3], weights[3];
-    for (double& g : gammas) g = GetDouble(p);
-    for (double& w : weights) w = GetDouble(p);
+    for (double& g : gammas) g = in.F64();
+    for (double& w : weights) w = in.F64();
     for (int i = 0; i < 3; ++i) {
         if (std::isfinite(gammas[i]) && gammas[i] > 0 && gammas[i] <= 10) {
             state.gammas[i] = gammas[i];
@@ -394,10 +368,10 @@ FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& sta
         AddNote(notes, "luminance weights out of range");
 
     MonitorSettings s;
-    s.whitePoint = static_cast<uint8_t>(GetLittle(p, 1));
-    s.gammaPreset = static_cast<uint8_t>(GetLittle(p, 1));
+    s.whitePoint = in.U8();
+    s.gammaPreset = in.U8();
     int32_t* ints[5] = {&s.singleGamma, &s.redSlider, &s.greenSlider, &s.blueSlider, &s.singleSlider};
-    for (int32_t* v : ints) *v = static_cast<int32_t>(static_cast<uint32_t>(GetLittle(p, 4)));
+    for (int32_t* v : ints) *v = in.I32();
     const MonitorSettings& d = defaults.settings;
     if (s.whitePoint >= kWhitePointCount) {
         AddNote(notes, "white point index " + std::to_string(s.whitePoint) + " out of range");
@@ -420,7 +394,7 @@ FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& sta
     }
     state.settings = s;
 
-    const uint8_t* name = p;
+    const uint8_t* name = data + in.Offset();
     const size_t length = std::find(name, name + kProfileNameSize - 1, 0) - name;
     profileName = FileNameOf(std::string(reinterpret_cast<const char*>(name), length));
     return notes.empty() ? FileResult::Success() : FileResult::Partial(notes);
@@ -429,14 +403,12 @@ FileResult DecodeMonitorFile(const uint8_t* data, size_t size, MonitorState& sta
 FileResult MonitorState::ReadSettings(const std::string& setupFolder)
 {
     const std::string path = setupFolder + "/Monitor.csd";
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return FileResult::Failure("cannot open " + path);
-    std::vector<uint8_t> bytes(kMonitorFileSize);
-    file.read(reinterpret_cast<char*>(bytes.data()), kMonitorFileSize);
-    bytes.resize(static_cast<size_t>(file.gcount()));
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMostSettingsBytes); !r)
+        return r;
     std::string name;
-    const FileResult decoded = DecodeMonitorFile(bytes.data(), bytes.size(), *this, name);
+    const FileResult decoded =
+        DecodeMonitorFile(bytes::AsBytes(bytes.data()), std::min<size_t>(bytes.size(), kMonitorFileSize), *this, name);
     profilePath = name.empty() ? std::string() : (setupFolder + "/Icm/" + name).substr(0, kProfileNameSize - 1);
     return decoded.note.empty() ? decoded : FileResult::Partial(path + ": " + decoded.note);
 }

@@ -21,6 +21,7 @@
 #include "MonitorDlg.h"
 #include "PageFile.h"
 #include "ProgramIcon.h"
+#include "ProgramPlaces.h"
 #include "ProjectNames.h"
 #include "SafeFile.h"
 #include "SchemeState.h"
@@ -72,7 +73,7 @@ std::vector<ui::Image> ProgramIcon()
 
 UserPlaces UserPlacesNow()
 {
-    const std::string& folder = Scheme().programFolder;
+    const std::string& folder = Program().programFolder;
     return ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
 }
 
@@ -127,6 +128,8 @@ CMainDlg::~CMainDlg()
 {
     if (frame_ && !shutDown_)
         Shutdown();
+    // The windows go after this one's panel: they no longer reach it.
+    scheme_.Forget(schemeListener_);
 }
 
 bool CMainDlg::Missing(const char* file, const std::string& folder)
@@ -148,7 +151,7 @@ bool CMainDlg::CreateObjects()
         Log("ConsonaSystem");
         shell.colors = std::make_unique<ColorSystem>();
         Log("ColorSystem");
-        shell.setup = std::make_unique<CSetupData>(*shell.colors, Scheme().SetupFolder());
+        shell.setup = std::make_unique<CSetupData>(*shell.colors, Program().SetupFolder());
         Log("CSetupData");
     } catch (const std::exception& e) {
         ui::MessageBox(nullptr, e.what(), "Error", ui::MB_OK | ui::MB_ICONSTOP);
@@ -161,7 +164,7 @@ bool CMainDlg::CreateObjects()
 bool CMainDlg::ReadSetupData()
 {
     ShellObjects& shell = Shell();
-    const SchemeState& s = Scheme();
+    const ProgramPlaces& s = Program();
     if (!Readable(s.SetupFolder() + "Consona.csd") || !shell.setup->ReadChords(s.SetupFolder() + "Consona.csd")) {
         return Missing("Consona.csd", s.SetupFolder());
     }
@@ -187,9 +190,10 @@ bool CMainDlg::ReadSetupData()
 
 bool CMainDlg::Create(const std::string& commandLine)
 {
-    SchemeState& s = Scheme();
+    scheme_.Draft() = SchemeState{};
+    ProgramPlaces& s = Program();
     const std::string folder = s.programFolder;
-    s = SchemeState{};
+    s = ProgramPlaces{};
     s.programFolder = folder;
     const UserPlaces places = ChooseUserPlaces(folder, CurrentUserEnvironment(folder));
     if (places.projectFolder != folder + "/TNA/")
@@ -218,7 +222,7 @@ bool CMainDlg::Create(const std::string& commandLine)
 
 bool CMainDlg::InitDialog(const std::string& commandLine)
 {
-    SchemeState& s = Scheme();
+    ProgramPlaces& s = Program();
     frame_ = std::make_unique<ui::FrameWindow>(static_cast<ui::FrameClient&>(*this));
     frame_->AcceptDrops(true);
     frame_->SetMenu(MenuEntries(), Accelerators());
@@ -234,9 +238,11 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     PlaceMain();
     Log("placement");
 
+    chordWnd_.UseScheme(scheme_);
     chordWnd_.Create(kModeArea, this, kChildVisible, "CConsonaCord");
     musicWnd_.SetHistory(&currentDoc_.history);
-    musicWnd_.onSchemeChanged = [this](int count) { OnSchemeChanged(count); };
+    musicWnd_.UseScheme(scheme_);
+    musicWnd_.onSchemeChanged = [this](int) { loadedName_.clear(); };
     musicWnd_.onSaturationFactor = [this](int i, double percent) {
         panel_.Logic().Engine().SetSaturationFactor(i, percent);
     };
@@ -250,7 +256,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     chordWnd_.ShowFirstChord(2);
     Log("first chord");
 
-    panel_.Create(this);
+    panel_.Create(this, scheme_);
     panel_.Logic().ChooseFigure(figure_);
     const ui::Rect tabRects[3] = {{0, 0, 107, 16}, {102, 0, 171, 16}, {167, 0, 241, 16}};
     for (int i = 0; i < 3; ++i) {
@@ -260,7 +266,7 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     tabs_[ModeChord].SetState(1, true);
     panel_.SetLabel(chordWnd_.Label());
     ConnectPanel();
-    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
+    lights_.SetScheme(panel_.Logic().Shown().data(), scheme_.Get().colorCount);
     Log("scheme panel and tabs");
 
     Log("tooltip");
@@ -289,19 +295,28 @@ bool CMainDlg::InitDialog(const std::string& commandLine)
     previewWnd_.SetWindowText("Preview");
     previewWnd_.SetMinimumClientSize(kPreviewMinimum);
     previewWnd_.SetOwner(this);
-    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_), ScreenWorkArea()));
     previewWnd_.Show(true);
-    previewWnd_.SetSchemeColors(s.schemeColors, s.colorCount);
+    previewWnd_.SetSchemeColors(scheme_.Get().schemeColors, scheme_.Get().colorCount);
     // A scheme taken from the picture goes the way a favourite does.
-    previewWnd_.onSchemeTaken = [this](const std::array<uint32_t, 7>& colors, int count, const std::string& name) {
+    previewWnd_.onSchemeTaken = [this](const SchemeColors& colors, int count, const std::string& name) {
         LoadFavourite(FavoriteScheme{name, count, colors});
     };
     Log("preview");
-    chordWnd_.SetSchemeChanged([this](int count) { OnSchemeChanged(count); });
+    // From here on the panel, and through it the preview and the lights,
+    // follow every change of the scheme, whoever makes it.
+    schemeListener_ = scheme_.Listen([this](const SchemeState& now) { OnSchemeChanged(now.colorCount); });
+    // A move of the chord's controls makes its own scheme again, of its own
+    // note count, in place of a loaded one.
+    chordWnd_.SetSchemeChanged([this](int count) {
+        if (count == 0 && mode_ == ModeChord && !loadedName_.empty())
+            scheme_.Draft().colorCount = chordWnd_.NoteCount();
+        loadedName_.clear();
+    });
     WaitForWindowSystem();
     mainRect_ = OuterPlace(*frame_);
     PlaceAt(favWnd_, StartFavouritesRect(mainRect_, ScreenWorkArea()));
-    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_)));
+    PlaceAt(previewWnd_, StartPreviewRect(mainRect_, OuterPlace(favWnd_), ScreenWorkArea()));
 
     s.startPath = CleanStartPath(s.startPath);
     const StartProject start = ProjectForStart(s.startPath, s.ProjectFolder());
@@ -365,12 +380,13 @@ void CMainDlg::SoundCardWarning()
 void CMainDlg::ChooseTab(Mode chosen)
 {
     // A panel that could not start (its hearing threshold is missing) says why.
-    if (chosen == ModeMusic && mode_ != ModeMusic && Scheme().soundAvailable != 0 && !musicWnd_.Unavailable().empty()) {
+    if (chosen == ModeMusic && mode_ != ModeMusic && Program().soundAvailable != 0 &&
+        !musicWnd_.Unavailable().empty()) {
         ui::MessageBox(this, musicWnd_.Unavailable(), "Error", ui::MB_OK | ui::MB_ICONEXCLAMATION);
         tabs_[mode_].SetState(1, true);
         return;
     }
-    const TabChoice choice = ChooseModeTab(Scheme(), mode_, chosen);
+    const TabChoice choice = ChooseModeTab(scheme_.Draft(), mode_, chosen, Program().soundAvailable != 0);
     if (!choice.accepted) {
         if (choice.warnNoSound)
             SoundCardWarning();
@@ -381,11 +397,12 @@ void CMainDlg::ChooseTab(Mode chosen)
     mode_ = choice.mode;
     tabs_[mode_].SetState(1, true);
     SwitchWindows(mode_);
+    loadedName_.clear();
 }
 
 void CMainDlg::SwitchWindows(Mode mode)
 {
-    SchemeState& s = Scheme();
+    SchemeState& s = scheme_.Draft();
     switch (mode) {
     case ModeChord:
         if (chordWnd_.IsVisible())
@@ -415,15 +432,16 @@ void CMainDlg::SwitchWindows(Mode mode)
     case ModeEdit:
         if (editWnd_.IsVisible())
             break;
-        // The scheme being edited keeps its name under the bar.
+        // The scheme being edited keeps its name under the bar (a loaded
+        // favourite's, or the mode's).
         panel_.ShowLabel(true);
         if (chordWnd_.IsVisible()) {
             chordWnd_.Show(false);
-            editWnd_.SetName(chordWnd_.Label());
+            editWnd_.SetName(loadedName_.empty() ? chordWnd_.Label() : loadedName_);
         }
         if (musicWnd_.IsVisible()) {
             musicWnd_.Show(false);
-            editWnd_.SetName(musicWnd_.Name());
+            editWnd_.SetName(loadedName_.empty() ? musicWnd_.Name() : loadedName_);
         }
         musicWnd_.Pause();
         editWnd_.SetCount(s.colorCount);
@@ -433,13 +451,16 @@ void CMainDlg::SwitchWindows(Mode mode)
         editWnd_.Invalidate();
         break;
     }
-    OnSchemeChanged(s.colorCount);
+    scheme_.Changed();
 }
 
 void CMainDlg::OnSchemeChanged(int count)
 {
     panel_.OnSchemeChanged(count, mode_);
-    panel_.SetLabel(mode_ == ModeEdit && !editWnd_.Name().empty() ? editWnd_.Name() : chordWnd_.Label());
+    if (mode_ == ModeEdit && !editWnd_.Name().empty())
+        panel_.SetLabel(editWnd_.Name());
+    else
+        panel_.SetLabel(loadedName_.empty() ? chordWnd_.Label() : loadedName_);
     panel_.Invalidate();
     Invalidate();
 }
@@ -459,24 +480,24 @@ void CMainDlg::ConnectPanel()
             previewWnd_.SetViewFilter([sim](uint32_t* px, size_t n) { sim.ApplyPixels(px, n); });
     };
     h.selected = [this](int i) {
-        const SchemeState& s = Scheme();
+        const SchemeState& s = scheme_.Get();
         editWnd_.SetColor(s.schemeColors[i], s.referenceColors[i]);
     };
     // A double click edits the selected colour: the tab's rules apply, but the
     // selection stays.
     h.openEdit = [this] {
-        SchemeState& s = Scheme();
+        SchemeState& s = scheme_.Draft();
         const int selected = s.selectedIndex;
-        ChooseModeTab(s, mode_, ModeEdit);
+        ChooseModeTab(s, mode_, ModeEdit, Program().soundAvailable != 0);
         s.selectedIndex = selected;
         mode_ = ModeEdit;
         tabs_[ModeEdit].SetState(1, true);
         SwitchWindows(ModeEdit);
+        loadedName_.clear();
     };
     editWnd_.onOk = [this](uint32_t color) {
-        SchemeState& s = Scheme();
-        s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color;
-        OnSchemeChanged(0);
+        scheme_.Change(
+            [color](SchemeState& s) { s.editColors[s.selectedIndex] = s.schemeColors[s.selectedIndex] = color; });
     };
     h.favourites = [this] { return &favWnd_.Model(); };
     // The rows follow once the panel has added to the list (not before: the
@@ -489,6 +510,8 @@ void CMainDlg::ConnectPanel()
         [this](int i, double percent) { panel_.Logic().Engine().SetSaturationFactor(i, percent); });
     chordWnd_.PublishSaturationFactors();
     h.modeName = [this] {
+        if (mode_ != ModeEdit && !loadedName_.empty())
+            return loadedName_;
         return mode_ == ModeChord ? chordWnd_.Label() : mode_ == ModeMusic ? musicWnd_.Name() : editWnd_.Name();
     };
     h.askName = [this](const std::string& proposed, int) { return CFavSchemeInput::Run(this, proposed); };
@@ -534,7 +557,7 @@ ui::MenuState CMainDlg::OnFrameUpdate(int id) const
 CommandState CMainDlg::UpdateCommand(int id) const
 {
     CommandContext c;
-    c.projectPath = Scheme().projectPath;
+    c.projectPath = Program().projectPath;
     c.projectFiles = true;
     c.favouriteSelected = favWnd_.HasSelection();
     c.favouriteClipboard = favWnd_.ClipboardFilled();
@@ -564,7 +587,7 @@ void CMainDlg::OnCommand(int id)
     case cmd::MidiDevice: {
         CMidiDeviceDlg dialog;
         dialog.Run(this);
-        chordWnd_.SetMidiDevice(Scheme().midiOutDevice);
+        chordWnd_.SetMidiDevice(Program().midiOutDevice);
         break;
     }
     case cmd::MonitorSelection: OpenMonitorDialog(); break;
@@ -607,22 +630,30 @@ void CMainDlg::ShowFavourites(bool show) { favWnd_.Show(show); }
 void CMainDlg::LoadFavourite(const FavoriteScheme& scheme)
 {
     // A scheme needs two colours at least to be shown by any mode.
-    if (scheme.count < 2 || scheme.count > 7)
+    if (scheme.count < 2 || scheme.count > kMaxSchemeColors)
         return;
-    SchemeState& s = Scheme();
-    s.editColors = {};
-    std::copy_n(scheme.colors.begin(), scheme.count, s.editColors.begin());
-    s.schemeColors = s.editColors;
-    s.referenceColors = s.editColors;
-    s.colorCount = scheme.count;
-    s.selectedIndex = 0;
-    mode_ = ModeEdit;
+    SchemeColors colours{};
+    std::copy_n(scheme.colors.begin(), scheme.count, colours.begin());
+    // The mode on show stays: it shows the loaded scheme as its own until the
+    // person moves its controls, and the colour edit mode takes it as well.
+    loadedName_ = mode_ == ModeEdit ? std::string() : scheme.name;
     editWnd_.SetCount(scheme.count);
     editWnd_.SetName(scheme.name);
-    editWnd_.SetColor(s.editColors[0], s.referenceColors[0]);
-    ShowModeWindow(ModeEdit);
+    editWnd_.SetColor(colours[0], colours[0]);
+    if (mode_ == ModeMusic)
+        musicWnd_.Activate(scheme.count);
+    if (mode_ == ModeEdit)
+        editWnd_.Invalidate();
     previewWnd_.ResetRotation();
-    OnSchemeChanged(scheme.count);
+    const Mode mode = mode_;
+    scheme_.Change([&](SchemeState& s) {
+        s.editColors = s.schemeColors = s.referenceColors = colours;
+        ModeColors(s, mode) = colours;
+        if (mode == ModeMusic)
+            s.musicOctaveColors = colours;
+        s.colorCount = scheme.count;
+        s.selectedIndex = 0;
+    });
 }
 
 void CMainDlg::ShowPreview(bool show) { previewWnd_.Show(show); }
@@ -691,7 +722,7 @@ void CMainDlg::ChooseFigure(ContrastFigure figure)
 void CMainDlg::OpenLights()
 {
     // The scheme on show before the lights came in reach (the first chord's).
-    lights_.SetScheme(panel_.Logic().Shown().data(), Scheme().colorCount);
+    lights_.SetScheme(panel_.Logic().Shown().data(), scheme_.Get().colorCount);
     CLightsDlg dialog(lights_, LightsSettingsPath());
     dialog.onChanged = [this] { ShowLightsStatus(); };
     dialog.Run(this);
@@ -719,7 +750,7 @@ void CMainDlg::OpenOptimizer()
         return;
     }
     auto optimizer = std::make_unique<CBCOptimizing>();
-    if (optimizer->Open(this, OpenOptimizerPages(Scheme().ImageFolder() + "BC.cmf")))
+    if (optimizer->Open(this, OpenOptimizerPages(Program().ImageFolder() + "BC.cmf")))
         optimizer_ = std::move(optimizer);
 }
 
@@ -731,7 +762,7 @@ void CMainDlg::OpenAbout()
 
 void CMainDlg::OpenHelp()
 {
-    const std::string page = Scheme().HelpPage();
+    const std::string page = Program().HelpPage();
     if (!Readable(page)) {
         ui::MessageBox(this, "File Not Found...", "", ui::MB_OK);
         return;
@@ -746,7 +777,7 @@ void CMainDlg::OnDropFiles(const std::vector<std::string>& files)
     const std::string path = LastDroppedFile(files);
     if (path.empty())
         return;
-    Scheme().startPath = path;
+    Program().startPath = path;
     if (HasExtension(path, "tna")) {
         if (!RunProjectPrompt())
             return;

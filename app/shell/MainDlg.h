@@ -80,6 +80,8 @@ public:
     int MainHeight() const { return mainHeight_; }
     const std::vector<std::string>& StartupLog() const { return startupLog_; }
     ui::FrameWindow* Frame() const { return frame_.get(); }
+    // The program's one scheme; every window that shows it follows it.
+    SchemeModel& SharedScheme() { return scheme_; }
     CConsonaCord& ChordWindow() { return chordWnd_; }
     CMusicPanel& MusicWindow() { return musicWnd_; }
     CConsonaChord& EditWindow() { return editWnd_; }
@@ -170,6 +172,11 @@ private:
     bool closing_ = false;
     PlaceRect mainRect_;
     int mainHeight_ = 0;
+    SchemeModel scheme_;
+    int schemeListener_ = 0;
+    // The name of a favourite loaded into the harmony or music mode, shown
+    // until that mode makes a scheme of its own again.
+    std::string loadedName_;
     CConsonaCord chordWnd_;
     CMusicPanel musicWnd_;
     CConsonaChord editWnd_;

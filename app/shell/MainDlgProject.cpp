@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "MainDlg.h"
+#include "ProgramPlaces.h"
 #include "ProjectNames.h"
 #include "SafeFile.h"
 #include "SavePrompt.h"
@@ -33,7 +34,7 @@ CProjectDoc StartDocument()
     return doc;
 }
 
-bool ValidCount(int n) { return n >= 2 && n <= 7; }
+bool ValidCount(int n) { return n >= 2 && n <= kMaxSchemeColors; }
 
 // The contrast word says which of the two arrays is the scheme: the base while
 // a contrast step or a slider position is set, the shown colours otherwise.
@@ -49,7 +50,7 @@ ui::FileDialogRequest TnaDialog(bool open, const std::string& initialPath)
     r.open = open;
     r.title = open ? "Open TNA File" : "Save TNA File";
     r.initialPath = initialPath;
-    r.initialDir = Scheme().ProjectFolder();
+    r.initialDir = Program().ProjectFolder();
     // The project folder beside the program is where projects go by default.
     std::error_code ec;
     std::filesystem::create_directories(r.initialDir, ec);
@@ -67,13 +68,16 @@ ui::FileDialogRequest TnaDialog(bool open, const std::string& initialPath)
 
 void CMainDlg::StoreAll(CProjectDoc& doc)
 {
-    const SchemeState& s = Scheme();
+    const SchemeState& s = scheme_.Get();
     const CProjectDoc carried = currentDoc_;
     doc = carried;
 
     // The scheme panel's bytes of the two words, the mode and the selection.
+    // A favourite or a picture's scheme shown in the harmony or music mode is
+    // also the colour edit mode's named scheme: the project keeps it as that,
+    // so that it opens on it under its name.
     SchemePanelLogic& panel = panel_.Logic();
-    doc.mainModeWord = WithByte(panel.ModeWordBytes(), 0, mode_);
+    doc.mainModeWord = WithByte(panel.ModeWordBytes(), 0, loadedName_.empty() ? mode_ : ModeEdit);
     doc.mainContrastWord = WithByte(panel.ContrastWordBytes(), 1, s.selectedIndex);
     doc.favoritesPath = favWnd_.LastOpened();
     if (SchemeIsBase(doc.mainContrastWord)) {
@@ -104,7 +108,7 @@ void CMainDlg::StoreAll(CProjectDoc& doc)
 
 void CMainDlg::StartUntitled()
 {
-    Scheme().SetProjectPath(UntitledProjectPath(Scheme().ProjectFolder()));
+    Program().SetProjectPath(UntitledProjectPath(Program().ProjectFolder()));
     currentDoc_ = StartDocument();
     StoreAll(baselineDoc_);
 }
@@ -129,7 +133,7 @@ std::optional<std::string> CMainDlg::ChooseSavePath(const std::string& initialPa
 
 bool CMainDlg::RunProjectPrompt()
 {
-    SchemeState& s = Scheme();
+    const ProgramPlaces& places = Program();
     CProjectDoc snapshot;
     SavePromptSteps steps;
     steps.untitledChanged = [&] {
@@ -142,7 +146,7 @@ bool CMainDlg::RunProjectPrompt()
         StoreAll(snapshot);
         CProjectDoc onDisk;
         // A file that is gone or damaged no longer holds this project.
-        return !ProjectFile::Read(onDisk, s.projectPath) || !IsSame(snapshot, onDisk);
+        return !ProjectFile::Read(onDisk, places.projectPath) || !IsSame(snapshot, onDisk);
     };
     steps.ask = [this](const std::string& text) {
         switch (ui::MessageBox(this, text, "", ui::MB_YESNOCANCEL | ui::MB_ICONQUESTION)) {
@@ -153,7 +157,7 @@ bool CMainDlg::RunProjectPrompt()
     };
     steps.chooseFile = [this](const std::string& initial) { return ChooseSavePath(initial); };
     steps.write = [&](const std::string& path) { return WriteProject(snapshot, path); };
-    return RunSavePrompt(s.projectPath, steps);
+    return RunSavePrompt(places.projectPath, steps);
 }
 
 bool CMainDlg::OpenProjectFile(const std::string& path)
@@ -176,8 +180,8 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
     }
     currentDoc_ = doc;
     ApplyProject(doc);
-    Scheme().SetProjectPath(path);
-    SetWindowText(TitleFor(Scheme().projectPath));
+    Program().SetProjectPath(path);
+    SetWindowText(TitleFor(Program().projectPath));
     // Values the reader had to replace are said once the project is open.
     if (!result.note.empty())
         ui::MessageBox(
@@ -187,7 +191,8 @@ bool CMainDlg::OpenProjectFile(const std::string& path)
 
 void CMainDlg::ApplyProject(const CProjectDoc& doc)
 {
-    SchemeState& s = Scheme();
+    SchemeState& s = scheme_.Draft();
+    loadedName_.clear();
     // The harmony chord window takes its note count; its colours are the project's.
     const int notes = CProjectDoc::Byte(doc.chordWord, 0);
     if (ValidCount(notes))
@@ -210,7 +215,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     const int mode = CProjectDoc::Byte(doc.mainModeWord, 0);
     if (mode <= ModeEdit)
         mode_ = Mode(mode);
-    if (s.soundAvailable == 0)  // without sound the program stays in chord mode; it warned at start-up
+    if (Program().soundAvailable == 0)  // without sound the program stays in chord mode; it warned at start-up
         mode_ = ModeChord;
     ShowModeWindow(mode_);
     switch (mode_) {
@@ -232,7 +237,7 @@ void CMainDlg::ApplyProject(const CProjectDoc& doc)
     s.selectedIndex = selected < s.colorCount ? selected : 0;
     s.schemeColors = SchemeIsBase(doc.mainContrastWord) ? doc.contrastBase : doc.contrastShown;
     favWnd_.OpenLinked(doc.favoritesPath);
-    OnSchemeChanged(s.colorCount);
+    scheme_.Changed();
     // The panel hands what it now shows on to the preview.
     panel_.ApplyDocument(doc.mainModeWord, doc.mainContrastWord, doc.contrastBase, doc.contrastShown);
     previewWnd_.ShowProjectPicture(doc.previewPath);
@@ -257,7 +262,8 @@ void CMainDlg::NewProject()
     // asked about as the project is, and Cancel there cancels the New.
     if (!RunProjectPrompt() || !favWnd_.QueryClose())
         return;
-    SchemeState& s = Scheme();
+    SchemeState& s = scheme_.Draft();
+    loadedName_.clear();
     chordWnd_.Show(false);
     musicWnd_.Show(false);
     editWnd_.Show(false);
@@ -276,16 +282,16 @@ void CMainDlg::NewProject()
     favWnd_.ScrollToFirst();
     previewWnd_.ResetRotation();
     panel_.ResetPanel();
-    OnSchemeChanged(s.colorCount);
+    scheme_.Changed();
     StartUntitled();
-    SetWindowText(TitleFor(s.projectPath));
+    SetWindowText(TitleFor(Program().projectPath));
 }
 
 void CMainDlg::OpenProject()
 {
     if (!RunProjectPrompt())
         return;
-    const ui::FileDialogResult chosen = ui::RunFileDialog(this, TnaDialog(true, Scheme().projectPath));
+    const ui::FileDialogResult chosen = ui::RunFileDialog(this, TnaDialog(true, Program().projectPath));
     if (!chosen.ok || chosen.path.empty())
         return;
     musicWnd_.Pause();
@@ -296,13 +302,12 @@ void CMainDlg::SaveProject()
 {
     musicWnd_.Pause();
     StoreAll(currentDoc_);
-    WriteProject(currentDoc_, Scheme().projectPath);
+    WriteProject(currentDoc_, Program().projectPath);
 }
 
 void CMainDlg::SaveProjectAs()
 {
-    SchemeState& s = Scheme();
-    const std::optional<std::string> chosen = ChooseSavePath(s.projectPath);
+    const std::optional<std::string> chosen = ChooseSavePath(Program().projectPath);
     if (!chosen)
         return;
     musicWnd_.Pause();
@@ -310,6 +315,6 @@ void CMainDlg::SaveProjectAs()
     StoreAll(currentDoc_);
     if (!WriteProject(currentDoc_, *chosen))
         return;
-    s.SetProjectPath(PathAfterSaveAs(s.projectPath, &*chosen));
-    SetWindowText(TitleFor(s.projectPath));
+    Program().SetProjectPath(PathAfterSaveAs(Program().projectPath, &*chosen));
+    SetWindowText(TitleFor(Program().projectPath));
 }

@@ -1,6 +1,6 @@
 #include "ModeTabs.h"
 
-TabChoice ChooseModeTab(SchemeState& state, Mode current, Mode chosen)
+TabChoice ChooseModeTab(SchemeState& state, Mode current, Mode chosen, bool soundAvailable)
 {
     TabChoice choice;
     switch (chosen) {
@@ -9,7 +9,7 @@ TabChoice ChooseModeTab(SchemeState& state, Mode current, Mode chosen)
             state.musicColors = state.schemeColors;
         break;
     case ModeMusic:
-        if (state.soundAvailable == 0) {
+        if (!soundAvailable) {
             choice.accepted = false;
             choice.warnNoSound = true;
             choice.recheckCurrent = current == ModeChord || current == ModeEdit;

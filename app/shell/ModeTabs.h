@@ -13,8 +13,8 @@ struct TabChoice {
 
 // A click on the tab of `chosen` while `current` is active. Saves the scheme
 // into the mode being left and clears the selection; refuses the music tab
-// while no wave output device exists.
-TabChoice ChooseModeTab(SchemeState& state, Mode current, Mode chosen);
+// while no wave output device exists (`soundAvailable` false).
+TabChoice ChooseModeTab(SchemeState& state, Mode current, Mode chosen, bool soundAvailable);
 
 // The copies made when the window of `mode` is brought up: the harmony and
 // music windows give back their own colours and octave colours; the colour

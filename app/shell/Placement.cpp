@@ -33,9 +33,14 @@ PlaceRect StartFavouritesRect(const PlaceRect& main, const PlaceRect& area)
     return {main.left, main.bottom, main.right, bottom};
 }
 
-PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites)
+PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites, const PlaceRect& area)
 {
-    return {main.right, main.top, main.right + kPreviewWidth, favourites.bottom};
+    // As tall as the two on its left; on a screen too low for them it ends
+    // with the area, so that its status line stays in sight.
+    int bottom = favourites.bottom;
+    if (!area.IsEmpty() && bottom > area.bottom)
+        bottom = std::max(area.bottom, main.bottom);
+    return {main.right, main.top, main.right + kPreviewWidth, bottom};
 }
 
 Arrangement DefaultAlign(const PlaceRect& area, int height)
@@ -45,7 +50,7 @@ Arrangement DefaultAlign(const PlaceRect& area, int height)
     const int top = std::max(area.top, std::min(area.top + area.Height() / 10, lowest));
     a.main = At(area.left + area.Width() / 10, top, kMainWidth, height);
     a.favourites = StartFavouritesRect(a.main, area);
-    a.preview = StartPreviewRect(a.main, a.favourites);
+    a.preview = StartPreviewRect(a.main, a.favourites, area);
     return a;
 }
 

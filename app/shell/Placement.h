@@ -36,12 +36,13 @@ inline constexpr int kFavouritesShortest = 100;
 // but never above or left of it, so that every title bar can be reached. On a
 // screen too low for them all, the main window starts at the area's top and
 // the favourites window is shortened (to kFavouritesShortest at least) to end
-// with the area; the preview ends with the favourites. An empty area sets no
+// with the area; the preview ends with the favourites, or with the area when
+// even the shortened favourites run below it. An empty area sets no
 // limit; a screen size stands for the area of the whole screen.
 PlaceRect StartMainRect(const PlaceRect& area, int height);
 PlaceRect StartMainRect(PlaceSize screen, int height);
 PlaceRect StartFavouritesRect(const PlaceRect& main, const PlaceRect& area = {});
-PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites);
+PlaceRect StartPreviewRect(const PlaceRect& main, const PlaceRect& favourites, const PlaceRect& area = {});
 
 // Window › Default Align: everything back to its start size, from a tenth of the
 // work area, moved up and shortened as at start-up where the area is too low.

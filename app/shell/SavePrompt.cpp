@@ -10,7 +10,10 @@ bool RunSavePrompt(const std::string& projectPath, const SavePromptSteps& steps)
     const bool changed = IsUntitled(projectPath) ? steps.untitledChanged() : steps.fileChanged();
     if (!changed)
         return true;
-    switch (steps.ask(projectPath + " is changed. Do you want to save it?")) {
+    // An untitled project lives in the program's own folder, a path that means
+    // nothing to the person asked: it is named as the title bar names it.
+    const std::string shown = IsUntitled(projectPath) ? name : projectPath;
+    switch (steps.ask(shown + " is changed. Do you want to save it?")) {
     case PromptAnswer::Cancel: return false;
     case PromptAnswer::No: return true;
     case PromptAnswer::Yes: break;

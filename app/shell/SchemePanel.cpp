@@ -25,7 +25,9 @@ constexpr ui::Rect kAutoContrast{10, 304, 50, 319}, kContrastLabel{41, 324, 92, 
 constexpr ui::Rect kMinus{11, 322, 36, 339}, kPlus{98, 322, 123, 339};
 constexpr ui::Rect kLuminance{130, 283, 340, 297}, kSaturation{130, 315, 340, 329};
 constexpr ui::Rect kLuminanceValue{211, 298, 227, 310}, kSaturationValue{216, 330, 232, 342};
-constexpr ui::Rect kSchemeLabel{15, 412, 115, 424};
+// The scheme's name under the bar, as far as the "Fix..." button: a name taken
+// from a picture's file ("From grub-16x9.png") is read whole.
+constexpr ui::Rect kSchemeLabel{15, 412, 163, 424};
 constexpr ui::Rect kQuantize[5] = {
     {9, 355, 54, 370}, {64, 355, 109, 370}, {118, 355, 163, 370}, {173, 355, 219, 370}, {219, 355, 259, 370}};
 constexpr int kQuantizeNone = 4;
@@ -36,8 +38,10 @@ constexpr ui::Rect kNamedSystem{269, 352, 339, 652};  // with its open list
 constexpr ui::Rect kVision{262, 408, 339, 488};
 constexpr int kVisionItemHeight = 12, kVisionListWidth = 90;
 constexpr const char* kVisionItems[] = {"Normal", "Protan", "Deutan", "Tritan"};
-// Its severity, beside the scheme's name below the bar.
-constexpr ui::Rect kSeverity{206, 412, 258, 492};  // with its open list
+// Its severity, beside the scheme's name below the bar; a row lower than the
+// colour-vision list's, so that its face ends with the window's client area.
+constexpr ui::Rect kSeverity{206, 411, 258, 491};  // with its open list
+constexpr int kSeverityItemHeight = 11;
 constexpr const char* kSeverityItems[] = {"25 %", "50 %", "75 %", "100 %"};
 constexpr int kSeverityPercent[] = {25, 50, 75, 100};
 // The marks of confused pairs: a line from box to box, stacked upwards
@@ -89,8 +93,9 @@ std::vector<ui::Rect> SchemePanel::Boxes(int count)
     return boxes;
 }
 
-bool SchemePanel::Create(ui::Window* mainWindow)
+bool SchemePanel::Create(ui::Window* mainWindow, SchemeModel& scheme)
 {
+    scheme_ = &scheme;
     if (!ui::Window::Create(kArea, mainWindow, kChildVisible, "SchemePanel"))
         return false;
     SetAcceptsDoubleClicks(true);
@@ -146,7 +151,7 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     for (const char* name : kVisionItems) vision.AddString(name);
     vision.SetCurSel(0);
     severity.Create(ui::ListControl::Kind::DropDown, Local(kSeverity), parent, kChildVisible, kSeverityId);
-    severity.SetItemHeight(kVisionItemHeight);
+    severity.SetItemHeight(kSeverityItemHeight);
     severity.SetDrawer([this](const ui::ListItemDraw& item) { DrawListItem(item, severity, item.selected, 8); });
     for (const char* name : kSeverityItems) severity.AddString(name);
     severity.SetCurSel(3);
@@ -156,18 +161,18 @@ bool SchemePanel::Create(ui::Window* mainWindow)
     fix.Create(Local(kFix), parent, kChildVisible);
     fix.SetImages(&fixFaces_.pressed, &fixFaces_.normal, &fixFaces_.disabled);
     fix.Enable(false);
-    variantPopup.onPick = [this](const FavoriteScheme& scheme) {
+    variantPopup.onPick = [this](const FavoriteScheme& picked) {
         if (hooks.loadScheme)
-            hooks.loadScheme(scheme);
+            hooks.loadScheme(picked);
     };
     tip.Create(parent);
     tip.SetMaxTipWidth(kTipWidth);
 
     ShellObjects& shell = Shell();
-    logic_ =
-        std::make_unique<SchemePanelLogic>(*shell.colors, shell.setup->monitor, &shell.setup->colorTables, Scheme());
+    logic_ = std::make_unique<SchemePanelLogic>(
+        *shell.colors, shell.setup->monitor, &shell.setup->colorTables, scheme.Draft());
     logic_->Engine().SetStepScale(10);
-    logic_->OnSchemeChanged(Scheme().colorCount);
+    logic_->OnSchemeChanged(scheme.Get().colorCount);
     ApplyView();
     return true;
 }
@@ -259,7 +264,7 @@ void SchemePanel::ApplyView(bool handAlways)
     // Every change of what the bar shows (a contrast step, a slider, a display
     // simulation, a named system, a new scheme) passes here.
     const SchemeColors shown = logic_->Shown();
-    const int count = Scheme().colorCount;
+    const int count = scheme_->Get().colorCount;
     if (hooks.shownChanged && (handAlways || count != handedCount_ || shown != handed_)) {
         handed_ = shown;
         handedCount_ = count;
@@ -361,7 +366,7 @@ bool SchemePanel::BlackInMusic(ui::Point p) const
 {
     if (logic_->CurrentMode() != ModeMusic)
         return false;
-    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    const int box = SchemePanelLogic::BoxAt(scheme_->Get().colorCount, p.x + kArea.left, p.y + kArea.top);
     // Outside the boxes the panel background is not black; inside, the box shows its colour.
     return box >= 0 && (logic_->Displayed()[box] & 0xFFFFFF) == 0;
 }
@@ -371,7 +376,7 @@ void SchemePanel::OpenContrastMatrix()
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Shown();
-    const int count = std::clamp(Scheme().colorCount, 0, 7);
+    const int count = std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors);
     const std::vector<uint32_t> colors(shown.begin(), shown.begin() + count);
     matrixPopup.Open(this, ClientToScreen({Local(kContrastHeading).left, Local(kContrastHeading).bottom}), colors);
 }
@@ -381,7 +386,7 @@ void SchemePanel::OpenVariantList()
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Shown();
-    VariantChoice choice(shown.data(), std::clamp(Scheme().colorCount, 0, 7), logic_->Simulator(),
+    VariantChoice choice(shown.data(), std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors), logic_->Simulator(),
         hooks.modeName ? hooks.modeName() : "");
     variantPopup.Open(this, ClientToScreen({Local(kFix).left, Local(kFix).bottom}), std::move(choice));
 }
@@ -408,14 +413,14 @@ std::string SchemePanel::ShownAsHexLines() const
         return {};
     const SchemeColors shown = logic_->Shown();
     FavoriteScheme scheme;
-    scheme.count = std::clamp(Scheme().colorCount, 0, FavoriteScheme::kMaxColors);
+    scheme.count = std::clamp(scheme_->Get().colorCount, 0, kMaxSchemeColors);
     for (int i = 0; i < scheme.count; ++i) scheme.colors[std::size_t(i)] = shown[std::size_t(i)];
     return ExchangeWriters::HexLines(scheme);
 }
 
 bool SchemePanel::ClaimsKey(int vk, ui::Modifiers mods) const
 {
-    return vk == 'C' && mods.ctrl && !mods.shift && !mods.alt && HasFocus() && logic_ && Scheme().colorCount > 0;
+    return vk == 'C' && mods.ctrl && !mods.shift && !mods.alt && HasFocus() && logic_ && scheme_->Get().colorCount > 0;
 }
 
 bool SchemePanel::OnKeyDown(int vk, ui::Modifiers mods)
@@ -444,7 +449,7 @@ void SchemePanel::OnMouseMove(ui::Point p, ui::Modifiers)
 {
     if (!logic_)
         return;
-    const int box = SchemePanelLogic::BoxAt(Scheme().colorCount, p.x + kArea.left, p.y + kArea.top);
+    const int box = SchemePanelLogic::BoxAt(scheme_->Get().colorCount, p.x + kArea.left, p.y + kArea.top);
     if (box == tipBox_)
         return;
     tip.Hide();
@@ -459,7 +464,7 @@ void SchemePanel::AddToFavourites()
     FavoriteList* list = hooks.favourites ? hooks.favourites() : nullptr;
     if (!list || !logic_)
         return;
-    const SchemeState& s = Scheme();
+    const SchemeState& s = scheme_->Get();
     if (logic_->CurrentMode() == ModeMusic) {
         bool empty = true;
         for (int i = 0; i < s.colorCount; ++i) empty = empty && (s.schemeColors[i] & 0xFFFFFF) == 0;
@@ -498,7 +503,7 @@ void SchemePanel::SetLabel(const std::string& text) { label.SetText(text, "MS Sa
 
 void SchemePanel::DrawBar(ui::DeviceContext& dc)
 {
-    const SchemeState& s = Scheme();
+    const SchemeState& s = scheme_->Get();
     if (!logic_)
         return;
     const SchemeColors shown = logic_->Displayed();

@@ -54,7 +54,8 @@ public:
         std::function<void(const FavoriteScheme&)> loadScheme;
     };
 
-    bool Create(ui::Window* mainWindow);
+    // The panel shows `scheme`, which outlives it.
+    bool Create(ui::Window* mainWindow, SchemeModel& scheme);
     // The boxes of the scheme bar for `count` colours (1..7), in the main
     // window's client pixels.
     static std::vector<ui::Rect> Boxes(int count);
@@ -122,6 +123,7 @@ private:
     bool BlackInMusic(ui::Point p) const;
 
     ButtonFaces fixFaces_;
+    SchemeModel* scheme_ = nullptr;
     std::unique_ptr<SchemePanelLogic> logic_;
     SchemePanelLogic::View applied_;
     bool appliedOnce_ = false;

@@ -2,7 +2,7 @@
 // from the executable's path, then the main window for the program's life.
 
 #include "MainDlg.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "StartOptions.h"
 #include "StartTrace.h"
 #include "WaveOut.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     ui::CoreDispatcherScope coreMessages;  // plug-in messages reach our windows
     ui::Application::SetDefaultFont("Liberation Sans", 9);
     StartTrace("default font");
-    Scheme().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
+    Program().programFolder = ProgramFolderOf(ui::Application::ExecutablePath());
 
     // A file given to a later start is opened by the running program; the
     // running program has its own working folder, so the path goes whole.

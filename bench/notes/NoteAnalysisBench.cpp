@@ -1,5 +1,5 @@
 // One analysis frame of 16-bit stereo at 44.1 kHz with the Notes analysis: a
-// chord of three harmonic tones over a bass note.
+// chord of three harmonic tones over a bass note, a whole block of 4096 frames.
 #include "MusicAnalyser.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@ static void AnalyseNotesFrame(benchmark::State& state)
 {
     std::vector<uint8_t> pcm;
     const double hz[] = {65.4, 261.6, 329.6, 392.0};
-    for (int i = 0; i < 2048; ++i) {
+    for (int i = 0; i < 4096; ++i) {
         double l = 0, r = 0;
         for (int k = 0; k < 4; ++k) {
             for (int m = 1; m <= 10; ++m) {
@@ -31,7 +31,7 @@ static void AnalyseNotesFrame(benchmark::State& state)
     analyser.SetAnalysis(MusicAnalysis::Notes);
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(analyser.AnalysePcm(pcm.data(), 8192, 44100, 2, 16, voices));
+        benchmark::DoNotOptimize(analyser.AnalysePcm(pcm.data(), 16384, 44100, 2, 16, voices));
         benchmark::ClobberMemory();
     }
 }

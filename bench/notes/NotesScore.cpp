@@ -16,9 +16,10 @@
 //   pitch class  share of voice level on a pitch class that sounds
 //   exact note   share of voice level on a note that sounds
 //   found        share of the notes held through the block that are a voice
-// and the CPU time of one Notes frame is given in microseconds. --song NAME scores that song alone and prints the
-// Notes analysis frame by frame (held notes, then each voice's note and level). --keep writes each generated song as
-// DIR/NAME.mid and its rendering as DIR/NAME.wav, for `tintonia-cli analyse --analysis notes DIR/NAME.wav`.
+// and the CPU time of one Notes frame is given in microseconds; --notes scores the Notes analysis alone. --song NAME
+// scores that song alone and prints the Notes analysis frame by frame (held notes, then each voice's note and level).
+// --keep writes each generated song as DIR/NAME.mid and its rendering as DIR/NAME.wav, for `tintonia-cli analyse
+// --analysis notes DIR/NAME.wav`.
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -501,6 +502,8 @@ std::vector<int16_t> Render(const Song& song, const char* soundFont, int rate)
     return out;
 }
 
+bool notesOnly = false;  // --notes: the Notes analysis alone
+
 struct Score {
     double level = 0, onClass = 0, onNote = 0;
     long held = 0, found = 0, frames = 0;
@@ -611,6 +614,8 @@ int ScoreList(const char* list, double seconds, bool totalsOnly, const std::vect
             return 1;
         }
         for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
+            if (notesOnly && analysis == MusicAnalysis::Classic)
+                continue;
             const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
             totals[static_cast<int>(analysis)] += s;
             if (!totalsOnly)
@@ -618,7 +623,8 @@ int ScoreList(const char* list, double seconds, bool totalsOnly, const std::vect
         }
     }
     for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes})
-        PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
+        if (!notesOnly || analysis == MusicAnalysis::Notes)
+            PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
     return 0;
 }
 
@@ -658,13 +664,15 @@ int main(int argc, char** argv)
             seconds = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--totals") == 0)
             totalsOnly = true;
+        else if (std::strcmp(argv[i], "--notes") == 0)
+            notesOnly = true;
         else if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
             rate = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME]\n"
-                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME]\n       "
-                "NotesScore --cut SECONDS IN.mid OUT.mid\n");
+                "usage: NotesScore [--soundfont SF2] [--ath ATH.DAT] [--rate HZ] [--keep DIR] [--song NAME] [--notes]\n"
+                "       NotesScore [--ath ATH.DAT] --list FILE [--seconds S] [--totals] [--song NAME] [--notes]\n"
+                "       NotesScore --cut SECONDS IN.mid OUT.mid\n");
             return 2;
         }
     }
@@ -692,12 +700,15 @@ int main(int argc, char** argv)
             WriteWave(stereo, rate, std::string(keep) + "/" + song.name + ".wav");
         }
         for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes}) {
+            if (notesOnly && analysis == MusicAnalysis::Classic)
+                continue;
             const Score s = Measure(song, stereo, rate, analysis, threshold, only && analysis == MusicAnalysis::Notes);
             totals[static_cast<int>(analysis)] += s;
             PrintRow(song.name.c_str(), analysis, s);
         }
     }
     for (MusicAnalysis analysis : {MusicAnalysis::Classic, MusicAnalysis::Notes})
-        PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
+        if (!notesOnly || analysis == MusicAnalysis::Notes)
+            PrintRow("all songs", analysis, totals[static_cast<int>(analysis)]);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "MetaWriter.h"
 #include "PictureFiles.h"
 #include "Placement.h"
+#include "ProgramPlaces.h"
 #include "RegionOps.h"
 #include "SchemePanel.h"
 #include "SchemeState.h"
@@ -60,6 +61,7 @@ std::string TempPath(const char* ext) { return "/tmp/tna-slider-bench-" + std::t
 // The program's shared objects and a scheme panel on a bare parent of the
 // main window's size, handing its shown colours to a preview of its own.
 struct Stage {
+    SchemeModel scheme;
     ui::Window main;
     SchemePanel panel;
     CConsonaPreview preview;
@@ -69,14 +71,14 @@ struct Stage {
         harness::EnsureApplication();
         // A question from a window must not wait for an answer nobody gives.
         ui::SetMessageBoxHook([](const std::string&, const std::string&, unsigned) { return ui::IDNO; });
-        Scheme().programFolder = TINTONIA_BIN_DIR;
+        Program().programFolder = TINTONIA_BIN_DIR;
         ShellObjects& shell = Shell();
         shell.consona = std::make_unique<ConsonaSystem>();
         shell.colors = std::make_unique<ColorSystem>();
-        shell.setup = std::make_unique<CSetupData>(*shell.colors, Scheme().SetupFolder());
+        shell.setup = std::make_unique<CSetupData>(*shell.colors, Program().SetupFolder());
         LoadControlImages(
-            (Scheme().SetupFolder() + "UI_ControlIcon.ini").c_str(), (Scheme().ImageFolder() + "Image1.cif").c_str());
-        if (!main.Create({0, 0, kMainWidth, kMainClientHeight}, nullptr, ui::WS_POPUP) || !panel.Create(&main))
+            (Program().SetupFolder() + "UI_ControlIcon.ini").c_str(), (Program().ImageFolder() + "Image1.cif").c_str());
+        if (!main.Create({0, 0, kMainWidth, kMainClientHeight}, nullptr, ui::WS_POPUP) || !panel.Create(&main, scheme))
             return false;
         harness::ShowTop(main);
         if (!preview.Create({400, 0, 400 + kPreviewWidth, 610}, nullptr, ui::WS_POPUP))
@@ -84,7 +86,7 @@ struct Stage {
         harness::ShowTop(preview);
         panel.hooks.shownChanged = [this](
                                        const SchemeColors& shown, int count) { preview.SetSchemeColors(shown, count); };
-        SchemeState& s = Scheme();
+        SchemeState& s = scheme.Draft();
         s.colorCount = 7;
         s.schemeColors = s.chordColors = {0x2030C0, 0x30A040, 0xB04020, 0x40C0C0, 0x807060, 0x404850, 0xA0B0C0};
         panel.OnSchemeChanged(7, ModeChord);

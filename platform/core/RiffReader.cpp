@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ByteOrder.h"
+
 namespace tna {
 
 namespace {
@@ -10,11 +12,6 @@ namespace {
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr std::uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
 constexpr std::uint32_t kList = MakeFourCC('L', 'I', 'S', 'T');
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -112,8 +109,8 @@ bool RiffReader::ReadHeader(ChunkInfo& chunk, std::uint64_t limit)
     // Offsets are 32-bit in RIFF files; nothing past that can be a chunk.
     if (position_ + 8 > limit || position_ + 8 > 0xFFFFFFFFull || Read(header, 8) != 8)
         return false;
-    chunk.id = Le32(header);
-    chunk.size = Le32(header + 4);
+    chunk.id = bytes::Le32(header);
+    chunk.size = bytes::Le32(header + 4);
     chunk.formType = 0;
     chunk.dataOffset = std::uint32_t(position_);
     chunk.available = std::uint32_t(std::min<std::uint64_t>(chunk.size, limit - position_));
@@ -121,7 +118,7 @@ bool RiffReader::ReadHeader(ChunkInfo& chunk, std::uint64_t limit)
         std::uint8_t form[4];
         if (chunk.available < 4 || Read(form, 4) != 4)
             return false;
-        chunk.formType = Le32(form);
+        chunk.formType = bytes::Le32(form);
     }
     return true;
 }

@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "ByteOrder.h"
+#include "SafeFile.h"
+
 namespace meta {
+
+namespace {
+// Far beyond any drawing; a larger file is not read.
+constexpr size_t kMostMetafileBytes = 256u << 20;
+}  // namespace
 
 FileResult ReadContainerCount(const Bytes& data, uint32_t& count)
 {
@@ -63,8 +71,6 @@ Bytes WriteContainer(const std::vector<Bytes>& entries)
 #include <cstring>
 #include <fstream>
 
-#include "SystemError.h"
-
 namespace meta {
 
 bool MetaKindOfPath(const std::string& path, MetaKind& kind)
@@ -91,17 +97,14 @@ FileResult LoadMetafileBytes(const std::string& path, uint32_t entry, Bytes& out
     out.clear();
     if (!MetaKindOfPath(path, kind))
         return FileResult::Failure(path + ": not a metafile name (.emf, .wmf or .cmf)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileResult::Failure("cannot open " + path + ": " + SystemErrorText(errno));
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return FileResult::Failure("cannot read " + path);
+    std::string data;
+    if (FileResult r = LoadWholeFile(path, data, kMostMetafileBytes); !r)
+        return r;
     if (kind != MetaKind::Container) {
-        out.swap(data);
+        out.assign(data.begin(), data.end());
         return FileResult::Success();
     }
-    FileResult r = ReadContainerEntry(data, entry, out);
+    FileResult r = ReadContainerEntry(bytes::AsBytes(data.data()), data.size(), entry, out);
     if (!r)
         return FileResult::Failure(path + ": " + r.error);
     return r;

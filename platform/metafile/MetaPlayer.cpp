@@ -376,11 +376,11 @@ private:
                     const uint32_t index = (row[bitAt / 8] >> (8 - bpp - bitAt % 8)) & ((1u << bpp) - 1);
                     if (index < colours) {
                         const uint8_t* q = dib.info + tableAt + index * 4;
-                        px = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+                        px = bytes::Le24(q);
                     }
                 } else if (bpp == 24) {
                     const uint8_t* q = row + x * 3;
-                    px = uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+                    px = bytes::Le24(q);
                 } else {
                     const uint32_t v = bpp == 16 ? Get16(row + x * 2) : Get32(row + x * 4);
                     px = field(v, masks[0]) << 16 | field(v, masks[1]) << 8 | field(v, masks[2]);

@@ -1,16 +1,12 @@
 #include "CdCommands.h"
 
+#include "ByteOrder.h"
+
 namespace cd {
 
 namespace {
 
-void PutLba(Cdb& cdb, std::uint32_t lba)
-{
-    cdb.bytes[2] = std::uint8_t(lba >> 24);
-    cdb.bytes[3] = std::uint8_t(lba >> 16);
-    cdb.bytes[4] = std::uint8_t(lba >> 8);
-    cdb.bytes[5] = std::uint8_t(lba);
-}
+void PutLba(Cdb& cdb, std::uint32_t lba) { bytes::PutBe32(cdb.bytes.data() + 2, lba); }
 
 }  // namespace
 
@@ -19,8 +15,7 @@ Cdb ReadTocCommand(std::uint16_t allocationLength)
     Cdb cdb;
     cdb.length = 10;
     cdb.bytes[0] = kReadToc;
-    cdb.bytes[7] = std::uint8_t(allocationLength >> 8);
-    cdb.bytes[8] = std::uint8_t(allocationLength);
+    bytes::PutBe16(cdb.bytes.data() + 7, allocationLength);
     return cdb;
 }
 
@@ -53,10 +48,7 @@ Cdb ReadD8Command(std::uint32_t lba, std::uint32_t frames, std::uint8_t unit)
     cdb.bytes[0] = kReadD8;
     cdb.bytes[1] = std::uint8_t(unit << 5);
     PutLba(cdb, lba);
-    cdb.bytes[6] = std::uint8_t(frames >> 24);
-    cdb.bytes[7] = std::uint8_t(frames >> 16);
-    cdb.bytes[8] = std::uint8_t(frames >> 8);
-    cdb.bytes[9] = std::uint8_t(frames);
+    bytes::PutBe32(cdb.bytes.data() + 6, frames);
     return cdb;
 }
 
@@ -66,8 +58,7 @@ Cdb ReadD4Command(std::uint32_t lba, std::uint16_t frames)
     cdb.length = 10;
     cdb.bytes[0] = kReadD4;
     PutLba(cdb, lba);
-    cdb.bytes[7] = std::uint8_t(frames >> 8);
-    cdb.bytes[8] = std::uint8_t(frames);
+    bytes::PutBe16(cdb.bytes.data() + 7, frames);
     return cdb;
 }
 

@@ -1,13 +1,10 @@
 #include "CdTableOfContents.h"
 
+#include "ByteOrder.h"
+
 namespace cd {
 
 namespace {
-
-std::uint32_t BigEndian32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
 
 FileResult Refuse(std::string error) { return FileResult::Failure("table of contents: " + std::move(error)); }
 
@@ -26,7 +23,7 @@ FileResult ParseTableOfContents(const std::uint8_t* reply, std::size_t length, T
     if (!reply || length < 4)
         return Refuse(std::to_string(length) + " bytes, shorter than its 4-byte header");
     // The length field counts the bytes after itself.
-    const std::size_t claimed = (std::size_t(reply[0]) << 8 | reply[1]) + 2;
+    const std::size_t claimed = std::size_t(bytes::Be16(reply)) + 2;
     if (claimed > length)
         return Refuse("claims " + std::to_string(claimed) + " bytes but holds " + std::to_string(length));
     const int first = reply[2];
@@ -47,8 +44,8 @@ FileResult ParseTableOfContents(const std::uint8_t* reply, std::size_t length, T
     parsed.lastTrack = last;
     for (int number = first; number <= last; ++number) {
         const std::uint8_t* entry = reply + 4 + 8 * std::size_t(number - first);
-        const std::uint32_t start = BigEndian32(entry + 4);
-        const std::uint32_t next = BigEndian32(entry + 12);
+        const std::uint32_t start = bytes::Be32(entry + 4);
+        const std::uint32_t next = bytes::Be32(entry + 12);
         if (next < start)
             return Refuse("track " + std::to_string(number) + " ends before it starts (entry at offset " +
                 std::to_string(entry - reply) + ")");

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+
+#include "ByteOrder.h"
+#include "SafeFile.h"
 
 namespace {
 
-std::uint32_t Be16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) << 8 | p[1]; }
-std::uint32_t Be32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-        static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
+using bytes::Be16;
+using bytes::Be32;
+
+// Songs run to a few megabytes; a larger file is not taken for one.
+constexpr std::size_t kMostFileBytes = 64u << 20;
 
 std::string At(std::size_t offset) { return "offset " + std::to_string(offset); }
 
@@ -115,7 +115,7 @@ private:
         if (type == 0x2F) {
             t.finished = true;
         } else if (type == 0x51 && length >= 3) {
-            const std::uint32_t micros = static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2];
+            const std::uint32_t micros = bytes::Be24(p);
             if (micros != 0) {  // a tempo of 0 would be infinitely fast: ignored
                 song_.tempoEvents.push_back(song_.events.size());
                 Keep(t, kMetaTempo, micros);
@@ -208,13 +208,10 @@ FileResult ReadSmf(const std::uint8_t* data, std::size_t size, MidiSong& song)
 
 FileResult ReadSmfFile(const std::string& path, MidiSong& song)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileResult::Failure("cannot open " + path);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return FileResult::Failure("cannot read " + path);
-    FileResult r = ReadSmf(bytes.data(), bytes.size(), song);
+    std::string bytes;
+    if (FileResult r = LoadWholeFile(path, bytes, kMostFileBytes); !r)
+        return r;
+    FileResult r = ReadSmf(bytes::AsBytes(bytes.data()), bytes.size(), song);
     if (!r)
         r.error = path + ": " + r.error;
     return r;

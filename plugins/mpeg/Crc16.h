@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ByteOrder.h"
+
 namespace mpeg {
 
 // CRC-16 of a protected frame (generator x^16 + x^15 + x^2 + 1, start value 0xFFFF) over
@@ -21,7 +23,7 @@ inline bool FrameCrcMatches(const uint8_t* frame, size_t frameBytes, size_t prot
     for (int byte = 2; byte < 4; ++byte)
         for (int b = 7; b >= 0; --b) feed((frame[byte] >> b) & 1);
     for (size_t i = 0; i < protectedBits; ++i) feed((frame[6 + i / 8] >> (7 - i % 8)) & 1);
-    uint32_t stored = (uint32_t(frame[4]) << 8) | frame[5];
+    uint32_t stored = bytes::Be16(frame + 4);
     return crc == stored;
 }
 

@@ -1,14 +1,11 @@
 #include "FrameHeader.h"
 
+#include "ByteOrder.h"
 #include "FrameHeaderTables.h"
 
 namespace mpeg {
 
-bool FrameHeader::Parse(const uint8_t* bytes, FrameHeader& out)
-{
-    uint32_t word = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
-    return Parse(word, out);
-}
+bool FrameHeader::Parse(const uint8_t* bytes, FrameHeader& out) { return Parse(bytes::Be32(bytes), out); }
 
 bool FrameHeader::Parse(uint32_t word, FrameHeader& out)
 {

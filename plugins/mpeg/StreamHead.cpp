@@ -3,16 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "ByteOrder.h"
+
 namespace mpeg {
-
-namespace {
-
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
-}
-
-}  // namespace
 
 double AverageKbps(int64_t audioBytes, int64_t frames, const FrameHeader& header)
 {
@@ -102,10 +95,10 @@ StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileS
         (std::memcmp(bytes + xing, "Xing", 4) == 0 || std::memcmp(bytes + xing, "Lame", 4) == 0 ||
             std::memcmp(bytes + xing, "Info", 4) == 0)) {
         const bool constantRate = std::memcmp(bytes + xing, "Info", 4) == 0;
-        const uint32_t flags = BigEndian32(bytes + xing + 4);
+        const uint32_t flags = bytes::Be32(bytes + xing + 4);
         size_t at = xing + 8;
         if ((flags & 1) && at + 4 <= count) {
-            exactFrom(BigEndian32(bytes + at), constantRate);
+            exactFrom(bytes::Be32(bytes + at), constantRate);
             at += 4;
         }
         if (flags & 2)
@@ -115,7 +108,7 @@ StreamHead StreamHead::Analyse(const uint8_t* bytes, size_t count, int64_t fileS
             head.hasToc = true;
         }
     } else if (36 + 18 <= count && std::memcmp(bytes + 36, "VBRI", 4) == 0) {
-        exactFrom(BigEndian32(bytes + 36 + 14), false);
+        exactFrom(bytes::Be32(bytes + 36 + 14), false);
     }
     return head;
 }

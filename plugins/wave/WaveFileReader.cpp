@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ByteOrder.h"
 #include "G711Tables.h"
 
 namespace {
@@ -30,7 +31,8 @@ constexpr std::uint8_t kSubFormatTail[14] = {
 // Where the sub-format sits in the extra bytes: after valid bits and channel mask.
 constexpr std::size_t kSubFormatOffset = 6;
 
-std::uint16_t Le16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+using bytes::Le16;
+using bytes::Le32;
 
 // Names of codings met in the wild that are not played, for the refusal.
 const char* CodingName(std::uint16_t tag)
@@ -54,11 +56,6 @@ std::string Hex16(std::uint16_t value)
     std::string text = "0x";
     for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[value >> shift & 0xF];
     return text;
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
 
 }  // namespace

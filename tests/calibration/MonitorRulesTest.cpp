@@ -168,7 +168,7 @@ TEST(MonitorRules, UnreadableProfilesChangeNothing)
     } cases[] = {
         {(folder / "missing.icc").string(), "missing.icc does not exist or cannot be read."},
         {(folder / "broken.icc").string(), "shorter than an ICC header"},
-        {folder.string(), "shorter than an ICC header"},  // a folder, not a file
+        {folder.string(), "Is a directory"},  // a folder, not a file
         {"", "no profile chosen"},
     };
     for (const auto& c : cases) {

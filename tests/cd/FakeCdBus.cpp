@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ByteOrder.h"
+
 namespace test {
 
 namespace {
 
 constexpr std::uint32_t kFrameBytes = 2352;
-
-std::uint32_t BigEndian32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
 
 class FakeDevice : public tna::ScsiDevice {
 public:
@@ -232,7 +229,7 @@ tna::ScsiResult FakeCdBus::Execute(std::size_t device, const tna::ScsiCommand& c
         break;
     case 0xD8:
         entry.op = CdOp::ReadD8;
-        entry.frames = BigEndian32(cdb + 6);
+        entry.frames = bytes::Be32(cdb + 6);
         break;
     case 0xD4:
         entry.op = CdOp::ReadD4;
@@ -241,7 +238,7 @@ tna::ScsiResult FakeCdBus::Execute(std::size_t device, const tna::ScsiCommand& c
     default: return finish(Refused(0x5, 0x20));
     }
 
-    entry.lba = BigEndian32(cdb + 2);
+    entry.lba = bytes::Be32(cdb + 2);
     const std::size_t bytes = std::size_t(entry.frames) * kFrameBytes;
     if (!drive.supported.count(entry.op) || (entry.op == CdOp::Read10 && drive.blockLength != kFrameBytes))
         return finish(Refused(0x5, 0x20));

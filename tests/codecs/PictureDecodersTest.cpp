@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "Oracle.h"
 #include "PictureFiles.h"
 #include "ui/UiTypes.h"
@@ -313,11 +314,7 @@ TEST_F(PictureDecoders, JpegFollowsItsExifOrientation)
     }
 }
 
-uint32_t Be32(const std::string& s, size_t at)
-{
-    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
-        uint8_t(s[at + 3]);
-}
+uint32_t Be32(const std::string& s, size_t at) { return bytes::Be32(bytes::AsBytes(s.data() + at)); }
 
 TEST_F(PictureDecoders, DamageIsNamedByItsReason)
 {

@@ -41,11 +41,9 @@ TEST(FavoriteRules, CellsFollowTheColourCount)
 TEST(FavoriteRules, MenuWordsAreBritishAndPlain)
 {
     const std::pair<int, std::string> expected[] = {
-        {New, "New Favourites"},
-        {Save, "Save Favourites"},
-        {SaveAs, "Save Favourites As…"},
-        {ExportAll, "Export Favourites"},
-        {ExportSelected, "Export Selected Palettes"},
+        {New, "New Favourites"}, {Save, "Save Favourites"}, {SaveAs, "Save Favourites As…"},
+        {ExportAll, "Export Favourites"}, {ExportSelected, "Export Selected Palettes"},
+        {Rename, "Rename Scheme\tF2"},  // one scheme, the focused one, is renamed
     };
     for (const auto& [wanted, text] : expected) {
         const auto id = wanted;  // a lambda may not take a structured binding
@@ -193,9 +191,10 @@ TEST(FavoriteRules, AFileFailureNamesTheFileOnce)
     } cases[] = {
         {"cannot read /f/a.fsp: Permission denied", "Permission denied"},
         {"cannot open /f/a.fsp: No such file or directory", "No such file or directory"},
-        {"/f/a.fsp: the file ends inside scheme 2", "the file ends inside scheme 2"},
+        {"/f/a.fsp: the file ends inside scheme 2", "The file ends inside scheme 2"},
+        {"the palette makes 57 schemes (228 colours)", "The palette makes 57 schemes (228 colours)"},
         {"/f/a.fsp is too large (more than 1000 bytes)", "/f/a.fsp is too large (more than 1000 bytes)"},
-        {"cannot read /f/other.fsp: gone", "cannot read /f/other.fsp: gone"},  // another file stays named
+        {"cannot read /f/other.fsp: gone", "Cannot read /f/other.fsp: gone"},  // another file stays named
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileFailureText(read, "/f/a.fsp", c.reason), std::string(read) + " /f/a.fsp.\n" + c.shown);

@@ -16,6 +16,7 @@
 #include "FspFile.h"
 #include "PaletteExport.h"
 #include "PaletteImport.h"
+#include "ProgramPlaces.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/EditField.h"
@@ -174,8 +175,9 @@ protected:
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
+        ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
             shown.push_back(text);
+            captions.push_back(caption);
             return answer;
         });
         ui::SetFileDialogHook([this](const ui::FileDialogRequest& request) {
@@ -232,7 +234,7 @@ protected:
     fs::path folder_;
     CFavorite fav;
     int answer = ui::IDOK;
-    std::vector<std::string> shown, loaded;
+    std::vector<std::string> shown, captions, loaded;
     std::vector<std::pair<std::string, int>> picks;
     std::vector<ui::FileDialogRequest> requests;
 };
@@ -253,6 +255,29 @@ TEST_F(FavouritesWindow, RowsShowEachSchemesColoursAndTheSelection)
     shot = ui::harness::Grab(fav.View());
     EXPECT_NE(shot.GetPixel(5, 36 + 30) & 0xFFFFFF, plainFace);
     EXPECT_EQ(shot.GetPixel(5, 30) & 0xFFFFFF, plainFace);
+}
+
+// The strip behind the buttons and the line under it reach the right edge of a
+// window made wider than it starts, as the rows below them do.
+TEST_F(FavouritesWindow, AWiderWindowCarriesTheButtonStripToItsRightEdge)
+{
+    // The program's own background pictures.
+    const std::string before = Program().programFolder;
+    Program().programFolder = TINTONIA_BIN_DIR;
+    fav.Invalidate();
+    ui::harness::Pump();
+    const ui::Image narrow = ui::harness::Grab(fav);
+    const uint32_t strip = narrow.GetPixel(345, 3) & 0xFFFFFF, line = narrow.GetPixel(345, 24) & 0xFFFFFF;
+    ASSERT_NE(strip, line);
+    fav.MoveWindow({30, 30, 830, 230});
+    ui::harness::Pump();
+    const ui::Image wide = ui::harness::Grab(fav);
+    ASSERT_EQ(wide.Width(), 800);
+    for (const int x : {352, 600, 799}) {
+        EXPECT_EQ(wide.GetPixel(x, 3) & 0xFFFFFF, strip) << x;
+        EXPECT_EQ(wide.GetPixel(x, 24) & 0xFFFFFF, line) << x;
+    }
+    Program().programFolder = before;
 }
 
 TEST_F(FavouritesWindow, ClicksWithShiftAndCtrlSelectAndAPlainClickLoads)
@@ -675,6 +700,18 @@ TEST_F(FavouritesWindow, ImportedAndDroppedPalettesAddSchemesAndBadOnesChangeNot
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find(broken.string()), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("offset 12"), std::string::npos) << shown[0];
+    EXPECT_EQ(captions[0], "Error");
+
+    // A palette too large for the list: the reason is a sentence of its own.
+    const fs::path wide = folder_ / "wide.gpl";
+    {
+        std::ofstream out(wide);
+        out << "GIMP Palette\n";
+        for (int i = 0; i < 400; ++i) out << i % 256 << " " << i / 2 << " 7\n";
+    }
+    fav.DispatchDrop({wide.string()});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find(".\nThe palette makes "), std::string::npos) << shown[1];
 }
 
 TEST_F(FavouritesWindow, AnImportThatLeftSomethingOutSaysSo)

@@ -24,6 +24,7 @@
 #include "MidiDeviceDlg.h"
 #include "MidiOut.h"
 #include "PianoCord.h"
+#include "ProgramPlaces.h"
 #include "SchemeState.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
@@ -58,8 +59,8 @@ protected:
     void SetUp() override
     {
         harness::EnsureApplication();
-        SchemeState& s = Scheme();
-        s = SchemeState{};
+        ProgramPlaces& s = Program();
+        s = ProgramPlaces{};
         s.programFolder = TINTONIA_BIN_DIR;
         ShellObjects& shell = Shell();
         shell.consona = std::make_unique<ConsonaSystem>();
@@ -114,11 +115,12 @@ protected:
     std::vector<int> changes_;
     ui::Window main_;
     CConsonaCord cord_;
+    SchemeState& SchemeNow() { return cord_.SharedScheme().Draft(); }
 };
 
 TEST_F(HarmonyWindow, FirstChordMakesTheScheme)
 {
-    const SchemeState& s = Scheme();
+    const SchemeState& s = SchemeNow();
     EXPECT_EQ(s.schemeColors[0], 0x0000FFu);
     EXPECT_EQ(s.schemeColors[1], 0x00FFEAu);
     EXPECT_EQ(s.chordOctaveColors[1], 0x00FFE7u);
@@ -148,7 +150,7 @@ TEST_F(HarmonyWindow, CountListChoosesTheFirstChordOfThatCount)
     cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 2);
     EXPECT_EQ(cord_.NoteCount(), 4);
     EXPECT_EQ(changes_.back(), 4);
-    EXPECT_EQ(Scheme().colorCount, 4);
+    EXPECT_EQ(SchemeNow().colorCount, 4);
     std::vector<ChordDef> fours;
     Shell().setup->GetChords(4, fours);
     EXPECT_EQ(cord_.ChordName(), fours[0].name);
@@ -177,7 +179,7 @@ TEST_F(HarmonyWindow, TurningTheRingKeepsTheLightnessAndRenamesTheRoot)
     for (ui::Point p : {ui::Point{91, 92 + 77}, ui::Point{91 - 77, 92}, ui::Point{91, 92 - 77}})
         harness::Click(circle, p);
     EXPECT_EQ(Lightness(), 127.5f) << "the lightness never drifts";
-    EXPECT_EQ(Scheme().schemeColors[0], 0x0000FFu);
+    EXPECT_EQ(SchemeNow().schemeColors[0], 0x0000FFu);
     // A click in the triangle takes its lightness and saturation.
     harness::Click(circle, {55, 92});
     EXPECT_LT(circle.GetState().saturation, 20);
@@ -265,18 +267,18 @@ TEST_F(HarmonyWindow, TypedColoursAreTheSchemesExactly)
     };
     for (const auto& c : cases) {
         for (const auto& [f, text] : c.typed) Type(f, text);
-        EXPECT_EQ(Scheme().schemeColors[0], c.colour) << c.hex;
-        EXPECT_EQ(Scheme().chordColors[0], c.colour) << c.hex;
+        EXPECT_EQ(SchemeNow().schemeColors[0], c.colour) << c.hex;
+        EXPECT_EQ(SchemeNow().chordColors[0], c.colour) << c.hex;
         EXPECT_EQ(Field(CConsonaCord::Hex), c.hex);
         EXPECT_EQ(Field(CConsonaCord::G), std::to_string((c.colour >> 8) & 0xFF));
     }
     // Another chord at the same place keeps the typed root; turning the ring
     // makes it from the circle again.
     cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 2);
-    EXPECT_EQ(Scheme().schemeColors[0], 0xBADCFEu);
+    EXPECT_EQ(SchemeNow().schemeColors[0], 0xBADCFEu);
     harness::Click(cord_.Circle(), {91 + 77, 92});
-    EXPECT_NE(Scheme().schemeColors[0], 0xBADCFEu);
-    EXPECT_EQ(Field(CConsonaCord::Hex), colorfields::ColorFieldRules::HexOf(Scheme().schemeColors[0]));
+    EXPECT_NE(SchemeNow().schemeColors[0], 0xBADCFEu);
+    EXPECT_EQ(Field(CConsonaCord::Hex), colorfields::ColorFieldRules::HexOf(SchemeNow().schemeColors[0]));
 }
 
 TEST_F(HarmonyWindow, EveryFieldShowsTheFirstColourAfterNewAndOpen)
@@ -294,13 +296,13 @@ TEST_F(HarmonyWindow, EveryFieldShowsTheFirstColourAfterNewAndOpen)
     Type(CConsonaCord::R, "12");
     Type(CConsonaCord::G, "200");
     const int32_t hues[7] = {0, 60};
-    Scheme().chordColors[0] = 0xC00080;  // violet
+    SchemeNow().chordColors[0] = 0xC00080;  // violet
     cord_.ApplyDocument(2, hues, "Major2nd");
     EXPECT_EQ(Field(CConsonaCord::Hex), "8000C0");
     expectFieldsOf(0xC00080, "after Open");
     // The project's colour stays exact through a chord change at its place.
     cord_.Send(ui::CSN_LIST_CHANGED, cord_.CountList().AsWParam(), 1);
-    EXPECT_EQ(Scheme().schemeColors[0], 0xC00080u);
+    EXPECT_EQ(SchemeNow().schemeColors[0], 0xC00080u);
     expectFieldsOf(0xC00080, "after a chord");
 }
 
@@ -434,13 +436,13 @@ TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
     EXPECT_FALSE(main_.IsWindowEnabled());
     harness::Click(piano->Key(0, 0), {5, 100});
     // One key is no scheme: OK says so and the piano stays open.
-    const auto before = Scheme().schemeColors;
+    const auto before = SchemeNow().schemeColors;
     harness::Click(piano->OkButton(), {10, 10});
     harness::Pump();
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], "Warning: Press at least two keys for a scheme: a scheme has two to seven colours.");
     EXPECT_EQ(cord_.Piano(), piano);
-    EXPECT_EQ(Scheme().schemeColors, before);
+    EXPECT_EQ(SchemeNow().schemeColors, before);
     harness::Click(piano->Key(4, 0), {5, 100});
     harness::Click(piano->Key(7, 0), {5, 100});
     harness::Pump();
@@ -463,7 +465,7 @@ TEST_F(HarmonyWindow, PianoChordBecomesTheScheme)
     EXPECT_EQ(changes_.back(), 3);
     // The reference colours follow the notes C, E, G of octave 5.
     ColorSystem& colors = *Shell().colors;
-    EXPECT_EQ(Scheme().referenceColors[1], colors.OctaveToColor(4.0 + 0.00005, 0));
+    EXPECT_EQ(SchemeNow().referenceColors[1], colors.OctaveToColor(4.0 + 0.00005, 0));
 }
 
 TEST_F(HarmonyWindow, PianoRootAndChordListsPressTheKeys)
@@ -536,7 +538,7 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
         ASSERT_FALSE(midi_.messages.empty());
         EXPECT_EQ(midi_.messages[0], 0x7F3C90u) << "C5 first";
         dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
-        EXPECT_EQ(Scheme().midiOutDevice, -1);
+        EXPECT_EQ(Program().midiOutDevice, -1);
     }
     // Cancel, Escape and the close box put back the device it opened with;
     // OK keeps the one chosen.
@@ -551,15 +553,15 @@ TEST_F(HarmonyWindow, MidiDeviceDialogListsThePortsAndTestsTheCurrentOne)
         },
     };
     for (std::size_t i = 0; i < std::size(endings); ++i) {
-        Scheme().midiOutDevice = 3;
+        Program().midiOutDevice = 3;
         CMidiDeviceDlg dialog;
         ASSERT_TRUE(dialog.Open(&main_));
         dialog.Send(ui::CSN_LIST_CHANGED, dialog.Ports().AsWParam(), 0);
-        EXPECT_EQ(Scheme().midiOutDevice, -1);
+        EXPECT_EQ(Program().midiOutDevice, -1);
         endings[i](dialog);
         harness::Pump();
         EXPECT_FALSE(dialog.IsVisible()) << i;
-        EXPECT_EQ(Scheme().midiOutDevice, i < 3 ? 3 : -1) << i;
+        EXPECT_EQ(Program().midiOutDevice, i < 3 ? 3 : -1) << i;
     }
     EXPECT_EQ(CMidiDeviceDlg::DeviceOfItem(2), 2);
     EXPECT_EQ(CMidiDeviceDlg::ItemOfDevice(-1), 0);
@@ -668,7 +670,7 @@ TEST_F(HarmonyWindow, QuantisedTriangleShowsOnlyWebColours)
 TEST_F(HarmonyWindow, ProjectIndicesAreCheckedAndTheNameKeptWhole)
 {
     const int32_t hues[7] = {0, 60};
-    Scheme().chordColors[0] = 0x0000FF;
+    SchemeNow().chordColors[0] = 0x0000FF;
     cord_.ApplyDocument(2 | (200 << 8), hues, "Odd-Name");
     EXPECT_EQ(cord_.ChordIndex(), 0) << "an index past the chords falls back to the first";
     EXPECT_EQ(cord_.ChordName(), "Odd-Name");

@@ -1,7 +1,8 @@
 """A person on a 1920 x 1080 panel at 200 % (the program sees 960 x 540)
 starts Tintonia: the main window and the preview open with their title bars
-on the screen, below its top edge. They open a tall picture: the coloration
-popup fits the screen, its title bar and its OK button included."""
+on the screen, below its top edge, and the preview's status line above its
+bottom edge. They open a tall picture: the coloration popup fits the screen,
+its title bar and its OK button included."""
 import os
 import subprocess
 
@@ -24,6 +25,9 @@ def journey(j):
             raise AssertionError("the %s window's title bar is above the screen (client top %d)" % (name, y))
         if x < 0:
             raise AssertionError("the %s window starts left of the screen (%d)" % (name, x))
+    x, y, cw, ch = preview.geometry()
+    if y + ch > height:
+        raise AssertionError("the preview (client %d..%d) runs below the screen (0..%d)" % (y, y + ch, height))
 
     window.activate()
     j.key("alt+f", "i", "o")  # File › Preview Image › Open…

@@ -9,15 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "LightPackets.h"
 
 namespace {
 
-unsigned U16(const std::vector<uint8_t>& p, std::size_t at) { return p[at] << 8 | p[at + 1]; }
-uint32_t U32(const std::vector<uint8_t>& p, std::size_t at)
-{
-    return uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
-}
+unsigned U16(const std::vector<uint8_t>& p, std::size_t at) { return bytes::Be16(p.data() + at); }
+uint32_t U32(const std::vector<uint8_t>& p, std::size_t at) { return bytes::Be32(p.data() + at); }
 
 const std::array<uint8_t, 16> kCid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 

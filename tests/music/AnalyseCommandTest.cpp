@@ -300,6 +300,14 @@ TEST(AnalyseCommand, RefusesBadArgumentsAndFiles)
     EXPECT_EQ(status, 1);
     EXPECT_NE(errors.find("ends before its first frame"), std::string::npos) << errors;
     std::filesystem::remove(blip);
+
+    // Silence has no voices to sum up: asked for a scheme, the tool says so
+    // (the piece was read: no failure).
+    const std::string silence = WriteTone("tna-analyse-silence.wav", 44100, {}, 1.0);
+    EXPECT_TRUE(RunAnalyse(silence + " --scheme 3", &status, &errors).empty());
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(errors.find("no voices were heard, so there is no scheme"), std::string::npos) << errors;
+    std::filesystem::remove(silence);
 }
 
 // Half a second of a 440 Hz tone as 24-bit mono PCM, whose bytes once opened as

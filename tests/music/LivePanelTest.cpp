@@ -18,7 +18,7 @@
 #include "MidiOut.h"
 #include "MusicAnalyser.h"
 #include "MusicPanel.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "SetupData.h"
 #include "ShellObjects.h"
 #include "SoundSourceChooser.h"
@@ -50,8 +50,8 @@ protected:
         std::ofstream(folder_ / "tone.raw", std::ios::binary) << samples_;
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILEIN", (folder_ / "tone.raw").c_str(), 1);
-        Scheme() = SchemeState{};
-        Scheme().programFolder = TINTONIA_BIN_DIR;
+        Program() = ProgramPlaces{};
+        Program().programFolder = TINTONIA_BIN_DIR;
         parent_.Create({0, 0, 346, 266}, nullptr, ui::WS_POPUP, "LiveTestParent");
         ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
             messages_.push_back(text);

@@ -15,6 +15,7 @@
 #include "ControlImages.h"
 #include "ControlMessages.h"
 #include "FakeCdBus.h"
+#include "ProgramPlaces.h"
 #include "SchemeState.h"
 #include "SmfBuilder.h"
 #include "SoundSourceChooser.h"
@@ -40,8 +41,8 @@ protected:
         ui::harness::EnsureApplication();
         folder_ = fs::temp_directory_path() / ("tintonia-music-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
-        Scheme() = SchemeState{};
-        Scheme().programFolder = TINTONIA_BIN_DIR;
+        Program() = ProgramPlaces{};
+        Program().programFolder = TINTONIA_BIN_DIR;
         parent_.Create({0, 0, 346, 266}, nullptr, ui::WS_POPUP, "MusicTestParent");
     }
     void TearDown() override
@@ -81,6 +82,7 @@ protected:
     }
     fs::path folder_;
     ui::Window parent_;
+    const SchemeState& SchemeNow() const { return panel_->SharedScheme().Get(); }
     std::unique_ptr<CMusicPanel> panel_;
     std::vector<int> told_;
 };
@@ -144,7 +146,7 @@ bool Shows(CsButtonCtrl& button, const char* key)
 // a play picture there invites the press that stops the clock.
 TEST_F(MusicPanelTest, ThePlayButtonShowsPauseWhileASongPlays)
 {
-    const SchemeState& s = Scheme();
+    const ProgramPlaces& s = Program();
     ASSERT_TRUE(
         LoadControlImages((s.SetupFolder() + "UI_ControlIcon.ini").c_str(), (s.ImageFolder() + "Image1.cif").c_str()));
     ASSERT_TRUE(ControlImage("PAUSE_OFF").IsValid());
@@ -358,11 +360,14 @@ TEST_F(MusicPanelTest, ClickOnAFlowColumnMakesItTheScheme)
     ui::harness::Click(panel.Flow(), {4, panel.Flow().ClientRect().Height() - 2});
     ui::harness::Pump();
     EXPECT_EQ(panel.Flow().Columns().Selected(), 0);
-    EXPECT_EQ(Scheme().schemeColors[0], 0xFF00A3u);
-    EXPECT_EQ(Scheme().schemeColors[1], 0x4CFF4Cu);
-    EXPECT_EQ(Scheme().musicColors, Scheme().schemeColors);
+    EXPECT_EQ(SchemeNow().schemeColors[0], 0xFF00A3u);
+    EXPECT_EQ(SchemeNow().schemeColors[1], 0x4CFF4Cu);
+    EXPECT_EQ(SchemeNow().musicColors, SchemeNow().schemeColors);
     ASSERT_FALSE(told_.empty());
-    EXPECT_EQ(told_.back(), 0);
+    // Two voices under a count of seven: a scheme of two colours, not five black ones more.
+    ASSERT_EQ(panel.ColorCount(), 7);
+    EXPECT_EQ(told_.back(), 2);
+    EXPECT_EQ(SchemeNow().colorCount, 2);
 
     // Drawn off-screen: the voice at the bottom, white above it.
     const ui::Image image = CFlowVisual::Render(panel.Flow().Columns(), 120, 70, ColorSystem());
@@ -373,7 +378,7 @@ TEST_F(MusicPanelTest, ClickOnAFlowColumnMakesItTheScheme)
 
 TEST_F(MusicPanelTest, WithoutTheHearingThresholdOrASoundDeviceTheModeIsRefused)
 {
-    Scheme().programFolder = folder_.string();
+    Program().programFolder = folder_.string();
     CMusicPanel& panel = Make();
     EXPECT_NE(panel.Unavailable().find("ath.dat"), std::string::npos) << panel.Unavailable();
     EXPECT_EQ(panel.Host(), nullptr);
@@ -381,8 +386,8 @@ TEST_F(MusicPanelTest, WithoutTheHearingThresholdOrASoundDeviceTheModeIsRefused)
     panel.Reset();
     EXPECT_EQ(panel.Host(), nullptr);
 
-    Scheme().programFolder = TINTONIA_BIN_DIR;
-    Scheme().soundAvailable = 0;
+    Program().programFolder = TINTONIA_BIN_DIR;
+    Program().soundAvailable = 0;
     CMusicPanel& silent = Make();
     EXPECT_NE(silent.Unavailable().find("sound card"), std::string::npos);
     EXPECT_EQ(silent.Host(), nullptr);
@@ -399,7 +404,7 @@ TEST_F(MusicPanelTest, ResetStartsAFreshAnalyserThatStillAnalyses)
     EXPECT_EQ(panel.Flow().Columns().Count(), 0);
     EXPECT_EQ(panel.TimerPeriod(), 500);
     EXPECT_EQ(panel.Name(), "noname");
-    EXPECT_EQ(Scheme().musicColors[0], 0xA1A1A1u);
+    EXPECT_EQ(SchemeNow().musicColors[0], 0xA1A1A1u);
     ASSERT_NE(panel.Host(), nullptr);
     const fs::path wav = folder_ / "again.wav";
     WriteTone(wav, 2);
@@ -426,7 +431,7 @@ TEST_F(MusicPanelTest, ViewChecksSwitchVisualisersAndAClickMarksAVoice)
     ui::harness::Click(panel.Instant(), {width * 3 / 4, 20});
     ui::harness::Pump();
     EXPECT_EQ(panel.Instant().Frames().Selected(), 1) << "the right stripe";
-    EXPECT_EQ(Scheme().schemeColors[0], 0xA1A1A1u) << "marking a voice leaves the scheme";
+    EXPECT_EQ(SchemeNow().schemeColors[0], 0xA1A1A1u) << "marking a voice leaves the scheme";
 }
 
 TEST_F(MusicPanelTest, HistorySavedWithTheProjectComesBackByteForByte)

@@ -166,10 +166,10 @@ TEST_F(Flow, OrderStyleAndEmptyColumns)
 TEST_F(Flow, SelectGivesColoursInTheConfiguredOrderAndPositionBrowses)
 {
     flow_.AddColumn(Column({10, 20, 30, 40, 50, 60, 70}));
-    auto colours = flow_.Select(0);
+    auto colours = flow_.Select(0).colours;
     EXPECT_EQ(colours[1], 10u);
     flow_.SetOrder(0);
-    colours = flow_.Select(0);
+    colours = flow_.Select(0).colours;
     EXPECT_EQ(colours[1], 50u) << "item 5 second";
     EXPECT_EQ(flow_.Selected(), 0);
 
@@ -180,6 +180,35 @@ TEST_F(Flow, SelectGivesColoursInTheConfiguredOrderAndPositionBrowses)
     EXPECT_EQ(flow_.FirstColumn(), 15);
     EXPECT_FALSE(flow_.SetPosition(1.5f));
     EXPECT_FALSE(flow_.SetPosition(0.5f));
+}
+
+// A click takes the voices the column draws and no more: a chord of three
+// notes under a count of seven gives three colours, not four black ones, and
+// a count of three never takes a voice it does not draw.
+TEST_F(Flow, SelectTakesOnlyTheVoicesOnShow)
+{
+    struct Case {
+        std::initializer_list<int> levels;
+        int items, arrival;
+        std::vector<uint32_t> colours;
+    };
+    const Case cases[] = {
+        {{30, 20, 10}, 7, 1, {0, 10, 20}}, {{10, 20, 30, 40, 50, 60, 70}, 3, 0, {0, 10, 20}},
+        {{10, 20, 30, 40, 50, 60, 70}, 7, 0, {0, 50, 10, 30, 40, 60, 20}},
+        {{10, 20, 0, 40}, 7, 1, {0, 10}},  // a silent voice ends the column
+    };
+    for (const Case& c : cases) {
+        FlowColumns flow;
+        flow.SetItems(c.items);
+        flow.SetOrder(c.arrival);
+        flow.AddColumn(Column(c.levels));
+        const FlowColumns::Taken taken = flow.Select(0);
+        SCOPED_TRACE(testing::Message() << c.items << " items, arrival " << c.arrival);
+        ASSERT_EQ(taken.count, int(c.colours.size()));
+        for (int i = 0; i < FlowColumns::kItems; ++i)
+            EXPECT_EQ(taken.colours[size_t(i)], i < taken.count ? c.colours[size_t(i)] : 0u) << i;
+    }
+    EXPECT_EQ(FlowColumns().Select(0).count, 0) << "no column, nothing taken";
 }
 
 TEST(Instant, StripesTilesAndBlankFrames)

@@ -238,6 +238,66 @@ TEST_F(Notes, ABassNoteRichInUpperPartialsIsOneVoice)
     }
 }
 
+TEST_F(Notes, ANoteDyingAwayAfterItsReleaseIsNoVoice)
+{
+    // A C4 of eight falling partials under an envelope across the block: held,
+    // decaying as a struck string does, starting within the block, or
+    // dying away as it does once let go (a release of about 130 ms).
+    const struct Case {
+        const char* what;
+        double dbPerSecond;
+        double startsAt;  // share of the block
+        bool named;
+    } cases[] = {
+        {"held", 0, 0, true},
+        {"struck, decaying", -20, 0, true},
+        {"starting in the older half", 0, 0.4, true},
+        {"let go, dying away", -150, 0, false},
+    };
+    const std::vector<Partial> tone = Tone(NoteHz(60), Falling(6000, 8));
+    for (uint32_t rate : {44100u, 48000u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(rate));
+            std::vector<uint8_t> pcm;
+            for (int i = 0; i < NoteAnalysis::kBlock; ++i) {
+                double v = 0;
+                if (i >= c.startsAt * NoteAnalysis::kBlock) {
+                    for (size_t k = 0; k < tone.size(); ++k)
+                        v += tone[k].amplitude *
+                            std::sin(2 * kPi * tone[k].hz * i / rate + 0.7 * static_cast<double>(k));
+                    v *= std::pow(10.0, c.dbPerSecond * i / rate / 20);
+                }
+                const auto sample = static_cast<int16_t>(std::lround(std::clamp(v, -32768.0, 32767.0)));
+                pcm.push_back(static_cast<uint8_t>(sample & 0xFF));
+                pcm.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
+            }
+            const int count =
+                analyser_.AnalysePcm(pcm.data(), static_cast<int>(pcm.size()), rate, PcmLayout{1, 16, false}, voices_);
+            if (c.named) {
+                ASSERT_EQ(count, 1);
+                EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), 60);
+            } else {
+                EXPECT_EQ(count, 0);
+            }
+        }
+    }
+    // A block shorter than the analysis's (six 24-bit channels fill only half of
+    // it) ends in silence that is no fading: a held note there is named.
+    const PcmLayout six{6, 24, false};
+    const int pull = CMusicAnalyser::PullBytes(six, MusicAnalysis::Notes);
+    std::vector<uint8_t> pcm;
+    for (int i = 0; i < pull / 18; ++i) {
+        double v = 0;
+        for (size_t k = 0; k < tone.size(); ++k)
+            v += tone[k].amplitude * std::sin(2 * kPi * tone[k].hz * i / 44100 + 0.7 * static_cast<double>(k));
+        const auto sample = static_cast<int32_t>(std::lround(std::clamp(v, -32768.0, 32767.0) * 256));
+        for (int ch = 0; ch < 6; ++ch)
+            for (int b = 0; b < 3; ++b) pcm.push_back(static_cast<uint8_t>((sample >> (8 * b)) & 0xFF));
+    }
+    ASSERT_EQ(analyser_.AnalysePcm(pcm.data(), pull, 44100, six, voices_), 1);
+    EXPECT_EQ(PieceSummary::NoteOf(voices_[0].frequency), 60);
+}
+
 TEST_F(Notes, DrumsAreNoNotes)
 {
     for (uint32_t rate : {44100u, 48000u}) {

@@ -422,6 +422,37 @@ TEST_F(PictureFiles, PlacesFloodEachAreaOnceAndCapTheirSeeds)
     EXPECT_TRUE(ParsePlaces(many + "]}]}", places));
 }
 
+// The places file is JSON: a key may be written with escapes, and a key the
+// file may not hold is named as it reads, whatever characters it has.
+TEST_F(PictureFiles, PlacesFileKeysAreReadWithTheirEscapes)
+{
+    std::vector<PlaceSeeds> places;
+    const FileResult escaped =
+        ParsePlaces(R"({"pl\u0061ces": [{"s\u0065eds": [[3, 4]], "tol\u0065rance": 9}]})", places);
+    ASSERT_TRUE(escaped) << escaped.error;
+    ASSERT_EQ(places.size(), 1u);
+    ASSERT_EQ(places[0].seeds.size(), 1u);
+    EXPECT_EQ(places[0].seeds[0].x, 3);
+    EXPECT_EQ(places[0].seeds[0].y, 4);
+    EXPECT_EQ(places[0].tolerance, 9);
+
+    const struct {
+        const char* json;
+        const char* error;
+    } refused[] = {
+        {R"({"places": [{"na\"me \\ \u00e9 \ud83c\udfa8": 1}]})",
+            "unknown key \"na\\\"me \\\\ \xC3\xA9 \xF0\x9F\x8E\xA8\""},
+        {R"({"places": [{"seeds": [], "\ud83c": 1}]})", "line 1, column 34: a lone surrogate"},
+        {R"({"places": [{"tolerance": 2.5}]})", "expected a whole number"},
+        {R"({"places": [{"tolerance": "9"}]})", "expected a whole number"},
+    };
+    for (const auto& c : refused) {
+        const FileResult r = ParsePlaces(c.json, places);
+        EXPECT_FALSE(r) << c.json;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.json << ": " << r.error;
+    }
+}
+
 TEST_F(PictureFiles, TheContentDecidesTheFormatNotTheName)
 {
     // ImageMagick's own pictures under names that do not say what they are.

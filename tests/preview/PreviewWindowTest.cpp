@@ -393,6 +393,18 @@ TEST_F(PreviewWindow, MenuButtonOffersThePictureCommands)
     EXPECT_EQ(page.GetPixel(72 + 8, 72 + 8), preview_.Document().Output().GetPixel(12, 12));
     EXPECT_EQ(page.GetPixel(72 + 288 + 4, 80), ui::Rgb(255, 255, 255));
     EXPECT_EQ(page.GetPixel(80, 72 + 206 + 4), ui::Rgb(255, 255, 255));
+    // Print names the job by the picture's file name, from which the dialog
+    // makes the name of a PDF to print to: never a path in a path.
+    std::string job;
+    ui::SetPrintDialogHook([&](const std::string& name) {
+        job = name;
+        return std::optional<ui::PrintTarget>();
+    });
+    choice = 32820;  // Print
+    harness::ClickAt(preview_, {437, 12});
+    harness::Pump();
+    ui::SetPrintDialogHook(nullptr);
+    EXPECT_EQ(job, fs::path(sample_).filename().string());
     ui::SetPopupMenuHook(nullptr);
 }
 

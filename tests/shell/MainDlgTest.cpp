@@ -24,6 +24,7 @@
 #include "FavoriteRules.h"
 #include "FspFile.h"
 #include "MainDlg.h"
+#include "ProgramPlaces.h"
 #include "SchemeState.h"
 #include "ShellGeometry.h"
 #include "ShellObjects.h"
@@ -54,7 +55,7 @@ protected:
         fs::create_directories(folder_);
         fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
         fs::remove(folder_ / "SetUp" / "PreviewSample.shown");  // every test is a first start
-        Scheme().programFolder = folder_.string();
+        Program().programFolder = folder_.string();
         ui::SetMessageBoxHook([this](const std::string& text, const std::string& caption, unsigned) {
             shown_.push_back({text, caption, dlg_ && dlg_->Frame() && dlg_->Frame()->IsVisible()});
             return answer_;
@@ -115,6 +116,8 @@ protected:
     std::vector<ui::FileDialogRequest> asked_;
     std::vector<Shown> shown_;
     std::vector<std::string> opened_;
+    // The program's scheme, written in place as a window would before it tells.
+    SchemeState& SchemeNow() { return dlg_->SharedScheme().Draft(); }
     std::unique_ptr<CMainDlg> dlg_;
 };
 
@@ -130,30 +133,50 @@ TEST_F(MainDlgTest, StartsInOrderWithAnUntitledProject)
     EXPECT_EQ(dlg.StartupLog(), order);
     EXPECT_TRUE(shown_.empty());
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
-    EXPECT_EQ(Scheme().projectPath, (folder_ / "TNA" / "Untitled.tna").string());
+    EXPECT_EQ(Program().projectPath, (folder_ / "TNA" / "Untitled.tna").string());
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.MusicWindow().IsVisible());
     EXPECT_FALSE(dlg.EditWindow().IsVisible());
     EXPECT_EQ(dlg.ChordWindow().WindowRect(), (ui::Rect{0, 14, 346, 280}));
     // The first two-note chord is the scheme, and the preview has it.
-    EXPECT_EQ(Scheme().colorCount, 2);
-    EXPECT_NE(Scheme().schemeColors[0], Scheme().schemeColors[1]);
+    EXPECT_EQ(SchemeNow().colorCount, 2);
+    EXPECT_NE(SchemeNow().schemeColors[0], SchemeNow().schemeColors[1]);
     EXPECT_EQ(dlg.Preview().SchemeCount(), 2);
 }
 
 TEST_F(MainDlgTest, PlacesMainFavouritesAndPreviewTogetherCentred)
 {
     CMainDlg& dlg = Start();
-    const ui::Margins m = ui::FrameMargins(*dlg.Frame());
-    const int h = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
-    ASSERT_EQ(dlg.MainHeight(), h);
-    const PlaceRect main = StartMainRect(ScreenWorkArea(), h);
-    EXPECT_EQ(OuterPlace(*dlg.Frame()), main);
-    EXPECT_EQ(main.Width(), 352);
-    const PlaceRect favourites = StartFavouritesRect(main, ScreenWorkArea());
-    EXPECT_EQ(Outer(dlg.Favourites()), favourites);
-    EXPECT_EQ(Outer(dlg.Preview()), StartPreviewRect(main, favourites));
+    struct Places {
+        int height;
+        PlaceRect main, favourites, preview;
+    };
+    const auto expected = [&] {
+        const ui::Margins m = ui::FrameMargins(*dlg.Frame());
+        Places p;
+        p.height = MainWindowHeight({dlg.Frame()->MenuHeight(), m.bottom, m.top - m.bottom});
+        p.main = StartMainRect(ScreenWorkArea(), p.height);
+        p.favourites = StartFavouritesRect(p.main, ScreenWorkArea());
+        p.preview = StartPreviewRect(p.main, p.favourites, ScreenWorkArea());
+        return p;
+    };
+    // The window system reports the windows' new places as events of its own,
+    // which a busy machine delivers late: wait until they have come (or the
+    // deadline has passed), then compare.
+    (void)QTest::qWaitFor(
+        [&] {
+            const Places p = expected();
+            return OuterPlace(*dlg.Frame()) == p.main && Outer(dlg.Favourites()) == p.favourites &&
+                Outer(dlg.Preview()) == p.preview;
+        },
+        10000);
+    const Places places = expected();
+    ASSERT_EQ(dlg.MainHeight(), places.height);
+    EXPECT_EQ(OuterPlace(*dlg.Frame()), places.main);
+    EXPECT_EQ(places.main.Width(), 352);
+    EXPECT_EQ(Outer(dlg.Favourites()), places.favourites);
+    EXPECT_EQ(Outer(dlg.Preview()), places.preview);
     // The preview starts with its sample picture, on the first start only.
     EXPECT_EQ(dlg.Preview().WindowText(), "Preview Files - House.bmp");
     dlg_.reset();
@@ -177,9 +200,10 @@ TEST_F(MainDlgTest, ChordsAndMusicTellTheContrastEngineTheirSaturations)
     EXPECT_DOUBLE_EQ(engine.SaturationFactor(0), reference(0.0));
     EXPECT_DOUBLE_EQ(engine.SaturationFactor(1), reference(2.0));
 
-    std::array<uint32_t, FlowColumns::kItems> column{};
+    FlowColumns::Taken column;
     const uint32_t blue = 0x00FF0000;
-    column.fill(blue);
+    column.colours.fill(blue);
+    column.count = FlowColumns::kItems;
     dlg.MusicWindow().Flow().onSchemeTaken(column);
     ColorSystem colors;
     const double position = colors.OutColorData(&blue, ColorSystem::cmNoteHue) / 30.0;
@@ -245,7 +269,7 @@ TEST_F(MainDlgTest, TheStarWithoutASchemeInByMusicSaysSoInEnglish)
     ui::harness::ClickAt(dlg, {130, 8});  // the music tab
     ui::harness::Pump();
     ASSERT_EQ(dlg.CurrentMode(), ModeMusic);
-    for (uint32_t& c : Scheme().schemeColors) c = 0;
+    for (uint32_t& c : SchemeNow().schemeColors) c = 0;
     bool asked = false;
     CFavSchemeInput::SetHook([&](const std::string&) {
         asked = true;
@@ -261,22 +285,22 @@ TEST_F(MainDlgTest, TheStarWithoutASchemeInByMusicSaysSoInEnglish)
 TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
 {
     CMainDlg& dlg = Start();
-    const uint32_t chordFirst = Scheme().schemeColors[0];
+    const uint32_t chordFirst = SchemeNow().schemeColors[0];
     ui::harness::ClickAt(dlg, {130, 8});  // the music tab
     ui::harness::Pump();
     EXPECT_EQ(dlg.CurrentMode(), ModeMusic);
     EXPECT_TRUE(dlg.MusicWindow().IsVisible());
     EXPECT_FALSE(dlg.ChordWindow().IsVisible());
-    EXPECT_EQ(Scheme().chordColors[0], chordFirst);
+    EXPECT_EQ(SchemeNow().chordColors[0], chordFirst);
 
-    Scheme().schemeColors[0] = 0x123456;  // the music panel made a scheme
-    ui::harness::ClickAt(dlg, {200, 8});  // the colour edit tab
+    SchemeNow().schemeColors[0] = 0x123456;  // the music panel made a scheme
+    ui::harness::ClickAt(dlg, {200, 8});     // the colour edit tab
     ui::harness::Pump();
     EXPECT_EQ(dlg.CurrentMode(), ModeEdit);
     EXPECT_TRUE(dlg.EditWindow().IsVisible());
     EXPECT_FALSE(dlg.MusicWindow().IsVisible());
-    EXPECT_EQ(Scheme().musicColors[0], 0x123456u);
-    EXPECT_EQ(Scheme().editColors[0], 0x123456u);
+    EXPECT_EQ(SchemeNow().musicColors[0], 0x123456u);
+    EXPECT_EQ(SchemeNow().editColors[0], 0x123456u);
     EXPECT_EQ(dlg.EditWindow().Name(), "noname");
     EXPECT_EQ(dlg.Tab(ModeEdit).GetState(), 1);
     EXPECT_EQ(dlg.Tab(ModeMusic).GetState(), 0);
@@ -285,7 +309,7 @@ TEST_F(MainDlgTest, ModeTabsSwitchWindowsAndKeepEachModesColours)
     ui::harness::Pump();
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
-    EXPECT_EQ(Scheme().schemeColors[0], chordFirst);
+    EXPECT_EQ(SchemeNow().schemeColors[0], chordFirst);
     EXPECT_TRUE(shown_.empty());
 }
 
@@ -296,7 +320,7 @@ TEST_F(MainDlgTest, WithoutAWaveDeviceMusicModeIsRefused)
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, CMainDlg::kSoundCardText);
     EXPECT_EQ(shown_[0].caption, "Warning");
-    EXPECT_EQ(Scheme().soundAvailable, 0);
+    EXPECT_EQ(Program().soundAvailable, 0);
 
     ui::harness::ClickAt(dlg, {200, 8});  // colour edit first, then music
     ui::harness::Pump();
@@ -353,7 +377,7 @@ TEST_F(MainDlgTest, OfFilesDroppedAtOnceOnlyTheLastCounts)
     const std::string three = (folder_ / "three.bmp").string();
     fs::copy_file(folder_ / "SetUp" / "Preview_Samples" / "House.bmp", three);
     drop({one, "/d/two.tna", three});
-    EXPECT_EQ(Scheme().startPath, three);
+    EXPECT_EQ(Program().startPath, three);
     EXPECT_EQ(dlg.Preview().LastOpened(), three);
     EXPECT_EQ(dlg.Favourites().LastOpened(), "noname");
     drop({"/d/four.bmp", five});
@@ -561,10 +585,10 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     ui::harness::ClickAt(dlg, {200, 8});  // colour edit
     ui::harness::Pump();
     ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
-    Scheme().schemeColors[1] = 0x00ABCDEF;
-    Scheme().editColors[1] = 0x00ABCDEF;
-    Scheme().selectedIndex = 1;
-    const SchemeColors scheme = Scheme().schemeColors, chord = Scheme().chordColors;
+    SchemeNow().schemeColors[1] = 0x00ABCDEF;
+    SchemeNow().editColors[1] = 0x00ABCDEF;
+    SchemeNow().selectedIndex = 1;
+    const SchemeColors scheme = SchemeNow().schemeColors, chord = SchemeNow().chordColors;
     const std::string mine = (folder_ / "TNA" / "mine.tna").string();
 
     AnswerFileDialogs({mine});
@@ -583,7 +607,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     ASSERT_TRUE(dlg.Preview().HasImage());
     EXPECT_EQ(fs::file_size(mine), CProjectDoc::kFixedBytes + 4 + 4 + 1024 + 128);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
-    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(Program().projectPath, mine);
     dlg.Frame()->UpdateMenuStates();
     EXPECT_TRUE(dlg.Frame()->Action(cmd::FileSave)->isEnabled());
 
@@ -593,7 +617,7 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
     EXPECT_TRUE(dlg.ChordWindow().IsVisible());
     EXPECT_FALSE(dlg.EditWindow().IsVisible());
-    EXPECT_NE(Scheme().schemeColors, scheme);
+    EXPECT_NE(SchemeNow().schemeColors, scheme);
     dlg.Frame()->UpdateMenuStates();
     EXPECT_FALSE(dlg.Frame()->Action(cmd::FileSave)->isEnabled());
 
@@ -608,12 +632,12 @@ TEST_F(MainDlgTest, SaveNewOpenRestoresTheSchemeModeAndTitle)
     EXPECT_TRUE(dlg.EditWindow().IsVisible());
     EXPECT_FALSE(dlg.ChordWindow().IsVisible());
     EXPECT_TRUE(dlg.Tab(ModeEdit).GetState());
-    EXPECT_EQ(Scheme().schemeColors, scheme);
-    EXPECT_EQ(Scheme().chordColors, chord);
-    EXPECT_EQ(Scheme().selectedIndex, 1);
-    EXPECT_EQ(Scheme().colorCount, 2);
+    EXPECT_EQ(SchemeNow().schemeColors, scheme);
+    EXPECT_EQ(SchemeNow().chordColors, chord);
+    EXPECT_EQ(SchemeNow().selectedIndex, 1);
+    EXPECT_EQ(SchemeNow().colorCount, 2);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [mine.tna]");
-    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(Program().projectPath, mine);
 }
 
 TEST_F(MainDlgTest, AProjectReadAndSavedAgainKeepsWhatNoWindowHolds)
@@ -725,7 +749,7 @@ TEST_F(MainDlgTest, TheSaveQuestionsComparisonOnlyReads)
     ASSERT_EQ(shown_.size(), 1u);  // the frame count differs: asked, and cancelled
     EXPECT_EQ(dlg.CurrentDoc().history, before.history);
     EXPECT_EQ(dlg.CurrentDoc().musicPath, before.musicPath);
-    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(Program().projectPath, mine);
     EXPECT_EQ(dlg.CurrentMode(), ModeChord);
 }
 
@@ -750,7 +774,7 @@ TEST_F(MainDlgTest, AMissingSoundFileReplacesTheHistoryAndAWriteFailureKeepsTheW
 
     // A changed project whose save fails: the reason is shown and Close is refused.
     shown_.clear();
-    Scheme().chordColors[0] ^= 0xFF;
+    SchemeNow().chordColors[0] ^= 0xFF;
     fs::remove(one);
     fs::create_directories(one / "in-the-way");
     answer_ = ui::IDYES;
@@ -765,20 +789,20 @@ TEST_F(MainDlgTest, AMissingSoundFileReplacesTheHistoryAndAWriteFailureKeepsTheW
 TEST_F(MainDlgTest, CancelledSaveAsKeepsThePathAndTheProjectStillAsks)
 {
     CMainDlg& dlg = Start();
-    const std::string untitled = Scheme().projectPath;
-    Scheme().chordColors[0] ^= 0xFF;  // a change the question looks at
+    const std::string untitled = Program().projectPath;
+    SchemeNow().chordColors[0] ^= 0xFF;  // a change the question looks at
     AnswerFileDialogs({""});
     dlg.OnCommand(cmd::FileSaveAs);
     EXPECT_EQ(asked_.size(), 1u);
-    EXPECT_EQ(Scheme().projectPath, untitled);
+    EXPECT_EQ(Program().projectPath, untitled);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, untitled + " is changed. Do you want to save it?");
-    EXPECT_EQ(Scheme().projectPath, untitled);  // New did not go on
-    EXPECT_NE(Scheme().chordColors, dlg.BaselineDoc().chordColors);
+    EXPECT_EQ(shown_[0].text, "Untitled.tna is changed. Do you want to save it?");
+    EXPECT_EQ(Program().projectPath, untitled);  // New did not go on
+    EXPECT_NE(SchemeNow().chordColors, dlg.BaselineDoc().chordColors);
 }
 
 TEST_F(MainDlgTest, ClosingAChangedProjectAsks)
@@ -801,8 +825,8 @@ TEST_F(MainDlgTest, ClosingAChangedProjectAsks)
         shown_.clear();
         asked_.clear();
         CMainDlg& dlg = Start();
-        Scheme().schemeColors[0] ^= 0xFF;
-        Scheme().chordColors[0] = Scheme().schemeColors[0];
+        SchemeNow().schemeColors[0] ^= 0xFF;
+        SchemeNow().chordColors[0] = SchemeNow().schemeColors[0];
         const fs::path saved = folder_ / "saved.tna";
         fs::remove(saved);
         answer_ = c.answer;
@@ -829,7 +853,7 @@ TEST_F(MainDlgTest, ANamedProjectAsksOnlyWhenItDiffersFromItsFile)
 
     AnswerFileDialogs({mine});
     dlg.OnCommand(cmd::FileOpen);
-    Scheme().chordColors[1] ^= 0xFF00;
+    SchemeNow().chordColors[1] ^= 0xFF00;
     dlg.OnCommand(cmd::FileSave);
     answer_ = ui::IDCANCEL;
     dlg.OnCommand(cmd::FileNew);  // saved in place: no question
@@ -837,22 +861,22 @@ TEST_F(MainDlgTest, ANamedProjectAsksOnlyWhenItDiffersFromItsFile)
 
     AnswerFileDialogs({mine});
     dlg.OnCommand(cmd::FileOpen);
-    Scheme().chordColors[1] ^= 0xFF0000;  // opening makes the mode colours the scheme again
+    SchemeNow().chordColors[1] ^= 0xFF0000;  // opening makes the mode colours the scheme again
     dlg.OnCommand(cmd::FileNew);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, mine + " is changed. Do you want to save it?");
-    EXPECT_EQ(Scheme().projectPath, mine);
+    EXPECT_EQ(Program().projectPath, mine);
 }
 
 TEST_F(MainDlgTest, ASaveThatFailsIsReportedAndKeepsThePath)
 {
     CMainDlg& dlg = Start();
-    const std::string untitled = Scheme().projectPath;
+    const std::string untitled = Program().projectPath;
     AnswerFileDialogs({(folder_ / "no-such-folder" / "x.tna").string()});
     dlg.OnCommand(cmd::FileSaveAs);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("could not be saved to"), std::string::npos);
-    EXPECT_EQ(Scheme().projectPath, untitled);
+    EXPECT_EQ(Program().projectPath, untitled);
     EXPECT_EQ(dlg.WindowText(), "Tintonia [Untitled.tna]");
 
     const fs::path mine = folder_ / "mine.tna";
@@ -864,7 +888,7 @@ TEST_F(MainDlgTest, ASaveThatFailsIsReportedAndKeepsThePath)
     dlg.OnCommand(cmd::FileSave);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_NE(shown_[0].text.find("mine.tna"), std::string::npos);
-    EXPECT_EQ(Scheme().projectPath, mine.string());
+    EXPECT_EQ(Program().projectPath, mine.string());
 }
 
 TEST_F(MainDlgTest, ADamagedProjectIsReportedAndChangesNothing)
@@ -885,7 +909,7 @@ TEST_F(MainDlgTest, ADamagedProjectIsReportedAndChangesNothing)
             dlg.OnCommand(cmd::FileSaveAs);
             project = good;
         }
-        const SchemeColors scheme = Scheme().schemeColors;
+        const SchemeColors scheme = SchemeNow().schemeColors;
         if (way.starts_with("open")) {
             AnswerFileDialogs({bad.string()});
             dlg.OnCommand(cmd::FileOpen);
@@ -897,10 +921,10 @@ TEST_F(MainDlgTest, ADamagedProjectIsReportedAndChangesNothing)
         EXPECT_NE(shown_[0].text.find("too short"), std::string::npos);
         // Still the previous project, unchanged, so nothing is asked on New.
         EXPECT_EQ(dlg.WindowText(), "Tintonia [" + project.filename().string() + "]");
-        EXPECT_EQ(Scheme().projectPath, project.string());
-        EXPECT_EQ(Scheme().schemeColors, scheme);
+        EXPECT_EQ(Program().projectPath, project.string());
+        EXPECT_EQ(SchemeNow().schemeColors, scheme);
         EXPECT_EQ(dlg.CurrentMode(), ModeChord);
-        EXPECT_EQ(Scheme().colorCount, 2);
+        EXPECT_EQ(SchemeNow().colorCount, 2);
         shown_.clear();
         dlg.OnCommand(cmd::FileNew);
         EXPECT_TRUE(shown_.empty());
@@ -926,17 +950,42 @@ TEST_F(MainDlgTest, AProjectOnTheCommandLineOrDroppedOpens)
     dlg.OnCommand(cmd::FileNew);
     dlg.OnDropFiles({"/elsewhere/a.fsp", song.string()});
     EXPECT_EQ(dlg.WindowText(), "Tintonia [song.tna]");
-    EXPECT_EQ(Scheme().projectPath, song.string());
+    EXPECT_EQ(Program().projectPath, song.string());
     EXPECT_EQ(dlg.CurrentMode(), ModeMusic);
 
     // A changed project and a dropped one: Cancel keeps the current project.
-    Scheme().musicColors[0] ^= 0xFF;
+    SchemeNow().musicColors[0] ^= 0xFF;
     answer_ = ui::IDCANCEL;
     const fs::path other = folder_ / "other.tna";
     fs::copy_file(song, other);
     dlg.OnDropFiles({other.string()});
     EXPECT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(Scheme().projectPath, song.string());
+    EXPECT_EQ(Program().projectPath, song.string());
+}
+
+// A favourite shown in the harmony mode is saved as the colour edit mode's
+// named scheme; opening the project brings it back to the bar and the preview.
+TEST_F(MainDlgTest, AProjectKeepsAFavouriteLoadedInTheHarmonyMode)
+{
+    CMainDlg& first = Start();
+    const FavoriteScheme dusk{"Dusk", 3, {0x0000C0, 0x00A000, 0xA00000}};
+    first.Favourites().onLoadScheme(dusk);
+    ASSERT_EQ(first.CurrentMode(), ModeChord);
+    const fs::path project = folder_ / "dusk.tna";
+    AnswerFileDialogs({project.string()});
+    first.OnCommand(cmd::FileSaveAs);
+    first.OnCommand(cmd::Exit);
+
+    CMainDlg& dlg = Start();
+    ASSERT_EQ(dlg.Preview().SchemeCount(), 2);
+    AnswerFileDialogs({project.string()});
+    dlg.OnCommand(cmd::FileOpen);
+    ui::harness::Pump();
+    EXPECT_EQ(dlg.WindowText(), "Tintonia [dusk.tna]");
+    EXPECT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
+    EXPECT_EQ(dlg.Preview().SchemeCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.Preview().SchemeShown()[i], dusk.colors[i]) << i;
 }
 
 TEST_F(MainDlgTest, AProjectWithReplacedValuesOpensAndSaysWhat)
@@ -969,8 +1018,8 @@ TEST_F(MainDlgTest, ExitAsksAboutAChangedProjectAsTheCloseBoxDoes)
         SCOPED_TRACE(c.what);
         shown_.clear();
         CMainDlg& dlg = Start();
-        Scheme().schemeColors[0] ^= 0xFF;
-        Scheme().chordColors[0] = Scheme().schemeColors[0];
+        SchemeNow().schemeColors[0] ^= 0xFF;
+        SchemeNow().chordColors[0] = SchemeNow().schemeColors[0];
         answer_ = c.answer;
         dlg.Frame()->Action(cmd::Exit)->trigger();
         ASSERT_EQ(shown_.size(), 1u);
@@ -1010,12 +1059,12 @@ TEST_F(MainDlgTest, AcceleratorKeysAndMnemonicsReachTheirCommands)
     EXPECT_TRUE(asked_[0].open);
 
     const fs::path named = folder_ / "named.tna";
-    Scheme().SetProjectPath(named.string());
+    Program().SetProjectPath(named.string());
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(fs::exists(named));
 
-    Scheme().schemeColors[0] ^= 0xFF;
-    Scheme().chordColors[0] = Scheme().schemeColors[0];
+    SchemeNow().schemeColors[0] ^= 0xFF;
+    SchemeNow().chordColors[0] = SchemeNow().schemeColors[0];
     answer_ = ui::IDCANCEL;
     press(Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(shown_.size(), 1u);
@@ -1149,6 +1198,62 @@ TEST_F(MainDlgTest, TheSchemeNameStaysUnderTheBarInColourEdit)
     ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
     EXPECT_TRUE(dlg.Panel().label.IsVisible());
     EXPECT_EQ(dlg.Panel().label.Text(), name);
+}
+
+// A favourite chosen in any mode becomes the scheme where the person is: the
+// tab stays, and the bar's name, the preview and the mode's own count follow.
+TEST_F(MainDlgTest, AChosenFavouriteBecomesTheSchemeWithoutLeavingTheMode)
+{
+    CMainDlg& dlg = Start();
+    const FavoriteScheme dusk{"Dusk", 3, {0x0000C0, 0x00A000, 0xA00000}};
+    struct Case {
+        Mode mode;
+        ui::Point tab;
+    };
+    for (const Case& c : {Case{ModeChord, {40, 8}}, Case{ModeMusic, {130, 8}}, Case{ModeEdit, {200, 8}}}) {
+        SCOPED_TRACE(c.mode);
+        ui::harness::ClickAt(dlg, c.tab);
+        ui::harness::Pump();
+        ASSERT_EQ(dlg.CurrentMode(), c.mode);
+        dlg.Favourites().onLoadScheme(dusk);
+        ui::harness::Pump();
+        EXPECT_EQ(dlg.CurrentMode(), c.mode);
+        EXPECT_EQ(dlg.Tab(c.mode).GetState(), 1);
+        EXPECT_EQ(SchemeNow().colorCount, 3);
+        EXPECT_EQ(dlg.Preview().SchemeCount(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.Preview().SchemeShown()[i], dusk.colors[i]) << i;
+        if (c.mode == ModeMusic)
+            EXPECT_EQ(dlg.MusicWindow().ColorCount(), 3);
+        else
+            EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
+    }
+
+    // Loaded in the harmony mode, it goes to colour edit whole, under its name.
+    ui::harness::ClickAt(dlg, {40, 8});
+    ui::harness::Pump();
+    dlg.Favourites().onLoadScheme(dusk);
+    ui::harness::Pump();
+    ui::harness::ClickAt(dlg, {200, 8});
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.CurrentMode(), ModeEdit);
+    EXPECT_EQ(dlg.Panel().label.Text(), "Dusk");
+    EXPECT_EQ(dlg.EditWindow().Name(), "Dusk");
+    EXPECT_EQ(SchemeNow().colorCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SchemeNow().editColors[i], dusk.colors[i]) << i;
+
+    // Back in the harmony mode, a move of the ring makes the chord's own
+    // scheme again, of its own note count, and its name comes back.
+    ui::harness::ClickAt(dlg, {40, 8});
+    ui::harness::Pump();
+    dlg.Favourites().onLoadScheme(dusk);
+    ui::harness::Pump();
+    ASSERT_EQ(dlg.Panel().label.Text(), "Dusk");
+    ui::harness::Click(dlg.ChordWindow().Circle(), {91 + 77, 92});
+    ui::harness::Pump();
+    EXPECT_EQ(SchemeNow().colorCount, dlg.ChordWindow().NoteCount());
+    EXPECT_EQ(dlg.Preview().SchemeCount(), dlg.ChordWindow().NoteCount());
+    EXPECT_NE(dlg.Preview().SchemeShown()[0], dusk.colors[0]);
+    EXPECT_EQ(dlg.Panel().label.Text(), dlg.ChordWindow().Label());
 }
 
 // The options that print answer without a display: with the X platform and no

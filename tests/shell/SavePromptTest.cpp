@@ -62,7 +62,12 @@ TEST(SavePrompt, AnswersDecideWhetherToSaveAndGoOn)
         EXPECT_EQ(RunSavePrompt(c.path, steps), c.goOn);
         EXPECT_EQ(!question.empty(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(question, std::string(c.path) + " is changed. Do you want to save it?");
+            // The untitled project, kept in the program's folder, by its name alone.
+            const std::string p = c.path;
+            const std::string shown = p.ends_with("/Untitled.tna") ? "Untitled.tna"
+                : p.ends_with("/Untitle.tna")                      ? "Untitle.tna"
+                                                                   : p;
+            EXPECT_EQ(question, shown + " is changed. Do you want to save it?");
         }
         EXPECT_EQ(written, c.written);
         if (c.answer == PromptAnswer::Yes && c.asked) {

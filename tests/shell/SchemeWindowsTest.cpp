@@ -14,6 +14,7 @@
 #include "FavSchemeInput.h"
 #include "MainDlg.h"
 #include "PaletteExport.h"
+#include "ProgramPlaces.h"
 #include "SchemeState.h"
 #include "ui/Dialogs.h"
 #include "ui/UiHarness.h"
@@ -35,7 +36,7 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy(fs::path(TINTONIA_BIN_DIR) / "SetUp", folder_ / "SetUp", fs::copy_options::recursive);
-        Scheme().programFolder = folder_.string();
+        Program().programFolder = folder_.string();
         ui::SetMessageBoxHook([this](const std::string& text, const std::string&, unsigned) {
             shown_.push_back(text);
             return ui::IDYES;
@@ -49,7 +50,7 @@ protected:
         dlg_ = std::make_unique<CMainDlg>();
         ASSERT_TRUE(dlg_->Create(""));
         ui::harness::Pump();
-        SchemeState& s = Scheme();
+        SchemeState& s = SchemeNow();
         s.schemeColors = s.chordColors = {kRed, kGreen};
         dlg_->OnSchemeChanged(2);
         ui::harness::Pump();
@@ -74,6 +75,7 @@ protected:
     fs::path folder_;
     std::vector<std::string> shown_;
     std::vector<std::string> proposedNames_;
+    SchemeState& SchemeNow() { return dlg_->SharedScheme().Draft(); }
     std::unique_ptr<CMainDlg> dlg_;
 };
 
@@ -89,7 +91,7 @@ TEST_F(SchemeWindowsTest, FiveAutomaticStepsThroughTheButtons)
     }
     EXPECT_TRUE(p.plus.IsDisabled());
     EXPECT_TRUE(p.luminance.IsDisabled());
-    EXPECT_EQ(Scheme().schemeColors[0], kRed);
+    EXPECT_EQ(SchemeNow().schemeColors[0], kRed);
 }
 
 TEST_F(SchemeWindowsTest, RepeatStopsWhenReleasedOutsideTheButton)
@@ -109,7 +111,7 @@ TEST_F(SchemeWindowsTest, SlidersAreOffWithoutARange)
 {
     SchemePanel& p = Panel();
     EXPECT_FALSE(p.luminance.IsDisabled());
-    Scheme().schemeColors = Scheme().chordColors = {0, kGreen};
+    SchemeNow().schemeColors = SchemeNow().chordColors = {0, kGreen};
     dlg_->OnSchemeChanged(2);
     EXPECT_TRUE(p.luminance.IsDisabled());
     EXPECT_TRUE(p.saturation.IsDisabled());
@@ -121,6 +123,43 @@ TEST_F(SchemeWindowsTest, NamedListLeavesTheFavouritesButtonFree)
     EXPECT_EQ(ui::harness::WindowAt(p, Local(306, 375)), &p.toFavourites);
     const ui::Rect list = p.namedSystem.WindowRect();
     EXPECT_LE(list.bottom + SchemePanel::kArea.top, 374);
+}
+
+// A name taken from a picture's file is shown whole under the bar, up to the
+// "Fix..." button beside it.
+TEST_F(SchemeWindowsTest, ASchemeNameFromAPicturesFileIsShownWhole)
+{
+    SchemePanel& p = Panel();
+    const auto inked = [&](int left, int right) {
+        const ui::Image shot = ui::harness::Grab(p);
+        int n = 0;
+        for (int y = 412; y < 424; ++y)
+            for (int x = left; x < right; ++x) {
+                const ui::Point at = Local(x, y);
+                const uint32_t c = shot.GetPixel(at.x, at.y) & 0xFFFFFF;
+                n += (c & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c >> 16) < 100;  // dark: the text
+            }
+        return n;
+    };
+    p.SetLabel("From a-picture-with-a-long-name.png");
+    ui::harness::Pump();
+    EXPECT_GT(inked(120, 160), 0) << "the name goes on past the label's old end";
+    EXPECT_LE(p.label.WindowRect().right + SchemePanel::kArea.left, p.fix.WindowRect().left + SchemePanel::kArea.left);
+}
+
+// The controls under the bar sit whole inside the main window: none is cut by
+// its bottom edge.
+TEST_F(SchemeWindowsTest, TheControlsUnderTheBarAreWholeInsideTheWindow)
+{
+    SchemePanel& p = Panel();
+    const ui::Rect panel = p.ClientRect();
+    const std::pair<const char*, ui::Window*> controls[] = {
+        {"named", &p.namedSystem}, {"vision", &p.vision}, {"severity", &p.severity}, {"fix", &p.fix}};
+    for (const auto& [name, control] : controls) {
+        const ui::Rect r = control->WindowRect();
+        EXPECT_LE(r.bottom, panel.bottom) << name;
+        EXPECT_LE(r.right, panel.right) << name;
+    }
 }
 
 TEST_F(SchemeWindowsTest, BarShowsTheSchemeAndTheTooltipItsValues)
@@ -150,7 +189,7 @@ TEST_F(SchemeWindowsTest, TheContrastFigureChosenInTheMenuIsShownAndKept)
         dlg_ = std::make_unique<CMainDlg>();
         EXPECT_TRUE(dlg_->Create(""));
         ui::harness::Pump();
-        Scheme().schemeColors = Scheme().chordColors = {kRed, kGreen};
+        SchemeNow().schemeColors = SchemeNow().chordColors = {kRed, kGreen};
         dlg_->OnSchemeChanged(2);
         dlg_->Frame()->UpdateMenuStates();
     };
@@ -190,10 +229,10 @@ TEST_F(SchemeWindowsTest, TheContrastFigureChosenInTheMenuIsShownAndKept)
 TEST_F(SchemeWindowsTest, QuantiseChangesOnlyWhatIsShown)
 {
     SchemePanel& p = Panel();
-    Scheme().schemeColors = Scheme().chordColors = {0x00FFA0 /* (160,255,0) */, 0x203040};
+    SchemeNow().schemeColors = SchemeNow().chordColors = {0x00FFA0 /* (160,255,0) */, 0x203040};
     dlg_->OnSchemeChanged(2);
     Click(p.quantize[0]);
-    EXPECT_EQ(Scheme().schemeColors[1], 0x203040u);
+    EXPECT_EQ(SchemeNow().schemeColors[1], 0x203040u);
     const ui::Image shot = ui::harness::Grab(p);
     EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), 0x333333u);  // web-safe (51, 51, 51)
 }
@@ -237,7 +276,7 @@ TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
     ui::harness::DoubleClick(p, Local(200, 390));
     ui::harness::Pump();
     ASSERT_EQ(dlg_->CurrentMode(), ModeEdit);
-    EXPECT_EQ(Scheme().selectedIndex, 1);
+    EXPECT_EQ(SchemeNow().selectedIndex, 1);
     CConsonaChord& edit = dlg_->EditWindow();
     EXPECT_EQ(edit.GetColor(1), kGreen);
     ui::harness::MouseDown(edit.picture, {50, 60});
@@ -251,8 +290,8 @@ TEST_F(SchemeWindowsTest, EditModeAdjustsTheSelectedColourAndWritesItBack)
     ASSERT_TRUE(edit.Rules()->PixelColor(45, 100, expected));
     EXPECT_EQ(picture.GetPixel(45, 100), expected);
     Click(edit.ok);
-    EXPECT_EQ(Scheme().schemeColors[1], adjusted);
-    EXPECT_EQ(Scheme().editColors[1], adjusted);
+    EXPECT_EQ(SchemeNow().schemeColors[1], adjusted);
+    EXPECT_EQ(SchemeNow().editColors[1], adjusted);
     const ui::Image shot = ui::harness::Grab(p);
     EXPECT_EQ(shot.GetPixel(Local(200, 400).x, Local(200, 400).y), adjusted);
 }
@@ -291,7 +330,7 @@ TEST_F(SchemeWindowsTest, EveryChangeOfTheShownColoursRecoloursThePreview)
         SCOPED_TRACE(what);
         const uint32_t skyBefore = preview.Document().Output().GetPixel(5, 5);
         act();
-        const int count = Scheme().colorCount;
+        const int count = SchemeNow().colorCount;
         const SchemeColors shown = p.Logic().Shown();
         EXPECT_EQ(sorted(preview.Document().Places().Colours(), count), sorted(shown, count));
         const uint32_t sky = preview.Document().Output().GetPixel(5, 5);
@@ -314,7 +353,7 @@ TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
         ASSERT_TRUE(preview.OpenSample((folder_ / "SetUp/Preview_Samples/House.bmp").string()));
     }
     const uint32_t red = 0x2828C8, olive = 0x288C5A;  // #C82828 and #5A8C28
-    SchemeState& s = Scheme();
+    SchemeState& s = SchemeNow();
     s.schemeColors = s.chordColors = {red, olive};
     dlg_->OnSchemeChanged(2);
     ui::harness::Pump();
@@ -366,7 +405,7 @@ TEST_F(SchemeWindowsTest, ColourVisionListsSimulateTheBarAndThePreview)
 // the bar and the name follow and the mark goes.
 TEST_F(SchemeWindowsTest, PickingAVariantLoadsItAndClearsTheMarks)
 {
-    SchemeState& s = Scheme();
+    SchemeState& s = SchemeNow();
     s.schemeColors = s.chordColors = {0x2828C8, 0x288C5A};  // #C82828 and #5A8C28
     dlg_->OnSchemeChanged(2);
     ui::harness::Pump();

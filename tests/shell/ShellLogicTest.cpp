@@ -8,6 +8,7 @@
 #include "CommandTable.h"
 #include "ModeTabs.h"
 #include "Placement.h"
+#include "ProgramPlaces.h"
 #include "ProjectNames.h"
 #include "SchemeState.h"
 #include "StartOptions.h"
@@ -50,7 +51,7 @@ TEST(Placement, ALowScreenKeepsEveryTitleBarInTheWorkArea)
     EXPECT_EQ(main, (PlaceRect{74, 24, 426, 501}));
     const PlaceRect fav = StartFavouritesRect(main, area);
     EXPECT_EQ(fav, (PlaceRect{74, 501, 426, 601})) << "shortened no further than kFavouritesShortest";
-    EXPECT_EQ(StartPreviewRect(main, fav).top, 24);
+    EXPECT_EQ(StartPreviewRect(main, fav, area), (PlaceRect{426, 24, 886, 540})) << "ends with the area, not below it";
     const PlaceRect roomy = StartFavouritesRect(PlaceRect{0, 0, 352, 400}, area);
     EXPECT_EQ(roomy.bottom, 540) << "shortened to end with the area";
     const Arrangement a = DefaultAlign(area, 477);
@@ -85,17 +86,18 @@ TEST(Placement, DockingFollowsTheMainWindowAndKeepsCompanionSizes)
 
 // ---- shared state and mode tabs ----
 
-TEST(SchemeState, StartsAsTheProgramBegins)
+TEST(ProgramPlaces, StartsAsTheProgramBegins)
 {
     const SchemeState s;
     EXPECT_EQ(s.colorCount, 2);
     EXPECT_EQ(s.selectedIndex, 0);
-    EXPECT_EQ(s.soundAvailable, 1);
-    EXPECT_EQ(s.midiOutDevice, -1);
-    EXPECT_EQ(&Scheme(), &Scheme());
+    const ProgramPlaces p;
+    EXPECT_EQ(p.soundAvailable, 1);
+    EXPECT_EQ(p.midiOutDevice, -1);
+    EXPECT_EQ(&Program(), &Program());
 }
 
-TEST(SchemeState, FoldersComeFromTheExecutablePath)
+TEST(ProgramPlaces, FoldersComeFromTheExecutablePath)
 {
     struct Case {
         const char* exe;
@@ -105,7 +107,7 @@ TEST(SchemeState, FoldersComeFromTheExecutablePath)
         {Case{"/opt/tintonia/bin/Tintonia", "/opt/tintonia/bin"}, Case{"Tintonia", "."}, Case{"/Tintonia", ""}}) {
         EXPECT_EQ(ProgramFolderOf(c.exe), c.folder) << c.exe;
     }
-    SchemeState s;
+    ProgramPlaces s;
     s.programFolder = "/opt/t";
     EXPECT_EQ(s.SetupFolder(), "/opt/t/SetUp/");
     EXPECT_EQ(s.ImageFolder(), "/opt/t/SetUp/Image/");
@@ -113,18 +115,62 @@ TEST(SchemeState, FoldersComeFromTheExecutablePath)
     EXPECT_EQ(s.HelpPage(), "/opt/t/SetUp/Help/TnaHelp.htm");
 }
 
-TEST(SchemeState, ProjectPathIsBoundedWithoutSplittingCharacters)
+TEST(ProgramPlaces, ProjectPathIsBoundedWithoutSplittingCharacters)
 {
-    SchemeState s;
+    ProgramPlaces s;
     s.SetProjectPath(std::string(1022, 'a') + "\xC3\xA9" + "b.tna");  // "é" straddles the bound
     EXPECT_EQ(s.projectPath, std::string(1022, 'a'));
     s.SetProjectPath("/p/x.tna");
     EXPECT_EQ(s.projectPath, "/p/x.tna");
 }
 
+// Every listener hears each change once, after it, with the count within the
+// scheme's bounds; a change made while they are told is told once more.
+TEST(SchemeModel, TellsEachListenerOnceAChangeWithTheCountInBounds)
+{
+    SchemeModel model;
+    std::vector<int> first, second;
+    const int id = model.Listen([&](const SchemeState& s) { first.push_back(s.colorCount); });
+    model.Listen([&](const SchemeState& s) { second.push_back(s.colorCount); });
+    struct Case {
+        int asked, kept;
+    };
+    for (const Case& c : {Case{5, 5}, Case{kMaxSchemeColors + 3, kMaxSchemeColors}, Case{-1, 0}, Case{3, 3}}) {
+        first.clear();
+        second.clear();
+        model.Change([&](SchemeState& s) {
+            s.colorCount = c.asked;
+            s.selectedIndex = 4;
+        });
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(first, std::vector<int>{c.kept});
+        EXPECT_EQ(second, std::vector<int>{c.kept});
+        EXPECT_LT(model.Get().selectedIndex, std::max(c.kept, 1));
+    }
+
+    model.Forget(id);
+    first.clear();
+    second.clear();
+    // Writes in place are told by the next Changed(), not before.
+    model.Draft().colorCount = 6;
+    EXPECT_TRUE(second.empty());
+    model.Changed();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second, std::vector<int>{6});
+
+    // A listener that answers a change with one of its own: both heard once each, in order.
+    second.clear();
+    model.Listen([&](const SchemeState& s) {
+        if (s.colorCount == 2)
+            model.Change([](SchemeState& t) { t.colorCount = 4; });
+    });
+    model.Change([](SchemeState& s) { s.colorCount = 2; });
+    EXPECT_EQ(second, (std::vector<int>{2, 4}));
+}
+
 constexpr uint32_t kScheme = 0x111111, kChord = 0x222222, kMusic = 0x333333, kEdit = 0x444444;
 
-SchemeState Filled(int soundAvailable)
+SchemeState Filled()
 {
     SchemeState s;
     s.schemeColors.fill(kScheme);
@@ -132,7 +178,6 @@ SchemeState Filled(int soundAvailable)
     s.musicColors.fill(kMusic);
     s.editColors.fill(kEdit);
     s.selectedIndex = 3;
-    s.soundAvailable = soundAvailable;
     return s;
 }
 
@@ -157,8 +202,8 @@ TEST(ModeTabs, LeavingAModeKeepsItsSchemeInItsOwnArray)
         {ModeEdit, ModeMusic, 0, false, true, true, ModeEdit, kChord, kMusic},
     };
     for (const Case& c : cases) {
-        SchemeState s = Filled(c.sound);
-        const TabChoice choice = ChooseModeTab(s, c.current, c.chosen);
+        SchemeState s = Filled();
+        const TabChoice choice = ChooseModeTab(s, c.current, c.chosen, c.sound != 0);
         SCOPED_TRACE(testing::Message() << c.current << "->" << c.chosen << " sound " << c.sound);
         EXPECT_EQ(choice.accepted, c.accepted);
         EXPECT_EQ(choice.warnNoSound, c.warn);
@@ -174,7 +219,7 @@ TEST(ModeTabs, LeavingAModeKeepsItsSchemeInItsOwnArray)
 
 TEST(ModeTabs, TheShownModeTakesItsColoursBack)
 {
-    SchemeState s = Filled(1);
+    SchemeState s = Filled();
     s.chordOctaveColors.fill(0xAA);
     s.musicOctaveColors.fill(0xBB);
     TakeModeColors(s, ModeChord);

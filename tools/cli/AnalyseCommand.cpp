@@ -66,103 +66,84 @@ void AnalyseMidi(PlugInHost& host, CMusicAnalyser& analyser, PieceSummary& summa
     }
 }
 
-int RunAnalyse(int argc, char** argv)
-{
+struct AnalyseArguments {
     const char* sound = nullptr;
     const char* exportPath = nullptr;
     long every = 300;
-    long scheme = 0;
+    long scheme = 0;  // 0: print every frame instead of a scheme
     MusicAnalysis analysis = MusicAnalysis::Classic;
+};
+
+// False after saying on stderr what is wrong with the command line.
+bool ParseAnalyseArguments(int argc, char** argv, AnalyseArguments& args)
+{
     bool usage = false;
     for (int i = 0; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (TakeAnalysisOption(argc, argv, i, analysis, usage))
+        if (TakeAnalysisOption(argc, argv, i, args.analysis, usage))
             continue;
         if (std::strcmp(argv[i], "--every") == 0 && hasValue)
-            usage |= !ParseCount(argv[++i], 1, 60000, every);
+            usage |= !ParseCount(argv[++i], 1, 60000, args.every);
         else if (std::strcmp(argv[i], "--scheme") == 0 && hasValue)
-            usage |= !ParseCount(argv[++i], 1, 100, scheme);
+            usage |= !ParseCount(argv[++i], 1, 100, args.scheme);
         else if (std::strcmp(argv[i], "--export") == 0 && hasValue)
-            exportPath = argv[++i];
-        else if (!sound && argv[i][0] != '-')
-            sound = argv[i];
+            args.exportPath = argv[++i];
+        else if (!args.sound && argv[i][0] != '-')
+            args.sound = argv[i];
         else
             usage = true;
     }
-    if (usage || !sound) {
+    if (usage || !args.sound) {
         std::fprintf(stderr, "usage: tintonia-cli %s\n", kUsage);
-        return 2;
+        return false;
     }
-    if (exportPath) {
-        if (!PaletteExport::FormatOf(exportPath)) {
-            std::fprintf(stderr, "analyse: %s: unknown palette extension\n", exportPath);
-            return 2;
+    if (args.exportPath) {
+        if (!PaletteExport::FormatOf(args.exportPath)) {
+            std::fprintf(stderr, "analyse: %s: unknown palette extension\n", args.exportPath);
+            return false;
         }
-        if (scheme == 0)
-            scheme = 7;
-        if (scheme > 7) {
+        if (args.scheme == 0)
+            args.scheme = 7;
+        if (args.scheme > 7) {
             std::fprintf(stderr, "analyse: a palette holds at most 7 colours\n");
-            return 2;
+            return false;
         }
     }
+    return true;
+}
 
-    std::vector<double> threshold;
-    const std::string athPath = CliSetupFolder() + "/ath.dat";
-    if (FileResult r = ReadAthFile(athPath, threshold); !r) {
-        std::fprintf(stderr, "analyse: %s: %s\n", athPath.c_str(), r.error.c_str());
-        return 1;
-    }
-
-    if (!CliInputReadable("analyse", sound))
-        return 1;
-
-    CMusicAnalyser analyser;
-    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
-    analyser.SetAnalysis(analysis);
-    PieceSummary summary;
-    CliSources sources;
+// A MIDI file through the MIDI source, beat by beat.
+int AnalyseMidiFile(const AnalyseArguments& args, CliSources& sources, CMusicAnalyser& analyser)
+{
     std::vector<std::string> reasons;
-    const std::string magic = SoundMagic(sound);
-    if (magic == "MThd") {
-        if (!sources.Host().OpenFileWithAny(sound, kSourceMidiFile, &reasons)) {
-            std::fprintf(stderr, "analyse: %s\n",
-                reasons.empty() ? "no MIDI source can read the file" : reasons.front().c_str());
-            return 1;
-        }
-        if (const std::string note = sources.Host().ErrorText(); !note.empty())
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, note.c_str());
-        AnalyseMidi(sources.Host(), analyser, summary, scheme == 0);
-        return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
-    }
-
-    SoundPcm pcm;
-    if (!DecodeSound(sources.Host(), sound, pcm, reasons)) {
-        // A RIFF file the sources refuse is named with the reason one gave (MPEG
-        // audio wrapped in RIFF has had its chance with every source).
-        if (magic == "RIFF" && !reasons.empty())
-            std::fprintf(stderr, "analyse: %s: %s\n", sound, reasons.front().c_str());
-        else
-            std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", sound);
+    if (!sources.Host().OpenFileWithAny(args.sound, kSourceMidiFile, &reasons)) {
+        std::fprintf(
+            stderr, "analyse: %s\n", reasons.empty() ? "no MIDI source can read the file" : reasons.front().c_str());
         return 1;
     }
+    if (const std::string note = sources.Host().ErrorText(); !note.empty())
+        std::fprintf(stderr, "analyse: %s: %s\n", args.sound, note.c_str());
+    PieceSummary summary;
+    AnalyseMidi(sources.Host(), analyser, summary, args.scheme == 0);
+    return Summarise(summary, static_cast<int>(args.scheme), args.exportPath, args.sound);
+}
+
+// Runs the panel's timer over decoded PCM: every `every` ms the analyser looks
+// at the pull before the play position, snapped to steps of half a pull and to
+// whole frames. Returns how many frames it looked at.
+int AnalysePcmFrames(const AnalyseArguments& args, const SoundPcm& pcm, CMusicAnalyser& analyser, PieceSummary& summary)
+{
     const int frameBytes = pcm.layout.FrameBytes();
     const double bytesPerSecond = static_cast<double>(pcm.rate) * frameBytes;
-    if (frameBytes == 0 || bytesPerSecond <= 0) {
-        std::fprintf(stderr, "analyse: %s: no samples\n", sound);
-        return 1;
-    }
-
     MusicVoice voices[CMusicAnalyser::kMaxVoices];
     const bool progress = isatty(STDERR_FILENO) && pcm.bytes.size() > bytesPerSecond * 30;
     const int64_t total = static_cast<int64_t>(pcm.bytes.size());
     int64_t last = -1;
     int shownPercent = -1;
-    // The panel's timer: every `every` ms the analyser looks at the pull before
-    // the play position, snapped to steps of half a pull and to whole frames.
-    const int pull = CMusicAnalyser::PullBytes(pcm.layout, analysis);
+    const int pull = CMusicAnalyser::PullBytes(pcm.layout, args.analysis);
     int frames = 0;
     for (int64_t tick = 0;; ++tick) {
-        const double seconds = static_cast<double>(tick) * every / 1000.0;
+        const double seconds = static_cast<double>(tick) * args.every / 1000.0;
         int64_t position = static_cast<int64_t>(seconds * bytesPerSecond);
         if (position > total)
             break;
@@ -173,9 +154,9 @@ int RunAnalyse(int argc, char** argv)
         last = position;
         ++frames;
         const int count = analyser.AnalysePcm(pcm.bytes.data() + position - pull, pull, pcm.rate, pcm.layout, voices);
-        if (scheme == 0)
+        if (args.scheme == 0)
             PrintFrame(seconds, voices, count);
-        summary.Add(voices, count, every / 1000.0);
+        summary.Add(voices, count, args.every / 1000.0);
         if (progress && static_cast<int>(position * 100 / total) != shownPercent) {
             shownPercent = static_cast<int>(position * 100 / total);
             std::fprintf(stderr, "\ranalysing %3d%%", shownPercent);
@@ -183,17 +164,65 @@ int RunAnalyse(int argc, char** argv)
     }
     if (progress)
         std::fprintf(stderr, "\ranalysing 100%%\n");
+    return frames;
+}
+
+// A WAVE or MPEG audio file, decoded whole by the source that opens it.
+int AnalyseSoundFile(
+    const AnalyseArguments& args, const std::string& magic, CliSources& sources, CMusicAnalyser& analyser)
+{
+    SoundPcm pcm;
+    std::vector<std::string> reasons;
+    if (!DecodeSound(sources.Host(), args.sound, pcm, reasons)) {
+        // A RIFF file the sources refuse is named with the reason one gave (MPEG
+        // audio wrapped in RIFF has had its chance with every source).
+        if (magic == "RIFF" && !reasons.empty())
+            std::fprintf(stderr, "analyse: %s: %s\n", args.sound, reasons.front().c_str());
+        else
+            std::fprintf(stderr, "analyse: %s: not a WAVE, MPEG audio or MIDI file that can be read\n", args.sound);
+        return 1;
+    }
+    const int frameBytes = pcm.layout.FrameBytes();
+    const double bytesPerSecond = static_cast<double>(pcm.rate) * frameBytes;
+    if (frameBytes == 0 || bytesPerSecond <= 0) {
+        std::fprintf(stderr, "analyse: %s: no samples\n", args.sound);
+        return 1;
+    }
+    PieceSummary summary;
     // Silence would have given frames; a sound that ends before the first tick with
     // a whole pull played gives none.
-    if (frames == 0) {
+    if (AnalysePcmFrames(args, pcm, analyser, summary) == 0) {
+        const int pull = CMusicAnalyser::PullBytes(pcm.layout, args.analysis);
         std::fprintf(stderr,
             "analyse: %s: the sound (%.2f s) ends before its first frame, which needs %.2f s played and a tick "
             "of --every %d ms\n",
-            sound, static_cast<double>(total) / bytesPerSecond, static_cast<double>(pull) / bytesPerSecond,
-            static_cast<int>(every));
+            args.sound, static_cast<double>(pcm.bytes.size()) / bytesPerSecond,
+            static_cast<double>(pull) / bytesPerSecond, static_cast<int>(args.every));
         return 1;
     }
-    return Summarise(summary, static_cast<int>(scheme), exportPath, sound);
+    return Summarise(summary, static_cast<int>(args.scheme), args.exportPath, args.sound);
+}
+
+int RunAnalyse(int argc, char** argv)
+{
+    AnalyseArguments args;
+    if (!ParseAnalyseArguments(argc, argv, args))
+        return 2;
+    std::vector<double> threshold;
+    const std::string athPath = CliSetupFolder() + "/ath.dat";
+    if (FileResult r = ReadAthFile(athPath, threshold); !r) {
+        std::fprintf(stderr, "analyse: %s: %s\n", athPath.c_str(), r.error.c_str());
+        return 1;
+    }
+    if (!CliInputReadable("analyse", args.sound))
+        return 1;
+    CMusicAnalyser analyser;
+    analyser.SetThreshold(threshold.data(), static_cast<int>(threshold.size()));
+    analyser.SetAnalysis(args.analysis);
+    CliSources sources;
+    const std::string magic = SoundMagic(args.sound);
+    return magic == "MThd" ? AnalyseMidiFile(args, sources, analyser)
+                           : AnalyseSoundFile(args, magic, sources, analyser);
 }
 
 // The scheme that sums the piece up, printed and exported when asked.
@@ -203,6 +232,11 @@ int Summarise(const PieceSummary& summary, int scheme, const char* exportPath, c
         return 0;
 
     const auto top = PrintSummary(summary, scheme);
+    // A piece in which no voice was heard (silence, drums alone) has no
+    // colours to sum it up: that is said, not left as an empty answer. It is
+    // no failure of the tool: the piece was read and analysed.
+    if (top.empty())
+        std::fprintf(stderr, "analyse: %s: no voices were heard, so there is no scheme\n", sound);
     if (!exportPath)
         return 0;
     if (top.size() < 2) {

@@ -12,31 +12,9 @@
 #include "CliCommand.h"
 #include "CliSources.h"
 #include "SafeFile.h"
+#include "WaveHeader.h"
 
 namespace {
-
-void Put(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
-}
-
-std::string WaveHeader(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits, std::uint32_t data)
-{
-    const std::uint32_t block = channels * bits / 8;
-    std::string header = "RIFF";
-    Put(header, 36 + data, 4);
-    header += "WAVEfmt ";
-    Put(header, 16, 4);
-    Put(header, 1, 2);
-    Put(header, channels, 2);
-    Put(header, rate, 4);
-    Put(header, rate * block, 4);
-    Put(header, block, 2);
-    Put(header, bits, 2);
-    header += "data";
-    Put(header, data, 4);
-    return header;
-}
 
 // The track goes to the file through the safe save: a read that fails half way
 // leaves no half-written file, and an earlier file of that name whole.
@@ -46,7 +24,8 @@ int ReadTrack(const char* name, const char* outPath)
     PlugInHost& host = sources.Host();
     if (!host.OpenFile(name)) {
         const std::string why = host.ErrorText();
-        std::fprintf(stderr, "cd-tracks: %s\n", why.empty() ? ("no source opens " + std::string(name)).c_str() : why.c_str());
+        std::fprintf(
+            stderr, "cd-tracks: %s\n", why.empty() ? ("no source opens " + std::string(name)).c_str() : why.c_str());
         return 1;
     }
     SafeFileWriter out;
@@ -56,7 +35,8 @@ int ReadTrack(const char* name, const char* outPath)
     }
     const std::uint32_t data = host.GetLength();
     const std::uint32_t frameBytes = host.GetChannels() * host.GetBitsPerSample() / 8;
-    FileResult written = out.Write(WaveHeader(host.GetSampleRate(), host.GetChannels(), host.GetBitsPerSample(), data));
+    FileResult written =
+        out.Write(PcmWaveHeader(host.GetSampleRate(), host.GetChannels(), host.GetBitsPerSample(), data));
     std::uint32_t done = 0;
     std::vector<std::uint8_t> chunk(65536);
     while (written && done < data) {

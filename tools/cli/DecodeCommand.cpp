@@ -5,6 +5,7 @@
 #include "FrameHeader.h"
 #include "PcmFormatConverter.h"
 #include "SafeFile.h"
+#include "WaveHeader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,38 +13,8 @@
 
 namespace {
 
-void PutLe(std::string& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
-}
-
-// The sizes of a WAVE stream whose length is not known when its header goes out.
-constexpr uint32_t kUnknownWaveSize = 0xFFFFFFFF;
-
-// The 44-byte header of a 16-bit PCM WAVE file.
-std::string WaveHeader(int channels, int rate, uint32_t dataBytes)
-{
-    std::string h = "RIFF";
-    PutLe(h, dataBytes == kUnknownWaveSize ? kUnknownWaveSize : 36 + dataBytes, 4);
-    h += "WAVEfmt ";
-    PutLe(h, 16, 4);
-    PutLe(h, 1, 2);
-    PutLe(h, static_cast<uint32_t>(channels), 2);
-    PutLe(h, static_cast<uint32_t>(rate), 4);
-    PutLe(h, static_cast<uint32_t>(rate * channels * 2), 4);
-    PutLe(h, static_cast<uint32_t>(channels * 2), 2);
-    PutLe(h, 16, 2);
-    h += "data";
-    PutLe(h, dataBytes, 4);
-    return h;
-}
-
 // PCM is gathered into writes of about this size.
 constexpr size_t kWriteBytes = 1 << 20;
-
-// The largest data chunk a WAVE file can describe: its sizes are 32-bit, the RIFF size
-// counting 36 bytes of header besides the data.
-constexpr uint64_t kMaxWaveDataBytes = 0xFFFFFFFFull - 36;
 
 int64_t StatusNumber(const mpeg::EngineStatus& status, const char* name)
 {
@@ -62,33 +33,37 @@ const char* ModeName(mpeg::ChannelMode mode)
     return "?";
 }
 
-int RunDecode(int argc, char** argv)
-{
+struct DecodeArguments {
     const char* inPath = nullptr;
     const char* outPath = nullptr;
     bool info = false;
+};
+
+bool ParseDecodeArguments(int argc, char** argv, DecodeArguments& args)
+{
     bool usage = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--info") == 0)
-            info = true;
-        else if (!inPath)
-            inPath = argv[i];
-        else if (!outPath)
-            outPath = argv[i];
+            args.info = true;
+        else if (!args.inPath)
+            args.inPath = argv[i];
+        else if (!args.outPath)
+            args.outPath = argv[i];
         else
             usage = true;
     }
-    if (usage || !inPath || !outPath) {
-        std::fprintf(stderr, "usage: tintonia-cli decode IN OUT.wav [--info]\n");
-        return 2;
-    }
-    if (!CliInputReadable("decode", inPath))
-        return 1;
+    return !usage && args.inPath && args.outPath;
+}
 
-    mpeg::DecodeEngine engine;
-    struct ErrorText {
-        std::string text;
-    } error;
+// The engine's last error in words.
+struct ErrorText {
+    std::string text;
+};
+
+// The engine with the MPEG codec on the file input, started on `inPath`; a
+// negative result when it cannot.
+int StartEngine(mpeg::DecodeEngine& engine, const char* inPath, ErrorText& error)
+{
     engine.SetErrorCallback(
         [](void* user, int, int, const char* what, const char* detail) {
             static_cast<ErrorText*>(user)->text = std::string(what) + ": " + detail;
@@ -96,62 +71,64 @@ int RunDecode(int argc, char** argv)
         &error);
     engine.RegisterCodec(mpeg::MpegAudioCodec());
     engine.RegisterInput(mpeg::FileInputModule());
-    int result = engine.OpenInput(inPath);
-    if (result >= 0)
-        result = engine.Start();
-    if (result < 0) {
-        std::fprintf(
-            stderr, "decode: %s: %s (%d)\n", inPath, error.text.empty() ? "cannot open" : error.text.c_str(), result);
-        return 1;
-    }
+    const int result = engine.OpenInput(inPath);
+    return result < 0 ? result : engine.Start();
+}
 
-    // Written through the safe save: OUT.wav appears only whole, and a decode that is
-    // killed leaves no part of it; a FIFO, a device or standard output is written as
-    // the sound is decoded.
+// What the stream was, for --info: the format of its first frame, to which
+// later parts are converted, and how much sound came of it.
+struct DecodedStream {
+    int channels = 0;
+    int rate = 0;
+    uint64_t dataBytes = 0;
+    int64_t level = 0;
+    int64_t layer = 0;
+    int64_t mode = 0;
+};
+
+// Decodes every frame into a 16-bit PCM WAVE file at `outPath`. It is written
+// through the safe save: OUT.wav appears only whole, and a decode that is
+// killed leaves no part of it; a FIFO, a device or standard output is written
+// as the sound is decoded, its sizes left "unknown". Says on stderr what failed.
+bool DecodeToWave(mpeg::DecodeEngine& engine, const DecodeArguments& args, DecodedStream& stream)
+{
     SafeFileWriter out;
     bool opened = false;
     std::string pending;  // PCM gathered for fewer, larger writes
     mpeg::PcmFormatConverter converter;
     static int16_t converted[mpeg::PcmFormatConverter::kMaxOutputSamples * 2];
-    int channels = 0;
-    int rate = 0;
-    uint64_t dataBytes = 0;
-    // The stream as it plays: the format of its first frame, to which later parts are converted.
-    int64_t level = 0;
-    int64_t layer = 0;
-    int64_t mode = 0;
     auto failWrite = [&](const FileResult& r) {
         std::fprintf(stderr, "decode: %s\n", r.error.c_str());
-        return 1;
+        return false;
+    };
+    auto header = [&](uint32_t dataBytes) {
+        return PcmWaveHeader(static_cast<uint32_t>(stream.rate), static_cast<uint32_t>(stream.channels), 16, dataBytes);
     };
     while (engine.Decode() >= 0) {
         const mpeg::DecodedFrame& frame = engine.Frame();
         if (!opened) {
-            level = StatusNumber(engine.Status(), "mpeg/level");
-            layer = StatusNumber(engine.Status(), "mpeg/layer");
-            mode = StatusNumber(engine.Status(), "mpeg/mode");
-            channels = frame.channels;
-            rate = frame.sampleRate;
-            converter.SetTarget(channels, rate);
-            if (FileResult r = out.Open(outPath); !r)
+            stream.level = StatusNumber(engine.Status(), "mpeg/level");
+            stream.layer = StatusNumber(engine.Status(), "mpeg/layer");
+            stream.mode = StatusNumber(engine.Status(), "mpeg/mode");
+            stream.channels = frame.channels;
+            stream.rate = frame.sampleRate;
+            converter.SetTarget(stream.channels, stream.rate);
+            if (FileResult r = out.Open(args.outPath); !r)
                 return failWrite(r);
-            // A pipe or a device cannot be rewound to fill in the sizes at the end:
-            // there they say "unknown", as streamed WAVE does.
-            const uint32_t unknown = out.Streaming() ? kUnknownWaveSize : 0;
-            if (FileResult r = out.Write(WaveHeader(channels, rate, unknown)); !r)
+            if (FileResult r = out.Write(header(out.Streaming() ? kUnknownWaveSize : 0)); !r)
                 return failWrite(r);
             opened = true;
         }
         // A stream that changes its format mid-way is brought to the format of its start.
         const int samples = converter.Convert(frame.data, frame.samples, frame.channels, frame.sampleRate, converted);
-        const size_t count = static_cast<size_t>(samples * channels);
-        if (dataBytes + count * 2 > kMaxWaveDataBytes) {
+        const size_t count = static_cast<size_t>(samples * stream.channels);
+        if (stream.dataBytes + count * 2 > kMaxWaveDataBytes) {
             std::fprintf(
-                stderr, "decode: %s: the decoded audio is larger than the 4 GiB a WAVE file can hold\n", inPath);
-            return 1;
+                stderr, "decode: %s: the decoded audio is larger than the 4 GiB a WAVE file can hold\n", args.inPath);
+            return false;
         }
         pending.append(reinterpret_cast<const char*>(converted), count * 2);
-        dataBytes += count * 2;
+        stream.dataBytes += count * 2;
         if (pending.size() >= kWriteBytes) {
             if (FileResult r = out.Write(pending); !r)
                 return failWrite(r);
@@ -159,28 +136,53 @@ int RunDecode(int argc, char** argv)
         }
     }
     if (!opened) {
-        std::fprintf(stderr, "decode: %s: not an MPEG audio file\n", inPath);
-        return 1;
+        std::fprintf(stderr, "decode: %s: not an MPEG audio file\n", args.inPath);
+        return false;
     }
     if (FileResult r = out.Write(pending); !r)
         return failWrite(r);
     if (!out.Streaming())
-        if (FileResult r = out.WriteAt(0, WaveHeader(channels, rate, static_cast<uint32_t>(dataBytes))); !r)
+        if (FileResult r = out.WriteAt(0, header(static_cast<uint32_t>(stream.dataBytes))); !r)
             return failWrite(r);
     if (FileResult r = out.Commit(); !r)
         return failWrite(r);
-    if (info) {
-        const mpeg::EngineStatus& status = engine.Status();
-        const double seconds = static_cast<double>(dataBytes) / (2.0 * channels * rate);
-        std::printf("version: %s\nlayer: %lld\nmode: %s\nrate: %d Hz\nbit rate: %d kbit/s\nduration: %.3f s\n",
-            level == 1       ? "MPEG-1"
-                : level == 2 ? "MPEG-2"
-                             : "MPEG 2.5",
-            static_cast<long long>(layer), ModeName(static_cast<mpeg::ChannelMode>(mode & 3)), rate, status.bitRateKbps,
-            seconds);
-        if (StatusNumber(status, "mpeg/format-changes") == 1)
-            std::printf("format changes: later frames differ; they are converted to the format above\n");
+    return true;
+}
+
+void PrintStreamInfo(const mpeg::EngineStatus& status, const DecodedStream& stream)
+{
+    const double seconds = static_cast<double>(stream.dataBytes) / (2.0 * stream.channels * stream.rate);
+    std::printf("version: %s\nlayer: %lld\nmode: %s\nrate: %d Hz\nbit rate: %d kbit/s\nduration: %.3f s\n",
+        stream.level == 1       ? "MPEG-1"
+            : stream.level == 2 ? "MPEG-2"
+                                : "MPEG 2.5",
+        static_cast<long long>(stream.layer), ModeName(static_cast<mpeg::ChannelMode>(stream.mode & 3)), stream.rate,
+        status.bitRateKbps, seconds);
+    if (StatusNumber(status, "mpeg/format-changes") == 1)
+        std::printf("format changes: later frames differ; they are converted to the format above\n");
+}
+
+int RunDecode(int argc, char** argv)
+{
+    DecodeArguments args;
+    if (!ParseDecodeArguments(argc, argv, args)) {
+        std::fprintf(stderr, "usage: tintonia-cli decode IN OUT.wav [--info]\n");
+        return 2;
     }
+    if (!CliInputReadable("decode", args.inPath))
+        return 1;
+    mpeg::DecodeEngine engine;
+    ErrorText error;
+    if (const int result = StartEngine(engine, args.inPath, error); result < 0) {
+        std::fprintf(stderr, "decode: %s: %s (%d)\n", args.inPath,
+            error.text.empty() ? "cannot open" : error.text.c_str(), result);
+        return 1;
+    }
+    DecodedStream stream;
+    if (!DecodeToWave(engine, args, stream))
+        return 1;
+    if (args.info)
+        PrintStreamInfo(engine.Status(), stream);
     return 0;
 }
 

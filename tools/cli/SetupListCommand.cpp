@@ -7,14 +7,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "ByteOrder.h"
 #include "ChordDef.h"
 #include "CliCommand.h"
 #include "ColorTables.h"
+#include "SafeFile.h"
 
 namespace {
 
@@ -31,11 +31,11 @@ bool Report(const std::string& path, const FileResult& r)
 bool ListColorTables(const std::string& folder)
 {
     const std::string path = folder + "/ColorSystem.csd";
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    const FileResult loaded = LoadWholeFile(path, text, kMostColorTableBytes);
+    const auto bytes = bytes::AsBytes(text);
     std::vector<uint32_t> whole;
-    const bool sound = Report(path,
-        file ? ParseColorSystemBlock(bytes.data(), bytes.size(), 0, whole) : FileResult::Failure("cannot open " + path));
+    const bool sound = Report(path, loaded ? ParseColorSystemBlock(bytes.data(), bytes.size(), 0, whole) : loaded);
     auto valueCount = [&](int block) -> std::string {
         std::vector<uint32_t> colors;
         const FileResult parsed = ParseColorSystemBlock(bytes.data(), bytes.size(), block, colors);

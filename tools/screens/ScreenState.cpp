@@ -13,7 +13,7 @@
 #include <string>
 
 #include "MainDlg.h"
-#include "SchemeState.h"
+#include "ProgramPlaces.h"
 #include "ui/UiHarness.h"
 
 int main(int argc, char** argv)
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setFont(QFont("Liberation Sans", 9));
     // The program's folder is the one Tintonia runs from (this tool sits beside it).
-    Scheme().programFolder = ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
+    Program().programFolder = ProgramFolderOf(QCoreApplication::applicationFilePath().toStdString());
     const std::string state = argc > 1 ? argv[1] : "";
     const int page = argc > 2 ? std::atoi(argv[2]) : 1;
     if (state != "edit" && state != "tooltip" && state != "monitor" && state != "bc") {
