@@ -11,6 +11,7 @@
 #include <random>
 
 #include "LightPackets.h"
+#include "SystemError.h"
 #include "WirePacing.h"
 
 namespace {
@@ -92,7 +93,7 @@ std::string Resolve(const LightSettings& settings, sockaddr_in& address)
     addrinfo* found = nullptr;
     const int error = getaddrinfo(host.c_str(), std::to_string(settings.WirePort()).c_str(), &hints, &found);
     if (error != 0 || !found)
-        return "cannot find '" + host + "': " + (error == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(error));
+        return "cannot find '" + host + "': " + (error == EAI_SYSTEM ? SystemErrorText(errno) : gai_strerror(error));
     std::memcpy(&address, found->ai_addr, sizeof address);
     freeaddrinfo(found);
     return {};
@@ -114,7 +115,7 @@ bool LightSender::Connect()
     }
     socket_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (socket_ < 0) {
-        SetProblem(std::string("cannot open a socket: ") + std::strerror(errno));
+        SetProblem(std::string("cannot open a socket: ") + SystemErrorText(errno));
         return false;
     }
     // Art-Net nodes are often reached by the network's broadcast address.
@@ -146,7 +147,7 @@ bool LightSender::SendFrame(const LightFrame& frame, uint8_t options)
         reinterpret_cast<const sockaddr*>(&address_), sizeof address_);
     if (n < 0) {
         SetProblem("sending to " + settings_.WireHost() + ":" + std::to_string(settings_.WirePort()) +
-            " failed: " + std::strerror(errno));
+            " failed: " + SystemErrorText(errno));
         return false;
     }
     ++sent_;

@@ -10,8 +10,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
+#include <random>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +21,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "SystemError.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ int g_pipeWaitMs = kPipeWaitMs;
 
 std::string Reason(const std::string& what, const std::string& path, int err)
 {
-    return what + " " + path + ": " + std::strerror(err);
+    return what + " " + path + ": " + SystemErrorText(err);
 }
 
 std::string WaitText() { return std::to_string((g_pipeWaitMs + 999) / 1000) + " s"; }
@@ -88,13 +92,6 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
-}
-
-mode_t CurrentUmask()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 }
 
 // What a user can be told a file is.
@@ -224,6 +221,18 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
     ::close(dirFd);
 }
 
+// A fresh name for a named temporary file: ".name.tintonia-new-" and six random
+// letters or digits.
+std::string NewTemporaryName(const std::string& folder, const std::string& base)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name = folder + "." + FitShort(base) + ".tintonia-new-";
+    for (int i = 0; i < 6; ++i) name += kLetters[pick(random)];
+    return name;
+}
+
 // Whether unnamed temporary files can be given a name later (through /proc).
 bool CanNameUnnamedFiles() { return !g_namedOnly && ::access("/proc/self/fd", X_OK) == 0; }
 
@@ -264,7 +273,7 @@ FileResult SafeFileWriter::Open(const std::string& requested)
     if (requested.empty())
         return FileResult::Failure("no file name given");
 
-    mode_t keepMode = 0666 & ~CurrentUmask();
+    std::optional<mode_t> keepMode;  // none for a new file
     struct stat info { };
     struct stat linkInfo { };
     const bool isLink = ::lstat(requested.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode);
@@ -320,20 +329,33 @@ FileResult SafeFileWriter::OpenStream(const std::string& path)
     return FileResult::Success();
 }
 
-FileResult SafeFileWriter::OpenTemporary(mode_t mode)
+FileResult SafeFileWriter::OpenTemporary(std::optional<mode_t> keepMode)
 {
+    // A new file is created with 0666 and the kernel takes away what the umask
+    // (or the folder's default ACL) says, as for any file a program creates; the
+    // umask is never read, as changing it to read it would race with every other
+    // thread creating a file. A replacement starts private and then takes the
+    // mode of the file it replaces.
+    const mode_t createMode = keepMode ? 0600 : 0666;
     // Preferably a file without a name, so a save killed while writing leaves
     // nothing behind; it is named only for the rename.
     if (CanNameUnnamedFiles())
-        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, createMode);
     if (fd_ < 0) {
         // The file system has no unnamed files: a named one, at once given the
         // name that proves it is ours. Should the program be killed between the
         // two steps, the first name (never removed by a later save) is left.
-        std::string first = folder_ + "." + FitShort(base_) + ".tintonia-new-XXXXXX";
-        fd_ = ::mkostemp(first.data(), O_CLOEXEC);
+        std::string first;
+        int err = 0;
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            first = NewTemporaryName(folder_, base_);
+            fd_ = ::open(first.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+            err = errno;
+            if (fd_ < 0 && err != EEXIST)
+                break;
+        }
         if (fd_ < 0)
-            return FileResult::Failure(Reason("cannot create", path_, errno));
+            return FileResult::Failure(Reason("cannot create", path_, err));
         struct stat info { };
         temp_ = first;
         if (::fstat(fd_, &info) != 0)
@@ -345,7 +367,7 @@ FileResult SafeFileWriter::OpenTemporary(mode_t mode)
     }
     // Held until the file is renamed or the process ends: a later save sees it is in use.
     ::flock(fd_, LOCK_EX);
-    if (::fchmod(fd_, mode) != 0)
+    if (keepMode && ::fchmod(fd_, *keepMode) != 0)
         return Fail("cannot set permissions of", errno);
     return FileResult::Success();
 }

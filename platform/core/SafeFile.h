@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -70,7 +71,7 @@ private:
 
     FileResult Fail(const std::string& what, int err);
     FileResult OpenStream(const std::string& path);
-    FileResult OpenTemporary(mode_t mode);
+    FileResult OpenTemporary(std::optional<mode_t> keepMode);
     FileResult CommitReplace();
     FileResult CommitInPlace();
 

@@ -42,6 +42,26 @@ LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return target ? target->HandleMessage(message, wParam, lParam) : 0;
 }
 
+// The window thread's answer to a message sent from another thread. A task the
+// dispatcher drops without running it (its queue is shut down) still answers,
+// with 0 as for a window that is gone, so the sender never waits for good or
+// meets a broken promise.
+struct Answer {
+    std::promise<LRESULT> promise;
+    bool given = false;
+
+    void Give(LRESULT value)
+    {
+        given = true;
+        promise.set_value(value);
+    }
+    ~Answer()
+    {
+        if (!given)
+            promise.set_value(0);
+    }
+};
+
 }  // namespace
 
 void SetMessageDispatcher(MessageDispatcher* dispatcher)
@@ -92,9 +112,12 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return Deliver(window, message, wParam, lParam);
     if (!IsWindow(window))
         return 0;
-    auto answer = std::make_shared<std::promise<LRESULT>>();
-    std::future<LRESULT> result = answer->get_future();
-    dispatcher->Queue([=] { answer->set_value(Deliver(window, message, wParam, lParam)); });
+    auto answer = std::make_shared<Answer>();
+    std::future<LRESULT> result = answer->promise.get_future();
+    // The task holds the only reference, so dropping it answers at once.
+    dispatcher->Queue([answer = std::move(answer), window, message, wParam, lParam] {
+        answer->Give(Deliver(window, message, wParam, lParam));
+    });
     return result.get();
 }
 

@@ -60,7 +60,8 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
 
 // Delivers the message and returns the window's answer (0 for an unknown window).
 // On the window thread it calls the window directly; from another thread it waits
-// until the window thread has handled it.
+// until the window thread has handled it, or has dropped it unhandled (its queue
+// shut down), which also answers 0.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // Shows a message box owned by the window, on the window thread. From any other

@@ -98,16 +98,10 @@ template <typename Fn> void PaintInPlace(Image& target, const Rect& clip, Fn&& f
         std::min(clip.bottom, target.Height())};
     if (!target.IsValid() || c.IsEmpty())
         return;
-    thread_local std::vector<uint32_t> spare;
-    spare.resize(size_t(c.Width()));
-    const size_t bytes = size_t(c.Width()) * sizeof(uint32_t);
     auto reverseBand = [&] {
         for (int i = 0; i < c.Height() / 2; ++i) {
             uint32_t* upper = target.Row(c.top + i) + c.left;
-            uint32_t* lower = target.Row(c.bottom - 1 - i) + c.left;
-            std::memcpy(spare.data(), upper, bytes);
-            std::memcpy(upper, lower, bytes);
-            std::memcpy(lower, spare.data(), bytes);
+            std::swap_ranges(upper, upper + c.Width(), target.Row(c.bottom - 1 - i) + c.left);
         }
     };
     reverseBand();

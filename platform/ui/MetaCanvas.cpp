@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-#include "ui/Application.h"
 #include "ui/ImageQt.h"
 
 namespace ui {
@@ -58,25 +56,14 @@ QBrush ToQBrush(const meta::CanvasBrush& brush)
     return QBrush(ToQColor(brush.colour));
 }
 
-// Fonts need an application object; a command-line tool has none, so one is
-// made on first use (on the offscreen platform unless one is chosen).
-void EnsureFontAccess()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application::QuietToolkit();
-    static int argc = 1;
-    static char name[] = "tintonia";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
+// Text is measured and drawn with the toolkit's fonts, which exist only once the
+// program's main has made the toolkit's application object. This code never
+// makes one itself: it may run on any thread, and the toolkit belongs to the
+// thread that made it. Without one, text is left out.
+bool FontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 void EnsureSubstitutions()
 {
-    EnsureFontAccess();
     static const bool done = [] {
         QFont::insertSubstitution("Arial", "Liberation Sans");
         QFont::insertSubstitution("Helvetica", "Liberation Sans");
@@ -200,7 +187,7 @@ void ImageMetaCanvas::Stroke(const meta::CanvasPath& path, const meta::CanvasPen
 
 void ImageMetaCanvas::Text(const meta::CanvasText& t)
 {
-    if (!impl_->painter)
+    if (!impl_->painter || !FontsAvailable())
         return;
     QPainter& painter = *impl_->painter;
     QFont font = ToQFont(t);
@@ -317,6 +304,8 @@ void RegionMetaCanvas::Stroke(const meta::CanvasPath& path, const meta::CanvasPe
 
 void RegionMetaCanvas::Text(const meta::CanvasText& t)
 {
+    if (!FontsAvailable())
+        return;
     QPointF origin;
     QString text;
     const QRectF box = TextBox(t, ToQFont(t), origin, text);

@@ -3,7 +3,9 @@
 // metafile onto one of our 32-bit images, the other records which pixels each
 // record covers, for splitting a picture into objects. Text uses the desktop's
 // fonts; Arial, Times New Roman and Courier New fall back to the metric-
-// compatible Liberation faces when the desktop lacks them.
+// compatible Liberation faces when the desktop lacks them. Fonts need the
+// toolkit's application object, which the program's main makes (see
+// Application); without it the canvases leave text out.
 #include <memory>
 
 #include "FileResult.h"

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "SystemError.h"
+
 namespace {
 constexpr char kKnock[] = "activate\n";
 // "open " and the path in base64 (a path may hold any byte but NUL), one line.
@@ -72,7 +74,7 @@ SingleInstance::Role SingleInstance::Claim(const std::string& forwardPath)
             return Role::Failed;
         }
         if (::unlink(path_.c_str()) != 0) {
-            error_ = "cannot remove the old socket " + path_ + ": " + std::strerror(errno);
+            error_ = "cannot remove the old socket " + path_ + ": " + SystemErrorText(errno);
             return Role::Failed;
         }
     }

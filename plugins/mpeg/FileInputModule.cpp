@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "SystemError.h"
+
 namespace mpeg {
 
 namespace {
@@ -75,7 +77,7 @@ int Open(void* stream, ModuleHost* host)
         host->ReportError(kErrorPermissionDenied, "cannot open input file", "permission denied");
         return kErrorPermissionDenied;
     }
-    host->ReportError(kErrorOpenOther, "cannot open input file", std::strerror(error));
+    host->ReportError(kErrorOpenOther, "cannot open input file", SystemErrorText(error).c_str());
     return kErrorOpenOther;
 }
 

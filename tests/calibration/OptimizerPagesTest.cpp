@@ -8,6 +8,7 @@
 #include "MonitorState.h"
 #include "OptimizerPages.h"
 #include "PageFile.h"
+#include "TestToolkit.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -88,6 +90,57 @@ TEST_F(WindowMessageTest, BoxesFromAWorkerAreShownOnTheWindowThread)
     tna::ShowMessageBox(nullptr, "nobody sees this", "Error");
     queue_.Pump();
     EXPECT_TRUE(queue_.TakeMessageBoxes().empty());
+}
+
+TEST(WindowMessage, ASendWhoseTaskIsDroppedAnswersZeroOnTheSendingThread)
+{
+    // A window thread that shuts its queue down destroys the waiting tasks
+    // without running them: at once, or while the sender is already waiting.
+    struct ShuttingDown : tna::MessageDispatcher {
+        bool dropAtOnce = false;
+        std::mutex mutex;
+        std::vector<std::function<void()>> waiting;
+        void Queue(std::function<void()> task) override
+        {
+            if (dropAtOnce)
+                return;
+            std::lock_guard lock(mutex);
+            waiting.push_back(std::move(task));
+        }
+        bool IsWindowThread() const override { return false; }
+        void ShowMessageBox(HWND, const std::string&, const std::string&) override { }
+        bool ShutDown()
+        {
+            std::lock_guard lock(mutex);
+            const bool any = !waiting.empty();
+            waiting.clear();
+            return any;
+        }
+    };
+    Recorder recorder;
+    HWND window = tna::RegisterWindow(&recorder);
+    for (const bool atOnce : {true, false}) {
+        ShuttingDown dispatcher;
+        dispatcher.dropAtOnce = atOnce;
+        tna::SetMessageDispatcher(&dispatcher);
+        LRESULT answer = -1;
+        bool threw = false;
+        std::thread sender([&] {
+            try {
+                answer = tna::SendMessage(window, WM_USER + 6, 3, 4);
+            } catch (...) {
+                threw = true;
+            }
+        });
+        if (!atOnce)
+            while (!dispatcher.ShutDown()) std::this_thread::yield();
+        sender.join();
+        tna::SetMessageDispatcher(nullptr);
+        EXPECT_FALSE(threw) << "dropped at once: " << atOnce;
+        EXPECT_EQ(answer, 0) << "dropped at once: " << atOnce;
+    }
+    EXPECT_TRUE(recorder.received.empty());
+    tna::UnregisterWindow(window);
 }
 
 TEST(WindowMessage, PostingWithoutADispatcherFails)

@@ -122,11 +122,25 @@ TEST(SafeFile, KeepsPermissionsAndLinks)
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    const mode_t mask = ::umask(022);
-    ASSERT_TRUE(SaveFileSafely(folder / "fresh.fsp", "x"));
-    ::umask(mask);
-    EXPECT_EQ(fs::status(folder / "fresh.fsp").permissions() & fs::perms::all,
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // A new file gets 0666 less the umask, whichever way its temporary file is
+    // made; a replaced one keeps its mode whatever the umask says.
+    for (const bool named : {false, true}) {
+        const NamedTemporaries kind(named);
+        for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(027), mode_t(0)}) {
+            const std::string fresh = folder / ("fresh" + std::to_string(mask) + (named ? "n" : "u") + ".fsp");
+            const mode_t previous = ::umask(mask);
+            const FileResult made = SaveFileSafely(fresh, "x");
+            const FileResult kept = SaveFileSafely(path, "again");
+            ::umask(previous);
+            ASSERT_TRUE(made) << made.error;
+            ASSERT_TRUE(kept) << kept.error;
+            struct stat info { };
+            ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << "umask " << mask << (named ? ", named" : "");
+            ASSERT_EQ(::stat(path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0640u) << "umask " << mask << (named ? ", named" : "");
+        }
+    }
 
     const std::string longName = folder / (std::string(250, 'n') + ".fsp");
     EXPECT_TRUE(SaveFileSafely(longName, "long")) << "the temporary name stays within the limit";

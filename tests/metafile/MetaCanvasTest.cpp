@@ -4,6 +4,7 @@
 
 #include "MetaWriter.h"
 #include "ui/MetaCanvas.h"
+#include "TestToolkit.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "MetaWriter.h"
 #include "ui/DeviceContext.h"
 #include "ui/MetaCanvas.h"
+#include "TestToolkit.h"
 
 using meta::Bytes;
 using meta::Rgb;

@@ -13,6 +13,7 @@
 #include "MetaDocument.h"
 #include "PreviewDocument.h"
 #include "ui/MetaCanvas.h"
+#include "ui/UiHarness.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ std::string TempPath(const char* extension)
 }
 
 }  // namespace
+
+// Text is measured with the toolkit's fonts, which need its application object.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ui::harness::EnsureApplication();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -11,6 +11,7 @@
 #include "MetaObjectPicking.h"
 #include "MetaWriter.h"
 #include "ui/MetaCanvas.h"
+#include "TestToolkit.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "MonitorState.h"
 #include "PreviewDocument.h"
 #include "ui/MetaCanvas.h"
+#include "TestToolkit.h"
 
 namespace fs = std::filesystem;
 

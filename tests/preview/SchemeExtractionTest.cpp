@@ -10,6 +10,7 @@
 #include "MonitorState.h"
 #include "SchemeExtraction.h"
 #include "ui/MetaCanvas.h"
+#include "TestToolkit.h"
 
 namespace {
 

@@ -9,11 +9,28 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SystemError.h"
+#include "ui/Application.h"
+
 std::vector<CliCommand>& CliCommands()
 {
     static std::vector<CliCommand> commands;
     return commands;
 }
+
+CliToolkit::CliToolkit()
+{
+    // Called on the tool's main thread before a command starts any work: the one
+    // place where changing the environment races with nothing.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ui::Application::QuietToolkit();
+    static int argc = 1;
+    static char name[] = "tintonia-cli";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<ui::Application>(argc, argv, "tintonia-cli");
+}
+
+CliToolkit::~CliToolkit() = default;
 
 bool RegisterCliCommand(const CliCommand& command)
 {
@@ -25,13 +42,13 @@ bool CliInputReadable(const char* command, const char* path)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        std::fprintf(stderr, "%s: %s: %s\n", command, path, std::strerror(EISDIR));
+        std::fprintf(stderr, "%s: %s: %s\n", command, path, SystemErrorText(EISDIR).c_str());
         return false;
     }
     // Not blocking: opening a FIFO that nothing writes to would wait for good.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "%s: %s: %s\n", command, path, std::strerror(errno));
+        std::fprintf(stderr, "%s: %s: %s\n", command, path, SystemErrorText(errno).c_str());
         return false;
     }
     ::close(fd);

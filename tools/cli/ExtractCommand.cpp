@@ -52,6 +52,7 @@ bool ColoursOf(const std::string& path, std::vector<ColourWeight>& out)
 
 int Run(int argc, char** argv)
 {
+    const CliToolkit toolkit;
     std::string path;
     int count = 5;
     for (int i = 0; i < argc; ++i) {

@@ -141,6 +141,7 @@ int RecolourMetafile(const std::string& picturePath, const std::vector<PlaceSeed
 
 int Run(int argc, char** argv)
 {
+    const CliToolkit toolkit;
     std::string picturePath, placesPath, schemeText, chord, outPath;
     double hue = 0;
     for (int i = 0; i < argc; ++i) {

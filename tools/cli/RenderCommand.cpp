@@ -23,6 +23,7 @@ const char kUsage[] =
 
 int Render(int argc, char** argv)
 {
+    const CliToolkit toolkit;
     std::string input, output;
     int width = 0;
     for (int i = 0; i < argc; ++i) {
