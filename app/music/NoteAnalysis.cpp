@@ -22,7 +22,7 @@ constexpr double kAlpha = 52, kBeta = 320;            // Hz, for 93 ms frames
 constexpr double kWhitening = 0.33 - 1;
 constexpr double kPolyphony = 0.5;
 constexpr double kFundamentalShare = 0.001;  // of the candidate's strongest partial: -60 dB
-constexpr double kBelowLoudest = 30;         // dB
+constexpr double kBelowLoudest = 13;         // dB
 constexpr int kFrequencyHarmonics = 6;       // the low partials that place the fundamental
 constexpr int kBands = 30;
 constexpr int kSpread = 8;                // short bins either side of the percussive median
@@ -39,6 +39,8 @@ constexpr double kWide = 0.063;           // power: -12 dB at kWideReach from a 
 constexpr int kWideReach = 4;             // bins of the padded transform: 2 of the block's
 constexpr double kFading = 0.4;           // power: 4 dB less in the newer half than the older
 constexpr int kFadingPartials = 4;        // the low partials that tell
+constexpr double kHoldShare = 0.2;        // of the mean salience of the notes found: a note named in the last block
+constexpr int kHoldRuns = 2;              // goes on with this much, for this many blocks after the search last found it
 constexpr double kPercussiveMargin = 4;   // power: percussive where above 4 times the harmonic part
 
 double NoteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -366,11 +368,59 @@ double NoteAnalysis::Salience(int c) const
     return s;
 }
 
-int NoteAnalysis::Estimate(double sampleRate, FoundNote* found, bool* lone)
+bool NoteAnalysis::Take(int best, double sampleRate, FoundNote* found, bool* lone)
 {
     const Tables& t = Table();
-    int count = 0;
+    voiced_[best] = false;
+    // Cancel the note's partials, each by at most what its neighbours predict (their
+    // mean; the one neighbour at either end), so that a partial shared with another
+    // note keeps that note's part.
+    int at[kMaxHarmonics];
+    double part[kMaxHarmonics];
+    const int h = harmonics_[best];
+    for (int m = 0; m < h; ++m) {
+        at[m] = StrongestIn(range_[best][m]);
+        part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
+    }
+    double power = 0, weighted = 0, weights = 0, firstPower = 0, overtones = 0;
+    for (int m = 0; m < h; ++m) {
+        if (at[m] < 0)
+            continue;
+        const double below = m > 0 ? part[m - 1] : 0.0, above = m + 1 < h ? part[m + 1] : 0.0;
+        const double neighbour = m > 0 && m + 1 < h ? (below + above) / 2 : std::max(below, above);
+        const double own = std::min(part[m], neighbour > 0 ? neighbour : part[m]);
+        const Peak& p = peaks_[at[m]];
+        const double unwhitened = own * p.amplitude / p.whitened;
+        power += unwhitened * unwhitened;
+        if (m == 0)
+            firstPower = unwhitened * unwhitened;
+        else if (m < kFrequencyHarmonics)
+            overtones = std::max(overtones, unwhitened * unwhitened);
+        if (m < kFrequencyHarmonics)
+            weighted += own * p.frequency / (m + 1), weights += own;
+        residual_[at[m]] = std::max(0.0, residual_[at[m]] - own);
+    }
+    if (power <= 0 || weights <= 0)
+        return false;
+    // A low sine without overtones is a drum's ring (a kick, a tom), not a note.
+    const bool alone = overtones < firstPower * kLowOvertones;
+    if (t.f0[best] < kLowRuleHz && alone)
+        return false;
+    // A note dying away through the block has been let go: its release, no note.
+    if (filled_ == kBlock && Fading(at, std::min(h, kFadingPartials), sampleRate) < kFading)
+        return false;
+    *lone = alone;
+    // The summed squares of the partials' peak amplitudes: a full-scale sine
+    // reads 0 dB.
+    *found = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
+    return true;
+}
+
+int NoteAnalysis::Estimate(double sampleRate, FoundNote* found, bool* lone)
+{
+    int count = 0, taken = 0;
     double saliences = 0, score = 0;
+    bool sought[kCandidates]{};
     for (int j = 1; j <= kMaxNotes; ++j) {
         int best = -1;
         double bestSalience = 0;
@@ -388,47 +438,32 @@ int NoteAnalysis::Estimate(double sampleRate, FoundNote* found, bool* lone)
             break;
         score = nextScore;
         saliences += bestSalience;
-        voiced_[best] = false;
-
-        // Cancel the note's partials: each by at most the larger of its neighbours.
-        int at[kMaxHarmonics];
-        double part[kMaxHarmonics];
-        const int h = harmonics_[best];
-        for (int m = 0; m < h; ++m) {
-            at[m] = StrongestIn(range_[best][m]);
-            part[m] = at[m] >= 0 ? residual_[at[m]] : 0.0;
-        }
-        double power = 0, weighted = 0, weights = 0, firstPower = 0, overtones = 0;
-        for (int m = 0; m < h; ++m) {
-            if (at[m] < 0)
-                continue;
-            const double neighbour = std::max(m > 0 ? part[m - 1] : 0.0, m + 1 < h ? part[m + 1] : 0.0);
-            const double own = std::min(part[m], neighbour > 0 ? neighbour : part[m]);
-            const Peak& p = peaks_[at[m]];
-            const double unwhitened = own * p.amplitude / p.whitened;
-            power += unwhitened * unwhitened;
-            if (m == 0)
-                firstPower = unwhitened * unwhitened;
-            else if (m < kFrequencyHarmonics)
-                overtones = std::max(overtones, unwhitened * unwhitened);
-            if (m < kFrequencyHarmonics)
-                weighted += own * p.frequency / (m + 1), weights += own;
-            residual_[at[m]] = std::max(0.0, residual_[at[m]] - own);
-        }
-        if (power <= 0 || weights <= 0)
-            continue;
-        // A low sine without overtones is a drum's ring (a kick, a tom), not a note.
-        const bool alone = overtones < firstPower * kLowOvertones;
-        if (t.f0[best] < kLowRuleHz && alone)
-            continue;
-        // A note dying away through the block has been let go: its release, no note.
-        if (filled_ == kBlock && Fading(at, std::min(h, kFadingPartials), sampleRate) < kFading)
-            continue;
-        lone[count] = alone;
-        // The summed squares of the partials' peak amplitudes: a full-scale sine
-        // reads 0 dB.
-        found[count++] = FoundNote{kLowNote + best, weighted / weights, 10 * std::log10(power)};
+        ++taken;
+        sought[best] = true;
+        if (Take(best, sampleRate, found + count, lone + count))
+            ++count;
+        else
+            sought[best] = false;
     }
+    // A note named in the last block goes on while its partials still stand out
+    // of what is left, by less than a new note needs.
+    const double hold = taken > 0 ? kHoldShare * saliences / taken : 0.0;
+    while (count < kMaxNotes && hold > 0) {
+        int best = -1;
+        double bestSalience = hold;
+        for (int c = 0; c < kCandidates; ++c) {
+            if (!voiced_[c] || !held_[c] || since_[c] >= kHoldRuns)
+                continue;
+            const double s = Salience(c);
+            if (s >= bestSalience)
+                bestSalience = s, best = c;
+        }
+        if (best < 0)
+            break;
+        if (Take(best, sampleRate, found + count, lone + count))
+            ++count;
+    }
+    for (int c = 0; c < kCandidates; ++c) since_[c] = sought[c] ? 0 : std::min(since_[c] + 1, 1000);
     return count;
 }
 
@@ -460,16 +495,22 @@ int NoteAnalysis::Run(double sampleRate, FoundNote* out, int frames)
 {
     filled_ = std::clamp(frames, 0, kBlock);
     percussiveLevel_ = -120;
-    if (!(sampleRate >= 8000) || !std::isfinite(sampleRate))
+    peakCount_ = 0;
+    if (sampleRate >= 8000 && std::isfinite(sampleRate)) {
+        Transform();
+        peakCount_ = FindPeaks(sampleRate);
+    }
+    if (peakCount_ == 0) {
+        std::fill(std::begin(held_), std::end(held_), false);
         return 0;
-    Transform();
-    peakCount_ = FindPeaks(sampleRate);
-    if (peakCount_ == 0)
-        return 0;
+    }
     Whiten(sampleRate);
     PlaceHarmonics(sampleRate);
     FoundNote found[kMaxNotes];
     bool lone[kMaxNotes];  // no overtone within kLowOvertones of the fundamental
     const int count = Estimate(sampleRate, found, lone);
-    return Prune(found, lone, count, out);
+    const int kept = Prune(found, lone, count, out);
+    std::fill(std::begin(held_), std::end(held_), false);
+    for (int i = 0; i < kept; ++i) held_[out[i].note - kLowNote] = true;
+    return kept;
 }

@@ -28,10 +28,14 @@
 //     (weaker than its overtones is fine), which keeps a chord from being heard
 //     as the note an octave below it.
 //  5. The most salient note is taken; its partials are cancelled from the
-//     whitened peaks, each by at most the larger of its neighbouring harmonics
-//     so that a partial shared with another note keeps that note's part; then the
-//     next note is sought. The search stops when the sum of saliences over j^0.5
-//     no longer grows (j notes found), or after kMaxNotes.
+//     whitened peaks, each by at most the mean of its two neighbouring harmonics
+//     (the one neighbour at either end), so that a partial shared with another
+//     note keeps that note's part; then the next note is sought. The search stops
+//     when the sum of saliences over j^0.5 no longer grows (j notes found), or
+//     after kMaxNotes. A note given by the last Run, and found by the search
+//     itself within the last two, then goes on while its salience in what is left
+//     is a fifth of the mean of the notes found (a held note that a louder one
+//     briefly outweighs).
 //  6. What is not a note is dropped: below 200 Hz, a note without an overtone
 //     within 20 dB of its fundamental (a kick's or a tom's ring); a note on the
 //     third or a higher partial of a louder note (up to 3 % sharp, as a stiff
@@ -40,10 +44,11 @@
 //     weaker in the newer half of the block than in the older (each half
 //     transformed alone) is dying away after being let go.
 // A note's level is the power sum of the unwhitened parts of the partials it
-// was given, in decibels of full scale; notes more than 30 dB below the loudest
+// was given, in decibels of full scale; notes more than 13 dB below the loudest
 // are dropped. A block not filled to kBlock samples is windowed and split over
 // the samples it has. Sample rates below 8000 Hz give no notes. Owns its FFTW
-// plans and scratch, made once; one analysis per thread.
+// plans and scratch, made once; one analysis per thread and per stream (it
+// remembers the notes of the last Run).
 #include <array>
 #include <cstdint>
 
@@ -106,6 +111,9 @@ private:
     void Whiten(double sampleRate);
     void PlaceHarmonics(double sampleRate);  // range_, harmonics_, voiced_
     int Estimate(double sampleRate, FoundNote* found, bool* lone);
+    // Takes candidate c as a note: cancels its partials, and gives it unless it is
+    // a drum's ring or dying away.
+    bool Take(int c, double sampleRate, FoundNote* found, bool* lone);
     static int Prune(FoundNote* found, bool* lone, int count, FoundNote* out);
     int StrongestIn(const std::array<int16_t, 2>& range) const;
     double Salience(int candidate) const;
@@ -143,4 +151,6 @@ private:
     std::array<std::array<std::array<int16_t, 2>, kMaxHarmonics>, kCandidates> range_{};
     int harmonics_[kCandidates]{};
     bool voiced_[kCandidates]{};
+    bool held_[kCandidates]{};  // the notes given by the last Run
+    int since_[kCandidates]{};  // Runs since each note was last found by the search itself
 };

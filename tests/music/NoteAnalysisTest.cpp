@@ -217,6 +217,46 @@ Frames Analyse(CMusicAnalyser& analyser, uint32_t rate, const std::vector<uint8_
     return frames;
 }
 
+// The notes named from frame `from` on, frame by frame, for a failure's message.
+std::string Named(const Frames& frames, size_t from)
+{
+    std::string out;
+    for (size_t f = from; f < frames.notes.size(); ++f) {
+        out += std::to_string(f) + ":";
+        for (int n : frames.notes[f]) out += " " + std::to_string(n);
+        out += "; ";
+    }
+    return out;
+}
+
+TEST_F(Notes, AHeldChordKeepsItsNotesWhileALouderShortNoteSounds)
+{
+    // A soft C4-E4-G4 held for 1.5 s; from 0.6 s to 0.75 s a loud A5 sounds over it.
+    // The chord is named in every frame, the short note's as well; once the chord
+    // is let go, at 1.5 s, its notes are gone within a few frames.
+    const uint32_t rate = 44100;
+    std::vector<double> samples(static_cast<size_t>(2.0 * rate));
+    auto add = [&](int note, double first, double from, double to) {
+        const std::vector<Partial> tone = Tone(NoteHz(note), Falling(first, 8));
+        for (auto i = static_cast<size_t>(from * rate); i < static_cast<size_t>(to * rate); ++i)
+            for (size_t k = 0; k < tone.size(); ++k)
+                samples[i] += tone[k].amplitude *
+                    std::sin(2 * kPi * tone[k].hz * static_cast<double>(i) / rate + 0.7 * static_cast<double>(k));
+    };
+    for (int note : {60, 64, 67}) add(note, 1500, 0, 1.5);
+    add(81, 4000, 0.6, 0.75);
+    const Frames frames = Analyse(analyser_, rate, Mix(rate, samples, {}));
+    const std::set<int> chord{60, 64, 67};
+    // Frame f is the block of 4096 samples ending at sample 4096 + 1024 f.
+    const size_t end = static_cast<size_t>(1.5 * rate);
+    for (size_t f = 0; 4096 + 1024 * f <= end; ++f) {
+        SCOPED_TRACE(Named(frames, 0));
+        for (int n : chord) EXPECT_TRUE(frames.notes[f].count(n)) << "frame " << f << " lacks " << n;
+    }
+    for (size_t f = end / 1024 + 1; f < frames.notes.size(); ++f)
+        EXPECT_TRUE(frames.notes[f].empty()) << Named(frames, f);
+}
+
 TEST_F(Notes, ABassNoteRichInUpperPartialsIsOneVoice)
 {
     // A slapped D2: thirty partials that hardly fall, some stronger than their
