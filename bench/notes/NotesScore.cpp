@@ -298,6 +298,16 @@ bool ReadMidiSong(const std::string& path, double seconds, Song& song, bool& dru
     return true;
 }
 
+// A MIDI variable-length number: seven bits a byte, most significant first.
+void AppendVarLen(std::vector<uint8_t>& track, uint32_t v)
+{
+    uint8_t bytes[5];
+    int n = 0;
+    do bytes[n++] = static_cast<uint8_t>(v & 0x7F), v >>= 7;
+    while (v);
+    while (n--) track.push_back(static_cast<uint8_t>(bytes[n] | (n ? 0x80 : 0)));
+}
+
 // The first `seconds` of a MIDI file as a single-track file with the same
 // division; every channel's notes are let go at the cut.
 bool CutMidi(const std::string& from, double seconds, const std::string& to)
@@ -307,13 +317,7 @@ bool CutMidi(const std::string& from, double seconds, const std::string& to)
     if (!ReadMidiEvents(from, events, division))
         return false;
     std::vector<uint8_t> track;
-    auto varLen = [&track](uint32_t v) {
-        uint8_t bytes[5];
-        int n = 0;
-        do bytes[n++] = static_cast<uint8_t>(v & 0x7F), v >>= 7;
-        while (v);
-        while (n--) track.push_back(static_cast<uint8_t>(bytes[n] | (n ? 0x80 : 0)));
-    };
+    auto varLen = [&track](uint32_t v) { AppendVarLen(track, v); };
     uint32_t tick = 0;
     double perTick = 0.5 / division, at = 0;
     for (const MidiEvent& e : events) {
@@ -413,13 +417,7 @@ void WriteMidi(const Song& song, const std::string& path)
     std::stable_sort(events.begin(), events.end(),
         [](const Event& a, const Event& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
     std::vector<uint8_t> track;
-    auto varLen = [&track](uint32_t v) {
-        uint8_t bytes[5];
-        int n = 0;
-        do bytes[n++] = static_cast<uint8_t>(v & 0x7F), v >>= 7;
-        while (v);
-        while (n--) track.push_back(static_cast<uint8_t>(bytes[n] | (n ? 0x80 : 0)));
-    };
+    auto varLen = [&track](uint32_t v) { AppendVarLen(track, v); };
     uint32_t tick = 0;
     for (const Event& e : events) {
         const auto at = static_cast<uint32_t>(std::lround(e.at * 960));
